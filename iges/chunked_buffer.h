@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace iges {
+
+// A growable byte buffer made of chunks, so that large lists never need one big block and
+// appends never move what is already stored. A chunk doubles its capacity while it stays within
+// kMaxChunkSize; past that the chunk is split and the insertion goes on in a new one.
+class ChunkedBuffer {
+public:
+    static constexpr int kMaxChunkSize = 0xFF00;
+    // Chunk kinds: the record heap holds 16-byte records, aggregate element lists 4-byte handles.
+    static constexpr int kKindElements = 0;
+    static constexpr int kKindRecords = 1024;
+
+    // header: zero bytes the buffer begins with, before its first element; capacity: the first
+    // chunk's requested size.
+    ChunkedBuffer(int kind, int header, int capacity);
+
+    int kind() const { return kind_; }
+    int elementSize() const { return kind_ == kKindRecords ? 16 : 4; }
+    int start() const { return start_; }
+    int end() const { return end_; }
+
+    // Reads and writes need [offset, offset + count) to lie within the buffer.
+    bool read(int offset, int count, void* out);
+    bool write(int offset, int count, const void* in);
+    // Inserts at offset (start <= offset <= end); false when no memory could be had.
+    bool insert(int offset, int count, const void* in);
+    // Back to no elements; the chunks stay for reuse.
+    void clear();
+
+    // Bytes before start() (the record heap's header words) are reached through these.
+    bool readRaw(int offset, int count, void* out);
+    bool writeRaw(int offset, int count, const void* in);
+
+    int chunkCount() const { return static_cast<int>(chunks_.size()); }
+    int chunkCapacity(int index) const { return chunks_[index].capacity; }
+
+private:
+    struct Chunk {
+        int growthStep = 0;
+        int capacity = 0;
+        int chunkStart = 0;
+        int used = 0;
+        std::unique_ptr<std::uint8_t[]> bytes;
+    };
+
+    static Chunk makeChunk(int capacity);
+    static bool fits(const Chunk& chunk, int count);
+    static bool grow(Chunk& chunk, int count);
+    int chunkForInsert(int offset, int count) const;
+    int splitAt(int index, int offset, int count);
+    bool copy(int offset, int count, std::uint8_t* data, bool toBuffer);
+
+    int kind_;
+    int start_;
+    int end_ = 0;
+    std::vector<Chunk> chunks_;
+    int cursor_ = 0;
+};
+
+namespace chunk_memory {
+// Tests make chosen allocations fail: the hook sees the byte count and answers true to refuse it.
+using FailureHook = std::function<bool(int bytes)>;
+void setFailureHookForTests(FailureHook hook);
+} // namespace chunk_memory
+
+} // namespace iges

@@ -1,0 +1,268 @@
+#include "aggregate_store.h"
+#include "chunked_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace iges {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The heap's own record: its count is the number of records in the heap.
+constexpr AggrHandle kHeap = 12;
+
+class AggregateStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        chunk_memory::setFailureHookForTests({});
+        aggr_store_testing::Reset();
+        InitAggrStore();
+    }
+    void TearDown() override { chunk_memory::setFailureHookForTests({}); }
+
+    static AggrHandle filledWithInts(int count) {
+        const AggrHandle aggr = CreateAggr();
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE(AppendToAggr(aggr, aggr_code::kInt, i));
+        return aggr;
+    }
+};
+
+// The log goes to the current folder, so these tests run in a folder of their own.
+class AggregateStoreLog : public AggregateStore {
+protected:
+    void SetUp() override {
+        AggregateStore::SetUp();
+        previous_ = fs::current_path();
+        folder_ = fs::temp_directory_path() / ("aggr-log-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        fs::current_path(folder_);
+    }
+    void TearDown() override {
+        AggregateStore::TearDown();
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+    std::string log() const {
+        std::ifstream in(folder_ / "sdai.log");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static void failSizes(std::vector<int> sizes) {
+        chunk_memory::setFailureHookForTests(
+            [sizes](int bytes) { return std::find(sizes.begin(), sizes.end(), bytes) != sizes.end(); });
+    }
+
+private:
+    fs::path previous_;
+    fs::path folder_;
+};
+
+TEST_F(AggregateStore, HandlesOfAFreshStoreStartAfterTheStoresOwnRecords) {
+    EXPECT_EQ(GetAggrCount(kHeap), 2);
+    const AggrHandle first = CreateAggr();
+    EXPECT_EQ(first, 44);
+    ASSERT_TRUE(AppendToAggr(first, aggr_code::kReal, 1.5));
+    const AggrHandle second = CreateAggr();
+    EXPECT_EQ(second, 76); // the value record took 60
+    InitAggrStore();       // a second start keeps the heap
+    EXPECT_EQ(GetAggrCount(first), 1);
+}
+
+TEST_F(AggregateStore, ChunksDoubleUpToTheirLimitThenAnotherChunkFollows) {
+    const AggrHandle aggr = CreateAggr();
+    struct Step {
+        int elements;
+        std::vector<int> capacities;
+    };
+    const Step steps[] = {
+        {0, {256}},
+        {63, {256}},
+        {64, {512}},
+        {8191, {32768}},
+        {8192, {32768, 32768}},
+        {20000, {32768, 32768, 32768}},
+    };
+    int appended = 0;
+    for (const Step& step : steps) {
+        for (; appended < step.elements; ++appended)
+            ASSERT_TRUE(AppendToAggr(aggr, aggr_code::kReal, appended * 0.5));
+        EXPECT_EQ(aggr_store_testing::ChunkCapacities(aggr), step.capacities) << step.elements;
+    }
+    ASSERT_EQ(GetAggrCount(aggr), 20000);
+    for (int i = 0; i < 20000; ++i) {
+        double value = -1;
+        ASSERT_TRUE(GetAggrByIndex(aggr, i, aggr_code::kReal, &value));
+        ASSERT_EQ(value, i * 0.5) << i;
+    }
+}
+
+TEST_F(AggregateStore, ValuesReadBackOnlyWithTheirOwnCode) {
+    const AggrHandle aggr = CreateAggr();
+    ASSERT_TRUE(AppendToAggr(aggr, aggr_code::kShort, -1));
+    ASSERT_TRUE(AppendToAggr(aggr, aggr_code::kInt, 123457));
+    ASSERT_TRUE(AppendToAggr(aggr, aggr_code::kReal, 2.25));
+    ASSERT_TRUE(AppendToAggr(aggr, aggr_code::kText, u"Face"));
+
+    std::int16_t shortValue = 7;
+    std::int32_t intValue = 7;
+    double realValue = 7;
+    std::u16string text = u"unchanged";
+    EXPECT_TRUE(GetAggrByIndex(aggr, 0, aggr_code::kShort, &shortValue));
+    EXPECT_TRUE(GetAggrByIndex(aggr, 1, aggr_code::kInt, &intValue));
+    EXPECT_TRUE(GetAggrByIndex(aggr, 2, aggr_code::kReal, &realValue));
+    EXPECT_TRUE(GetAggrByIndex(aggr, 3, aggr_code::kText, &text));
+    EXPECT_EQ(shortValue, -1);
+    EXPECT_EQ(intValue, 123457);
+    EXPECT_EQ(realValue, 2.25);
+    EXPECT_EQ(text, u"Face");
+
+    // Each failure leaves the output as it was.
+    double real = 99;
+    std::int32_t integer = 99;
+    EXPECT_FALSE(GetAggrByIndex(aggr, 1, aggr_code::kReal, &real));    // stored as code 6
+    EXPECT_FALSE(GetAggrByIndex(aggr, 0, aggr_code::kInt, &integer));  // stored as code 3
+    EXPECT_FALSE(GetAggrByIndex(aggr, -1, aggr_code::kInt, &integer)); // negative index
+    EXPECT_FALSE(GetAggrByIndex(aggr, 4, aggr_code::kInt, &integer));  // past the end
+    EXPECT_FALSE(GetAggrByIndex(aggr, 1, aggr_code::kReal, &integer)); // output of another type
+    EXPECT_FALSE(GetAggrByIndex(0, 0, aggr_code::kInt, &integer));     // no aggregate
+    EXPECT_EQ(real, 99);
+    EXPECT_EQ(integer, 99);
+}
+
+TEST_F(AggregateStore, CodesThatCarryNoValueAppendNothing) {
+    const AggrHandle aggr = CreateAggr();
+    for (int code : {0, 1, 2, 8, 11, 1026})
+        EXPECT_FALSE(AppendToAggr(aggr, code, 5)) << code;
+    EXPECT_FALSE(AppendToAggr(aggr, aggr_code::kShort, 70000)); // does not fit 16 bits
+    EXPECT_FALSE(AppendToAggr(aggr, aggr_code::kInt, u"text")); // text for a number code
+    EXPECT_FALSE(AppendToAggr(aggr, aggr_code::kText, 1.0));    // a number for a text code
+    EXPECT_FALSE(AppendToAggr(kHeap, aggr_code::kInt, 1));      // the heap's own list
+    EXPECT_EQ(GetAggrCount(aggr), 0);
+    EXPECT_EQ(GetAggrCount(kHeap), 3); // no value record was left behind
+}
+
+TEST_F(AggregateStore, CountOfAnythingButAnAggregateIsMinusOne) {
+    const AggrHandle aggr = filledWithInts(2);
+    const AggrHandle value = aggr + 16;
+    const AggrHandle iterator = CreateAggrIterator(aggr);
+    const AggrHandle deleted = CreateAggr();
+    DeleteAggr(deleted);
+    for (AggrHandle handle : {0, -16, 8, 13, value, iterator, deleted, 1 << 20})
+        EXPECT_EQ(GetAggrCount(handle), -1) << handle;
+    EXPECT_EQ(GetAggrCount(aggr), 2);
+}
+
+TEST_F(AggregateStore, IteratorWalksEveryElementOnceAndStopsForGood) {
+    for (int count : {0, 1, 5}) {
+        const AggrHandle aggr = filledWithInts(count);
+        const AggrHandle iterator = CreateAggrIterator(aggr);
+        ASSERT_NE(iterator, 0);
+        for (int pass = 0; pass < 2; ++pass) {
+            IteratorBeginning(iterator);
+            std::vector<int> seen;
+            while (IteratorNext(iterator)) {
+                std::int32_t value = -1;
+                ASSERT_TRUE(GetAggrByIterator(iterator, aggr_code::kInt, &value));
+                seen.push_back(value);
+            }
+            EXPECT_EQ(static_cast<int>(seen.size()), count);
+            for (int i = 0; i < count; ++i)
+                EXPECT_EQ(seen[i], i);
+            EXPECT_FALSE(IteratorNext(iterator));
+            EXPECT_FALSE(IteratorNext(iterator));
+        }
+        DeleteAggrIterator(iterator);
+        EXPECT_FALSE(IteratorNext(iterator));
+    }
+}
+
+TEST_F(AggregateStore, DeletedRecordsAreReusedBeforeTheHeapGrows) {
+    const AggrHandle aggr = filledWithInts(100);
+    const int records = GetAggrCount(kHeap);
+    DeleteAggr(aggr);
+    DeleteAggr(aggr); // a second delete finds no aggregate
+    const AggrHandle again = CreateAggr();
+    EXPECT_EQ(again, aggr);
+    EXPECT_EQ(GetAggrCount(again), 0);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(AppendToAggr(again, aggr_code::kReal, 1.0));
+    EXPECT_EQ(GetAggrCount(kHeap), records);
+    EXPECT_EQ(aggr_store_testing::ChunkCapacities(again), std::vector<int>{512}); // its chunks were kept
+
+    DeleteAggr(kHeap);
+    EXPECT_EQ(GetAggrCount(kHeap), records);
+}
+
+TEST_F(AggregateStore, IteratorOfADeletedAggregateFailsAndIsStillFreed) {
+    const AggrHandle aggr = filledWithInts(3);
+    const AggrHandle iterator = CreateAggrIterator(aggr);
+    DeleteAggr(aggr);
+    std::int32_t value = 42;
+    EXPECT_FALSE(IteratorNext(iterator));
+    EXPECT_FALSE(GetAggrByIterator(iterator, aggr_code::kInt, &value));
+    EXPECT_EQ(value, 42);
+    DeleteAggrIterator(iterator);
+    EXPECT_EQ(CreateAggrIterator(CreateAggr()), iterator);
+}
+
+TEST_F(AggregateStoreLog, AChunkThatCannotGrowKeepsItsElementsAndRefusesTheAppend) {
+    const AggrHandle aggr = filledWithInts(63);
+    failSizes({512});
+    EXPECT_FALSE(AppendToAggr(aggr, aggr_code::kInt, 63));
+    EXPECT_EQ(log(), "Memory allocation failed while 512 extent\n");
+    EXPECT_EQ(GetAggrCount(aggr), 63);
+    const int records = GetAggrCount(kHeap);
+    std::int32_t last = -1;
+    EXPECT_TRUE(GetAggrByIndex(aggr, 62, aggr_code::kInt, &last));
+    EXPECT_EQ(last, 62);
+
+    chunk_memory::setFailureHookForTests({});
+    EXPECT_TRUE(AppendToAggr(aggr, aggr_code::kInt, 63));
+    EXPECT_EQ(GetAggrCount(aggr), 64);
+    EXPECT_EQ(GetAggrCount(kHeap), records); // the refused value's record was reused
+}
+
+TEST_F(AggregateStoreLog, ANewChunkHalvesItsSizeUntilMemoryIsHad) {
+    struct Case {
+        std::vector<int> failing;
+        std::string log;
+        bool appends;
+    };
+    const Case cases[] = {
+        {{256, 128},
+         "Memory allocation failed while 256 construct\nMemory allocation failed while 128 construct\n",
+         true},
+        {{256, 128, 64},
+         "Memory allocation failed while 256 construct\nMemory allocation failed while 128 construct\n"
+         "Memory allocation failed while 64 construct\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        fs::remove("sdai.log");
+        failSizes(c.failing);
+        const AggrHandle aggr = CreateAggr();
+        ASSERT_NE(aggr, 0);
+        EXPECT_EQ(log(), c.log);
+        chunk_memory::setFailureHookForTests({});
+        EXPECT_EQ(AppendToAggr(aggr, aggr_code::kInt, 1), c.appends);
+        EXPECT_EQ(GetAggrCount(aggr), c.appends ? 1 : 0);
+    }
+}
+
+TEST_F(AggregateStoreLog, ALogThatCannotBeOpenedLosesTheLineOnly) {
+    fs::create_directory("sdai.log");
+    const AggrHandle aggr = filledWithInts(63);
+    failSizes({512});
+    EXPECT_FALSE(AppendToAggr(aggr, aggr_code::kInt, 63));
+    EXPECT_EQ(GetAggrCount(aggr), 63);
+}
+
+} // namespace
+} // namespace iges
