@@ -1,0 +1,51 @@
+// Geometry: points, curves and surfaces, made from standard forms and asked back as them. Lengths are in
+// metres; directions must be unit vectors.
+#pragma once
+
+#include <modeller/pk_error.h>
+#include <modeller/pk_types.h>
+
+typedef struct PK_AXIS1_sf_s {
+    PK_VECTOR_t location;
+    PK_VECTOR_t axis;
+} PK_AXIS1_sf_t;
+
+// axis and ref_direction are perpendicular unit vectors.
+typedef struct PK_AXIS2_sf_s {
+    PK_VECTOR_t location;
+    PK_VECTOR_t axis;
+    PK_VECTOR_t ref_direction;
+} PK_AXIS2_sf_t;
+
+typedef struct PK_POINT_sf_s {
+    PK_VECTOR_t position;
+} PK_POINT_sf_t;
+
+typedef struct PK_LINE_sf_s {
+    PK_AXIS1_sf_t basis_set;
+} PK_LINE_sf_t;
+
+typedef struct PK_CIRCLE_sf_s {
+    PK_AXIS2_sf_t basis_set;
+    double radius;
+} PK_CIRCLE_sf_t;
+
+typedef struct PK_PLANE_sf_s {
+    PK_AXIS2_sf_t basis_set;
+} PK_PLANE_sf_t;
+
+PK_ERROR_code_t PK_POINT_create(const PK_POINT_sf_t* point_sf, PK_POINT_t* point);
+PK_ERROR_code_t PK_POINT_ask(PK_POINT_t point, PK_POINT_sf_t* point_sf);
+
+// A line is parameterised by length from its location; a circle by angle from its reference direction.
+PK_ERROR_code_t PK_LINE_create(const PK_LINE_sf_t* line_sf, PK_LINE_t* line);
+PK_ERROR_code_t PK_LINE_ask(PK_LINE_t line, PK_LINE_sf_t* line_sf);
+PK_ERROR_code_t PK_CIRCLE_create(const PK_CIRCLE_sf_t* circle_sf, PK_CIRCLE_t* circle);
+PK_ERROR_code_t PK_CIRCLE_ask(PK_CIRCLE_t circle, PK_CIRCLE_sf_t* circle_sf);
+PK_ERROR_code_t PK_PLANE_create(const PK_PLANE_sf_t* plane_sf, PK_PLANE_t* plane);
+PK_ERROR_code_t PK_PLANE_ask(PK_PLANE_t plane, PK_PLANE_sf_t* plane_sf);
+
+PK_ERROR_code_t PK_CURVE_ask_interval(PK_CURVE_t curve, PK_INTERVAL_t* interval);
+// Position and n_derivs derivatives at t; result holds n_derivs + 1 vectors.
+PK_ERROR_code_t PK_CURVE_eval(PK_CURVE_t curve, double t, int n_derivs, PK_VECTOR_t* result);
+PK_ERROR_code_t PK_SURF_ask_uvbox(PK_SURF_t surf, PK_UVBOX_t* uvbox);
