@@ -1,0 +1,525 @@
+#include "param_stream.h"
+
+#include "iges_lines.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsNumberStart(char c) {
+    return IsDigit(c) || c == '+' || c == '-';
+}
+bool IsDelimiter(char c) {
+    return c == ',' || c == ';';
+}
+
+// Columns 65-72 of a P line: the DE back pointer; 0 when they hold no number.
+int32_t BackPointer(std::string_view line) {
+    std::string_view field = line.substr(64, 8);
+    while (!field.empty() && field.front() == ' ')
+        field.remove_prefix(1);
+    int32_t de = 0;
+    std::from_chars(field.data(), field.data() + field.size(), de);
+    return de;
+}
+
+std::unique_ptr<ParamStream>& TheStream() {
+    static std::unique_ptr<ParamStream> stream;
+    return stream;
+}
+
+} // namespace
+
+ParamStream* GetParamStream() {
+    return TheStream().get();
+}
+
+ParamStream& EnsureParamStream() {
+    if (!TheStream())
+        TheStream() = std::make_unique<ParamStream>();
+    return *TheStream();
+}
+
+void DeleteParamStream() {
+    TheStream().reset();
+}
+
+// --- writing ---
+
+void ParamStream::Reset() {
+    record_.clear();
+    pos_ = 0;
+    firstWritten_ = false;
+    endOfRecord_ = false;
+}
+
+void ParamStream::BeginParameter() {
+    if (firstWritten_)
+        record_ += ',';
+    firstWritten_ = true;
+}
+
+void ParamStream::WriteInt(int32_t value) {
+    BeginParameter();
+    char buf[16];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    record_.append(buf, end);
+}
+
+void ParamStream::WritePointer(int32_t de) {
+    WriteInt(de);
+}
+
+void ParamStream::WriteReal(double value) {
+    BeginParameter();
+    // A value that is not finite has no IGES form; zero keeps the file readable.
+    if (!std::isfinite(value))
+        value = 0.0;
+    char buf[40];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 10);
+    // The exponent always has three digits: 1.5000000000e+000.
+    std::string_view text(buf, end - buf);
+    std::size_t e = text.find('e');
+    record_.append(text.substr(0, e + 2));
+    std::string_view digits = text.substr(e + 2);
+    record_.append(digits.size() < 3 ? 3 - digits.size() : 0, '0');
+    record_.append(digits);
+}
+
+void ParamStream::WriteString(std::string_view text) {
+    BeginParameter();
+    record_ += std::to_string(text.size());
+    record_ += 'H';
+    record_.append(text);
+}
+
+void ParamStream::WriteLogical(int32_t value) {
+    BeginParameter();
+    record_ += (value & 0xFFFF) != 0 ? '1' : '0';
+}
+
+void ParamStream::EndRecord() {
+    record_ += ';';
+}
+
+int ParamStream::WriteLines(int32_t de, std::string* out) {
+    const std::size_t size = record_.size();
+    std::size_t start = 0;
+    int lines = 0;
+    // Hollerith state, kept across a forced cut inside a long string.
+    std::size_t stringLeft = 0;
+    bool countOnly = true;
+    std::size_t count = 0;
+    bool hasCount = false;
+    bool ended = false;
+    while (start < size && !ended) {
+        const std::size_t limit = std::min(size, start + kLineData);
+        std::size_t breakAt = std::string::npos;
+        std::size_t i = start;
+        for (; i < limit; ++i) {
+            const char c = record_[i];
+            if (stringLeft > 0) {
+                --stringLeft;
+                continue;
+            }
+            if (c == ',' || c == ';') {
+                breakAt = i;
+                countOnly = true;
+                count = 0;
+                hasCount = false;
+                if (c == ';') {
+                    ended = true;
+                    break;
+                }
+            } else if (IsDigit(c) && countOnly) {
+                count = count * 10 + static_cast<std::size_t>(c - '0');
+                hasCount = true;
+            } else if (c == 'H' && countOnly && hasCount) {
+                stringLeft = count;
+                countOnly = false;
+            } else {
+                countOnly = false;
+            }
+        }
+        std::size_t end;
+        if (ended)
+            end = breakAt + 1;
+        else if (i == size)
+            end = size;
+        else if (breakAt != std::string::npos) {
+            end = breakAt + 1;
+            stringLeft = 0;
+            countOnly = true;
+            count = 0;
+            hasCount = false;
+        } else if (stringLeft > 0) {
+            // A string longer than a line runs on through column 64 into the next line.
+            end = limit + 1;
+            --stringLeft;
+        } else
+            end = limit;
+        ++pLineCounter_;
+        ++lines;
+        if (out) {
+            std::string data = record_.substr(start, end - start);
+            data.resize(kPData, ' ');
+            char tail[24];
+            std::snprintf(tail, sizeof tail, " %7ldP%7ld\r\n", static_cast<long>(de),
+                          static_cast<long>(pLineCounter_));
+            out->append(data).append(tail);
+        }
+        start = end;
+    }
+    return lines;
+}
+
+// --- reading ---
+
+void ParamStream::LoadLine(std::string_view data, int32_t de) {
+    record_.assign(data);
+    pos_ = 0;
+    lineDe_ = de;
+}
+
+int32_t ParamStream::ReadParameterLine(std::string_view line) {
+    line = line.substr(0, std::min<std::size_t>(line.size(), 80));
+    std::string padded(line);
+    padded.resize(80, ' ');
+    LoadLine(std::string_view(padded).substr(0, kPData),
+             SectionLetter(padded) == 'P' ? BackPointer(padded) : -1);
+    endOfRecord_ = false;
+    failure_.clear();
+    return lineDe_;
+}
+
+int32_t ParamStream::ReadGlobalLine(std::string_view line) {
+    std::string padded(line.substr(0, std::min<std::size_t>(line.size(), kGlobalData)));
+    padded.resize(kGlobalData, ' ');
+    LoadLine(padded, -1);
+    endOfRecord_ = false;
+    failure_.clear();
+    return -1;
+}
+
+void ParamStream::Rewind() {
+    pos_ = 0;
+    endOfRecord_ = false;
+}
+
+// Continuation lines belong to the record being read: P lines with the same back pointer, or
+// further Global lines. Any other line stays in the file for the reader.
+bool ParamStream::LoadContinuation() {
+    if (!file_)
+        return false;
+    std::string_view line = file_->Peek();
+    if (line.empty())
+        return false;
+    const char letter = SectionLetter(line);
+    if (lineDe_ >= 0) {
+        if (letter != 'P' || BackPointer(line) != lineDe_)
+            return false;
+        LoadLine(line.substr(0, kPData), lineDe_);
+    } else {
+        if (letter != 'G')
+            return false;
+        LoadLine(line.substr(0, kGlobalData), -1);
+    }
+    file_->Take();
+    return true;
+}
+
+void ParamStream::Fail(std::string text) {
+    if (failure_.empty())
+        failure_ = std::move(text);
+    endOfRecord_ = true;
+}
+
+bool ParamStream::Available() {
+    if (endOfRecord_)
+        return false;
+    while (pos_ >= record_.size()) {
+        if (!LoadContinuation()) {
+            Fail(lineDe_ >= 0 ? "the parameter record of entity " + std::to_string(lineDe_) + " has no end"
+                              : "the Global section has no end");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ParamStream::ExpectedLine(int32_t expectedDe) {
+    if (endOfRecord_)
+        return false;
+    if (pos_ < record_.size())
+        return true;
+    return Available() && (expectedDe == 0 || lineDe_ == expectedDe);
+}
+
+void ParamStream::SkipBlanks() {
+    while (Available() && Current() == ' ')
+        ++pos_;
+}
+
+// Skips what is left of a malformed parameter, so that the next read starts at the next one.
+void ParamStream::SkipParameter() {
+    while (Available()) {
+        const char c = Current();
+        ++pos_;
+        if (c == ',')
+            return;
+        if (c == ';') {
+            endOfRecord_ = true;
+            return;
+        }
+    }
+}
+
+int32_t ParamStream::ReadInteger(int32_t expectedDe) {
+    if (!ExpectedLine(expectedDe))
+        return 0;
+    SkipBlanks();
+    if (!Available())
+        return 0;
+    char c = Current();
+    if (c == ',' || c == ';') {
+        ++pos_;
+        endOfRecord_ = c == ';';
+        return 0;
+    }
+    if (!IsNumberStart(c)) {
+        SkipParameter();
+        return 0;
+    }
+    std::string token;
+    while (Available()) {
+        c = Current();
+        if (c == ',' || c == 'H' || c == 'h' || c == ';') {
+            ++pos_;
+            endOfRecord_ = c == ';';
+            break;
+        }
+        if (c == ' ') {
+            SkipBlanks();
+            if (Available() && IsDelimiter(Current())) {
+                endOfRecord_ = Current() == ';';
+                ++pos_;
+                break;
+            }
+            SkipParameter();
+            return 0;
+        }
+        if (!IsDigit(c) && !(token.empty() && (c == '+' || c == '-'))) {
+            // "12.0" where an integer is expected: the integer part counts.
+            SkipParameter();
+            break;
+        }
+        if (token.size() >= kMaxIntToken) {
+            Fail("an integer of more than " + std::to_string(kMaxIntToken) + " characters");
+            return 0;
+        }
+        token += c;
+        ++pos_;
+    }
+    std::string_view digits = token;
+    if (!digits.empty() && digits.front() == '+')
+        digits.remove_prefix(1);
+    int32_t value = 0;
+    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        Fail("the integer " + token + " is out of range");
+        return 0;
+    }
+    return ec == std::errc() ? value : 0;
+}
+
+int32_t ParamStream::ReadInt(int32_t expectedDe) {
+    return ReadInteger(expectedDe);
+}
+
+int32_t ParamStream::ReadPointer(int32_t expectedDe) {
+    return ReadInteger(expectedDe);
+}
+
+double ParamStream::ReadReal(int32_t expectedDe) {
+    if (!ExpectedLine(expectedDe))
+        return 0.0;
+    SkipBlanks();
+    if (!Available())
+        return 0.0;
+    char c = Current();
+    if (IsDelimiter(c)) {
+        ++pos_;
+        endOfRecord_ = c == ';';
+        return 0.0;
+    }
+    if (!IsNumberStart(c) && c != '.') {
+        SkipParameter();
+        return 0.0;
+    }
+    // sign, integer digits, "." and fraction, exponent letter, exponent sign and digits, blanks
+    enum class Part { Sign, Integer, Fraction, ExponentSign, Exponent, Blanks };
+    Part part = Part::Sign;
+    std::string token;
+    bool malformed = false;
+    while (Available()) {
+        c = Current();
+        if (IsDelimiter(c)) {
+            ++pos_;
+            endOfRecord_ = c == ';';
+            break;
+        }
+        char keep = c;
+        if (c == ' ') {
+            part = Part::Blanks;
+            keep = 0;
+        } else if (part == Part::Blanks) {
+            malformed = true;
+        } else if (IsDigit(c)) {
+            if (part == Part::Sign)
+                part = Part::Integer;
+            else if (part == Part::ExponentSign)
+                part = Part::Exponent;
+        } else if ((c == '+' || c == '-') && (part == Part::Sign || part == Part::ExponentSign)) {
+            if (part == Part::Sign)
+                part = Part::Integer;
+            else
+                part = Part::Exponent;
+        } else if (c == '.' && (part == Part::Sign || part == Part::Integer)) {
+            part = Part::Fraction;
+        } else if ((c == 'D' || c == 'd' || c == 'E' || c == 'e') &&
+                   (part == Part::Integer || part == Part::Fraction)) {
+            part = Part::ExponentSign;
+            keep = 'e';
+        } else {
+            malformed = true;
+        }
+        if (malformed) {
+            SkipParameter();
+            return 0.0;
+        }
+        if (keep) {
+            if (token.size() >= kMaxRealToken) {
+                Fail("a real number of more than " + std::to_string(kMaxRealToken) + " characters");
+                return 0.0;
+            }
+            token += keep;
+        }
+        ++pos_;
+    }
+    std::string_view text = token;
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0.0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        Fail("the real number " + token + " is out of range");
+        return 0.0;
+    }
+    return ec == std::errc() ? value : 0.0;
+}
+
+std::optional<std::string> ParamStream::ReadString() {
+    if (!ExpectedLine(0))
+        return std::nullopt;
+    SkipBlanks();
+    if (!Available())
+        return std::nullopt;
+    char c = Current();
+    if (IsDelimiter(c)) {
+        ++pos_;
+        endOfRecord_ = c == ';';
+        return std::string();
+    }
+    std::string text;
+    std::size_t count = 0;
+    bool negative = false;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        text += c;
+        ++pos_;
+    }
+    while (Available() && IsDigit(Current())) {
+        if (text.size() >= kMaxIntToken) {
+            Fail("a string length of more than " + std::to_string(kMaxIntToken) + " characters");
+            return std::nullopt;
+        }
+        count = count * 10 + static_cast<std::size_t>(Current() - '0');
+        text += Current();
+        ++pos_;
+    }
+    if (Available() && (Current() == 'H' || Current() == 'h') && (text.empty() || IsDigit(text.back()))) {
+        ++pos_;
+        if (negative) {
+            Fail("a string of negative length");
+            return std::nullopt;
+        }
+        text.clear();
+        while (text.size() < count) {
+            if (!Available()) {
+                Fail("a string runs past the end of its record");
+                return std::nullopt;
+            }
+            const std::size_t n = std::min(count - text.size(), record_.size() - pos_);
+            text.append(record_, pos_, n);
+            pos_ += n;
+        }
+        SkipBlanks();
+        if (Available() && !IsDelimiter(Current())) {
+            SkipParameter();
+            return text;
+        }
+    } else {
+        // Not a Hollerith string: the text up to the delimiter.
+        while (Available() && !IsDelimiter(Current())) {
+            text += Current();
+            ++pos_;
+        }
+    }
+    if (Available()) {
+        endOfRecord_ = Current() == ';';
+        ++pos_;
+    }
+    return text;
+}
+
+int ParamStream::SkipToRecordEnd(int32_t expectedDe) {
+    if (!ExpectedLine(expectedDe))
+        return 0;
+    while (Available()) {
+        char c = Current();
+        if (c == ' ' || c == ',') {
+            ++pos_;
+            continue;
+        }
+        if (c == ';') {
+            ++pos_;
+            endOfRecord_ = true;
+            return 1;
+        }
+        std::size_t count = 0;
+        std::size_t digits = 0;
+        while (Available() && IsDigit(Current()) && digits < kMaxIntToken) {
+            count = count * 10 + static_cast<std::size_t>(Current() - '0');
+            ++digits;
+            ++pos_;
+        }
+        if (digits > 0 && Available() && (Current() == 'H' || Current() == 'h')) {
+            ++pos_;
+            while (count > 0 && Available()) {
+                const std::size_t n = std::min(count, record_.size() - pos_);
+                pos_ += n;
+                count -= n;
+            }
+            continue;
+        }
+        while (Available() && !IsDelimiter(Current()))
+            ++pos_;
+    }
+    return 0;
+}
