@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Read access to an INI settings file: sections in brackets, "key=value" lines, ';' comments.
+// Section and key names compare without regard to case; a missing file, section or key gives the
+// default. Values are trimmed and lose one pair of surrounding quotes.
+class IniFile {
+public:
+    explicit IniFile(QString path) : m_path(std::move(path)) {}
+
+    // The value cut to `room` characters (the room a caller's buffer has).
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue,
+                       int room) const;
+
+    // The value's leading decimal integer (optionally signed), 0 when the value has none.
+    int ReadInt(const QString& section, const QString& key, int defaultValue) const;
+
+    const QString& Path() const { return m_path; }
+
+private:
+    bool Find(const QString& section, const QString& key, QString* value) const;
+
+    QString m_path;
+};
+
+// The leading decimal integer of `text` after blanks, as the settings file's integer keys read it.
+int LeadingInt(const QString& text);
+
+} // namespace platform

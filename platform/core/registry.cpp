@@ -1,0 +1,276 @@
+#include "platform/core/registry.h"
+
+#include "platform/core/program_folder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace platform {
+
+namespace {
+
+struct CaseLess {
+    bool operator()(const QString& a, const QString& b) const {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    }
+};
+
+} // namespace
+
+struct RegistryHive::Key {
+    std::map<QString, RegistryValue, CaseLess> values;
+    std::map<QString, std::unique_ptr<Key>, CaseLess> keys;
+};
+
+namespace {
+
+using Key = RegistryHive::Key;
+
+// File format: {"values": {"name": "text" | number, ...}, "keys": {"name": {...}, ...}}.
+QJsonObject ToJson(const Key& key) {
+    QJsonObject values;
+    for (const auto& [name, value] : key.values) {
+        if (const auto* text = std::get_if<QString>(&value))
+            values.insert(name, *text);
+        else
+            values.insert(name, std::get<int>(value));
+    }
+    QJsonObject keys;
+    for (const auto& [name, child] : key.keys)
+        keys.insert(name, ToJson(*child));
+    QJsonObject object;
+    if (!values.isEmpty())
+        object.insert("values", values);
+    if (!keys.isEmpty())
+        object.insert("keys", keys);
+    return object;
+}
+
+bool FromJson(const QJsonObject& object, Key& key) {
+    const QJsonObject values = object.value("values").toObject();
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it->isString())
+            key.values[it.key()] = it->toString();
+        else if (it->isDouble())
+            key.values[it.key()] = it->toInt();
+        else
+            return false;
+    }
+    const QJsonObject keys = object.value("keys").toObject();
+    for (auto it = keys.begin(); it != keys.end(); ++it) {
+        if (!it->isObject())
+            return false;
+        auto child = std::make_unique<Key>();
+        if (!FromJson(it->toObject(), *child))
+            return false;
+        key.keys[it.key()] = std::move(child);
+    }
+    return true;
+}
+
+QStringList PathParts(const QString& keyPath) {
+    return keyPath.split('\\', Qt::SkipEmptyParts);
+}
+
+const Key* FindKey(const Key& root, const QString& keyPath) {
+    const Key* key = &root;
+    for (const QString& part : PathParts(keyPath)) {
+        const auto it = key->keys.find(part);
+        if (it == key->keys.end())
+            return nullptr;
+        key = it->second.get();
+    }
+    return key;
+}
+
+Key& MakeKey(Key& root, const QString& keyPath) {
+    Key* key = &root;
+    for (const QString& part : PathParts(keyPath)) {
+        auto& child = key->keys[part];
+        if (!child)
+            child = std::make_unique<Key>();
+        key = child.get();
+    }
+    return *key;
+}
+
+QString SetAsideName(const QString& path) {
+    return path + ".bad-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
+}
+
+} // namespace
+
+RegistryHive::RegistryHive(QString filePath, bool readOnly)
+    : m_path(std::move(filePath)), m_readOnly(readOnly), m_root(std::make_unique<Key>()) {}
+
+RegistryHive::~RegistryHive() = default;
+
+void RegistryHive::LoadLocked() const {
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    m_writable = true;
+    m_setAsidePath.clear();
+    m_root = std::make_unique<Key>();
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_writable = false; // unreadable: keep it as it is
+        return;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    file.close();
+    auto root = std::make_unique<Key>();
+    if (error.error == QJsonParseError::NoError && document.isObject() &&
+        FromJson(document.object(), *root)) {
+        m_root = std::move(root);
+        return;
+    }
+    const QString aside = SetAsideName(m_path);
+    if (QFile::rename(m_path, aside))
+        m_setAsidePath = aside;
+    else
+        m_writable = false;
+}
+
+bool RegistryHive::SaveLocked() {
+    if (m_readOnly || !m_writable)
+        return false;
+    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
+        return false;
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(ToJson(*m_root)).toJson(QJsonDocument::Indented));
+    return file.commit();
+}
+
+std::optional<RegistryValue> RegistryHive::Value(const QString& keyPath, const QString& name) const {
+    std::lock_guard lock(m_mutex);
+    LoadLocked();
+    const Key* key = FindKey(*m_root, keyPath);
+    if (!key)
+        return std::nullopt;
+    const auto it = key->values.find(name);
+    if (it == key->values.end())
+        return std::nullopt;
+    return it->second;
+}
+
+bool RegistryHive::KeyExists(const QString& keyPath) const {
+    std::lock_guard lock(m_mutex);
+    LoadLocked();
+    return FindKey(*m_root, keyPath) != nullptr;
+}
+
+QStringList RegistryHive::SubKeyNames(const QString& keyPath) const {
+    std::lock_guard lock(m_mutex);
+    LoadLocked();
+    QStringList names;
+    if (const Key* key = FindKey(*m_root, keyPath))
+        for (const auto& entry : key->keys)
+            names << entry.first;
+    return names;
+}
+
+QStringList RegistryHive::ValueNames(const QString& keyPath) const {
+    std::lock_guard lock(m_mutex);
+    LoadLocked();
+    QStringList names;
+    if (const Key* key = FindKey(*m_root, keyPath))
+        for (const auto& entry : key->values)
+            names << entry.first;
+    return names;
+}
+
+bool RegistryHive::SetValue(const QString& keyPath, const QString& name, const RegistryValue& value) {
+    std::lock_guard lock(m_mutex);
+    LoadLocked();
+    if (m_readOnly)
+        return false;
+    MakeKey(*m_root, keyPath).values[name] = value;
+    return SaveLocked();
+}
+
+bool RegistryHive::DeleteValue(const QString& keyPath, const QString& name) {
+    std::lock_guard lock(m_mutex);
+    LoadLocked();
+    if (m_readOnly)
+        return false;
+    Key* key = const_cast<Key*>(FindKey(*m_root, keyPath));
+    if (!key || key->values.erase(name) == 0)
+        return false;
+    return SaveLocked();
+}
+
+bool RegistryHive::DeleteKey(const QString& keyPath) {
+    std::lock_guard lock(m_mutex);
+    LoadLocked();
+    QStringList parts = PathParts(keyPath);
+    if (m_readOnly || parts.isEmpty())
+        return false;
+    const QString last = parts.takeLast();
+    Key* parent = const_cast<Key*>(FindKey(*m_root, parts.join('\\')));
+    if (!parent || parent->keys.erase(last) == 0)
+        return false;
+    return SaveLocked();
+}
+
+QString RegistryHive::FilePath() const {
+    std::lock_guard lock(m_mutex);
+    return m_path;
+}
+
+QString RegistryHive::SetAsidePath() const {
+    std::lock_guard lock(m_mutex);
+    LoadLocked();
+    return m_setAsidePath;
+}
+
+void RegistryHive::Reopen(const QString& filePath) {
+    std::lock_guard lock(m_mutex);
+    m_path = filePath;
+    m_loaded = false;
+}
+
+QString CompanyFolderName(const QString& company) {
+    QString name = company;
+    name.replace('/', '_');
+    if (name.trimmed().isEmpty() || name == "." || name == "..")
+        return kDefaultCompany;
+    return name;
+}
+
+QString CurrentUserHivePath(const QString& company) {
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + "/.config";
+    return base + '/' + CompanyFolderName(company) + "/registry";
+}
+
+QString LocalMachineHivePath() {
+    return AppendProgramPath("machine.registry");
+}
+
+RegistryHive& CurrentUserHive() {
+    static RegistryHive hive(CurrentUserHivePath(kDefaultCompany), false);
+    return hive;
+}
+
+RegistryHive& LocalMachineHive() {
+    static RegistryHive hive(LocalMachineHivePath(), true);
+    return hive;
+}
+
+void SetCurrentUserCompany(const QString& company) {
+    CurrentUserHive().Reopen(CurrentUserHivePath(company));
+}
+
+} // namespace platform

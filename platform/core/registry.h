@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <variant>
+
+namespace platform {
+
+// A registry value: a text or a 32-bit number.
+using RegistryValue = std::variant<QString, int>;
+
+// One file-backed key/value tree. Key paths are backslash-separated ("Software\\Quenmark\\...");
+// key and value names compare without regard to case. The file is read on first use and written
+// whole (temporary file, then rename) after every change, so a crash never leaves a torn file.
+// A file that cannot be parsed is moved aside and the hive starts empty; a file that can be
+// neither read nor moved aside is never overwritten (the hive then keeps changes in memory only).
+class RegistryHive {
+public:
+    RegistryHive(QString filePath, bool readOnly);
+    ~RegistryHive();
+
+    std::optional<RegistryValue> Value(const QString& keyPath, const QString& name) const;
+    bool KeyExists(const QString& keyPath) const;
+    QStringList SubKeyNames(const QString& keyPath) const;
+    QStringList ValueNames(const QString& keyPath) const;
+
+    // Each returns false when the hive is read-only or the file could not be written.
+    bool SetValue(const QString& keyPath, const QString& name, const RegistryValue& value);
+    bool DeleteValue(const QString& keyPath, const QString& name);
+    bool DeleteKey(const QString& keyPath);
+
+    QString FilePath() const;
+    // Where a damaged file was moved at load; empty when none was.
+    QString SetAsidePath() const;
+
+    // Points the hive at another file; the next access reads it.
+    void Reopen(const QString& filePath);
+
+    struct Key;
+
+private:
+    void LoadLocked() const;
+    bool SaveLocked();
+
+    mutable std::mutex m_mutex;
+    QString m_path;
+    bool m_readOnly;
+    mutable bool m_loaded = false;
+    mutable bool m_writable = true;
+    mutable QString m_setAsidePath;
+    mutable std::unique_ptr<Key> m_root;
+};
+
+// The current user's hive: $XDG_CONFIG_HOME (default ~/.config), the company, "registry".
+RegistryHive& CurrentUserHive();
+// The machine hive: a read-only file beside the program.
+RegistryHive& LocalMachineHive();
+
+// The company name as one folder name: no slash, never "." or "..".
+QString CompanyFolderName(const QString& company);
+QString CurrentUserHivePath(const QString& company);
+QString LocalMachineHivePath();
+// Re-points the current user's hive at the company's file.
+void SetCurrentUserCompany(const QString& company);
+
+inline constexpr char kDefaultCompany[] = "Quenmark";
+
+} // namespace platform

@@ -1,0 +1,91 @@
+#include "platform/core/registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+class RegistryTest : public testing::Test {
+protected:
+    QString Path() const { return m_dir.filePath("Quenmark/registry"); }
+    void WriteRaw(const QByteArray& contents) {
+        QDir().mkpath(m_dir.filePath("Quenmark"));
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    QStringList Files() const { return QDir(m_dir.filePath("Quenmark")).entryList(QDir::Files); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(RegistryTest, ValuesSurviveReopeningAndIgnoreCase) {
+    {
+        RegistryHive hive(Path(), false);
+        EXPECT_TRUE(hive.SetValue("Software\\Quenmark\\Ostrel CAD\\ErrorRestore", "Restart", 1));
+        EXPECT_TRUE(hive.SetValue("Software\\Quenmark\\Ostrel CAD\\Help", "Path", QString("/opt/help")));
+    }
+    RegistryHive hive(Path(), false);
+    EXPECT_EQ(hive.Value("software\\QUENMARK\\ostrel cad\\errorrestore", "RESTART"), RegistryValue(1));
+    EXPECT_EQ(hive.Value("Software\\Quenmark\\Ostrel CAD\\Help", "Path"),
+              RegistryValue(QString("/opt/help")));
+    EXPECT_EQ(hive.SubKeyNames("Software\\Quenmark\\Ostrel CAD"), QStringList({"ErrorRestore", "Help"}));
+    EXPECT_FALSE(hive.Value("Software\\Quenmark\\Ostrel CAD\\Help", "Other"));
+    EXPECT_TRUE(hive.DeleteKey("Software\\Quenmark\\Ostrel CAD\\Help"));
+    EXPECT_FALSE(hive.KeyExists("Software\\Quenmark\\Ostrel CAD\\Help"));
+    EXPECT_EQ(Files(), QStringList({"registry"})); // no temporary file left behind
+}
+
+TEST_F(RegistryTest, DamagedFileIsSetAsideAndNeverOverwritten) {
+    const QByteArray damaged = "{\"keys\": {\"Software\": tru";
+    WriteRaw(damaged);
+    RegistryHive hive(Path(), false);
+    EXPECT_FALSE(hive.Value("Software", "x"));
+    const QString aside = hive.SetAsidePath();
+    ASSERT_FALSE(aside.isEmpty());
+    EXPECT_TRUE(hive.SetValue("Software\\A", "B", 2));
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    EXPECT_EQ(RegistryHive(Path(), false).Value("Software\\A", "B"), RegistryValue(2));
+}
+
+TEST_F(RegistryTest, WellFormedFileOfTheWrongShapeCountsAsDamaged) {
+    WriteRaw("{\"values\": {\"x\": [1, 2]}}");
+    RegistryHive hive(Path(), false);
+    EXPECT_FALSE(hive.SetAsidePath().isEmpty());
+}
+
+TEST_F(RegistryTest, UnreadableFileIsLeftAlone) {
+    WriteRaw("{}");
+    QFile::setPermissions(Path(), QFileDevice::Permissions());
+    QFile probe(Path());
+    if (probe.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "running with rights that read any file";
+    RegistryHive hive(Path(), false);
+    EXPECT_FALSE(hive.SetValue("Software", "x", 1));
+    EXPECT_EQ(Files(), QStringList({"registry"}));
+}
+
+TEST_F(RegistryTest, ReadOnlyHiveRefusesChanges) {
+    WriteRaw("{\"keys\": {\"SOFTWARE\": {\"values\": {\"SetupHelpPath\": \"/opt/help\"}}}}");
+    RegistryHive hive(Path(), true);
+    EXPECT_EQ(hive.Value("Software", "setuphelppath"), RegistryValue(QString("/opt/help")));
+    EXPECT_FALSE(hive.SetValue("Software", "x", 1));
+}
+
+TEST(CompanyFolderName, IsAlwaysOneFolderName) {
+    const struct {
+        const char* company;
+        const char* folder;
+    } cases[] = {{"Quenmark", "Quenmark"}, {"a/../b", "a_.._b"}, {"..", "Quenmark"},
+                 {".", "Quenmark"},        {"", "Quenmark"},     {"  ", "Quenmark"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CompanyFolderName(c.company), c.folder) << c.company;
+}
+
+} // namespace
+} // namespace platform

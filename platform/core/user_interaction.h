@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QObject;
+
+namespace platform {
+
+enum class MessageButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class MessageIcon { None, Error, Question, Warning, Information };
+
+// The answers, numbered as callers compare them.
+enum class DialogResult : int {
+    None = 0,
+    Ok = 1,
+    Cancel = 2,
+    Abort = 3,
+    Retry = 4,
+    Ignore = 5,
+    Yes = 6,
+    No = 7
+};
+
+struct MessageBoxRequest {
+    QObject* owner = nullptr; // the owning window's widget; none for a box of its own
+    QString text;
+    QString caption;
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageIcon icon = MessageIcon::None;
+    int defaultButton = 0; // index into the buttons, 0 = first
+};
+
+// Everything that blocks to ask the user goes through this service, so that tests and batch runs
+// answer without a person.
+class UserInteraction {
+public:
+    virtual ~UserInteraction() = default;
+    virtual DialogResult MessageBox(const MessageBoxRequest& request) = 0;
+};
+
+// The service in use; a batch service until the program installs another.
+UserInteraction& CurrentUserInteraction();
+// Installs `service` and returns the previous one.
+std::unique_ptr<UserInteraction> InstallUserInteraction(std::unique_ptr<UserInteraction> service);
+
+// Shorthand for the common box.
+DialogResult ShowMessageBox(const QString& text, const QString& caption,
+                            MessageButtons buttons = MessageButtons::Ok, MessageIcon icon = MessageIcon::None,
+                            QObject* owner = nullptr);
+
+std::vector<DialogResult> ButtonsOf(MessageButtons buttons);
+// The button pressed by Enter: the default index, or the first button when it is out of range.
+DialogResult DefaultAnswer(const MessageBoxRequest& request);
+QString AnswerName(DialogResult answer);
+
+// Answers every question with its default button and writes one line per question to stderr:
+//   message box: caption="..." text="..." answer=OK
+class BatchUserInteraction : public UserInteraction {
+public:
+    DialogResult MessageBox(const MessageBoxRequest& request) override;
+    static QString Describe(const MessageBoxRequest& request, DialogResult answer);
+};
+
+// For tests: answers from a queue (the default button once it runs dry) and records every question.
+class ScriptedUserInteraction : public UserInteraction {
+public:
+    void QueueAnswer(DialogResult answer) { m_answers.push_back(answer); }
+    DialogResult MessageBox(const MessageBoxRequest& request) override;
+    const std::vector<MessageBoxRequest>& Asked() const { return m_asked; }
+
+private:
+    std::vector<DialogResult> m_answers;
+    std::vector<MessageBoxRequest> m_asked;
+};
+
+// Installs a service for a scope and puts the previous one back.
+class ScopedUserInteraction {
+public:
+    explicit ScopedUserInteraction(std::unique_ptr<UserInteraction> service)
+        : m_service(service.get()), m_previous(InstallUserInteraction(std::move(service))) {}
+    ~ScopedUserInteraction() { InstallUserInteraction(std::move(m_previous)); }
+    ScopedUserInteraction(const ScopedUserInteraction&) = delete;
+    ScopedUserInteraction& operator=(const ScopedUserInteraction&) = delete;
+    UserInteraction& Service() const { return *m_service; }
+
+private:
+    UserInteraction* m_service;
+    std::unique_ptr<UserInteraction> m_previous;
+};
+
+} // namespace platform

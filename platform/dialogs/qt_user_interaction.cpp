@@ -1,0 +1,55 @@
+#include "platform/dialogs/qt_user_interaction.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <map>
+
+namespace platform {
+
+namespace {
+
+QMessageBox::StandardButton StandardButtonOf(DialogResult answer) {
+    static const std::map<DialogResult, QMessageBox::StandardButton> table = {
+        {DialogResult::Ok, QMessageBox::Ok},         {DialogResult::Cancel, QMessageBox::Cancel},
+        {DialogResult::Abort, QMessageBox::Abort},   {DialogResult::Retry, QMessageBox::Retry},
+        {DialogResult::Ignore, QMessageBox::Ignore}, {DialogResult::Yes, QMessageBox::Yes},
+        {DialogResult::No, QMessageBox::No},
+    };
+    return table.at(answer);
+}
+
+QMessageBox::Icon IconOf(MessageIcon icon) {
+    static const std::map<MessageIcon, QMessageBox::Icon> table = {
+        {MessageIcon::None, QMessageBox::NoIcon},
+        {MessageIcon::Error, QMessageBox::Critical},
+        {MessageIcon::Question, QMessageBox::Question},
+        {MessageIcon::Warning, QMessageBox::Warning},
+        {MessageIcon::Information, QMessageBox::Information},
+    };
+    return table.at(icon);
+}
+
+} // namespace
+
+DialogResult QtUserInteraction::MessageBox(const MessageBoxRequest& request) {
+    QMessageBox box(IconOf(request.icon), request.caption, request.text, QMessageBox::NoButton,
+                    qobject_cast<QWidget*>(request.owner));
+    std::map<QAbstractButton*, DialogResult> answers;
+    for (DialogResult answer : ButtonsOf(request.buttons))
+        answers[box.addButton(StandardButtonOf(answer))] = answer;
+    box.setDefaultButton(StandardButtonOf(DefaultAnswer(request)));
+    box.exec();
+    const auto it = answers.find(box.clickedButton());
+    // Closing the box without a button (Escape, the title bar) cancels when it can.
+    if (it == answers.end()) {
+        const auto buttons = ButtonsOf(request.buttons);
+        for (DialogResult escape : {DialogResult::Cancel, DialogResult::No})
+            if (std::find(buttons.begin(), buttons.end(), escape) != buttons.end())
+                return escape;
+        return buttons.size() == 1 ? buttons.front() : DialogResult::Cancel;
+    }
+    return it->second;
+}
+
+} // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/core/user_interaction.h"
+
+namespace platform {
+
+// The user-interaction service of the desktop program: real Qt message boxes.
+class QtUserInteraction : public UserInteraction {
+public:
+    DialogResult MessageBox(const MessageBoxRequest& request) override;
+};
+
+} // namespace platform
