@@ -1,0 +1,419 @@
+#include "ui/command_bars.h"
+
+#include "ui/command_update.h"
+#include "ui/frame_window.h"
+#include "ui/message_loop.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace ui {
+
+// ---- Control
+
+Control::Control(CommandBar* parent, ControlType type, unsigned id)
+    : parent_(parent), type_(type), id_(id), action_(new QAction) {
+    if (type != ControlType::Button) {
+        popup_ = std::make_unique<CommandBar>(parent->owner(), CommandBar::Kind::Popup, 0);
+        action_->setMenu(popup_->menu());
+    }
+    if (type != ControlType::Popup)
+        QObject::connect(action_, &QAction::triggered, [this] { onExecute(); });
+}
+
+Control::~Control() {
+    delete separator_;
+    delete action_;
+}
+
+void Control::setId(unsigned id) {
+    id_ = id;
+}
+QString Control::caption() const {
+    return action_->text();
+}
+void Control::setCaption(const QString& caption) {
+    action_->setText(caption);
+}
+QString Control::tooltip() const {
+    return action_->toolTip();
+}
+void Control::setTooltip(const QString& tooltip) {
+    action_->setToolTip(tooltip);
+}
+
+void Control::setBeginGroup(bool on) {
+    if (beginGroup_ == on)
+        return;
+    beginGroup_ = on;
+    if (separator_)
+        separator_->setVisible(on && isVisible());
+}
+
+bool Control::isVisible() const {
+    return visible_;
+}
+void Control::setVisible(bool visible) {
+    visible_ = visible;
+    action_->setVisible(visible_ && !collapsed_);
+    if (separator_)
+        separator_->setVisible(beginGroup_ && visible_ && !collapsed_);
+}
+void Control::setCollapsed(bool collapsed) {
+    collapsed_ = collapsed;
+    setVisible(visible_);
+}
+bool Control::isEnabled() const {
+    return action_->isEnabled();
+}
+void Control::setEnabled(bool enabled) {
+    action_->setEnabled(enabled);
+}
+bool Control::isChecked() const {
+    return action_->isChecked();
+}
+void Control::setChecked(bool checked) {
+    action_->setCheckable(true);
+    action_->setChecked(checked);
+}
+void Control::setIcon(const QIcon& icon) {
+    action_->setIcon(icon);
+}
+
+void Control::onExecute() {
+    CommandBars* bars = parent_ ? parent_->owner() : nullptr;
+    if (bars && bars->site() && id_ != 0)
+        bars->site()->send(msg::Command, id_);
+}
+
+// ---- CommandBar
+
+CommandBar::CommandBar(CommandBars* owner, Kind kind, unsigned barId)
+    : owner_(owner), kind_(kind), barId_(barId) {
+    switch (kind) {
+    case Kind::ToolBar: {
+        auto* bar = new QToolBar;
+        bar->setObjectName(QStringLiteral("bar%1").arg(barId));
+        attachWidget(bar, QStringLiteral("ToolBar"));
+        break;
+    }
+    case Kind::MenuBar:
+        attachWidget(new QMenuBar, QStringLiteral("MenuBar"));
+        break;
+    case Kind::Popup: {
+        auto* menu = new QMenu;
+        attachWidget(menu, QStringLiteral("Popup"));
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { onMenuAboutToShow(); });
+        break;
+    }
+    }
+}
+
+CommandBar::~CommandBar() {
+    controls_.clear();
+}
+
+QString CommandBar::title() const {
+    return widget() ? widget()->windowTitle() : QString();
+}
+void CommandBar::setTitle(const QString& title) {
+    if (widget())
+        widget()->setWindowTitle(title);
+    if (QMenu* m = menu())
+        m->setTitle(title);
+}
+bool CommandBar::isBarVisible() const {
+    return widget() && !widget()->isHidden();
+}
+void CommandBar::setBarVisible(bool visible) {
+    if (widget())
+        widget()->setVisible(visible);
+}
+
+QMenu* CommandBar::menu() const {
+    return qobject_cast<QMenu*>(widget());
+}
+QToolBar* CommandBar::toolBar() const {
+    return qobject_cast<QToolBar*>(widget());
+}
+QMenuBar* CommandBar::menuBar() const {
+    return qobject_cast<QMenuBar*>(widget());
+}
+
+Control* CommandBar::findControl(unsigned id, bool recursive) const {
+    for (const auto& c : controls_) {
+        if (c->id() == id)
+            return c.get();
+        if (recursive && c->popupBar())
+            if (Control* inner = c->popupBar()->findControl(id, true))
+                return inner;
+    }
+    return nullptr;
+}
+
+Control* CommandBar::addControl(ControlType type, unsigned id, int index) {
+    auto control = owner_ ? owner_->createControl(this, type, id) : std::make_unique<Control>(this, type, id);
+    if (index < 0 || index > controlCount())
+        index = controlCount();
+    if (owner_)
+        if (QIcon icon = owner_->images().icon(id); !icon.isNull())
+            control->setIcon(icon);
+    Control* result = control.get();
+    controls_.insert(controls_.begin() + index, std::move(control));
+    placeAction(result, index);
+    return result;
+}
+
+void CommandBar::placeAction(Control* control, int index) {
+    QWidget* w = widget();
+    if (!w)
+        return;
+    QAction* before = nullptr;
+    if (index + 1 < controlCount()) {
+        Control* next = controls_[index + 1].get();
+        before = next->separator_ ? next->separator_ : next->action_;
+    } else if (expander_) {
+        before = expander_;
+    }
+    control->separator_ = new QAction;
+    control->separator_->setSeparator(true);
+    control->separator_->setVisible(control->beginGroup_);
+    w->insertAction(before, control->separator_);
+    w->insertAction(before, control->action_);
+    if (control->type() == ControlType::SplitButtonPopup)
+        if (QToolBar* bar = toolBar())
+            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(control->action_)))
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+void CommandBar::removeControl(int index) {
+    if (index >= 0 && index < controlCount())
+        controls_.erase(controls_.begin() + index);
+}
+
+void CommandBar::removeAllControls() {
+    controls_.clear();
+}
+
+void CommandBar::loadMenu(const std::vector<MenuItem>& items) {
+    removeAllControls();
+    bool group = false;
+    for (const MenuItem& item : items) {
+        if (item.kind == MenuItem::Kind::Separator) {
+            group = controlCount() > 0;
+            continue;
+        }
+        const bool popup = item.kind == MenuItem::Kind::Popup;
+        Control* c = addControl(popup ? ControlType::Popup : ControlType::Button, item.id);
+        c->setCaption(item.text);
+        c->setBeginGroup(group);
+        group = false;
+        if (popup) {
+            c->popupBar()->setTitle(item.text);
+            c->popupBar()->loadMenu(item.items);
+        }
+    }
+}
+
+void CommandBar::updateControls() {
+    FrameWindow* site = owner_ ? owner_->site() : nullptr;
+    if (!site)
+        return;
+    for (const auto& c : controls_) {
+        if (c->id() == 0 || c->type() == ControlType::Popup)
+            continue;
+        CommandUpdate update(c->id());
+        update.inMenu = kind_ != Kind::ToolBar;
+        update.isSubmenu = c->popupBar() != nullptr;
+        update.currentText = c->caption();
+        routeUpdate(*site, update);
+        applyUpdate(update, *c);
+    }
+}
+
+void CommandBar::onMenuAboutToShow() {
+    updateControls();
+    const bool collapse = owner_ && !owner_->options().alwaysShowFullMenus && !expanded_;
+    bool anyCollapsed = false;
+    for (const auto& c : controls_) {
+        const bool hide = collapse && owner_->isHiddenCommand(c->id());
+        c->setCollapsed(hide);
+        anyCollapsed = anyCollapsed || (hide && c->isVisible());
+    }
+    expanded_ = false;
+    if (anyCollapsed && !expander_) {
+        expander_ = menu()->addAction(QStringLiteral("\u00BB"));
+        QObject::connect(expander_, &QAction::triggered, menu(), [this] {
+            expanded_ = true;
+            const QPoint at = menu()->pos();
+            QTimer::singleShot(0, menu(), [this, at] { menu()->popup(at); });
+        });
+    }
+    if (expander_)
+        expander_->setVisible(anyCollapsed);
+}
+
+LResult CommandBar::defaultHandling(const Message& m) {
+    if (m.id == msg::IdleUpdateCmdUi && kind_ == Kind::ToolBar && isBarVisible()) {
+        updateControls();
+        return 0;
+    }
+    return Window::defaultHandling(m);
+}
+
+// ---- Accelerators
+
+Accelerator parseAccelerator(const QString& keys, unsigned command) {
+    Accelerator a;
+    a.command = command;
+    const QKeySequence seq = QKeySequence::fromString(keys, QKeySequence::PortableText);
+    if (seq.isEmpty())
+        return a;
+    const QKeyCombination combination = seq[0];
+    a.key = virtualKeyOf(combination.key());
+    a.modifiers =
+        combination.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    return a;
+}
+
+unsigned ShortcutManager::translate(const Message& keyDown) const {
+    if (!enabled_ || (keyDown.id != msg::KeyDown && keyDown.id != msg::SysKeyDown))
+        return 0;
+    const auto* input = payloadAs<KeyInput>(keyDown);
+    const auto mods = Qt::KeyboardModifiers(input ? input->modifiers : 0) &
+                      (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    for (const Accelerator& a : table_)
+        if (a.key == keyDown.wParam && a.modifiers == mods)
+            return a.command;
+    return 0;
+}
+
+QString ShortcutManager::keyName(WParam virtualKey) const {
+    auto it = keyNames_.find(virtualKey);
+    if (it != keyNames_.end())
+        return it->second;
+    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
+        return QString(QChar(static_cast<char16_t>(virtualKey)));
+    if (virtualKey >= key::F1 && virtualKey < key::F1 + 24)
+        return QStringLiteral("F%1").arg(virtualKey - key::F1 + 1);
+    return {};
+}
+
+QString ShortcutManager::shortcutText(unsigned command) const {
+    for (const Accelerator& a : table_) {
+        if (a.command != command || a.key == 0)
+            continue;
+        QStringList parts;
+        if (a.modifiers & Qt::ControlModifier)
+            parts << keyName(key::Control);
+        if (a.modifiers & Qt::AltModifier)
+            parts << keyName(key::Menu);
+        if (a.modifiers & Qt::ShiftModifier)
+            parts << keyName(key::Shift);
+        parts << keyName(a.key);
+        return parts.join(QLatin1Char('+'));
+    }
+    return {};
+}
+
+QIcon ImageManager::icon(unsigned id) const {
+    auto it = icons_.find(id);
+    return it == icons_.end() ? QIcon() : it->second;
+}
+
+// ---- CommandBars
+
+CommandBars::CommandBars(FrameWindow* site) : site_(site) {
+    shortcuts_.setKeyName(key::Control, QStringLiteral("Ctrl"));
+    shortcuts_.setKeyName(key::Menu, QStringLiteral("Alt"));
+    shortcuts_.setKeyName(key::Shift, QStringLiteral("Shift"));
+}
+
+CommandBars::~CommandBars() {
+    menuBar_ = nullptr;
+    bars_.clear();
+}
+
+std::unique_ptr<Control> CommandBars::createControl(CommandBar* parent, ControlType type, unsigned id) {
+    return std::make_unique<Control>(parent, type, id);
+}
+
+CommandBar* CommandBars::setMenu(const MenuTemplate& menu, const QString& title) {
+    if (!site_ || !site_->mainWidget())
+        return nullptr;
+    if (menuBar_) {
+        std::erase_if(bars_, [this](const auto& b) { return b.get() == menuBar_; });
+        menuBar_ = nullptr;
+    }
+    auto bar = std::make_unique<CommandBar>(this, CommandBar::Kind::MenuBar, 0);
+    bar->setTitle(title);
+    bar->loadMenu(menu.items);
+    site_->mainWidget()->setMenuBar(bar->menuBar());
+    menuBar_ = bar.get();
+    bars_.insert(bars_.begin(), std::move(bar));
+    return menuBar_;
+}
+
+CommandBar* CommandBars::addToolBar(const QString& title, unsigned barId, Qt::ToolBarArea area) {
+    if (!site_ || !site_->mainWidget())
+        return nullptr;
+    auto bar = std::make_unique<CommandBar>(this, CommandBar::Kind::ToolBar, barId);
+    bar->setTitle(title);
+    site_->mainWidget()->addToolBar(area, bar->toolBar());
+    bars_.push_back(std::move(bar));
+    return bars_.back().get();
+}
+
+std::vector<CommandBar*> CommandBars::bars() const {
+    std::vector<CommandBar*> result;
+    for (const auto& b : bars_)
+        result.push_back(b.get());
+    return result;
+}
+
+CommandBar* CommandBars::findBar(unsigned barId) const {
+    for (const auto& b : bars_)
+        if (b->barId() == barId && b->kind() != CommandBar::Kind::MenuBar)
+            return b.get();
+    return nullptr;
+}
+
+void CommandBars::updateControls() {
+    for (const auto& b : bars_)
+        if (b->kind() == CommandBar::Kind::ToolBar && b->isBarVisible())
+            b->updateControls();
+}
+
+void CommandBars::redraw() {
+    for (const auto& b : bars_)
+        if (b->widget())
+            b->widget()->update();
+}
+
+void routeUpdate(CommandTarget& target, CommandUpdate& update) {
+    if (target.OnCmdMsg(update.id(), UpdateCode, &update, nullptr))
+        return;
+    HandlerQuery query;
+    target.OnCmdMsg(update.id(), CommandCode, nullptr, &query);
+    update.enable(query.found);
+}
+
+void applyUpdate(const CommandUpdate& update, Control& control) {
+    if (control.flags() & controlflag::ManualUpdate)
+        return;
+    if (update.enableSet())
+        control.setEnabled(update.enabled());
+    if (update.check())
+        control.setChecked(*update.check() != 0);
+    if (update.radio())
+        control.setChecked(*update.radio());
+    if (update.text())
+        control.setCaption(*update.text());
+}
+
+} // namespace ui

@@ -1,0 +1,238 @@
+#pragma once
+// Command bars: the menu bar, toolbars and popups of a frame, their controls by command id,
+// the image manager and the shortcut manager.
+
+#include "ui/menu_template.h"
+#include "ui/window.h"
+
+#include <QIcon>
+#include <QKeySequence>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+
+namespace ui {
+
+class CommandBar;
+class CommandBars;
+class FrameWindow;
+
+namespace controlflag {
+inline constexpr unsigned ManualUpdate = 8; // the update pass leaves enabled and checked alone
+}
+
+enum class ControlType { Button, Popup, SplitButtonPopup };
+
+// One control of a bar: a command id with caption, tooltip, description and flags. A popup
+// control owns the bar it opens.
+class Control {
+public:
+    Control(CommandBar* parent, ControlType type, unsigned id);
+    virtual ~Control();
+
+    unsigned id() const { return id_; }
+    void setId(unsigned id);
+    ControlType type() const { return type_; }
+    CommandBar* parent() const { return parent_; }
+    CommandBar* popupBar() const { return popup_.get(); }
+
+    QString caption() const;
+    void setCaption(const QString& caption);
+    QString tooltip() const;
+    void setTooltip(const QString& tooltip);
+    QString description() const { return description_; }
+    void setDescription(const QString& description) { description_ = description; }
+    unsigned flags() const { return flags_; }
+    void setFlags(unsigned flags) { flags_ = flags; }
+    bool beginGroup() const { return beginGroup_; }
+    void setBeginGroup(bool on);
+    bool isVisible() const;
+    void setVisible(bool visible);
+    // Hidden while its menu shows only the common commands.
+    void setCollapsed(bool collapsed);
+    bool isEnabled() const;
+    void setEnabled(bool enabled);
+    bool isChecked() const;
+    void setChecked(bool checked);
+    void setIcon(const QIcon& icon);
+
+    // Carries out the control: by default sends WM_COMMAND with its id to the bars' site.
+    virtual void onExecute();
+
+    QAction* action() const { return action_; }
+
+private:
+    friend class CommandBar;
+    CommandBar* parent_;
+    ControlType type_;
+    unsigned id_;
+    QString description_;
+    unsigned flags_ = 0;
+    bool beginGroup_ = false;
+    bool visible_ = true;
+    bool collapsed_ = false;
+    QAction* action_;
+    QAction* separator_ = nullptr;
+    std::unique_ptr<CommandBar> popup_;
+};
+
+// A bar of controls: toolbar, menu bar or popup. Its window gets the idle update message.
+class CommandBar : public Window {
+public:
+    enum class Kind { ToolBar, MenuBar, Popup };
+
+    CommandBar(CommandBars* owner, Kind kind, unsigned barId);
+    ~CommandBar() override;
+
+    Kind kind() const { return kind_; }
+    unsigned barId() const { return barId_; }
+    CommandBars* owner() const { return owner_; }
+    QString title() const;
+    void setTitle(const QString& title);
+    bool isCloseable() const { return closeable_; }
+    void setCloseable(bool on) { closeable_ = on; }
+    bool hasContextMenu() const { return contextMenu_; }
+    void setContextMenu(bool on) { contextMenu_ = on; }
+    unsigned barFlags() const { return barFlags_; }
+    void setBarFlags(unsigned flags) { barFlags_ = flags; }
+    bool isBarVisible() const;
+    void setBarVisible(bool visible);
+
+    int controlCount() const { return static_cast<int>(controls_.size()); }
+    Control* control(int index) const { return controls_[index].get(); }
+    Control* findControl(unsigned id, bool recursive = false) const;
+    // Adds a control at index (-1: at the end), made by the owner's control factory.
+    Control* addControl(ControlType type, unsigned id, int index = -1);
+    void removeControl(int index);
+    void removeAllControls();
+    // Replaces the controls by the items of a menu: popups become popup controls.
+    void loadMenu(const std::vector<MenuItem>& items);
+
+    // Routes an update request for every control through the site and applies the results.
+    void updateControls();
+
+    QMenu* menu() const;
+    QToolBar* toolBar() const;
+    QMenuBar* menuBar() const;
+
+    LResult defaultHandling(const Message& m) override;
+
+private:
+    void placeAction(Control* control, int index);
+    void onMenuAboutToShow();
+
+    CommandBars* owner_;
+    Kind kind_;
+    unsigned barId_;
+    bool closeable_ = false;
+    bool contextMenu_ = true;
+    unsigned barFlags_ = 0;
+    std::vector<std::unique_ptr<Control>> controls_;
+    QAction* expander_ = nullptr; // shows the hidden commands of a menu
+    bool expanded_ = false;
+};
+
+// One entry of a frame's key-to-command table.
+struct Accelerator {
+    WParam key = 0; // virtual key code
+    Qt::KeyboardModifiers modifiers;
+    unsigned command = 0;
+};
+// Reads "Ctrl+S" and the like; key 0 when the text names no key.
+Accelerator parseAccelerator(const QString& keys, unsigned command);
+
+class ShortcutManager {
+public:
+    void setAccelerators(std::vector<Accelerator> table) { table_ = std::move(table); }
+    const std::vector<Accelerator>& accelerators() const { return table_; }
+    // Detached, the table translates nothing (keys go to the focused control).
+    void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+    // The command of a key-down message (its KeyInput payload gives the modifiers), 0 when none.
+    unsigned translate(const Message& keyDown) const;
+    // Names the shortcut texts use for the modifiers and special keys.
+    void setKeyName(WParam virtualKey, const QString& name) { keyNames_[virtualKey] = name; }
+    QString keyName(WParam virtualKey) const;
+    // The text of a command's first shortcut ("Ctrl+S"), empty when it has none.
+    QString shortcutText(unsigned command) const;
+
+private:
+    std::vector<Accelerator> table_;
+    std::map<WParam, QString> keyNames_;
+    bool enabled_ = true;
+};
+
+class ImageManager {
+public:
+    void setIcon(unsigned id, const QIcon& icon) { icons_[id] = icon; }
+    QIcon icon(unsigned id) const;
+    bool hasIcon(unsigned id) const { return icons_.count(id) != 0; }
+
+private:
+    std::map<unsigned, QIcon> icons_;
+};
+
+struct CommandBarsOptions {
+    int keyboardCues = 0;
+    bool alwaysShowFullMenus = true;
+    int tooltipStyle = 0;
+    bool iconsWithShadow = false;
+};
+
+// The command bars of one frame (its site).
+class CommandBars {
+public:
+    explicit CommandBars(FrameWindow* site = nullptr);
+    virtual ~CommandBars();
+
+    FrameWindow* site() const { return site_; }
+    void setSite(FrameWindow* site) { site_ = site; }
+
+    // Makes the menu bar from a menu; any previous menu bar goes. Null when there is no site.
+    CommandBar* setMenu(const MenuTemplate& menu, const QString& title);
+    CommandBar* menuBar() const { return menuBar_; }
+    CommandBar* addToolBar(const QString& title, unsigned barId, Qt::ToolBarArea area = Qt::TopToolBarArea);
+    // Every bar in collection order: menu bar first, then the toolbars.
+    std::vector<CommandBar*> bars() const;
+    CommandBar* findBar(unsigned barId) const;
+    // A popup of this collection, not shown.
+    std::unique_ptr<CommandBar> createPopup() {
+        return std::make_unique<CommandBar>(this, CommandBar::Kind::Popup, 0);
+    }
+
+    // The control object a bar creates: derived collections make derived controls.
+    virtual std::unique_ptr<Control> createControl(CommandBar* parent, ControlType type, unsigned id);
+
+    CommandBarsOptions& options() { return options_; }
+    ImageManager& images() { return images_; }
+    ShortcutManager& shortcuts() { return shortcuts_; }
+    void setHiddenCommands(std::vector<unsigned> ids) { hidden_ = {ids.begin(), ids.end()}; }
+    bool isHiddenCommand(unsigned id) const { return hidden_.count(id) != 0; }
+
+    void updateControls();
+    void redraw();
+
+private:
+    FrameWindow* site_;
+    CommandBar* menuBar_ = nullptr;
+    std::vector<std::unique_ptr<CommandBar>> bars_;
+    CommandBarsOptions options_;
+    ImageManager images_;
+    ShortcutManager shortcuts_;
+    std::set<unsigned> hidden_;
+};
+
+// Applies an update object's outcome to a control (not to controls with the manual-update flag).
+void applyUpdate(const CommandUpdate& update, Control& control);
+// Routes the update request of one control through the target; an id nobody handles and no
+// command handler takes comes out disabled.
+void routeUpdate(CommandTarget& target, CommandUpdate& update);
+
+} // namespace ui

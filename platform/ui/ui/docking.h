@@ -1,0 +1,142 @@
+#pragma once
+// Docking panes by id: docked beside the frame's client area, tabbed together, floating or
+// closed, each hosting one window. The manager tells its site what happens to a pane.
+
+#include "ui/command_bars.h"
+#include "ui/window.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <memory>
+#include <vector>
+
+class QDockWidget;
+
+namespace ui {
+
+class FrameWindow;
+class DockingPaneManager;
+
+// wParam of msg::DockingPaneNotify.
+namespace panenotify {
+inline constexpr WParam ShowWindow = 1;  // a pane is about to show; attach its window now
+inline constexpr WParam RightClick = 2;  // right click on a pane or its tab
+inline constexpr WParam Action = 4;      // something happened to a pane (see paneaction)
+inline constexpr WParam ContextMenu = 5; // context menu asked for at a point
+} // namespace panenotify
+
+namespace paneaction {
+inline constexpr int Floated = 1;
+inline constexpr int Closing = 2;
+inline constexpr int Closed = 3;
+inline constexpr int Docked = 4;
+} // namespace paneaction
+
+enum class DockDirection { Left, Right, Top, Bottom };
+
+class DockingPane {
+public:
+    DockingPane(DockingPaneManager* manager, unsigned id);
+    virtual ~DockingPane();
+
+    unsigned id() const { return id_; }
+    DockingPaneManager* manager() const { return manager_; }
+    QDockWidget* dock() const { return dock_; }
+
+    QString title() const { return title_; }
+    void setTitle(const QString& title);
+    QString tabCaption() const { return tabCaption_; }
+    void setTabCaption(const QString& caption);
+    void setIcon(const QIcon& icon);
+
+    Window* window() const { return window_; }
+    bool hasValidWindow() const { return window_ && window_->isWindow(); }
+    // Hosts the window in the pane (null takes it out).
+    void attach(Window* window);
+
+    bool isClosed() const { return closed_; }
+    bool isFloating() const;
+    bool isAutoHidden() const { return autoHidden_; }
+    bool isSelected() const;
+
+    void setMinTrackSize(QSize size);
+    void setMaxTrackSize(QSize size);
+
+private:
+    friend class DockingPaneManager;
+    DockingPaneManager* manager_;
+    unsigned id_;
+    QDockWidget* dock_;
+    Window* window_ = nullptr;
+    QString title_;
+    QString tabCaption_;
+    bool closed_ = false;
+    bool autoHidden_ = false;
+};
+
+// The payload of msg::DockingPaneNotify.
+struct PaneNotification {
+    DockingPane* pane = nullptr;
+    int action = 0;
+    QPoint point;
+};
+
+struct DockingOptions {
+    bool themedFloatingFrames = false;
+    bool showContentsWhileDragging = false;
+    bool splitterTracker = true;
+    bool alphaDockingContext = false;
+    bool dockingStickers = false;
+};
+
+class DockingPaneManager {
+public:
+    DockingPaneManager();
+    virtual ~DockingPaneManager();
+
+    // Panes go beside the site's client area; notifications go to the site.
+    void install(FrameWindow* site, const DockingOptions& options = {});
+    FrameWindow* site() const { return site_; }
+    DockingOptions& options() { return options_; }
+
+    // A docked pane of the given size; beside the neighbour (below it for Left and Right) when
+    // one is given. Null when the manager is not installed or the id is taken.
+    DockingPane* createPane(unsigned id, QSize size, DockDirection direction,
+                            DockingPane* neighbour = nullptr);
+    DockingPane* findPane(unsigned id) const;
+    std::vector<DockingPane*> panes() const;
+
+    // Puts the pane as a tab beside the other pane.
+    void attachPane(DockingPane* pane, DockingPane* to);
+    // Shows the pane, brings its tab to the front and optionally gives it the focus.
+    void showPane(DockingPane* pane, bool setFocus = true);
+    void closePane(DockingPane* pane);
+    void destroyPane(DockingPane* pane);
+    void floatPane(DockingPane* pane, QRect rect = {});
+    void toggleDocking(DockingPane* pane);
+    void toggleAutoHide(DockingPane* pane);
+
+    ImageManager& images() { return images_; }
+    void setTheme(int theme) { theme_ = theme; }
+    int theme() const { return theme_; }
+    void redrawPanes();
+
+protected:
+    // The pane object for an id: derived managers make their own panes.
+    virtual std::unique_ptr<DockingPane> createPaneObject(unsigned id);
+
+private:
+    friend class DockingPane;
+    LResult notify(WParam code, DockingPane* pane, int action = 0);
+    void onDockClosed(DockingPane* pane);
+
+    FrameWindow* site_ = nullptr;
+    DockingOptions options_;
+    std::vector<std::unique_ptr<DockingPane>> panes_;
+    ImageManager images_;
+    int theme_ = 0;
+};
+
+} // namespace ui

@@ -1,0 +1,192 @@
+#include "ui/frame_window.h"
+
+#include "ui/command_bars.h"
+#include "ui/status_bar.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace ui {
+
+namespace {
+CommandTarget* g_application = nullptr;
+}
+
+CommandTarget* applicationTarget() {
+    return g_application;
+}
+void setApplicationTarget(CommandTarget* target) {
+    g_application = target;
+}
+
+// ---- FrameWindow
+
+FrameWindow::FrameWindow() = default;
+
+FrameWindow::~FrameWindow() {
+    commandBars_.reset();
+}
+
+bool FrameWindow::createFrame(const QString& title) {
+    if (widget())
+        return false;
+    auto* w = new QMainWindow;
+    w->setWindowTitle(title);
+    w->setDockNestingEnabled(true);
+    attachWidget(w, QStringLiteral("FrameWindow"));
+    createClientArea();
+    if (send(msg::Create) == -1) {
+        destroyWindow();
+        return false;
+    }
+    return true;
+}
+
+QMainWindow* FrameWindow::mainWidget() const {
+    return qobject_cast<QMainWindow*>(widget());
+}
+
+CommandBars* FrameWindow::initCommandBars(std::unique_ptr<CommandBars> bars) {
+    commandBars_ = bars ? std::move(bars) : std::make_unique<CommandBars>();
+    commandBars_->setSite(this);
+    return commandBars_.get();
+}
+
+void FrameWindow::setStatusBar(StatusBar* bar) {
+    statusBar_ = bar;
+    if (bar && bar->statusWidget() && mainWidget())
+        mainWidget()->setStatusBar(bar->statusWidget());
+}
+
+void FrameWindow::updateCommandUi() {
+    if (commandBars_)
+        commandBars_->updateControls();
+}
+
+void FrameWindow::recalcLayout() {
+    if (QMainWindow* w = mainWidget())
+        if (w->layout())
+            w->layout()->activate();
+}
+
+LResult FrameWindow::defaultHandling(const Message& m) {
+    if (m.id == msg::IdleUpdateCmdUi) {
+        updateCommandUi();
+        return 0;
+    }
+    if (m.id == msg::Close) {
+        const bool main = mainWindow() == this;
+        destroyWindow();
+        if (main)
+            QCoreApplication::quit();
+        return 0;
+    }
+    return Window::defaultHandling(m);
+}
+
+bool FrameWindow::OnCmdMsg(unsigned id, int code, CommandUpdate* update, HandlerQuery* query) {
+    if (Window::OnCmdMsg(id, code, update, query))
+        return true;
+    CommandTarget* app = applicationTarget();
+    return app && app->OnCmdMsg(id, code, update, query);
+}
+
+void FrameWindow::onWidgetDestroyed() {
+    statusBar_ = nullptr;
+}
+
+// ---- MdiFrameWindow
+
+MdiFrameWindow::MdiFrameWindow() = default;
+MdiFrameWindow::~MdiFrameWindow() = default;
+
+void MdiFrameWindow::createClientArea() {
+    auto* area = new QMdiArea;
+    area->setObjectName(QStringLiteral("MDIClient"));
+    area->setActivationOrder(QMdiArea::CreationOrder);
+    mainWidget()->setCentralWidget(area);
+}
+
+QMdiArea* MdiFrameWindow::mdiArea() const {
+    return mainWidget() ? qobject_cast<QMdiArea*>(mainWidget()->centralWidget()) : nullptr;
+}
+
+MdiChildWindow* MdiFrameWindow::activeChild() const {
+    QMdiArea* area = mdiArea();
+    QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
+    if (!sub && area && !area->subWindowList().isEmpty())
+        sub = area->currentSubWindow();
+    return sub ? dynamic_cast<MdiChildWindow*>(Window::fromWidget(sub)) : nullptr;
+}
+
+std::vector<MdiChildWindow*> MdiFrameWindow::children() const {
+    std::vector<MdiChildWindow*> result;
+    if (QMdiArea* area = mdiArea())
+        for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+            if (auto* child = dynamic_cast<MdiChildWindow*>(Window::fromWidget(sub)))
+                result.push_back(child);
+    return result;
+}
+
+void MdiFrameWindow::activateChild(MdiChildWindow* child) {
+    if (QMdiArea* area = mdiArea(); area && child && child->subWindow())
+        area->setActiveSubWindow(child->subWindow());
+}
+
+bool MdiFrameWindow::OnCmdMsg(unsigned id, int code, CommandUpdate* update, HandlerQuery* query) {
+    if (MdiChildWindow* child = activeChild())
+        if (View* view = child->activeView()) {
+            if (view->OnCmdMsg(id, code, update, query))
+                return true;
+            if (CommandTarget* doc = view->document(); doc && doc->OnCmdMsg(id, code, update, query))
+                return true;
+        }
+    return FrameWindow::OnCmdMsg(id, code, update, query);
+}
+
+LResult MdiFrameWindow::defaultHandling(const Message& m) {
+    QMdiArea* area = mdiArea();
+    switch (m.id) {
+    case msg::MdiTile:
+        if (area)
+            area->tileSubWindows();
+        return 1;
+    case msg::MdiCascade:
+        if (area)
+            area->cascadeSubWindows();
+        return 1;
+    case msg::MdiIconArrange:
+        return 1;
+    case msg::MdiGetActive: {
+        MdiChildWindow* child = activeChild();
+        return child ? child->handle() : 0;
+    }
+    default:
+        return FrameWindow::defaultHandling(m);
+    }
+}
+
+// ---- MdiChildWindow
+
+MdiChildWindow::MdiChildWindow() = default;
+
+bool MdiChildWindow::create(MdiFrameWindow* frame, const QString& title) {
+    if (widget() || !frame || !frame->mdiArea())
+        return false;
+    auto* sub = new QMdiSubWindow;
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setWindowTitle(title);
+    attachWidget(sub, QStringLiteral("MDIChild"));
+    frame->mdiArea()->addSubWindow(sub);
+    sub->show();
+    return true;
+}
+
+QMdiSubWindow* MdiChildWindow::subWindow() const {
+    return qobject_cast<QMdiSubWindow*>(widget());
+}
+
+} // namespace ui

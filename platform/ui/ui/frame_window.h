@@ -1,0 +1,69 @@
+#pragma once
+// The main frame windows: a top-level window with command bars, status bar and docking panes;
+// the MDI frame adds the MDI client and routes commands through the active view and document.
+
+#include "ui/view.h"
+
+#include <memory>
+
+class QMainWindow;
+class QMdiArea;
+
+namespace ui {
+
+class CommandBars;
+class StatusBar;
+
+class FrameWindow : public Window {
+public:
+    FrameWindow();
+    ~FrameWindow() override;
+
+    // Makes the hidden top-level window and sends it msg::Create; a handler that answers -1
+    // aborts the creation and the widget is gone again. True when the window exists.
+    bool createFrame(const QString& title);
+
+    QMainWindow* mainWidget() const;
+    CommandBars* commandBars() const { return commandBars_.get(); }
+    // The command bars of this frame, made by the factory (a derived collection) or plain.
+    CommandBars* initCommandBars(std::unique_ptr<CommandBars> bars);
+    void setStatusBar(StatusBar* bar);
+    StatusBar* statusBar() const { return statusBar_; }
+
+    // Brings command bars and status bar up to date with the handlers (the idle update).
+    void updateCommandUi();
+    void recalcLayout();
+
+    LResult defaultHandling(const Message& m) override;
+    bool OnCmdMsg(unsigned id, int code, CommandUpdate* update, HandlerQuery* query) override;
+
+protected:
+    // The frame's central area, made before msg::Create is sent.
+    virtual void createClientArea() {}
+    void onWidgetDestroyed() override;
+
+private:
+    std::unique_ptr<CommandBars> commandBars_;
+    StatusBar* statusBar_ = nullptr;
+};
+
+class MdiFrameWindow : public FrameWindow {
+public:
+    MdiFrameWindow();
+    ~MdiFrameWindow() override;
+
+    QMdiArea* mdiArea() const;
+    MdiChildWindow* activeChild() const;
+    // Child frames in the MDI client's order of creation.
+    std::vector<MdiChildWindow*> children() const;
+    void activateChild(MdiChildWindow* child);
+
+    // The framework's routing: the active view, its document, this frame's own map, the application.
+    bool OnCmdMsg(unsigned id, int code, CommandUpdate* update, HandlerQuery* query) override;
+    LResult defaultHandling(const Message& m) override;
+
+protected:
+    void createClientArea() override;
+};
+
+} // namespace ui

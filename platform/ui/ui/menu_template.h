@@ -1,0 +1,30 @@
+#pragma once
+// A menu as the resource module holds it: popups with items (id, text) and separators.
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace ui {
+
+struct MenuItem {
+    enum class Kind { Command, Popup, Separator };
+    Kind kind = Kind::Command;
+    unsigned id = 0;
+    QString text;
+    std::vector<MenuItem> items; // of a popup
+};
+
+struct MenuTemplate {
+    std::vector<MenuItem> items; // the top-level entries
+};
+
+// Reads the text form: one entry a line, nesting by indentation of two spaces:
+//   popup "&File"            a popup; its items follow, indented
+//   item 57601 "&New"        a command
+//   separator
+// Lines starting with '#' and empty lines are skipped. Null with a message on bad input.
+std::optional<MenuTemplate> parseMenuTemplate(const QString& text, QString* error = nullptr);
+
+} // namespace ui

@@ -1,0 +1,103 @@
+#include "ui/status_bar.h"
+
+#include "ui/frame_window.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+namespace ui {
+
+StatusBar::StatusBar() = default;
+StatusBar::~StatusBar() = default;
+
+bool StatusBar::create(FrameWindow* frame, unsigned controlId) {
+    if (widget() || !frame || !frame->mainWidget())
+        return false;
+    auto* bar = new QStatusBar;
+    bar->setSizeGripEnabled(true);
+    setControlId(controlId);
+    attachWidget(bar, QStringLiteral("StatusBar"));
+    frame->setStatusBar(this);
+    return true;
+}
+
+QStatusBar* StatusBar::statusWidget() const {
+    return qobject_cast<QStatusBar*>(widget());
+}
+
+bool StatusBar::setIndicators(const std::vector<unsigned>& ids) {
+    QStatusBar* bar = statusWidget();
+    if (!bar)
+        return false;
+    for (Pane& p : panes_)
+        delete p.label;
+    panes_.clear();
+    for (unsigned id : ids) {
+        Pane p;
+        p.id = id;
+        p.label = new QLabel(bar);
+        p.label->setObjectName(QStringLiteral("pane%1").arg(id));
+        bar->addPermanentWidget(p.label, 0);
+        panes_.push_back(p);
+    }
+    return true;
+}
+
+int StatusBar::commandToIndex(unsigned id) const {
+    for (int i = 0; i < paneCount(); ++i)
+        if (panes_[i].id == id)
+            return i;
+    return -1;
+}
+
+void StatusBar::layoutPane(Pane& pane) {
+    QStatusBar* bar = statusWidget();
+    if (!bar || !pane.label)
+        return;
+    const bool stretch = pane.style & panestyle::Stretch;
+    pane.label->setMinimumWidth(pane.width);
+    if (!stretch)
+        pane.label->setMaximumWidth(pane.width);
+    else
+        pane.label->setMaximumWidth(QWIDGETSIZE_MAX);
+    pane.label->setFrameShape(QFrame::StyledPanel);
+    pane.label->setFrameShadow(pane.style & panestyle::PopOut ? QFrame::Raised : QFrame::Sunken);
+    bar->removeWidget(pane.label);
+    // Qt keeps permanent widgets in insertion order: re-adding in pane order keeps the order.
+    for (Pane& p : panes_) {
+        bar->removeWidget(p.label);
+        bar->addPermanentWidget(p.label, (p.style & panestyle::Stretch) ? 1 : 0);
+        p.label->show();
+    }
+}
+
+void StatusBar::setPaneInfo(int index, unsigned id, unsigned style, int width) {
+    if (index < 0 || index >= paneCount())
+        return;
+    Pane& p = panes_[index];
+    p.id = id;
+    p.style = style;
+    p.width = width;
+    layoutPane(p);
+}
+
+void StatusBar::setPaneText(int index, const QString& text) {
+    if (index >= 0 && index < paneCount() && panes_[index].label)
+        panes_[index].label->setText(text);
+}
+
+QString StatusBar::paneText(int index) const {
+    return index >= 0 && index < paneCount() && panes_[index].label ? panes_[index].label->text() : QString();
+}
+
+QRect StatusBar::paneRect(int index) const {
+    return index >= 0 && index < paneCount() && panes_[index].label ? panes_[index].label->geometry()
+                                                                    : QRect();
+}
+
+void StatusBar::updateAllPanes() {
+    if (QStatusBar* bar = statusWidget())
+        bar->update();
+}
+
+} // namespace ui

@@ -1,0 +1,124 @@
+#include "ui/tab_client.h"
+
+#include "ui/frame_window.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTimer>
+
+namespace ui {
+
+TabClient::TabClient() = default;
+
+TabClient::~TabClient() {
+    detach();
+}
+
+bool TabClient::attach(MdiFrameWindow* frame, unsigned flags) {
+    if (!frame || !frame->mdiArea())
+        return false;
+    if (frame_)
+        detach();
+    frame_ = frame;
+    QMdiArea* area = frame->mdiArea();
+    area->setViewMode(QMdiArea::TabbedView);
+    area->setDocumentMode(true);
+    setFlags(flags);
+    setPosition(position_);
+    connectStrip();
+    refresh();
+    return true;
+}
+
+void TabClient::detach() {
+    for (auto& c : connections_)
+        QObject::disconnect(c);
+    connections_.clear();
+    if (frame_ && frame_->mdiArea())
+        frame_->mdiArea()->setViewMode(QMdiArea::SubWindowView);
+    frame_ = nullptr;
+}
+
+void TabClient::connectStrip() {
+    QMdiArea* area = frame_->mdiArea();
+    connections_.push_back(QObject::connect(area, &QMdiArea::subWindowActivated, area, [this] {
+        // The area rebuilds its tabs after this signal; ours go on top.
+        QTimer::singleShot(0, frame_->mdiArea(), [this] { refresh(); });
+    }));
+    if (QTabBar* bar = tabBar()) {
+        bar->setObjectName(QStringLiteral("MDITabs"));
+        connections_.push_back(QObject::connect(bar, &QTabBar::tabCloseRequested, bar,
+                                                [this](int index) { onCloseTab(index); }));
+    }
+}
+
+void TabClient::setFlags(unsigned flags) {
+    flags_ = flags;
+    if (!frame_)
+        return;
+    QMdiArea* area = frame_->mdiArea();
+    area->setTabsClosable(flags & tabflag::CloseButton);
+    area->setTabsMovable(flags & tabflag::Reorder);
+}
+
+void TabClient::setPosition(TabPosition position) {
+    position_ = position;
+    if (frame_)
+        frame_->mdiArea()->setTabPosition(position == TabPosition::Top ? QTabWidget::North
+                                                                       : QTabWidget::South);
+}
+
+QTabBar* TabClient::tabBar() const {
+    return frame_ ? frame_->mdiArea()->findChild<QTabBar*>() : nullptr;
+}
+
+MdiChildWindow* TabClient::childAt(int index) const {
+    if (!frame_ || index < 0)
+        return nullptr;
+    const auto subs = frame_->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    QTabBar* bar = tabBar();
+    if (!bar || index >= bar->count())
+        return nullptr;
+    // The area keeps its list in tab order, moves included.
+    if (index < subs.size())
+        if (auto* child = dynamic_cast<MdiChildWindow*>(Window::fromWidget(subs[index])))
+            return child;
+    return nullptr;
+}
+
+int TabClient::tabAt(QPoint point) const {
+    QTabBar* bar = tabBar();
+    return bar ? bar->tabAt(bar->mapFrom(frame_->mdiArea(), point)) : -1;
+}
+
+void TabClient::refresh() {
+    QTabBar* bar = tabBar();
+    if (!bar)
+        return;
+    for (int i = 0; i < bar->count(); ++i)
+        if (MdiChildWindow* child = childAt(i)) {
+            bar->setTabText(i, itemText(child));
+            if (flags_ & tabflag::Tooltips)
+                bar->setTabToolTip(i, itemTooltip(child));
+            if (flags_ & tabflag::ShowIcons)
+                bar->setTabIcon(i, itemIcon(child));
+        }
+}
+
+QString TabClient::itemText(MdiChildWindow* child) const {
+    return child->text();
+}
+QString TabClient::itemTooltip(MdiChildWindow*) const {
+    return {};
+}
+QIcon TabClient::itemIcon(MdiChildWindow* child) const {
+    return child->widget() ? child->widget()->windowIcon() : QIcon();
+}
+
+void TabClient::onCloseTab(int index) {
+    if (MdiChildWindow* child = childAt(index))
+        child->send(msg::Close);
+}
+
+} // namespace ui

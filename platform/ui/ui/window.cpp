@@ -1,0 +1,245 @@
+#include "ui/window.h"
+
+#include "ui/message_loop.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <unordered_map>
+
+namespace ui {
+
+namespace {
+
+std::unordered_map<WindowHandle, Window*>& registry() {
+    static std::unordered_map<WindowHandle, Window*> windows;
+    return windows;
+}
+
+WindowHandle nextHandle() {
+    static WindowHandle next = 0x100;
+    return next++;
+}
+
+Window* g_mainWindow = nullptr;
+
+const char* const kWindowProperty = "ui.window";
+
+} // namespace
+
+// Turns the widget's Qt events into our messages.
+class WidgetMessageFilter : public QObject {
+public:
+    explicit WidgetMessageFilter(Window* window) : window_(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != window_->widget())
+            return false;
+        switch (event->type()) {
+        case QEvent::Close:
+            // The window decides: its default handling destroys it.
+            event->ignore();
+            window_->send(msg::Close);
+            return true;
+        case QEvent::Resize:
+            window_->send(msg::Size);
+            return false;
+        case QEvent::Move:
+            window_->send(msg::Move);
+            return false;
+        case QEvent::Show:
+            window_->send(msg::ShowWindow, 1);
+            return false;
+        case QEvent::Hide:
+            window_->send(msg::ShowWindow, 0);
+            return false;
+        case QEvent::EnabledChange:
+            window_->send(msg::Enable, window_->widget()->isEnabled() ? 1 : 0);
+            return false;
+        case QEvent::WindowActivate:
+            window_->send(msg::Activate, 1);
+            return false;
+        case QEvent::WindowDeactivate:
+            window_->send(msg::Activate, 0);
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    Window* window_;
+};
+
+Window::Window() : handle_(nextHandle()) {
+    registry()[handle_] = this;
+}
+
+Window::~Window() {
+    registry().erase(handle_);
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
+    timers_.clear();
+    QObject::disconnect(widgetConnection_);
+    if (widget_) {
+        widget_->setProperty(kWindowProperty, QVariant());
+        delete widget_.data();
+    }
+}
+
+Window* Window::fromHandle(WindowHandle handle) {
+    auto it = registry().find(handle);
+    return it == registry().end() ? nullptr : it->second;
+}
+
+Window* Window::fromWidget(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QVariant v = w->property(kWindowProperty);
+        if (v.isValid())
+            if (Window* window = fromHandle(v.value<WindowHandle>()))
+                return window;
+    }
+    return nullptr;
+}
+
+Window* Window::parent() const {
+    return widget_ && widget_->parentWidget() ? fromWidget(widget_->parentWidget()) : nullptr;
+}
+
+void Window::attachWidget(QWidget* widget, const QString& className) {
+    widget_ = widget;
+    className_ = className;
+    widget->setProperty(kWindowProperty, QVariant::fromValue(handle_));
+    auto* filter = new WidgetMessageFilter(this);
+    filter->setParent(widget);
+    widget->installEventFilter(filter);
+    widgetConnection_ = QObject::connect(widget, &QObject::destroyed, [this] { widgetGone(); });
+    installMessageLoop();
+}
+
+void Window::widgetGone() {
+    widget_.clear();
+    timers_.clear();
+    onWidgetDestroyed();
+}
+
+bool Window::createChild(Window* parent, unsigned controlId, const QString& className, bool visible) {
+    if (widget_ || !parent || !parent->widget())
+        return false;
+    auto* w = new QWidget(parent->widget());
+    w->setObjectName(className);
+    controlId_ = controlId;
+    attachWidget(w, className);
+    w->setVisible(visible);
+    return true;
+}
+
+void Window::destroyWindow() {
+    if (!widget_)
+        return;
+    send(msg::Destroy);
+    QWidget* w = widget_;
+    QObject::disconnect(widgetConnection_);
+    widget_.clear();
+    timers_.clear();
+    w->setProperty(kWindowProperty, QVariant());
+    w->hide();
+    // The widget may be inside one of its own event handlers right now.
+    w->deleteLater();
+    onWidgetDestroyed();
+}
+
+LResult Window::send(MsgId id, WParam wParam, LParam lParam, std::any payload) {
+    Message m{id, wParam, lParam, std::move(payload), handle_};
+    return handleMessage(m);
+}
+
+void Window::post(MsgId id, WParam wParam, LParam lParam, std::any payload) {
+    postMessage(handle_, id, wParam, lParam, std::move(payload));
+}
+
+LResult Window::handleMessage(const Message& m) {
+    requestIdle();
+    LResult result = 0;
+    if (OnWndMsg(m, result))
+        return result;
+    return defaultHandling(m);
+}
+
+bool Window::OnWndMsg(const Message& m, LResult& result) {
+    if (m.id == msg::Command) {
+        if (OnCommand(m.wParam, m.lParam)) {
+            result = 0;
+            return true;
+        }
+        return false;
+    }
+    if (const auto* handler = messageMap().findMessage(m.id)) {
+        result = (*handler)(m);
+        return true;
+    }
+    return false;
+}
+
+bool Window::OnCommand(WParam wParam, LParam) {
+    return OnCmdMsg(loWord(wParam), CommandCode, nullptr, nullptr);
+}
+
+bool Window::PreTranslateMessage(const Message&) {
+    return false;
+}
+
+LResult Window::defaultHandling(const Message& m) {
+    if (m.id == msg::Close)
+        destroyWindow();
+    return 0;
+}
+
+void Window::setTimer(unsigned id, int milliseconds) {
+    auto& timer = timers_[id];
+    if (!timer) {
+        timer = std::make_unique<QTimer>();
+        QObject::connect(timer.get(), &QTimer::timeout, [this, id] { send(msg::Timer, id); });
+    }
+    timer->start(milliseconds);
+}
+
+void Window::killTimer(unsigned id) {
+    timers_.erase(id);
+}
+
+bool Window::isVisible() const {
+    return widget_ && widget_->isVisible();
+}
+void Window::show(bool visible) {
+    if (widget_)
+        widget_->setVisible(visible);
+}
+bool Window::isEnabled() const {
+    return widget_ && widget_->isEnabled();
+}
+void Window::enable(bool on) {
+    if (widget_)
+        widget_->setEnabled(on);
+}
+void Window::setFocus() {
+    if (widget_)
+        widget_->setFocus();
+}
+QString Window::text() const {
+    return widget_ ? widget_->windowTitle() : QString();
+}
+void Window::setText(const QString& text) {
+    if (widget_)
+        widget_->setWindowTitle(text);
+}
+
+Window* mainWindow() {
+    return g_mainWindow;
+}
+void setMainWindow(Window* window) {
+    g_mainWindow = window;
+}
+
+} // namespace ui
