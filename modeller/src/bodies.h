@@ -1,0 +1,22 @@
+// Bodies as shapes: making body entities, telling their type, and finding their topology by tag.
+#pragma once
+
+#include "session.h"
+
+#include <TopoDS_Shape.hxx>
+
+namespace pk {
+
+// Half the edge of the cube that model space is; unbounded curves and surfaces are asked back within it.
+inline constexpr double model_half_size = 500.0;
+
+PK_BODY_t add_body(Session& s, const TopoDS_Shape& shape);
+PK_BODY_type_t body_type(const TopoDS_Shape& shape);
+
+// The body's sub-shapes of a kind, as tags, in their fixed order.
+std::vector<PK_ENTITY_t> topol_tags(Session& s, PK_BODY_t body, TopAbs_ShapeEnum kind);
+
+// The topology entity of the given class behind a tag.
+PK_ERROR_code_t get_topol(Session& s, PK_ENTITY_t tag, PK_CLASS_t cls, Entity*& entity, TopolData*& topol);
+
+} // namespace pk

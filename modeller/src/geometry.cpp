@@ -1,0 +1,210 @@
+#include "bodies.h"
+#include "call.h"
+#include "vectors.h"
+
+#include <modeller/pk_geom.h>
+
+#include <Geom_Circle.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <Precision.hxx>
+
+#include <cmath>
+#include <type_traits>
+
+using pk::Session;
+
+namespace pk {
+namespace {
+
+PK_ERROR_code_t add_curve(Session& s, const Handle(Geom_Curve) & curve, PK_CURVE_t* tag) {
+    Entity entity;
+    entity.cls = curve_class(curve);
+    entity.data = CurveData{curve};
+    *tag = s.entities.add(std::move(entity));
+    return PK_ERROR_no_errors;
+}
+
+PK_ERROR_code_t add_surf(Session& s, const Handle(Geom_Surface) & surf, PK_SURF_t* tag) {
+    Entity entity;
+    entity.cls = surf_class(surf);
+    entity.data = SurfData{surf};
+    *tag = s.entities.add(std::move(entity));
+    return PK_ERROR_no_errors;
+}
+
+// The curve of the given OCC type, or wrong_class.
+template <class Type> PK_ERROR_code_t get_curve(Session& s, PK_CURVE_t tag, Handle(Type) & curve) {
+    CurveData* data = nullptr;
+    if (PK_ERROR_code_t error = s.entities.get(tag, data))
+        return error;
+    if constexpr (std::is_same_v<Type, Geom_Curve>)
+        curve = data->curve;
+    else
+        curve = Handle(Type)::DownCast(data->curve);
+    return curve.IsNull() ? PK_ERROR_wrong_class : PK_ERROR_no_errors;
+}
+
+// Unbounded ranges are answered within model space.
+double within_model(double parameter) {
+    if (Precision::IsNegativeInfinite(parameter))
+        return -model_half_size;
+    if (Precision::IsPositiveInfinite(parameter))
+        return model_half_size;
+    return parameter;
+}
+
+template <class Type> PK_ERROR_code_t get_surf(Session& s, PK_SURF_t tag, Handle(Type) & surf) {
+    SurfData* data = nullptr;
+    if (PK_ERROR_code_t error = s.entities.get(tag, data))
+        return error;
+    if constexpr (std::is_same_v<Type, Geom_Surface>)
+        surf = data->surf;
+    else
+        surf = Handle(Type)::DownCast(data->surf);
+    return surf.IsNull() ? PK_ERROR_wrong_class : PK_ERROR_no_errors;
+}
+
+} // namespace
+} // namespace pk
+
+PK_ERROR_code_t PK_POINT_create(const PK_POINT_sf_t* point_sf, PK_POINT_t* point) {
+    return pk::run("PK_POINT_create", [&](Session& s) {
+        if (!point_sf || !point)
+            return PK_ERROR_bad_value;
+        const gp_Pnt position = pk::to_pnt(point_sf->position);
+        if (!std::isfinite(position.X()) || !std::isfinite(position.Y()) || !std::isfinite(position.Z()))
+            return PK_ERROR_bad_value;
+        pk::Entity entity;
+        entity.cls = PK_CLASS_point;
+        entity.data = pk::PointData{position};
+        *point = s.entities.add(std::move(entity));
+        return PK_ERROR_no_errors;
+    });
+}
+
+PK_ERROR_code_t PK_POINT_ask(PK_POINT_t point, PK_POINT_sf_t* point_sf) {
+    return pk::run("PK_POINT_ask", [&](Session& s) {
+        if (!point_sf)
+            return PK_ERROR_bad_value;
+        pk::PointData* data = nullptr;
+        if (PK_ERROR_code_t error = s.entities.get(point, data))
+            return error;
+        point_sf->position = pk::to_vector(data->position.XYZ());
+        return PK_ERROR_no_errors;
+    });
+}
+
+PK_ERROR_code_t PK_LINE_create(const PK_LINE_sf_t* line_sf, PK_LINE_t* line) {
+    return pk::run("PK_LINE_create", [&](Session& s) {
+        if (!line_sf || !line)
+            return PK_ERROR_bad_value;
+        gp_Dir direction;
+        if (PK_ERROR_code_t error = pk::to_dir(line_sf->basis_set.axis, &direction))
+            return error;
+        return pk::add_curve(s, new Geom_Line(pk::to_pnt(line_sf->basis_set.location), direction), line);
+    });
+}
+
+PK_ERROR_code_t PK_LINE_ask(PK_LINE_t line, PK_LINE_sf_t* line_sf) {
+    return pk::run("PK_LINE_ask", [&](Session& s) {
+        if (!line_sf)
+            return PK_ERROR_bad_value;
+        Handle(Geom_Line) curve;
+        if (PK_ERROR_code_t error = pk::get_curve(s, line, curve))
+            return error;
+        const gp_Ax1& axis = curve->Position();
+        line_sf->basis_set = {pk::to_vector(axis.Location().XYZ()), pk::to_vector(axis.Direction().XYZ())};
+        return PK_ERROR_no_errors;
+    });
+}
+
+PK_ERROR_code_t PK_CIRCLE_create(const PK_CIRCLE_sf_t* circle_sf, PK_CIRCLE_t* circle) {
+    return pk::run("PK_CIRCLE_create", [&](Session& s) {
+        if (!circle_sf || !circle)
+            return PK_ERROR_bad_value;
+        gp_Ax2 basis;
+        if (PK_ERROR_code_t error = pk::to_ax2(circle_sf->basis_set, &basis))
+            return error;
+        if (!(circle_sf->radius > 0.0) || !std::isfinite(circle_sf->radius))
+            return PK_ERROR_bad_value;
+        return pk::add_curve(s, new Geom_Circle(basis, circle_sf->radius), circle);
+    });
+}
+
+PK_ERROR_code_t PK_CIRCLE_ask(PK_CIRCLE_t circle, PK_CIRCLE_sf_t* circle_sf) {
+    return pk::run("PK_CIRCLE_ask", [&](Session& s) {
+        if (!circle_sf)
+            return PK_ERROR_bad_value;
+        Handle(Geom_Circle) curve;
+        if (PK_ERROR_code_t error = pk::get_curve(s, circle, curve))
+            return error;
+        circle_sf->basis_set = pk::to_axis2_sf(curve->Position());
+        circle_sf->radius = curve->Radius();
+        return PK_ERROR_no_errors;
+    });
+}
+
+PK_ERROR_code_t PK_PLANE_create(const PK_PLANE_sf_t* plane_sf, PK_PLANE_t* plane) {
+    return pk::run("PK_PLANE_create", [&](Session& s) {
+        if (!plane_sf || !plane)
+            return PK_ERROR_bad_value;
+        gp_Ax2 basis;
+        if (PK_ERROR_code_t error = pk::to_ax2(plane_sf->basis_set, &basis))
+            return error;
+        return pk::add_surf(s, new Geom_Plane(gp_Ax3(basis)), plane);
+    });
+}
+
+PK_ERROR_code_t PK_PLANE_ask(PK_PLANE_t plane, PK_PLANE_sf_t* plane_sf) {
+    return pk::run("PK_PLANE_ask", [&](Session& s) {
+        if (!plane_sf)
+            return PK_ERROR_bad_value;
+        Handle(Geom_Plane) surf;
+        if (PK_ERROR_code_t error = pk::get_surf(s, plane, surf))
+            return error;
+        plane_sf->basis_set = pk::to_axis2_sf(surf->Position().Ax2());
+        return PK_ERROR_no_errors;
+    });
+}
+
+PK_ERROR_code_t PK_CURVE_ask_interval(PK_CURVE_t curve, PK_INTERVAL_t* interval) {
+    return pk::run("PK_CURVE_ask_interval", [&](Session& s) {
+        if (!interval)
+            return PK_ERROR_bad_value;
+        Handle(Geom_Curve) geometry;
+        if (PK_ERROR_code_t error = pk::get_curve(s, curve, geometry))
+            return error;
+        *interval = {
+            {pk::within_model(geometry->FirstParameter()), pk::within_model(geometry->LastParameter())}};
+        return PK_ERROR_no_errors;
+    });
+}
+
+PK_ERROR_code_t PK_CURVE_eval(PK_CURVE_t curve, double t, int n_derivs, PK_VECTOR_t* result) {
+    return pk::run("PK_CURVE_eval", [&](Session& s) {
+        if (!result || n_derivs < 0 || n_derivs > 3 || !std::isfinite(t))
+            return PK_ERROR_bad_value;
+        Handle(Geom_Curve) geometry;
+        if (PK_ERROR_code_t error = pk::get_curve(s, curve, geometry))
+            return error;
+        result[0] = pk::to_vector(geometry->Value(t).XYZ());
+        for (int n = 1; n <= n_derivs; ++n)
+            result[n] = pk::to_vector(geometry->DN(t, n).XYZ());
+        return PK_ERROR_no_errors;
+    });
+}
+
+PK_ERROR_code_t PK_SURF_ask_uvbox(PK_SURF_t surf, PK_UVBOX_t* uvbox) {
+    return pk::run("PK_SURF_ask_uvbox", [&](Session& s) {
+        if (!uvbox)
+            return PK_ERROR_bad_value;
+        Handle(Geom_Surface) geometry;
+        if (PK_ERROR_code_t error = pk::get_surf(s, surf, geometry))
+            return error;
+        double u0, u1, v0, v1;
+        geometry->Bounds(u0, u1, v0, v1);
+        *uvbox = {{pk::within_model(u0), pk::within_model(v0), pk::within_model(u1), pk::within_model(v1)}};
+        return PK_ERROR_no_errors;
+    });
+}

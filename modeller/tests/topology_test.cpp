@@ -1,0 +1,137 @@
+#include "session_fixture.h"
+
+#include <numbers>
+
+namespace {
+
+using test_bodies::check;
+using test_bodies::take;
+
+struct Counts {
+    PK_BODY_type_t type;
+    int faces, edges, vertices;
+    bool operator==(const Counts&) const = default;
+};
+
+Counts counts(PK_BODY_t body) {
+    Counts c{};
+    check(PK_BODY_ask_type(body, &c.type));
+    PK_ENTITY_t* tags = nullptr;
+    check(PK_BODY_ask_faces(body, &c.faces, &tags));
+    PK_MEMORY_free(tags);
+    check(PK_BODY_ask_edges(body, &c.edges, &tags));
+    PK_MEMORY_free(tags);
+    check(PK_BODY_ask_vertices(body, &c.vertices, &tags));
+    PK_MEMORY_free(tags);
+    return c;
+}
+
+using ModellerTopology = ModellerTest;
+
+TEST_F(ModellerTopology, BodiesHaveTheirTypeAndTopology) {
+    EXPECT_EQ(counts(test_bodies::block(0.1, 0.2, 0.3, {{0, 0, 0}})),
+              (Counts{PK_BODY_type_solid_c, 6, 12, 8}));
+    EXPECT_EQ(counts(test_bodies::sheet(0.5, 0)), (Counts{PK_BODY_type_sheet_c, 1, 4, 4}));
+    EXPECT_EQ(counts(test_bodies::wire()), (Counts{PK_BODY_type_wire_c, 0, 2, 2}));
+    EXPECT_EQ(counts(test_bodies::minimum_body({{1, 2, 3}})), (Counts{PK_BODY_type_minimum_c, 0, 0, 1}));
+}
+
+TEST_F(ModellerTopology, TagsOfTopologyAreStableAndBelongToTheBody) {
+    const PK_BODY_t body = test_bodies::block(1, 1, 1, {{0, 0, 0}});
+    int n = 0;
+    PK_FACE_t* faces = nullptr;
+    check(PK_BODY_ask_faces(body, &n, &faces));
+    const auto first = take(n, faces);
+    check(PK_BODY_ask_faces(body, &n, &faces));
+    EXPECT_EQ(take(n, faces), first);
+
+    PK_SURF_t surf = PK_ENTITY_null;
+    check(PK_FACE_ask_surf(first[0], &surf));
+    PK_CLASS_t cls = PK_CLASS_null;
+    check(PK_ENTITY_ask_class(surf, &cls));
+    EXPECT_EQ(cls, PK_CLASS_plane);
+    EXPECT_EQ(PK_ENTITY_delete(1, &first[0]), PK_ERROR_not_free);
+    EXPECT_EQ(PK_ENTITY_delete(1, &surf), PK_ERROR_not_free);
+
+    check(PK_ENTITY_delete(1, &body));
+    EXPECT_EQ(PK_ENTITY_ask_class(first[0], &cls), PK_ERROR_not_an_entity);
+    EXPECT_EQ(PK_ENTITY_ask_class(surf, &cls), PK_ERROR_not_an_entity);
+}
+
+TEST_F(ModellerTopology, BlockVerticesLieOnItsCorners) {
+    const PK_BODY_t body = test_bodies::block(1, 2, 3, {{10, 20, 30}});
+    int n = 0;
+    PK_VERTEX_t* vertices = nullptr;
+    check(PK_BODY_ask_vertices(body, &n, &vertices));
+    for (PK_VERTEX_t vertex : take(n, vertices)) {
+        PK_POINT_t point = PK_ENTITY_null;
+        PK_POINT_sf_t sf;
+        check(PK_VERTEX_ask_point(vertex, &point));
+        check(PK_POINT_ask(point, &sf));
+        const double size[] = {1, 2, 3}, corner[] = {10, 20, 30};
+        for (int i = 0; i < 3; ++i) {
+            const double offset = sf.position.coord[i] - corner[i];
+            EXPECT_TRUE(std::abs(offset) < 1e-12 || std::abs(offset - size[i]) < 1e-12) << offset;
+        }
+    }
+}
+
+TEST_F(ModellerTopology, WireEndsThatDoNotMeetNeedDisjointAllowed) {
+    PK_LINE_t a = PK_ENTITY_null, b = PK_ENTITY_null;
+    const PK_LINE_sf_t a_sf{{{{0, 0, 0}}, {{1, 0, 0}}}}, b_sf{{{{0, 1, 0}}, {{1, 0, 0}}}};
+    check(PK_LINE_create(&a_sf, &a));
+    check(PK_LINE_create(&b_sf, &b));
+    const PK_CURVE_t curves[] = {a, b};
+    const PK_INTERVAL_t bounds[] = {{{0, 1}}, {{0, 1}}};
+    PK_CURVE_make_wire_body_o_t options;
+    PK_BODY_t body = PK_ENTITY_null;
+    EXPECT_EQ(PK_CURVE_make_wire_body_2(2, curves, bounds, &options, &body), PK_ERROR_bad_topology);
+    options.allow_disjoint = PK_LOGICAL_true;
+    check(PK_CURVE_make_wire_body_2(2, curves, bounds, &options, &body));
+    EXPECT_EQ(counts(body), (Counts{PK_BODY_type_wire_c, 0, 2, 4}));
+}
+
+TEST_F(ModellerTopology, GeometryIsCheckedWhenMade) {
+    const struct {
+        PK_CIRCLE_sf_t sf;
+        PK_ERROR_code_t error;
+    } cases[] = {
+        {{{{{0, 0, 0}}, {{0, 0, 1}}, {{1, 0, 0}}}, 1.0}, PK_ERROR_no_errors},
+        {{{{{0, 0, 0}}, {{0, 0, 1}}, {{0.6, 0, 0.8}}}, 1.0}, PK_ERROR_not_perpendicular},
+        {{{{{0, 0, 0}}, {{0, 0, 2}}, {{1, 0, 0}}}, 1.0}, PK_ERROR_not_unit},
+        {{{{{0, 0, 0}}, {{0, 0, 0}}, {{1, 0, 0}}}, 1.0}, PK_ERROR_zero_vector},
+        {{{{{0, 0, 0}}, {{0, 0, 1}}, {{1, 0, 0}}}, 0.0}, PK_ERROR_bad_value},
+    };
+    for (const auto& c : cases) {
+        PK_CIRCLE_t circle = PK_ENTITY_null;
+        EXPECT_EQ(PK_CIRCLE_create(&c.sf, &circle), c.error);
+    }
+}
+
+TEST_F(ModellerTopology, CurvesAreParameterisedAsTheirStandardForm) {
+    const PK_CIRCLE_sf_t sf{{{{1, 0, 0}}, {{0, 0, 1}}, {{0, 1, 0}}}, 2.0};
+    PK_CIRCLE_t circle = PK_ENTITY_null;
+    check(PK_CIRCLE_create(&sf, &circle));
+    PK_VECTOR_t at[2];
+    check(PK_CURVE_eval(circle, std::numbers::pi / 2, 1, at));
+    EXPECT_NEAR(at[0].coord[0], -1.0, 1e-12); // a quarter turn from the reference direction (0, 1, 0)
+    EXPECT_NEAR(at[0].coord[1], 0.0, 1e-12);
+    PK_CIRCLE_sf_t back;
+    check(PK_CIRCLE_ask(circle, &back));
+    EXPECT_EQ(back.radius, 2.0);
+    EXPECT_EQ(back.basis_set.ref_direction.coord[1], 1.0);
+    PK_LINE_sf_t line_sf;
+    EXPECT_EQ(PK_LINE_ask(circle, &line_sf), PK_ERROR_wrong_class);
+}
+
+TEST_F(ModellerTopology, WireIntervalOutsideABoundedCurveIsRefused) {
+    PK_LINE_t line = PK_ENTITY_null;
+    const PK_LINE_sf_t sf{{{{0, 0, 0}}, {{1, 0, 0}}}};
+    check(PK_LINE_create(&sf, &line));
+    PK_BODY_t body = PK_ENTITY_null;
+    EXPECT_EQ(PK_CURVE_make_wire_body(line, {{1, 1}}, &body), PK_ERROR_bad_interval);
+    EXPECT_EQ(PK_CURVE_make_wire_body(line, {{2, 1}}, &body), PK_ERROR_bad_interval);
+    check(PK_CURVE_make_wire_body(line, {{-1, 1}}, &body));
+}
+
+} // namespace
