@@ -1,0 +1,65 @@
+#pragma once
+
+#include "kernel_api/kernel_module.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <map>
+
+class OstrelServerAppProxy;
+
+// The kernel's session: its initialisation phases, the registered application proxy, locale and
+// language, the kernel modules and the command ids the program announced.
+class GlobalContainer {
+public:
+    enum class Phase { None, PreInitialised, PostInitialised, Finished };
+
+    GlobalContainer();
+    static GlobalContainer& Instance();
+
+    // Each phase follows the one before; out of order, or twice, it fails.
+    bool PreInitSession(bool withUserInterface);
+    bool PostInitSession();
+    bool FinishInitSession();
+    bool DestroySession(bool keepProfile);
+    Phase SessionPhase() const { return m_phase; }
+
+    void RegisterAppProxy(OstrelServerAppProxy* proxy) { m_application = proxy; }
+    void ResetAppProxy() { m_application = nullptr; }
+    OstrelServerAppProxy* Application() const { return m_application; }
+
+    void InitSessionLocale(const QString& language, bool metric);
+    void RestoreSessionLanguage();
+    const QString& SessionLanguage() const { return m_language; }
+    bool IsMetric() const { return m_metric; }
+
+    // The kernel learns a command id handled outside its command container, and its menu id.
+    void RegisterCmd(unsigned code, unsigned menuId);
+    const std::map<unsigned, unsigned>& RegisteredCmds() const { return m_registeredCmds; }
+
+    const ZRKernelModule* EditModule() const { return Module(ZRModuleSlot::Edit); }
+    const ZRKernelModule* LTModule() const { return Module(ZRModuleSlot::LT); }
+    const ZRKernelModule* AnnotateModule() const { return Module(ZRModuleSlot::Annotate); }
+    const ZRKernelModule* VariableEditorModule() const { return Module(ZRModuleSlot::VariableEditor); }
+    const ZRKernelModule* _3DModule() const { return Module(ZRModuleSlot::ThreeD); }
+    // Called by a module as it loads; a later module of the same slot (the fuller one) replaces it.
+    void AttachModule(ZRModuleSlot slot, const ZRKernelModule* module);
+    void DetachModule(ZRModuleSlot slot);
+
+    // Session bytes the program writes directly at start-up.
+    std::uint8_t m_b3D = 0;
+    std::uint8_t m_bBeside3D = 0;
+
+private:
+    const ZRKernelModule* Module(ZRModuleSlot slot) const;
+
+    Phase m_phase = Phase::None;
+    OstrelServerAppProxy* m_application = nullptr;
+    QString m_language;
+    QString m_restoredLanguage;
+    bool m_metric = true;
+    std::map<unsigned, unsigned> m_registeredCmds;
+    std::array<const ZRKernelModule*, 5> m_modules{};
+};

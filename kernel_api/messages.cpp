@@ -1,0 +1,32 @@
+#include "kernel_api/messages.h"
+
+#include "platform/core/texts.h"
+
+#include <QFile>
+
+#include <map>
+
+namespace {
+
+const std::map<unsigned, QString>& Messages() {
+    static const std::map<unsigned, QString> table = [] {
+        std::map<unsigned, QString> messages;
+        QFile file(":/kernel_messages/messages.txt");
+        if (file.open(QIODevice::ReadOnly))
+            for (const platform::TextLine& line : platform::ParseTextFile(QString::fromUtf8(file.readAll())))
+                messages[line.id] = line.text;
+        return messages;
+    }();
+    return table;
+}
+
+} // namespace
+
+QString ZRGetMessage(unsigned id) {
+    const auto it = Messages().find(id);
+    return it == Messages().end() ? QString() : it->second;
+}
+
+QString ZRGetFormatMessage(unsigned id) {
+    return ZRGetMessage(id);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// The kernel's user-interface texts by number; empty for a number without one.
+QString ZRGetMessage(unsigned id);
+// The kernel's format texts by number ("%1"-style arguments).
+QString ZRGetFormatMessage(unsigned id);

@@ -1,0 +1,66 @@
+#include "kernel_api/global_container.h"
+#include "kernel_api/messages.h"
+#include "kernel_api/zr_command_container.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GlobalContainer, SessionPhasesRunInOrderOnce) {
+    GlobalContainer session;
+    EXPECT_FALSE(session.PostInitSession());
+    EXPECT_TRUE(session.PreInitSession(true));
+    EXPECT_FALSE(session.PreInitSession(true));
+    EXPECT_FALSE(session.FinishInitSession());
+    EXPECT_TRUE(session.PostInitSession());
+    EXPECT_TRUE(session.FinishInitSession());
+    EXPECT_TRUE(session.DestroySession(false));
+    EXPECT_TRUE(session.PreInitSession(true));
+}
+
+TEST(GlobalContainer, ModulesAreAbsentUntilOneAttaches) {
+    struct ThreeD final : ZRKernelModule {
+        bool IsPresent() const override { return true; }
+        int Kind() const override { return 2; }
+    } module;
+    GlobalContainer session;
+    ASSERT_NE(session._3DModule(), nullptr);
+    EXPECT_FALSE(session._3DModule()->IsPresent());
+    session.AttachModule(ZRModuleSlot::ThreeD, &module);
+    EXPECT_EQ(session._3DModule()->Kind(), 2);
+    EXPECT_FALSE(session.EditModule()->IsPresent());
+    session.DetachModule(ZRModuleSlot::ThreeD);
+    EXPECT_FALSE(session._3DModule()->IsPresent());
+}
+
+int g_lastArgument = 0;
+int RecordArgument(long argument) {
+    g_lastArgument = int(argument);
+    return 1;
+}
+int HandleDocument(CVek32Doc*) {
+    return 1;
+}
+
+TEST(ZRCommandContainer, SystemCommandsRunWithoutDocumentDocumentCommandsDoNot) {
+    ZRCommandContainer container;
+    container.RegisterCommand(std::make_unique<ZRSystemCommand>(1019, RecordArgument, nullptr), 57665);
+    container.RegisterCommand(std::make_unique<ZRDocumentCommand>(1053, HandleDocument, nullptr), 1053);
+    ZRCommand* system = container.FindCommand(57665);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->MenuId(), 1019u);
+    EXPECT_TRUE(system->isSystemCommand());
+    EXPECT_EQ(system->Run(nullptr, 7), 1);
+    EXPECT_EQ(g_lastArgument, 7);
+    ZRCommand* document = container.FindCommand(1053);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->Run(nullptr, 0), 0);
+    EXPECT_EQ(container.FindCommand(1), nullptr);
+}
+
+TEST(ZRGetMessage, KnownAndUnknownNumbers) {
+    EXPECT_FALSE(ZRGetMessage(2821).isEmpty());
+    EXPECT_TRUE(ZRGetMessage(4000000000u).isEmpty());
+}
+
+} // namespace

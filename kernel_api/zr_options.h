@@ -1,0 +1,18 @@
+#pragma once
+
+#include <array>
+
+// The kernel's option store: integer options by index.
+class ZROptions {
+public:
+    static constexpr int kCount = 512;
+
+    // 0 for an index outside the store.
+    int GetInt(int index) const;
+    void SetInt(int index, int value);
+
+private:
+    std::array<int, kCount> m_values{};
+};
+
+ZROptions& GetOptions();
