@@ -37,10 +37,13 @@ public:
     QString driverName;
     QString portName;
 
+protected:
+    // After the last argument: a named file turns the plain new-file start into opening it.
+    void ParseLast(bool isLast);
+
 private:
     void ParseFlag(const QString& flag);
     void ParsePlain(const QString& param);
-    void ParseLast(bool isLast);
 };
 
 // Feeds the arguments (without the program name) to `info` one by one.

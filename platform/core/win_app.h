@@ -33,6 +33,8 @@ public:
     virtual int ExitInstance() { return 0; }
 
     void ParseCommandLine(CommandLineInfo& info) const;
+    // The program's arguments, without its name.
+    void SetArguments(const QStringList& arguments) { m_arguments = arguments; }
     const QStringList& Arguments() const { return m_arguments; }
 
     int ShowCommandOfStart() const { return m_showCommand; }

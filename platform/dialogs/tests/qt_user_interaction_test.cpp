@@ -50,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(Boxes, QtUserInteractionTest,
                          testing::Values(EnterCase{MessageButtons::Ok, 0, DialogResult::Ok},
                                          EnterCase{MessageButtons::YesNo, 1, DialogResult::No},
                                          EnterCase{MessageButtons::YesNoCancel, 2, DialogResult::Cancel},
-                                         EnterCase{MessageButtons::RetryCancel, 5, DialogResult::Retry}));
+                                         EnterCase{MessageButtons::RetryCancel, 5, DialogResult::Retry}),
+                         [](const testing::TestParamInfo<EnterCase>& info) {
+                             return AnswerName(info.param.expected).toStdString();
+                         });
 
 class QtUserInteractionEscape : public testing::Test, WithApplication {};
 

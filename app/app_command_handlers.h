@@ -1,0 +1,76 @@
+#pragma once
+
+#include "kernel_api/zr_command.h"
+
+// Handlers of the application command table. Each returns 1 when it handled the command and 0 when
+// it declined; until its command is built, a handler declines.
+namespace app_cmd {
+
+// Application handlers (the command's long argument).
+int OnSupportRequest(long);
+int OnSaveAll(long);
+int OnExit(long);
+int OnTileHorizontal(long);
+int OnCascade(long);
+int OnArrangeIcons(long);
+int OnTileVertical(long);
+int OnCloseAll(long);
+int OnAnnotationModule(long);
+int OnConstructionBase(long);
+int OnNew(long);
+int OnNewFromPrototypeKind1(long);
+int OnNewFromPrototype(long);
+int OnOpen(long);
+int OnPendingOpen(long);
+int OnCustomize(long);
+int OnCheckLinksWithoutDocument(long);
+int OnApiHelp(long);
+int OnDocumentAccessWizard(long);
+int OnSharedVariables(long);
+int OnAddOnManager(long);
+int OnMacro(long);
+int OnFeaHelp(long);
+int OnDynamicsHelp(long);
+int OnLibraryWindow(long);
+int OnFolderWindow(long);
+int OnToggleOption149(long);
+int OnStartPage(long);
+int OnRestoreDefaultProfile(long);
+int OnCustomizeProfiles(long);
+
+// Sends the command `id` to the library browser's command window.
+template <unsigned id> int ForwardToLibraryBrowser(long);
+// Switches to user profile `number` (1-10).
+template <unsigned number> int OnSwitchProfile(long);
+
+// Document handlers.
+int OnNewWindow(CVek32Doc*);
+int OnCloseDocument(CVek32Doc*);
+int OnDrawingAnnotations(CVek32Doc*);
+int OnSaveAsPrototype(CVek32Doc*);
+int OnSaveAs(CVek32Doc*);
+int OnSaveToPdm(CVek32Doc*);
+int OnSavePdmBound(CVek32Doc*);
+int OnSave(CVek32Doc*);
+int OnCheckLinks(CVek32Doc*);
+int OnPdmMaterial(CVek32Doc*);
+
+// Update handlers.
+void OnUpdateConstructionBase(CCmdUI*);
+void OnUpdateDocumentAccessWizard(CCmdUI*);
+void OnUpdateHasWorkspace(CCmdUI*);
+void OnUpdateToggleOption149(CCmdUI*);
+void OnUpdateSwitchProfile(CCmdUI*);
+void OnUpdateSaveToPdm(CVek32Doc*, CCmdUI*);
+void OnUpdateSavePdmBound(CVek32Doc*, CCmdUI*);
+void OnUpdateSave(CVek32Doc*, CCmdUI*);
+void OnUpdatePdmMaterial(CVek32Doc*, CCmdUI*);
+
+template <unsigned id> int ForwardToLibraryBrowser(long) {
+    return 0;
+}
+template <unsigned number> int OnSwitchProfile(long) {
+    return 0;
+}
+
+} // namespace app_cmd

@@ -1,0 +1,13 @@
+#include "app/command_line_info.h"
+
+QStringList g_startupWorkspaceFiles;
+
+void ZRCommandLineInfo::ParseParam(const QString& param, bool isFlag, bool isLast) {
+    if (isFlag && param.startsWith('L')) {
+        g_startupWorkspaceFiles.append(param.mid(1));
+        // A file named before the switch is still opened when the switch comes last.
+        ParseLast(isLast);
+        return;
+    }
+    CommandLineInfo::ParseParam(param, isFlag, isLast);
+}

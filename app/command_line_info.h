@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/core/command_line.h"
+
+#include <QStringList>
+
+// Workspace files named on the command line with /L<path>; the main frame attaches them when it
+// creates its panes.
+extern QStringList g_startupWorkspaceFiles;
+
+// The framework's command line plus the switch L (a capital L, then a workspace file path).
+class ZRCommandLineInfo : public platform::CommandLineInfo {
+public:
+    void ParseParam(const QString& param, bool isFlag, bool isLast) override;
+};

@@ -1,0 +1,140 @@
+#include "app/ostrel_app.h"
+
+#include "app/app_command_table.h"
+#include "app/command_line_info.h"
+#include "app/edition.h"
+#include "app/kernel_module_table.h"
+#include "app/server_app_proxy.h"
+#include "app/settings.h"
+#include "app/startup_seams.h"
+#include "kernel_api/global_container.h"
+#include "kernel_api/module_settings.h"
+#include "kernel_api/shell_dde_respond_window.h"
+#include "platform/core/program_folder.h"
+#include "platform/core/registry.h"
+#include "platform/core/texts.h"
+#include "platform/core/thread.h"
+#include "platform/core/user_interaction.h"
+#include "resources/text_ids.h"
+
+#include <exception>
+
+namespace {
+
+constexpr char kErrorRestoreSection[] = "ErrorRestore";
+constexpr char kRestartEntry[] = "Restart";
+
+// Ends the splash on every way out of start-up once it was started.
+class SplashEnd {
+public:
+    ~SplashEnd() { EndSplash(); }
+};
+
+} // namespace
+
+bool IsSplashDue(const ZRCommandLineInfo& commandLine, int showCommand) {
+    using platform::WinApp;
+    const bool minimisedOrHidden = showCommand == WinApp::Hide || showCommand == WinApp::ShowMinimized ||
+                                   showCommand == WinApp::Minimize || showCommand == WinApp::ShowMinNoActive;
+    return commandLine.showSplash && (commandLine.runEmbedded || !minimisedOrHidden);
+}
+
+OstrelApp::OstrelApp() : m_proxy(std::make_unique<ServerAppProxy>(this)) {}
+
+OstrelApp::~OstrelApp() = default;
+
+bool OstrelApp::InitInstance() {
+    try {
+        return DoInitInstance();
+    } catch (const std::exception& fault) {
+        ReportStartupFault(fault.what());
+    } catch (...) {
+        ReportStartupFault("unknown fault");
+    }
+    EndSplash();
+    return false;
+}
+
+bool OstrelApp::DoInitInstance() {
+    QString caption = platform::LoadText(res::IDS_APP_TITLE);
+    const QString programFolder = platform::ProgramFolder();
+
+    if (!CheckModuleVersion(kKernelLibrary, programFolder)) {
+        platform::ShowMessageBox(kKernelVersionError, caption, platform::MessageButtons::Ok,
+                                 platform::MessageIcon::Error);
+        return false;
+    }
+
+    ZRCommandLineInfo commandLine;
+    ParseCommandLine(commandLine);
+
+    const QString settingsFile = GetModuleSettingsFilePath();
+    const StartupSettings settings =
+        ReadStartupSettings(platform::IniFile(settingsFile), FixedWidth(), FixedHeight());
+    g_companyName = settings.company;
+    g_registryName = settings.registryName;
+    LoadInfoTipSettings(settingsFile);
+    SetFixedSize(settings.fixedWidth, settings.fixedHeight);
+    g_tutorFile = settings.tutor;
+    g_tutorHtmFile = settings.tutorHtm;
+    g_videoPlayer = settings.videoPlayer;
+    g_sessionLanguage = settings.language;
+    // The command bars carry their own texts: there is no toolkit resource file to point at.
+
+    GlobalContainer& session = GlobalContainer::Instance();
+    session.InitSessionLocale(g_sessionLanguage, settings.IsMetric());
+
+    const EditionRow& edition = FindEdition(settings.config);
+    if (edition.stored)
+        g_editionCode = edition.code;
+    if (edition.titleId != edition::kUnchanged)
+        SetTitleStringId(edition.titleId);
+    if (edition.templateId != edition::kUnchanged)
+        SetDocTemplateId(edition.templateId);
+
+    SetRegistryKey(g_companyName);
+    SetProfileName(g_registryName);
+    ReportSetAsideProfile(caption);
+
+    SetDdeNames(kDdeApplication, kDdeTopic);
+    if (commandLine.shellCommand == platform::CommandLineInfo::FileDDE)
+        SetPendingDDECommand(ShellDDERespondWindow::GetShellCommand());
+
+    const bool splashDue = IsSplashDue(commandLine, ShowCommandOfStart());
+
+    session.RegisterAppProxy(m_proxy.get());
+    session.m_bBeside3D = 0;
+    if (edition.is3D)
+        session.m_b3D = 1;
+    if (!session.PreInitSession(true))
+        return false;
+
+    if (platform::HasText(GetTitleStringId()))
+        caption = platform::LoadText(GetTitleStringId());
+
+    SplashEnd splashEnd;
+    if (splashDue)
+        StartSplash();
+    // The controls follow the desktop's style by themselves: no switch to a modern look is needed.
+
+    if (!LoadKernelModules(edition.code, caption, programFolder).succeeded)
+        return false;
+    RegisterAppCommands(edition.code);
+
+    const bool result = session.PostInitSession() && CVek32App::InitInstance();
+    EndSplash();
+    if (result && !splashDue && GetProfileInt(kErrorRestoreSection, kRestartEntry, 0) != 0)
+        ActivateMainWindow();
+    return result;
+}
+
+void OstrelApp::ReportSetAsideProfile(const QString& caption) {
+    const QString aside = platform::CurrentUserHive().SetAsidePath();
+    if (!aside.isEmpty())
+        platform::ShowMessageBox(platform::LoadText(res::IDS_PROFILE_SET_ASIDE).arg(aside), caption,
+                                 platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+}
+
+void OstrelApp::StartSplash() {
+    m_splashThread = std::make_unique<platform::Thread>([this] { return SplashThreadProc(this); });
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/vek32_app.h"
+
+#include <memory>
+
+class ServerAppProxy;
+class ZRCommandLineInfo;
+namespace platform {
+class Thread;
+}
+
+// Texts that start-up shows as they stand.
+inline constexpr char kKernelVersionError[] = "Fatal Error: Incorrect Version of zrkernel.dll";
+// DDE names of the program.
+inline constexpr char kDdeApplication[] = "ostrel";
+inline constexpr char kDdeTopic[] = "system";
+
+// The application object: the first half of start-up, up to the framework start-up.
+class OstrelApp : public CVek32App {
+public:
+    OstrelApp();
+    ~OstrelApp() override;
+
+    // DoInitInstance behind the guard: a fault gives false.
+    bool InitInstance() override;
+    bool DoInitInstance();
+
+    ServerAppProxy* Proxy() const { return m_proxy.get(); }
+
+private:
+    void ReportSetAsideProfile(const QString& caption);
+    void StartSplash();
+
+    std::unique_ptr<ServerAppProxy> m_proxy;
+    std::unique_ptr<platform::Thread> m_splashThread;
+};
+
+// Whether start-up shows the splash for this command line and show command.
+bool IsSplashDue(const ZRCommandLineInfo& commandLine, int showCommand);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/core/win_app.h"
+
+#include <QString>
+
+// The generic application class under OstrelApp: what the framework start-up and the main window
+// need of the application object.
+class CVek32App : public platform::WinApp {
+public:
+    static constexpr int kDefaultFixedWidth = 1024;
+    static constexpr int kDefaultFixedHeight = 768;
+
+    CVek32App() = default;
+
+    // The second half of start-up: framework, main window, session finish.
+    bool InitInstance() override;
+
+    int FixedWidth() const { return m_fixedWidth; }
+    int FixedHeight() const { return m_fixedHeight; }
+    void SetFixedSize(int width, int height);
+
+    // Each setter returns the previous value.
+    unsigned GetDocTemplateId() const { return m_docTemplateId; }
+    unsigned SetDocTemplateId(unsigned id);
+    unsigned GetTitleStringId() const { return m_titleStringId; }
+    unsigned SetTitleStringId(unsigned id);
+
+    // The names under which the shell's DDE conversation reaches the program.
+    void SetDdeNames(const QString& application, const QString& topic);
+    const QString& DdeApplication() const { return m_ddeApplication; }
+    const QString& DdeTopic() const { return m_ddeTopic; }
+
+    void SetPendingDDECommand(const QString& command);
+    const QString& PendingDDECommand() const { return m_pendingDDECommand; }
+
+    // Brings the main window to the foreground when there is one.
+    virtual void ActivateMainWindow() {}
+
+private:
+    unsigned m_docTemplateId = 0;
+    unsigned m_titleStringId = 0;
+    int m_fixedWidth = kDefaultFixedWidth;
+    int m_fixedHeight = kDefaultFixedHeight;
+    QString m_ddeApplication;
+    QString m_ddeTopic;
+    QString m_pendingDDECommand;
+};

@@ -1,0 +1,1 @@
+#include "resources/text_ids.h"

@@ -1,0 +1,19 @@
+#pragma once
+
+// Numbers of the program's texts (resources/texts/*.txt).
+namespace res {
+
+inline constexpr unsigned IDS_APP_TITLE = 57344;
+inline constexpr unsigned IDS_SPLASH_CAPTION = 42471;    // formatted with the window title
+inline constexpr unsigned IDS_PROFILE_SET_ASIDE = 43001; // %1: where the damaged file was kept
+
+// Window titles of the editions.
+inline constexpr unsigned IDS_TITLE_EDB = 2;
+inline constexpr unsigned IDS_TITLE_EDD = 3;
+inline constexpr unsigned IDS_TITLE_EDA = 4;
+inline constexpr unsigned IDS_TITLE_EDC = 5;
+inline constexpr unsigned IDS_TITLE_EDH = 9;
+inline constexpr unsigned IDS_TITLE_EDI = 10;
+inline constexpr unsigned IDS_TITLE_EDH_ADMINISTRATOR = 11;
+
+} // namespace res

@@ -1,0 +1,178 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    QStringList boxes; // the batch lines of the questions asked
+};
+
+// A program folder of its own: the program, the kernel and its modules, the shipped settings.
+class ProgramFolder {
+public:
+    ProgramFolder() {
+        const QDir built = QFileInfo(OSTREL_PROGRAM).dir();
+        for (const QString& file : built.entryList({"ostrel", "*.so", "ostrel.ini"}, QDir::Files))
+            QFile::copy(built.filePath(file), m_dir.filePath(file));
+    }
+    QString Path(const QString& file) const { return m_dir.filePath(file); }
+    QString ConfigHome() const { return m_dir.filePath("config"); }
+    void Replace(const QString& file, const QString& source) {
+        QFile::remove(Path(file));
+        QFile::copy(source, Path(file));
+    }
+    void WriteSettings(const QByteArray& contents) {
+        QFile file(Path("ostrel.ini"));
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(contents);
+    }
+    ProgramRun Start(const QStringList& arguments = {}) const {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("OSTREL_UI", "batch");
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_CONFIG_HOME", ConfigHome());
+        process.setProcessEnvironment(environment);
+        process.start(Path("ostrel"), arguments);
+        ProgramRun run;
+        if (!process.waitForFinished(30000))
+            return run;
+        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        for (const QString& line : QString::fromUtf8(process.readAllStandardError()).split('\n'))
+            if (line.startsWith("message box: "))
+                run.boxes << line;
+        return run;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QString Box(const QString& caption, const QString& text) {
+    return QString(R"(message box: caption="%1" text="%2" answer=OK)").arg(caption, text);
+}
+
+TEST(Startup, ShippedFolderStartsWithoutQuestions) {
+    const ProgramFolder folder;
+    const ProgramRun run = folder.Start({"/L/tmp/ws.kws"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.boxes, QStringList());
+}
+
+struct FailureCase {
+    const char* label;
+    QByteArray settings;
+    const char* replaced; // file replaced by the wrong-version module, or removed when `remove`
+    bool remove;
+    int status;
+    QStringList boxes;
+};
+
+const FailureCase kFailures[] = {
+    {"KernelOfWrongVersion",
+     "",
+     "zrkernel.so",
+     false,
+     1,
+     {Box("Ostrel CAD", "Fatal Error: Incorrect Version of zrkernel.dll")}},
+    {"RequiredModuleMissing",
+     "[SETTINGS]\nConfig=eda\n",
+     "ZR2DLT.so",
+     true,
+     1,
+     {Box("Ostrel CAD 2D", "Incorrect Version of ZR2DLT.dll")}},
+    {"RequiredModuleOfWrongVersion",
+     "[SETTINGS]\nConfig=EdH\n",
+     "ZR3DEdit.so",
+     false,
+     1,
+     {Box("Ostrel CAD PDM", "Incorrect Version of ZR3DEdit.dll")}},
+    {"OptionalModuleMissing",
+     "[SETTINGS]\nConfig=EdB\n",
+     "OstrelDocumentConverter.so",
+     true,
+     0,
+     {Box("Ostrel CAD 2D Professional", "Incorrect Version of OstrelDocumentConverter.dll")}},
+    {"FallbackEditionSkipsFailures",
+     "[SETTINGS]\nConfig=none\n",
+     "ZR2DLT.so",
+     true,
+     0,
+     {Box("Ostrel CAD", "Incorrect Version of ZR2DLT.dll")}},
+};
+
+class StartupFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(StartupFailure, ReportsAndEndsWithItsStatus) {
+    const FailureCase& c = GetParam();
+    ProgramFolder folder;
+    if (!c.settings.isEmpty())
+        folder.WriteSettings(c.settings);
+    if (c.remove)
+        QFile::remove(folder.Path(c.replaced));
+    else
+        folder.Replace(c.replaced, WRONG_VERSION_MODULE);
+    const ProgramRun run = folder.Start();
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.boxes, c.boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartupFailure, testing::ValuesIn(kFailures),
+                         [](const testing::TestParamInfo<FailureCase>& info) { return info.param.label; });
+
+TEST(Startup, UnreadableSettingsFileGivesTheDefaults) {
+    ProgramFolder folder;
+    QFile::remove(folder.Path("ostrel.ini"));
+    QDir().mkdir(folder.Path("ostrel.ini")); // a folder where the file should be
+    QFile::remove(folder.Path("ZR2DLT.so"));
+    const ProgramRun run = folder.Start();
+    EXPECT_EQ(run.status, 0); // the fallback edition goes on
+    EXPECT_EQ(run.boxes, QStringList({Box("Ostrel CAD", "Incorrect Version of ZR2DLT.dll")}));
+}
+
+TEST(Startup, DamagedProfileIsKeptAsideAndReportedOnce) {
+    ProgramFolder folder;
+    const QString company = folder.ConfigHome() + "/Quenmark";
+    QDir().mkpath(company);
+    const QByteArray damaged = "{\"keys\": {\"Software\": {\"keys\": ";
+    QFile file(company + "/registry");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+
+    const ProgramRun first = folder.Start();
+    EXPECT_EQ(first.status, 0);
+    ASSERT_EQ(first.boxes.size(), 1);
+    const QStringList aside = QDir(company).entryList({"registry.bad-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(first.boxes[0].contains(aside[0]));
+    QFile kept(company + '/' + aside[0]);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+
+    const ProgramRun second = folder.Start();
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(second.boxes, QStringList());
+}
+
+TEST(Startup, CompanyNameNeverLeavesTheConfigFolder) {
+    ProgramFolder folder;
+    folder.WriteSettings("[SETTINGS]\nCompany=../../escape\n");
+    QDir().mkpath(folder.ConfigHome() + "/.._.._escape");
+    QFile damaged(folder.ConfigHome() + "/.._.._escape/registry");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not json");
+    damaged.close();
+    const ProgramRun run = folder.Start();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.boxes.size(), 1); // the damaged profile was found where the company's folder is
+}
+
+} // namespace
