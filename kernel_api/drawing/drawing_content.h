@@ -1,0 +1,41 @@
+#pragma once
+
+#include "drawing_element.h"
+
+#include <QString>
+
+#include <vector>
+
+// What a drawing file holds: plain values, no history and no state.
+
+struct DrawingPage {
+    QString name;
+    double width = 297; // mm
+    double height = 210;
+    std::vector<DrawingElement> elements;
+
+    BoundingBox elementsBox() const;
+    bool operator==(const DrawingPage&) const = default;
+};
+
+// A named real number of the drawing's parameters.
+struct RealVariable {
+    QString name;
+    double value = 0;
+    bool operator==(const RealVariable&) const = default;
+};
+
+struct DrawingContent {
+    std::vector<DrawingPage> pages;
+    std::vector<RealVariable> variables;
+    ElementId nextId = 1; // greater than every id in use
+    bool operator==(const DrawingContent&) const = default;
+};
+
+// Pages no larger than this side (mm) keep painting and sizes sane.
+inline constexpr double kMaxPageSide = 100000;
+
+QString pageSizeProblem(double width, double height);
+
+// A variable name is a letter or '_' followed by letters, digits and '_'.
+bool isValidVariableName(const QString& name);

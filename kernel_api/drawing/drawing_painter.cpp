@@ -1,0 +1,109 @@
+#include "drawing_painter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array<QRgb, 16> kStandardColours = {
+    0x000000, 0xFF0000, 0x00A000, 0x0000FF, 0xC0C000, 0xFF00FF, 0x00C0C0, 0x808080,
+    0xC0C0C0, 0x800000, 0x006000, 0x000080, 0x808000, 0x800080, 0x008080, 0xFF8000,
+};
+
+constexpr Qt::PenStyle kPenStyles[kLineStyleCount] = {Qt::SolidLine, Qt::DashLine, Qt::DashDotLine,
+                                                      Qt::DotLine};
+
+// Glyphs are laid out at this pixel size and scaled to the text's height, so that small texts
+// keep their shape.
+constexpr int kTextLayoutPixels = 100;
+
+QPointF toQt(DrawingPoint p) {
+    return {p.x, p.y};
+}
+
+struct GeometryPainter {
+    QPainter& painter;
+
+    void operator()(const DrawingLine& g) const { painter.drawLine(toQt(g.start), toQt(g.end)); }
+    void operator()(const DrawingCircle& g) const { painter.drawEllipse(toQt(g.centre), g.radius, g.radius); }
+    void operator()(const DrawingArc& g) const {
+        // QPainterPath counts angles for y pointing down; the world's y points up.
+        const QRectF box(g.centre.x - g.radius, g.centre.y - g.radius, 2 * g.radius, 2 * g.radius);
+        QPainterPath path;
+        path.arcMoveTo(box, -g.startAngle);
+        path.arcTo(box, -g.startAngle, -g.sweepAngle);
+        painter.drawPath(path);
+    }
+    void operator()(const DrawingPolyline& g) const {
+        QPolygonF polygon;
+        for (const auto& p : g.points)
+            polygon.append(toQt(p));
+        if (g.closed)
+            painter.drawPolygon(polygon);
+        else
+            painter.drawPolyline(polygon);
+    }
+    void operator()(const DrawingText& g) const {
+        QFont font = painter.font();
+        font.setPixelSize(kTextLayoutPixels);
+        const double capHeight = std::max(QFontMetricsF(font).capHeight(), 1.0);
+        const double scale = g.height / capHeight;
+        painter.save();
+        painter.setFont(font);
+        painter.translate(toQt(g.position));
+        painter.rotate(g.angle);
+        painter.scale(scale, -scale); // upright glyphs in a y-up world
+        painter.drawText(QPointF(0, 0), g.text);
+        painter.restore();
+    }
+};
+
+} // namespace
+
+DrawingPainter::DrawingPainter(ColourResolver colours) : colours_(std::move(colours)) {}
+
+void DrawingPainter::paintPage(QPainter& painter, const DrawingPage& page,
+                               const QTransform& worldToDevice) const {
+    painter.save();
+    painter.setTransform(worldToDevice, true);
+    QPen outline(Qt::darkGray, 0);
+    painter.setPen(outline);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(0, 0, page.width, page.height));
+    painter.restore();
+    for (const auto& element : page.elements)
+        paintElement(painter, element, worldToDevice);
+}
+
+void DrawingPainter::paintElement(QPainter& painter, const DrawingElement& element,
+                                  const QTransform& worldToDevice) const {
+    painter.save();
+    painter.setTransform(worldToDevice, true);
+    const QColor colour = colours_(element.style.colour);
+    QPen pen(colour, 0, kPenStyles[int(element.style.lineStyle)]); // width 0: one device pixel
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    std::visit(GeometryPainter{painter}, element.geometry);
+    painter.restore();
+}
+
+QTransform DrawingPainter::fitPage(const DrawingPage& page, const QRectF& deviceArea) {
+    const double scale = std::min(deviceArea.width() / page.width, deviceArea.height() / page.height);
+    QTransform t;
+    t.translate(deviceArea.center().x(), deviceArea.center().y());
+    t.scale(scale, -scale);
+    t.translate(-page.width / 2, -page.height / 2);
+    return t;
+}
+
+QColor DrawingPainter::standardColour(int colourValue) {
+    if (colourValue >= 0 && colourValue < int(kStandardColours.size()))
+        return QColor::fromRgb(kStandardColours[colourValue]);
+    const auto bgr = static_cast<unsigned>(colourValue) >> 8;
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}

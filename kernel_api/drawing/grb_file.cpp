@@ -1,0 +1,393 @@
+#include "grb_file.h"
+
+#include "grb_syntax.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <unordered_set>
+
+namespace {
+
+// Element kinds and their tokens: kind, id, layer, colour, line style, then the geometry.
+constexpr int kElementHead = 5;
+constexpr const char* kKindNames[] = {"line", "circle", "arc", "polyline", "text"};
+static_assert(std::size(kKindNames) == std::variant_size_v<ElementGeometry>);
+
+void appendLine(std::string& out, std::initializer_list<std::string_view> tokens) {
+    bool first = true;
+    for (auto token : tokens) {
+        if (!first)
+            out += ' ';
+        out += token;
+        first = false;
+    }
+    out += '\n';
+}
+
+std::string num(double value) {
+    return formatGrbNumber(value);
+}
+std::string num(std::int64_t value) {
+    return std::to_string(value);
+}
+
+struct GeometryWriter {
+    std::string& out;
+    void operator()(const DrawingLine& g) const {
+        for (double v : {g.start.x, g.start.y, g.end.x, g.end.y})
+            out += ' ' + num(v);
+    }
+    void operator()(const DrawingCircle& g) const {
+        for (double v : {g.centre.x, g.centre.y, g.radius})
+            out += ' ' + num(v);
+    }
+    void operator()(const DrawingArc& g) const {
+        for (double v : {g.centre.x, g.centre.y, g.radius, g.startAngle, g.sweepAngle})
+            out += ' ' + num(v);
+    }
+    void operator()(const DrawingPolyline& g) const {
+        out += g.closed ? " 1 " : " 0 ";
+        out += num(std::int64_t(g.points.size()));
+        for (const auto& p : g.points)
+            out += ' ' + num(p.x) + ' ' + num(p.y);
+    }
+    void operator()(const DrawingText& g) const {
+        for (double v : {g.position.x, g.position.y, g.height, g.angle})
+            out += ' ' + num(v);
+        out += ' ' + quoteGrbText(g.text);
+    }
+};
+
+void appendElement(std::string& out, const DrawingElement& e) {
+    out += kKindNames[e.geometry.index()];
+    for (std::int64_t v : {std::int64_t(e.id), std::int64_t(e.style.layer), std::int64_t(e.style.colour),
+                           std::int64_t(e.style.lineStyle)})
+        out += ' ' + num(v);
+    std::visit(GeometryWriter{out}, e.geometry);
+    out += '\n';
+}
+
+struct GrbFailure {
+    GrbError error;
+    int line;
+    QString message;
+};
+
+// Reads the text line by line. Counts in the file are checked against the lines that are
+// really there before anything is built from them.
+class GrbReader {
+public:
+    explicit GrbReader(QByteArrayView data) {
+        std::string_view text(data.data(), std::size_t(data.size()));
+        while (!text.empty()) {
+            const auto end = text.find('\n');
+            auto line = text.substr(0, end);
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            lines_.push_back(line);
+            text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        }
+    }
+
+    DrawingContent read() {
+        if (lines_.empty() || lines_[0] != kGrbMagic)
+            throw GrbFailure{GrbError::NotADrawing, 1, QStringLiteral("The file is not an Ostrel drawing.")};
+        next_ = 1;
+        readVersion();
+        DrawingContent content;
+        takeLine("next-id", 2);
+        content.nextId = ElementId(integer(1, 1, std::numeric_limits<std::int64_t>::max(), "next id"));
+        takeLine("variables", 2);
+        for (auto n = count(1); n > 0; --n)
+            content.variables.push_back(readVariable(content.variables));
+        takeLine("pages", 2);
+        for (auto n = count(1); n > 0; --n)
+            content.pages.push_back(readPage(content.nextId));
+        takeLine("end", 1);
+        if (next_ != lines_.size())
+            damaged(QStringLiteral("there is more after the end of the drawing"), int(next_) + 1);
+        return content;
+    }
+
+private:
+    void readVersion() {
+        takeLine("version", 2);
+        const auto version = integer(1, 1, std::numeric_limits<int>::max(), "version");
+        if (version > kGrbVersion)
+            throw GrbFailure{GrbError::NewerVersion, lineNumber(),
+                             QStringLiteral("The drawing was saved in format version %1 by a newer program; "
+                                            "this program reads versions up to %2.")
+                                 .arg(version)
+                                 .arg(kGrbVersion)};
+    }
+
+    RealVariable readVariable(const std::vector<RealVariable>& earlier) {
+        takeLine("variable", 3);
+        RealVariable variable{text(1), number(2, "variable value")};
+        if (!isValidVariableName(variable.name))
+            damaged(QStringLiteral("the variable name is not valid"));
+        for (const auto& v : earlier)
+            if (v.name == variable.name)
+                damaged(QStringLiteral("the variable \"%1\" is defined twice").arg(variable.name));
+        return variable;
+    }
+
+    DrawingPage readPage(ElementId nextId) {
+        takeLine("page", 5);
+        DrawingPage page{text(1), number(2, "page width"), number(3, "page height"), {}};
+        if (auto problem = pageSizeProblem(page.width, page.height); !problem.isEmpty())
+            damaged(problem);
+        for (auto n = count(4); n > 0; --n) {
+            auto element = readElement();
+            if (element.id >= nextId)
+                damaged(QStringLiteral("the element id is not below the next id"));
+            if (!ids_.insert(element.id).second)
+                damaged(QStringLiteral("the element id %1 is used twice").arg(element.id));
+            page.elements.push_back(std::move(element));
+        }
+        return page;
+    }
+
+    DrawingElement readElement() {
+        takeLine();
+        const auto kind = std::find_if(std::begin(kKindNames), std::end(kKindNames), [&](const char* name) {
+            return !tokens_[0].quoted && tokens_[0].text == name;
+        });
+        if (kind == std::end(kKindNames))
+            damaged(QStringLiteral("expected an element"));
+        if (tokens_.size() < kElementHead)
+            damaged(QStringLiteral("the element is cut short"));
+        DrawingElement element;
+        element.id = ElementId(integer(1, 1, std::numeric_limits<std::int64_t>::max(), "element id"));
+        element.style.layer = int(integer(2, 0, std::numeric_limits<int>::max(), "layer"));
+        element.style.colour =
+            int(integer(3, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), "colour"));
+        element.style.lineStyle = LineStyle(integer(4, 0, kLineStyleCount - 1, "line style"));
+        element.geometry = readGeometry(int(kind - std::begin(kKindNames)));
+        if (auto problem = geometryProblem(element.geometry); !problem.isEmpty())
+            damaged(problem);
+        return element;
+    }
+
+    ElementGeometry readGeometry(int kind) {
+        constexpr int g = kElementHead;
+        switch (kind) {
+        case 0:
+            expectTokens(g + 4);
+            return DrawingLine{point(g), point(g + 2)};
+        case 1:
+            expectTokens(g + 3);
+            return DrawingCircle{point(g), number(g + 2, "radius")};
+        case 2:
+            expectTokens(g + 5);
+            return DrawingArc{point(g), number(g + 2, "radius"), number(g + 3, "start angle"),
+                              number(g + 4, "sweep angle")};
+        case 3: {
+            expectAtLeast(g + 2);
+            DrawingPolyline polyline;
+            polyline.closed = integer(g, 0, 1, "closed flag") == 1;
+            const auto points = integer(g + 1, 0, std::int64_t(tokens_.size()), "point count");
+            expectTokens(g + 2 + 2 * std::size_t(points));
+            for (int i = 0; i < points; ++i)
+                polyline.points.push_back(point(g + 2 + 2 * i));
+            return polyline;
+        }
+        default:
+            expectTokens(g + 5);
+            return DrawingText{point(g), number(g + 2, "text height"), number(g + 3, "text angle"),
+                               text(g + 4)};
+        }
+    }
+
+    void takeLine() {
+        if (next_ == lines_.size())
+            throw GrbFailure{
+                GrbError::Truncated, int(next_),
+                QStringLiteral("The file is incomplete (it ends at line %1 before the drawing does).")
+                    .arg(next_)};
+        QString problem;
+        auto tokens = splitGrbLine(lines_[next_++], problem);
+        if (!tokens)
+            damaged(problem);
+        if (tokens->empty())
+            damaged(QStringLiteral("the line is empty"));
+        tokens_ = std::move(*tokens);
+    }
+
+    void takeLine(const char* keyword, std::size_t tokenCount) {
+        takeLine();
+        if (tokens_[0].quoted || tokens_[0].text != keyword)
+            damaged(QStringLiteral("expected \"%1\"").arg(QLatin1String(keyword)));
+        expectTokens(tokenCount);
+    }
+
+    void expectTokens(std::size_t n) {
+        if (tokens_.size() != n)
+            damaged(QStringLiteral("expected %1 values on the line, found %2").arg(n).arg(tokens_.size()));
+    }
+
+    void expectAtLeast(std::size_t n) {
+        if (tokens_.size() < n)
+            damaged(QStringLiteral("the line is cut short"));
+    }
+
+    const std::string& word(std::size_t i, const char* what) {
+        if (tokens_[i].quoted)
+            damaged(QStringLiteral("the %1 is not a number").arg(QLatin1String(what)));
+        return tokens_[i].text;
+    }
+
+    double number(std::size_t i, const char* what) {
+        const auto value = parseGrbNumber(word(i, what));
+        if (!value)
+            damaged(QStringLiteral("the %1 is not a finite number").arg(QLatin1String(what)));
+        return *value;
+    }
+
+    DrawingPoint point(std::size_t i) { return {number(i, "x coordinate"), number(i + 1, "y coordinate")}; }
+
+    std::int64_t integer(std::size_t i, std::int64_t min, std::int64_t max, const char* what) {
+        const auto value = parseGrbInteger(word(i, what));
+        if (!value || *value < min || *value > max)
+            damaged(QStringLiteral("the %1 is not a whole number from %2 to %3")
+                        .arg(QLatin1String(what))
+                        .arg(min)
+                        .arg(max));
+        return *value;
+    }
+
+    // A count of records, each on a line of its own: never more than the lines left.
+    std::int64_t count(std::size_t i) { return integer(i, 0, std::int64_t(lines_.size() - next_), "count"); }
+
+    QString text(std::size_t i) {
+        if (!tokens_[i].quoted)
+            damaged(QStringLiteral("expected a quoted text"));
+        return QString::fromStdString(tokens_[i].text);
+    }
+
+    int lineNumber() const { return int(next_); }
+
+    [[noreturn]] void damaged(const QString& problem) { damaged(problem, lineNumber()); }
+    [[noreturn]] void damaged(const QString& problem, int line) {
+        throw GrbFailure{GrbError::Damaged, line,
+                         QStringLiteral("The file is damaged (line %1: %2).").arg(line).arg(problem)};
+    }
+
+    std::vector<std::string_view> lines_;
+    std::size_t next_ = 0;
+    std::vector<GrbToken> tokens_;
+    std::unordered_set<ElementId> ids_;
+};
+
+// The same rules the reader applies, so that what we write always reads back.
+QString contentProblem(const DrawingContent& content) {
+    QSet<QString> names;
+    for (const auto& v : content.variables) {
+        if (!isValidVariableName(v.name) || !std::isfinite(v.value) || names.contains(v.name))
+            return QStringLiteral("the variable \"%1\" cannot be stored").arg(v.name);
+        names.insert(v.name);
+    }
+    std::unordered_set<ElementId> ids;
+    for (const auto& page : content.pages) {
+        if (auto problem = pageSizeProblem(page.width, page.height); !problem.isEmpty())
+            return problem;
+        for (const auto& e : page.elements) {
+            if (auto problem = geometryProblem(e.geometry); !problem.isEmpty())
+                return problem;
+            const int style = int(e.style.lineStyle);
+            if (e.id == 0 || e.id >= content.nextId || !ids.insert(e.id).second || e.style.layer < 0 ||
+                style < 0 || style >= kLineStyleCount)
+                return QStringLiteral("the element %1 cannot be stored").arg(e.id);
+        }
+    }
+    return {};
+}
+
+QString openFailure(const QString& path, const QString& reason) {
+    return QStringLiteral("Cannot open the drawing \"%1\". %2").arg(path, reason);
+}
+
+QString saveFailure(const QString& path, const QString& reason) {
+    return QStringLiteral("Cannot save the drawing \"%1\": %2.").arg(path, reason);
+}
+
+} // namespace
+
+QByteArray serializeGrb(const DrawingContent& content) {
+    std::string out;
+    appendLine(out, {kGrbMagic});
+    appendLine(out, {"version", num(std::int64_t(kGrbVersion))});
+    appendLine(out, {"next-id", num(std::int64_t(content.nextId))});
+    appendLine(out, {"variables", num(std::int64_t(content.variables.size()))});
+    for (const auto& v : content.variables)
+        appendLine(out, {"variable", quoteGrbText(v.name), num(v.value)});
+    appendLine(out, {"pages", num(std::int64_t(content.pages.size()))});
+    for (const auto& page : content.pages) {
+        appendLine(out, {"page", quoteGrbText(page.name), num(page.width), num(page.height),
+                         num(std::int64_t(page.elements.size()))});
+        for (const auto& e : page.elements)
+            appendElement(out, e);
+    }
+    appendLine(out, {"end"});
+    return QByteArray::fromStdString(out);
+}
+
+GrbReadResult parseGrb(QByteArrayView data) {
+    try {
+        return {GrbReader(data).read(), {}};
+    } catch (const GrbFailure& failure) {
+        return {std::nullopt, {failure.error, failure.line, failure.message}};
+    }
+}
+
+GrbReadResult readGrbFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, {GrbError::CannotOpen, 0, openFailure(path, file.errorString() + u'.')}};
+    // Read at most one byte over the limit: a device that never ends cannot fill memory.
+    const QByteArray data = file.read(kMaxGrbFileSize + 1);
+    if (data.size() > kMaxGrbFileSize)
+        return {
+            std::nullopt,
+            {GrbError::TooLarge, 0,
+             openFailure(path, QStringLiteral("The file is larger than %1 MB.").arg(kMaxGrbFileSize >> 20))}};
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, {GrbError::CannotOpen, 0, openFailure(path, file.errorString() + u'.')}};
+    auto result = parseGrb(data);
+    if (!result.status.ok())
+        result.status.message = openFailure(path, result.status.message);
+    return result;
+}
+
+GrbStatus writeGrbFile(const DrawingContent& content, const QString& path,
+                       const std::function<bool()>& beforeCommit) {
+    if (auto problem = contentProblem(content); !problem.isEmpty())
+        return {GrbError::InvalidContent, 0, saveFailure(path, problem)};
+    const QByteArray data = serializeGrb(content);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {GrbError::CannotWrite, 0, saveFailure(path, file.errorString())};
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return {GrbError::CannotWrite, 0, saveFailure(path, file.errorString())};
+    }
+    if (beforeCommit && !beforeCommit()) {
+        file.cancelWriting();
+        file.commit();
+        return {GrbError::CannotWrite, 0, saveFailure(path, QStringLiteral("the save was interrupted"))};
+    }
+    if (!file.commit())
+        return {GrbError::CannotWrite, 0, saveFailure(path, file.errorString())};
+    return {};
+}
+
+bool isGrbFileReadOnly(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable());
+}

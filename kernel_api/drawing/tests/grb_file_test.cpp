@@ -1,0 +1,275 @@
+#include "grb_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Every element kind, with numbers that only an exact writer keeps.
+DrawingContent everyKind() {
+    const double third = 1.0 / 3.0;
+    DrawingPage first{"Sheet \"1\" \\ main", 297, 210, {}};
+    first.elements = {
+        {1, {0, 0, LineStyle::Solid}, DrawingLine{{0.1, -0.0}, {third, 1e-300}}},
+        {2, {7, 15, LineStyle::Dashed}, DrawingCircle{{-12345.678901234567, 0.30000000000000004}, 4.9e-324}},
+        {3, {2, int(0xFF8000u << 8), LineStyle::DashDot}, DrawingArc{{50, 50}, 20, -359.99999999999994, 360}},
+        {7,
+         {1, -1, LineStyle::Dotted},
+         DrawingPolyline{{{0, 0}, {10, 0}, {10, 10}, {1.7976931348623157e308, -1}}, true}},
+    };
+    DrawingPage second{QString::fromUtf8("Лист 2"), 420, 297, {}};
+    second.elements = {
+        {9,
+         {3, 2, LineStyle::Solid},
+         DrawingText{{20, 20}, 3.5, 45, QString::fromUtf8("Ø20 \"H7\"\n\ttab\\ \x01 ✓")}},
+        {10, {0, 0, LineStyle::Solid}, DrawingPolyline{{{1, 2}, {3, 4}}, false}},
+    };
+    return DrawingContent{{first, second}, {{"width", 12.5}, {"_h2", -third}}, 11};
+}
+
+TEST(GrbFile, EveryFieldReadsBackExactly) {
+    const DrawingContent content = everyKind();
+    const QByteArray text = serializeGrb(content);
+    const auto result = parseGrb(text);
+    ASSERT_TRUE(result.status.ok()) << result.status.message.toStdString();
+    EXPECT_EQ(*result.content, content);
+    // The same text again shows that signs of zero and the last bits survive as well.
+    EXPECT_EQ(serializeGrb(*result.content), text);
+}
+
+TEST(GrbFile, EmptyDrawingReadsBack) {
+    const auto result = parseGrb(serializeGrb(DrawingContent{}));
+    ASSERT_TRUE(result.status.ok());
+    EXPECT_EQ(*result.content, DrawingContent{});
+}
+
+const std::string kValid = "OSTREL-GRB\n"
+                           "version 1\n"
+                           "next-id 6\n"
+                           "variables 1\n"
+                           "variable \"width\" 12.5\n"
+                           "pages 2\n"
+                           "page \"Sheet 1\" 297 210 4\n"
+                           "line 1 0 0 0 0 0 10 10\n"
+                           "circle 2 1 3 1 50 50 20\n"
+                           "arc 3 0 0 2 50 50 20 0 90\n"
+                           "polyline 4 0 0 3 1 3 0 0 10 0 10 10\n"
+                           "page \"Sheet 2\" 420 297 1\n"
+                           "text 5 2 -256 0 20 20 3.5 0 \"Hello\"\n"
+                           "end\n";
+
+// kValid with one line (0-based) replaced.
+std::string withLine(int index, const std::string& replacement) {
+    std::string text;
+    std::size_t start = 0;
+    for (int i = 0; start < kValid.size(); ++i) {
+        const auto end = kValid.find('\n', start) + 1;
+        text += i == index ? replacement + "\n" : kValid.substr(start, end - start);
+        start = end;
+    }
+    return text;
+}
+
+TEST(GrbFile, HandWrittenTextReads) {
+    const auto result = parseGrb(QByteArray::fromStdString(kValid));
+    ASSERT_TRUE(result.status.ok()) << result.status.message.toStdString();
+    EXPECT_EQ(result.content->pages.at(1).elements.at(0).style.colour, -256);
+    // Windows line ends are read the same.
+    std::string crlf;
+    for (char c : kValid)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(parseGrb(QByteArray::fromStdString(crlf)).content, result.content);
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string text;
+    GrbError error;
+    int line;
+};
+
+TEST(GrbFile, DamagedFilesGiveAnErrorAndNoContent) {
+    const DamagedCase cases[] = {
+        {"empty", "", GrbError::NotADrawing, 1},
+        {"other text", "hello world\n", GrbError::NotADrawing, 1},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), GrbError::NotADrawing, 1},
+        {"wrong magic", withLine(0, "OSTREL-GRX"), GrbError::NotADrawing, 1},
+        {"magic with more", withLine(0, "OSTREL-GRB 1"), GrbError::NotADrawing, 1},
+        {"newer version", withLine(1, "version 2"), GrbError::NewerVersion, 2},
+        {"version zero", withLine(1, "version 0"), GrbError::Damaged, 2},
+        {"version word", withLine(1, "version one"), GrbError::Damaged, 2},
+        {"no version", withLine(1, "next-id 6"), GrbError::Damaged, 2},
+        {"absurd variable count", withLine(3, "variables 9223372036854775807"), GrbError::Damaged, 4},
+        {"count beyond the file", withLine(5, "pages 12"), GrbError::Damaged, 6},
+        {"overflowing count", withLine(5, "pages 99999999999999999999999"), GrbError::Damaged, 6},
+        {"negative count", withLine(5, "pages -1"), GrbError::Damaged, 6},
+        {"absurd element count", withLine(6, "page \"Sheet 1\" 297 210 4000000000"), GrbError::Damaged, 7},
+        {"too few elements", withLine(6, "page \"Sheet 1\" 297 210 3"), GrbError::Damaged, 11},
+        {"too many elements", withLine(11, "page \"Sheet 2\" 420 297 2"), GrbError::Damaged, 14},
+        {"absurd point count", withLine(10, "polyline 4 0 0 3 1 4611686018427387904 0 0 10 0 10 10"),
+         GrbError::Damaged, 11},
+        {"point count off", withLine(10, "polyline 4 0 0 3 1 4 0 0 10 0 10 10"), GrbError::Damaged, 11},
+        {"one point", withLine(10, "polyline 4 0 0 3 1 1 0 0"), GrbError::Damaged, 11},
+        {"not a number", withLine(7, "line 1 0 0 0 0 0 10 ten"), GrbError::Damaged, 8},
+        {"nan", withLine(7, "line 1 0 0 0 nan 0 10 10"), GrbError::Damaged, 8},
+        {"infinity", withLine(7, "line 1 0 0 0 inf 0 10 10"), GrbError::Damaged, 8},
+        {"overflow", withLine(7, "line 1 0 0 0 1e999 0 10 10"), GrbError::Damaged, 8},
+        {"decimal comma", withLine(7, "line 1 0 0 0 1,5 0 10 10"), GrbError::Damaged, 8},
+        {"plus sign", withLine(7, "line 1 0 0 0 +1 0 10 10"), GrbError::Damaged, 8},
+        {"quoted number", withLine(7, "line 1 0 0 0 \"1\" 0 10 10"), GrbError::Damaged, 8},
+        {"missing value", withLine(7, "line 1 0 0 0 0 0 10"), GrbError::Damaged, 8},
+        {"extra value", withLine(7, "line 1 0 0 0 0 0 10 10 10"), GrbError::Damaged, 8},
+        {"zero radius", withLine(8, "circle 2 1 3 1 50 50 0"), GrbError::Damaged, 9},
+        {"negative radius", withLine(8, "circle 2 1 3 1 50 50 -20"), GrbError::Damaged, 9},
+        {"zero sweep", withLine(9, "arc 3 0 0 2 50 50 20 0 0"), GrbError::Damaged, 10},
+        {"unknown kind", withLine(8, "spline 2 1 3 1 50 50 20"), GrbError::Damaged, 9},
+        {"line style out of range", withLine(8, "circle 2 1 3 4 50 50 20"), GrbError::Damaged, 9},
+        {"negative layer", withLine(8, "circle 2 -1 3 1 50 50 20"), GrbError::Damaged, 9},
+        {"colour beyond 32 bits", withLine(8, "circle 2 1 4294967296 1 50 50 20"), GrbError::Damaged, 9},
+        {"id twice", withLine(8, "circle 1 1 3 1 50 50 20"), GrbError::Damaged, 9},
+        {"id zero", withLine(8, "circle 0 1 3 1 50 50 20"), GrbError::Damaged, 9},
+        {"id not below next id", withLine(8, "circle 6 1 3 1 50 50 20"), GrbError::Damaged, 9},
+        {"page of no size", withLine(6, "page \"Sheet 1\" 0 210 4"), GrbError::Damaged, 7},
+        {"page name unquoted", withLine(6, "page Sheet 297 210 4"), GrbError::Damaged, 7},
+        {"bad variable name", withLine(4, "variable \"2nd\" 1"), GrbError::Damaged, 5},
+        {"variable twice", withLine(3, "variables 2\nvariable \"width\" 1"), GrbError::Damaged, 6},
+        {"unclosed text", withLine(12, "text 5 2 -256 0 20 20 3.5 0 \"Hello"), GrbError::Damaged, 13},
+        {"unknown escape", withLine(12, "text 5 2 -256 0 20 20 3.5 0 \"He\\qllo\""), GrbError::Damaged, 13},
+        {"short hex escape", withLine(12, "text 5 2 -256 0 20 20 3.5 0 \"\\x4\""), GrbError::Damaged, 13},
+        {"text not UTF-8", withLine(12, "text 5 2 -256 0 20 20 3.5 0 \"\xC3\x28\""), GrbError::Damaged, 13},
+        {"text glued to a word", withLine(12, "text 5 2 -256 0 20 20 3.5 0 \"Hello\"x"), GrbError::Damaged,
+         13},
+        {"empty line", withLine(2, ""), GrbError::Damaged, 3},
+        {"more after end", kValid + "line 9 0 0 0 0 0 1 1\n", GrbError::Damaged, 15},
+        {"no end", withLine(13, "fin"), GrbError::Damaged, 14},
+    };
+    for (const auto& c : cases) {
+        const auto result = parseGrb(QByteArray::fromStdString(c.text));
+        EXPECT_FALSE(result.content) << c.name;
+        EXPECT_EQ(result.status.error, c.error) << c.name << ": " << result.status.message.toStdString();
+        EXPECT_EQ(result.status.line, c.line) << c.name << ": " << result.status.message.toStdString();
+        EXPECT_FALSE(result.status.message.isEmpty()) << c.name;
+    }
+}
+
+TEST(GrbFile, EveryCutOfTheFileIsRefused) {
+    const std::string whole = serializeGrb(everyKind()).toStdString();
+    for (std::size_t size = 0; size + 1 < whole.size(); ++size) {
+        const auto result = parseGrb(QByteArray::fromStdString(whole.substr(0, size)));
+        ASSERT_FALSE(result.content) << "cut at " << size;
+        ASSERT_NE(result.status.error, GrbError::None) << "cut at " << size;
+    }
+    // Cut at a line end, the file reports itself incomplete.
+    const auto lastLine = whole.rfind('\n', whole.size() - 2);
+    EXPECT_EQ(parseGrb(QByteArray::fromStdString(whole.substr(0, lastLine + 1))).status.error,
+              GrbError::Truncated);
+}
+
+class GrbFileOnDisk : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    static QByteArray contents(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void put(const QString& path, const QByteArray& data) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+    QStringList entries() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+TEST_F(GrbFileOnDisk, WrittenFileReadsBack) {
+    const QString file = path("part.grb");
+    ASSERT_TRUE(writeGrbFile(everyKind(), file).ok());
+    const auto result = readGrbFile(file);
+    ASSERT_TRUE(result.status.ok()) << result.status.message.toStdString();
+    EXPECT_EQ(*result.content, everyKind());
+    EXPECT_EQ(entries(), QStringList{"part.grb"}); // no temporary file left behind
+}
+
+TEST_F(GrbFileOnDisk, ReadFailuresNameTheFile) {
+    put(path("foreign.grb"), "PK\x03\x04 zip");
+    QDir(folder.path()).mkdir("folder.grb");
+    const struct {
+        QString file;
+        GrbError error;
+    } cases[] = {
+        {path("missing.grb"), GrbError::CannotOpen},
+        {path("folder.grb"), GrbError::CannotOpen},
+        {path("foreign.grb"), GrbError::NotADrawing},
+    };
+    for (const auto& c : cases) {
+        const auto result = readGrbFile(c.file);
+        EXPECT_FALSE(result.content);
+        EXPECT_EQ(result.status.error, c.error) << c.file.toStdString();
+        EXPECT_TRUE(result.status.message.contains(c.file)) << result.status.message.toStdString();
+    }
+}
+
+TEST_F(GrbFileOnDisk, FailedSaveLeavesThePreviousFile) {
+    const QString file = path("part.grb");
+    DrawingContent old = everyKind();
+    ASSERT_TRUE(writeGrbFile(old, file).ok());
+    const QByteArray before = contents(file);
+    DrawingContent changed = old;
+    changed.pages.at(0).name = "changed";
+
+    // Stopped between writing the new text and putting it in place.
+    const auto interrupted = writeGrbFile(changed, file, [] { return false; });
+    EXPECT_EQ(interrupted.error, GrbError::CannotWrite);
+    EXPECT_EQ(contents(file), before);
+    EXPECT_EQ(entries(), QStringList{"part.grb"});
+
+    // Content that could not be read back is not written at all.
+    changed.pages.at(0).elements.at(0).geometry = DrawingCircle{{0, 0}, -1};
+    EXPECT_EQ(writeGrbFile(changed, file).error, GrbError::InvalidContent);
+    EXPECT_EQ(contents(file), before);
+
+    // The target is a folder: nothing replaces it.
+    QDir(folder.path()).mkdir("taken.grb");
+    const auto ontoFolder = writeGrbFile(old, path("taken.grb"));
+    EXPECT_EQ(ontoFolder.error, GrbError::CannotWrite);
+    EXPECT_TRUE(ontoFolder.message.contains("taken.grb"));
+    EXPECT_TRUE(QFileInfo(path("taken.grb")).isDir());
+    EXPECT_EQ(entries(), QStringList{"part.grb"});
+}
+
+TEST_F(GrbFileOnDisk, PermissionsAreHonoured) {
+    const QString file = path("part.grb");
+    put(file, serializeGrb({}));
+    EXPECT_FALSE(isGrbFileReadOnly(file));
+    EXPECT_FALSE(isGrbFileReadOnly(path("new.grb")));
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the super-user";
+
+    ASSERT_EQ(chmod(file.toLocal8Bit().constData(), 0444), 0);
+    EXPECT_TRUE(isGrbFileReadOnly(file));
+    ASSERT_EQ(chmod(file.toLocal8Bit().constData(), 0), 0);
+    const auto unreadable = readGrbFile(file);
+    EXPECT_EQ(unreadable.status.error, GrbError::CannotOpen);
+    EXPECT_FALSE(unreadable.content);
+    ASSERT_EQ(chmod(file.toLocal8Bit().constData(), 0644), 0);
+
+    const QByteArray before = contents(file);
+    ASSERT_EQ(chmod(folder.path().toLocal8Bit().constData(), 0555), 0);
+    EXPECT_TRUE(isGrbFileReadOnly(file));
+    const auto saved = writeGrbFile(everyKind(), file);
+    chmod(folder.path().toLocal8Bit().constData(), 0755);
+    EXPECT_EQ(saved.error, GrbError::CannotWrite);
+    EXPECT_EQ(contents(file), before);
+}
+
+} // namespace
