@@ -1,4 +1,4 @@
-#include "drawing.h"
+#include "kernel_api/drawing/drawing.h"
 
 #include <algorithm>
 #include <chrono>

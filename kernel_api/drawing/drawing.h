@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawing_content.h"
+#include "kernel_api/drawing/drawing_content.h"
 
 #include <QString>
 #include <QStringList>

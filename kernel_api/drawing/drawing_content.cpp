@@ -1,4 +1,4 @@
-#include "drawing_content.h"
+#include "kernel_api/drawing/drawing_content.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawing_element.h"
+#include "kernel_api/drawing/drawing_element.h"
 
 #include <QString>
 

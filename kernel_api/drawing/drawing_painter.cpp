@@ -1,4 +1,4 @@
-#include "drawing_painter.h"
+#include "kernel_api/drawing/drawing_painter.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "grb_file.h"
+#include "kernel_api/drawing/grb_file.h"
 
-#include "grb_syntax.h"
+#include "kernel_api/drawing/grb_syntax.h"
 
 #include <QFile>
 #include <QFileInfo>

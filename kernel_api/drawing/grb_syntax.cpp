@@ -1,4 +1,4 @@
-#include "grb_syntax.h"
+#include "kernel_api/drawing/grb_syntax.h"
 
 #include <QStringDecoder>
 

@@ -1,4 +1,4 @@
-#include "drawing_element.h"
+#include "kernel_api/drawing/drawing_element.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "grb_file.h"
+#include "kernel_api/drawing/grb_file.h"
 
 #include <QDir>
 
