@@ -51,7 +51,6 @@ bool OstrelApp::InitInstance() {
     } catch (...) {
         ReportStartupFault("unknown fault");
     }
-    EndSplash();
     return false;
 }
 

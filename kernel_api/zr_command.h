@@ -3,7 +3,11 @@
 #include <cstdint>
 
 class CVek32Doc; // the kernel's drawing document
-class CCmdUI;    // the framework's command-update object
+namespace ui {
+class CommandUpdate;
+}
+// The framework's command-update object, as command update handlers get it.
+using CCmdUI = ui::CommandUpdate;
 
 using ZRDocHandler = int (*)(CVek32Doc* document);
 using ZRAppHandler = int (*)(long argument);

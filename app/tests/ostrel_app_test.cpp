@@ -1,5 +1,6 @@
 #include "app/ostrel_app.h"
 
+#include "app/command_line_info.h"
 #include "app/edition.h"
 #include "app/server_app_proxy.h"
 #include "kernel_api/global_container.h"
@@ -35,6 +36,49 @@ TEST(OstrelApp, StartsWithDefaultsWithoutAsking) {
     EXPECT_EQ(GetEditionCode(), 8u);
     EXPECT_EQ(GetGlobalCommandContainer().Count(), 58u);
     EXPECT_NE(GetGlobalCommandContainer().FindCommand(1001), nullptr);
+}
+
+TEST(IsSplashDue, OnlyForAPlainVisibleStart) {
+    using platform::WinApp;
+    const struct {
+        QStringList arguments;
+        int showCommand;
+        bool due;
+    } cases[] = {
+        {{}, WinApp::ShowNormal, true},
+        {{}, WinApp::ShowMaximized, true},
+        {{}, WinApp::Hide, false},
+        {{}, WinApp::ShowMinimized, false},
+        {{}, WinApp::Minimize, false},
+        {{}, WinApp::ShowMinNoActive, false},
+        {{"/Embedding"}, WinApp::ShowNormal, false},
+        {{"/Automation"}, WinApp::ShowNormal, false},
+        {{"a.grb"}, WinApp::ShowNormal, true},
+    };
+    for (const auto& c : cases) {
+        ZRCommandLineInfo commandLine;
+        platform::ParseCommandLine(c.arguments, commandLine);
+        EXPECT_EQ(IsSplashDue(commandLine, c.showCommand), c.due) << c.arguments.join(' ').toStdString();
+    }
+}
+
+// After a crash restart that start-up did not get to, the main window comes to the front.
+class RecordingApp : public OstrelApp {
+public:
+    void ActivateMainWindow() override { ++activations; }
+    int activations = 0;
+};
+
+TEST(OstrelApp, RestartWithoutSplashBringsTheMainWindowForward) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    RecordingApp app;
+    app.SetRegistryKey("Quenmark");
+    app.SetProfileName("Ostrel CAD");
+    ASSERT_TRUE(app.WriteProfileInt("ErrorRestore", "Restart", 1));
+    app.SetArguments({"/Embedding"});
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.activations, 1);
 }
 
 TEST(OstrelApp, SessionThatWillNotOpenEndsStartUpSilently) {

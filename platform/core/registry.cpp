@@ -77,8 +77,9 @@ QStringList PathParts(const QString& keyPath) {
     return keyPath.split('\\', Qt::SkipEmptyParts);
 }
 
-const Key* FindKey(const Key& root, const QString& keyPath) {
-    const Key* key = &root;
+// Works for the constant and the changeable tree alike.
+template <typename K> K* FindKey(K& root, const QString& keyPath) {
+    K* key = &root;
     for (const QString& part : PathParts(keyPath)) {
         const auto it = key->keys.find(part);
         if (it == key->keys.end())
@@ -204,7 +205,7 @@ bool RegistryHive::DeleteValue(const QString& keyPath, const QString& name) {
     LoadLocked();
     if (m_readOnly)
         return false;
-    Key* key = const_cast<Key*>(FindKey(*m_root, keyPath));
+    Key* key = FindKey(*m_root, keyPath);
     if (!key || key->values.erase(name) == 0)
         return false;
     return SaveLocked();
@@ -217,7 +218,7 @@ bool RegistryHive::DeleteKey(const QString& keyPath) {
     if (m_readOnly || parts.isEmpty())
         return false;
     const QString last = parts.takeLast();
-    Key* parent = const_cast<Key*>(FindKey(*m_root, parts.join('\\')));
+    Key* parent = FindKey(*m_root, parts.join('\\'));
     if (!parent || parent->keys.erase(last) == 0)
         return false;
     return SaveLocked();

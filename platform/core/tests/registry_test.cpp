@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -59,15 +60,13 @@ TEST_F(RegistryTest, WellFormedFileOfTheWrongShapeCountsAsDamaged) {
     EXPECT_FALSE(hive.SetAsidePath().isEmpty());
 }
 
-TEST_F(RegistryTest, UnreadableFileIsLeftAlone) {
-    WriteRaw("{}");
-    QFile::setPermissions(Path(), QFileDevice::Permissions());
-    QFile probe(Path());
-    if (probe.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "running with rights that read any file";
+TEST_F(RegistryTest, FileThatCannotBeReadIsLeftAlone) {
+    QDir().mkpath(Path()); // a folder where the file should be
     RegistryHive hive(Path(), false);
     EXPECT_FALSE(hive.SetValue("Software", "x", 1));
-    EXPECT_EQ(Files(), QStringList({"registry"}));
+    EXPECT_TRUE(hive.SetAsidePath().isEmpty());
+    EXPECT_TRUE(QFileInfo(Path()).isDir());
+    EXPECT_EQ(Files(), QStringList());
 }
 
 TEST_F(RegistryTest, ReadOnlyHiveRefusesChanges) {
