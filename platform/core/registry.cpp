@@ -100,8 +100,15 @@ Key& MakeKey(Key& root, const QString& keyPath) {
     return *key;
 }
 
-QString SetAsideName(const QString& path) {
-    return path + ".bad-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
+// Moves a damaged file out of the way under a name of its own; empty when it cannot be moved.
+QString SetAside(const QString& path) {
+    const QString stem = path + ".bad-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString aside = attempt == 0 ? stem : QString("%1-%2").arg(stem).arg(attempt);
+        if (!QFile::exists(aside) && QFile::rename(path, aside))
+            return aside;
+    }
+    return {};
 }
 
 } // namespace
@@ -134,11 +141,8 @@ void RegistryHive::LoadLocked() const {
         m_root = std::move(root);
         return;
     }
-    const QString aside = SetAsideName(m_path);
-    if (QFile::rename(m_path, aside))
-        m_setAsidePath = aside;
-    else
-        m_writable = false;
+    m_setAsidePath = SetAside(m_path);
+    m_writable = !m_setAsidePath.isEmpty();
 }
 
 bool RegistryHive::SaveLocked() {

@@ -54,6 +54,17 @@ TEST_F(RegistryTest, DamagedFileIsSetAsideAndNeverOverwritten) {
     EXPECT_EQ(RegistryHive(Path(), false).Value("Software\\A", "B"), RegistryValue(2));
 }
 
+TEST_F(RegistryTest, EachDamagedFileKeepsANameOfItsOwn) {
+    QStringList asides;
+    for (int i = 0; i < 3; ++i) {
+        WriteRaw("damaged " + QByteArray::number(i));
+        asides << RegistryHive(Path(), false).SetAsidePath();
+    }
+    asides.removeDuplicates();
+    EXPECT_EQ(asides.size(), 3);
+    EXPECT_EQ(Files().size(), 3);
+}
+
 TEST_F(RegistryTest, WellFormedFileOfTheWrongShapeCountsAsDamaged) {
     WriteRaw("{\"values\": {\"x\": [1, 2]}}");
     RegistryHive hive(Path(), false);
