@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -15,9 +16,23 @@
 namespace {
 
 // Element kinds and their tokens: kind, id, layer, colour, line style, then the geometry.
-constexpr int kElementHead = 5;
-constexpr const char* kKindNames[] = {"line", "circle", "arc", "polyline", "text"};
-static_assert(std::size(kKindNames) == std::variant_size_v<ElementGeometry>);
+constexpr std::size_t kElementHead = 5;
+
+struct ElementKind {
+    const char* name;
+    ElementGeometry empty; // the geometry a record of this kind fills in
+};
+const ElementKind kElementKinds[] = {
+    {"line", DrawingLine{}},         {"circle", DrawingCircle{}}, {"arc", DrawingArc{}},
+    {"polyline", DrawingPolyline{}}, {"text", DrawingText{}},
+};
+
+const char* kindName(const ElementGeometry& geometry) {
+    for (const auto& kind : kElementKinds)
+        if (kind.empty.index() == geometry.index())
+            return kind.name;
+    return "";
+}
 
 void appendLine(std::string& out, std::initializer_list<std::string_view> tokens) {
     bool first = true;
@@ -65,7 +80,7 @@ struct GeometryWriter {
 };
 
 void appendElement(std::string& out, const DrawingElement& e) {
-    out += kKindNames[e.geometry.index()];
+    out += kindName(e.geometry);
     for (std::int64_t v : {std::int64_t(e.id), std::int64_t(e.style.layer), std::int64_t(e.style.colour),
                            std::int64_t(e.style.lineStyle)})
         out += ' ' + num(v);
@@ -83,34 +98,27 @@ struct GrbFailure {
 // really there before anything is built from them.
 class GrbReader {
 public:
-    explicit GrbReader(QByteArrayView data) {
-        std::string_view text(data.data(), std::size_t(data.size()));
-        while (!text.empty()) {
-            const auto end = text.find('\n');
-            auto line = text.substr(0, end);
-            if (!line.empty() && line.back() == '\r')
-                line.remove_suffix(1);
-            lines_.push_back(line);
-            text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        }
+    explicit GrbReader(QByteArrayView data) : rest_(data.data(), std::size_t(data.size())) {
+        lineCount_ = std::size_t(std::count(rest_.begin(), rest_.end(), '\n'));
+        if (!rest_.empty() && rest_.back() != '\n')
+            ++lineCount_;
     }
 
     DrawingContent read() {
-        if (lines_.empty() || lines_[0] != kGrbMagic)
+        if (lineCount_ == 0 || nextLine() != kGrbMagic)
             throw GrbFailure{GrbError::NotADrawing, 1, QStringLiteral("The file is not an Ostrel drawing.")};
-        next_ = 1;
         readVersion();
         DrawingContent content;
         takeLine("next-id", 2);
         content.nextId = ElementId(integer(1, 1, std::numeric_limits<std::int64_t>::max(), "next id"));
         takeLine("variables", 2);
         for (auto n = count(1); n > 0; --n)
-            content.variables.push_back(readVariable(content.variables));
+            content.variables.push_back(readVariable());
         takeLine("pages", 2);
         for (auto n = count(1); n > 0; --n)
             content.pages.push_back(readPage(content.nextId));
         takeLine("end", 1);
-        if (next_ != lines_.size())
+        if (next_ != lineCount_)
             damaged(QStringLiteral("there is more after the end of the drawing"), int(next_) + 1);
         return content;
     }
@@ -127,14 +135,14 @@ private:
                                  .arg(kGrbVersion)};
     }
 
-    RealVariable readVariable(const std::vector<RealVariable>& earlier) {
+    RealVariable readVariable() {
         takeLine("variable", 3);
         RealVariable variable{text(1), number(2, "variable value")};
         if (!isValidVariableName(variable.name))
             damaged(QStringLiteral("the variable name is not valid"));
-        for (const auto& v : earlier)
-            if (v.name == variable.name)
-                damaged(QStringLiteral("the variable \"%1\" is defined twice").arg(variable.name));
+        if (variableNames_.contains(variable.name))
+            damaged(QStringLiteral("the variable \"%1\" is defined twice").arg(variable.name));
+        variableNames_.insert(variable.name);
         return variable;
     }
 
@@ -156,63 +164,63 @@ private:
 
     DrawingElement readElement() {
         takeLine();
-        const auto kind = std::find_if(std::begin(kKindNames), std::end(kKindNames), [&](const char* name) {
-            return !tokens_[0].quoted && tokens_[0].text == name;
+        const auto kind = std::find_if(std::begin(kElementKinds), std::end(kElementKinds), [&](auto& k) {
+            return !tokens_[0].quoted && tokens_[0].text == k.name;
         });
-        if (kind == std::end(kKindNames))
+        if (kind == std::end(kElementKinds))
             damaged(QStringLiteral("expected an element"));
-        if (tokens_.size() < kElementHead)
-            damaged(QStringLiteral("the element is cut short"));
+        expectAtLeast(kElementHead);
         DrawingElement element;
         element.id = ElementId(integer(1, 1, std::numeric_limits<std::int64_t>::max(), "element id"));
         element.style.layer = int(integer(2, 0, std::numeric_limits<int>::max(), "layer"));
         element.style.colour =
             int(integer(3, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), "colour"));
         element.style.lineStyle = LineStyle(integer(4, 0, kLineStyleCount - 1, "line style"));
-        element.geometry = readGeometry(int(kind - std::begin(kKindNames)));
+        element.geometry = kind->empty;
+        std::visit([this](auto& geometry) { readInto(geometry); }, element.geometry);
         if (auto problem = geometryProblem(element.geometry); !problem.isEmpty())
             damaged(problem);
         return element;
     }
 
-    ElementGeometry readGeometry(int kind) {
-        constexpr int g = kElementHead;
-        switch (kind) {
-        case 0:
-            expectTokens(g + 4);
-            return DrawingLine{point(g), point(g + 2)};
-        case 1:
-            expectTokens(g + 3);
-            return DrawingCircle{point(g), number(g + 2, "radius")};
-        case 2:
-            expectTokens(g + 5);
-            return DrawingArc{point(g), number(g + 2, "radius"), number(g + 3, "start angle"),
-                              number(g + 4, "sweep angle")};
-        case 3: {
-            expectAtLeast(g + 2);
-            DrawingPolyline polyline;
-            polyline.closed = integer(g, 0, 1, "closed flag") == 1;
-            const auto points = integer(g + 1, 0, std::int64_t(tokens_.size()), "point count");
-            expectTokens(g + 2 + 2 * std::size_t(points));
-            for (int i = 0; i < points; ++i)
-                polyline.points.push_back(point(g + 2 + 2 * i));
-            return polyline;
-        }
-        default:
-            expectTokens(g + 5);
-            return DrawingText{point(g), number(g + 2, "text height"), number(g + 3, "text angle"),
-                               text(g + 4)};
-        }
+    // The geometry's values follow the element's head.
+    void readInto(DrawingLine& g) {
+        expectTokens(kElementHead + 4);
+        g = {point(kElementHead), point(kElementHead + 2)};
+    }
+    void readInto(DrawingCircle& g) {
+        expectTokens(kElementHead + 3);
+        g = {point(kElementHead), number(kElementHead + 2, "radius")};
+    }
+    void readInto(DrawingArc& g) {
+        constexpr auto at = kElementHead;
+        expectTokens(at + 5);
+        g = {point(at), number(at + 2, "radius"), number(at + 3, "start angle"),
+             number(at + 4, "sweep angle")};
+    }
+    void readInto(DrawingPolyline& g) {
+        constexpr auto at = kElementHead;
+        expectAtLeast(at + 2);
+        g.closed = integer(at, 0, 1, "closed flag") == 1;
+        const auto points = std::size_t(integer(at + 1, 0, std::int64_t(tokens_.size()), "point count"));
+        expectTokens(at + 2 + 2 * points);
+        for (std::size_t i = 0; i < points; ++i)
+            g.points.push_back(point(at + 2 + 2 * i));
+    }
+    void readInto(DrawingText& g) {
+        constexpr auto at = kElementHead;
+        expectTokens(at + 5);
+        g = {point(at), number(at + 2, "text height"), number(at + 3, "text angle"), text(at + 4)};
     }
 
     void takeLine() {
-        if (next_ == lines_.size())
+        if (next_ == lineCount_)
             throw GrbFailure{
                 GrbError::Truncated, int(next_),
                 QStringLiteral("The file is incomplete (it ends at line %1 before the drawing does).")
                     .arg(next_)};
         QString problem;
-        auto tokens = splitGrbLine(lines_[next_++], problem);
+        auto tokens = splitGrbLine(nextLine(), problem);
         if (!tokens)
             damaged(problem);
         if (tokens->empty())
@@ -263,7 +271,7 @@ private:
     }
 
     // A count of records, each on a line of its own: never more than the lines left.
-    std::int64_t count(std::size_t i) { return integer(i, 0, std::int64_t(lines_.size() - next_), "count"); }
+    std::int64_t count(std::size_t i) { return integer(i, 0, std::int64_t(lineCount_ - next_), "count"); }
 
     QString text(std::size_t i) {
         if (!tokens_[i].quoted)
@@ -279,10 +287,22 @@ private:
                          QStringLiteral("The file is damaged (line %1: %2).").arg(line).arg(problem)};
     }
 
-    std::vector<std::string_view> lines_;
-    std::size_t next_ = 0;
+    std::string_view nextLine() {
+        const auto end = rest_.find('\n');
+        auto line = rest_.substr(0, end);
+        rest_ = end == std::string_view::npos ? std::string_view() : rest_.substr(end + 1);
+        ++next_;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        return line;
+    }
+
+    std::string_view rest_; // the text not read yet
+    std::size_t lineCount_ = 0;
+    std::size_t next_ = 0; // lines taken so far
     std::vector<GrbToken> tokens_;
     std::unordered_set<ElementId> ids_;
+    QSet<QString> variableNames_;
 };
 
 // The same rules the reader applies, so that what we write always reads back.

@@ -16,7 +16,7 @@
 inline constexpr char kGrbMagic[] = "OSTREL-GRB";
 inline constexpr int kGrbVersion = 1;
 // Larger files are refused before they are read into memory.
-inline constexpr qint64 kMaxGrbFileSize = 256 * 1024 * 1024;
+inline constexpr qint64 kMaxGrbFileSize = 64 * 1024 * 1024;
 
 enum class GrbError {
     None,

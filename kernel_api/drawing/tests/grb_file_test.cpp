@@ -203,6 +203,9 @@ TEST_F(GrbFileOnDisk, WrittenFileReadsBack) {
 TEST_F(GrbFileOnDisk, ReadFailuresNameTheFile) {
     put(path("foreign.grb"), "PK\x03\x04 zip");
     QDir(folder.path()).mkdir("folder.grb");
+    QFile huge(path("huge.grb"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(kMaxGrbFileSize + 1)); // sparse: quick
+    huge.close();
     const struct {
         QString file;
         GrbError error;
@@ -210,6 +213,7 @@ TEST_F(GrbFileOnDisk, ReadFailuresNameTheFile) {
         {path("missing.grb"), GrbError::CannotOpen},
         {path("folder.grb"), GrbError::CannotOpen},
         {path("foreign.grb"), GrbError::NotADrawing},
+        {path("huge.grb"), GrbError::TooLarge},
     };
     for (const auto& c : cases) {
         const auto result = readGrbFile(c.file);
