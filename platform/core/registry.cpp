@@ -256,7 +256,6 @@ QString CompanyFolderName(const QString& company) {
 QString CurrentUserHivePath(const QString& company) {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!QDir::isAbsolutePath(base)) // unset, empty or relative: the default
-
         base = QDir::homePath() + "/.config";
     return base + '/' + CompanyFolderName(company) + "/registry";
 }

@@ -87,6 +87,15 @@ TEST_F(RegistryTest, ReadOnlyHiveRefusesChanges) {
     EXPECT_FALSE(hive.SetValue("Software", "x", 1));
 }
 
+TEST(CurrentUserHivePath, UnderAnAbsoluteConfigHomeOnly) {
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/tmp/config");
+    EXPECT_EQ(CurrentUserHivePath("Quenmark"), "/tmp/config/Quenmark/registry");
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    EXPECT_EQ(CurrentUserHivePath("Quenmark"), QDir::homePath() + "/.config/Quenmark/registry");
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
 TEST(CompanyFolderName, IsAlwaysOneFolderName) {
     const struct {
         const char* company;
