@@ -1,0 +1,7 @@
+#pragma once
+
+// Drawings the program ships in its program folder (copied there from data/ by the build).
+inline constexpr char kSamplesFolder[] = "Samples";       // sample drawings to open
+inline constexpr char kPrototypesFolder[] = "Prototypes"; // prototypes for new drawings
+inline constexpr char kDefaultPrototype[] =
+    "Default.grb"; // in kPrototypesFolder: A4 landscape with a title block
