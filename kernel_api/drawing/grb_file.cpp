@@ -124,8 +124,9 @@ public:
     }
 
 private:
+    // A newer version may add to its version line; only the number is read before refusing it.
     void readVersion() {
-        takeLine("version", 2);
+        takeLine("version", 2, AtLeast);
         const auto version = integer(1, 1, std::numeric_limits<int>::max(), "version");
         if (version > kGrbVersion)
             throw GrbFailure{GrbError::NewerVersion, lineNumber(),
@@ -133,6 +134,7 @@ private:
                                             "this program reads versions up to %2.")
                                  .arg(version)
                                  .arg(kGrbVersion)};
+        expectTokens(2);
     }
 
     RealVariable readVariable() {
@@ -228,11 +230,15 @@ private:
         tokens_ = std::move(*tokens);
     }
 
-    void takeLine(const char* keyword, std::size_t tokenCount) {
+    enum TokenCount { Exactly, AtLeast };
+    void takeLine(const char* keyword, std::size_t tokenCount, TokenCount rule = Exactly) {
         takeLine();
         if (tokens_[0].quoted || tokens_[0].text != keyword)
             damaged(QStringLiteral("expected \"%1\"").arg(QLatin1String(keyword)));
-        expectTokens(tokenCount);
+        if (rule == Exactly)
+            expectTokens(tokenCount);
+        else
+            expectAtLeast(tokenCount);
     }
 
     void expectTokens(std::size_t n) {

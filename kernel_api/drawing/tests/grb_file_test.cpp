@@ -105,6 +105,8 @@ TEST(GrbFile, DamagedFilesGiveAnErrorAndNoContent) {
         {"wrong magic", withLine(0, "OSTREL-GRX"), GrbError::NotADrawing, 1},
         {"magic with more", withLine(0, "OSTREL-GRB 1"), GrbError::NotADrawing, 1},
         {"newer version", withLine(1, "version 2"), GrbError::NewerVersion, 2},
+        {"newer version saying more", withLine(1, "version 3 \"compressed\""), GrbError::NewerVersion, 2},
+        {"our version saying more", withLine(1, "version 1 x"), GrbError::Damaged, 2},
         {"version zero", withLine(1, "version 0"), GrbError::Damaged, 2},
         {"version word", withLine(1, "version one"), GrbError::Damaged, 2},
         {"no version", withLine(1, "next-id 6"), GrbError::Damaged, 2},
