@@ -7,9 +7,6 @@
 
 namespace pk {
 
-// Half the edge of the cube that model space is; unbounded curves and surfaces are asked back within it.
-inline constexpr double model_half_size = 500.0;
-
 PK_BODY_t add_body(Session& s, const TopoDS_Shape& shape);
 PK_BODY_type_t body_type(const TopoDS_Shape& shape);
 

@@ -27,6 +27,9 @@ struct PointData {
 
 struct CurveData {
     Handle(Geom_Curve) curve;
+    int dimension = 3;     // 2: a curve in a surface's parameter space, (u, v) as (x, y) with z 0
+    bool rational = false; // given with weights, even when they are all equal
+    bool periodic = false;
 };
 
 struct SurfData {

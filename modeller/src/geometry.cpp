@@ -1,10 +1,11 @@
-#include "bodies.h"
+#include "geometry.h"
 #include "call.h"
 #include "vectors.h"
 
 #include <modeller/pk_geom.h>
 
 #include <Geom_Circle.hxx>
+#include <Geom_Ellipse.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <Precision.hxx>
@@ -13,60 +14,6 @@
 #include <type_traits>
 
 using pk::Session;
-
-namespace pk {
-namespace {
-
-PK_ERROR_code_t add_curve(Session& s, const Handle(Geom_Curve) & curve, PK_CURVE_t* tag) {
-    Entity entity;
-    entity.cls = curve_class(curve);
-    entity.data = CurveData{curve};
-    *tag = s.entities.add(std::move(entity));
-    return PK_ERROR_no_errors;
-}
-
-PK_ERROR_code_t add_surf(Session& s, const Handle(Geom_Surface) & surf, PK_SURF_t* tag) {
-    Entity entity;
-    entity.cls = surf_class(surf);
-    entity.data = SurfData{surf};
-    *tag = s.entities.add(std::move(entity));
-    return PK_ERROR_no_errors;
-}
-
-// The curve of the given OCC type, or wrong_class.
-template <class Type> PK_ERROR_code_t get_curve(Session& s, PK_CURVE_t tag, Handle(Type) & curve) {
-    CurveData* data = nullptr;
-    if (PK_ERROR_code_t error = s.entities.get(tag, data))
-        return error;
-    if constexpr (std::is_same_v<Type, Geom_Curve>)
-        curve = data->curve;
-    else
-        curve = Handle(Type)::DownCast(data->curve);
-    return curve.IsNull() ? PK_ERROR_wrong_class : PK_ERROR_no_errors;
-}
-
-// Unbounded ranges are answered within model space.
-double within_model(double parameter) {
-    if (Precision::IsNegativeInfinite(parameter))
-        return -model_half_size;
-    if (Precision::IsPositiveInfinite(parameter))
-        return model_half_size;
-    return parameter;
-}
-
-template <class Type> PK_ERROR_code_t get_surf(Session& s, PK_SURF_t tag, Handle(Type) & surf) {
-    SurfData* data = nullptr;
-    if (PK_ERROR_code_t error = s.entities.get(tag, data))
-        return error;
-    if constexpr (std::is_same_v<Type, Geom_Surface>)
-        surf = data->surf;
-    else
-        surf = Handle(Type)::DownCast(data->surf);
-    return surf.IsNull() ? PK_ERROR_wrong_class : PK_ERROR_no_errors;
-}
-
-} // namespace
-} // namespace pk
 
 PK_ERROR_code_t PK_POINT_create(const PK_POINT_sf_t* point_sf, PK_POINT_t* point) {
     return pk::run("PK_POINT_create", [&](Session& s) {
@@ -102,7 +49,7 @@ PK_ERROR_code_t PK_LINE_create(const PK_LINE_sf_t* line_sf, PK_LINE_t* line) {
         gp_Dir direction;
         if (PK_ERROR_code_t error = pk::to_dir(line_sf->basis_set.axis, &direction))
             return error;
-        return pk::add_curve(s, new Geom_Line(pk::to_pnt(line_sf->basis_set.location), direction), line);
+        return pk::add_curve(s, {new Geom_Line(pk::to_pnt(line_sf->basis_set.location), direction)}, line);
     });
 }
 
@@ -128,7 +75,7 @@ PK_ERROR_code_t PK_CIRCLE_create(const PK_CIRCLE_sf_t* circle_sf, PK_CIRCLE_t* c
             return error;
         if (!(circle_sf->radius > 0.0) || !std::isfinite(circle_sf->radius))
             return PK_ERROR_bad_value;
-        return pk::add_curve(s, new Geom_Circle(basis, circle_sf->radius), circle);
+        return pk::add_curve(s, {new Geom_Circle(basis, circle_sf->radius)}, circle);
     });
 }
 
@@ -141,6 +88,34 @@ PK_ERROR_code_t PK_CIRCLE_ask(PK_CIRCLE_t circle, PK_CIRCLE_sf_t* circle_sf) {
             return error;
         circle_sf->basis_set = pk::to_axis2_sf(curve->Position());
         circle_sf->radius = curve->Radius();
+        return PK_ERROR_no_errors;
+    });
+}
+
+PK_ERROR_code_t PK_ELLIPSE_create(const PK_ELLIPSE_sf_t* ellipse_sf, PK_ELLIPSE_t* ellipse) {
+    return pk::run("PK_ELLIPSE_create", [&](Session& s) {
+        if (!ellipse_sf || !ellipse)
+            return PK_ERROR_bad_value;
+        gp_Ax2 basis;
+        if (PK_ERROR_code_t error = pk::to_ax2(ellipse_sf->basis_set, &basis))
+            return error;
+        const double major = ellipse_sf->R1, minor = ellipse_sf->R2;
+        if (!std::isfinite(major) || !(minor > 0.0) || !(major >= minor))
+            return PK_ERROR_bad_value;
+        return pk::add_curve(s, {new Geom_Ellipse(basis, major, minor)}, ellipse);
+    });
+}
+
+PK_ERROR_code_t PK_ELLIPSE_ask(PK_ELLIPSE_t ellipse, PK_ELLIPSE_sf_t* ellipse_sf) {
+    return pk::run("PK_ELLIPSE_ask", [&](Session& s) {
+        if (!ellipse_sf)
+            return PK_ERROR_bad_value;
+        Handle(Geom_Ellipse) curve;
+        if (PK_ERROR_code_t error = pk::get_curve(s, ellipse, curve))
+            return error;
+        ellipse_sf->basis_set = pk::to_axis2_sf(curve->Position());
+        ellipse_sf->R1 = curve->MajorRadius();
+        ellipse_sf->R2 = curve->MinorRadius();
         return PK_ERROR_no_errors;
     });
 }
@@ -208,3 +183,31 @@ PK_ERROR_code_t PK_SURF_ask_uvbox(PK_SURF_t surf, PK_UVBOX_t* uvbox) {
         return PK_ERROR_no_errors;
     });
 }
+
+namespace pk {
+
+PK_ERROR_code_t add_curve(Session& s, CurveData curve, PK_CURVE_t* tag) {
+    Entity entity;
+    entity.cls = curve_class(curve.curve);
+    entity.data = std::move(curve);
+    *tag = s.entities.add(std::move(entity));
+    return PK_ERROR_no_errors;
+}
+
+PK_ERROR_code_t add_surf(Session& s, const Handle(Geom_Surface) & surf, PK_SURF_t* tag) {
+    Entity entity;
+    entity.cls = surf_class(surf);
+    entity.data = SurfData{surf};
+    *tag = s.entities.add(std::move(entity));
+    return PK_ERROR_no_errors;
+}
+
+double within_model(double parameter) {
+    if (Precision::IsNegativeInfinite(parameter))
+        return -model_half_size;
+    if (Precision::IsPositiveInfinite(parameter))
+        return model_half_size;
+    return parameter;
+}
+
+} // namespace pk

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <modeller/pk_attrib.h>
+#include <modeller/pk_bcurve.h>
 #include <modeller/pk_entity.h>
 #include <modeller/pk_error.h>
 #include <modeller/pk_frustrum.h>

@@ -30,6 +30,13 @@ typedef struct PK_CIRCLE_sf_s {
     double radius;
 } PK_CIRCLE_sf_t;
 
+// R1 is the major radius, along the reference direction; R1 >= R2 > 0.
+typedef struct PK_ELLIPSE_sf_s {
+    PK_AXIS2_sf_t basis_set;
+    double R1;
+    double R2;
+} PK_ELLIPSE_sf_t;
+
 typedef struct PK_PLANE_sf_s {
     PK_AXIS2_sf_t basis_set;
 } PK_PLANE_sf_t;
@@ -42,6 +49,8 @@ PK_ERROR_code_t PK_LINE_create(const PK_LINE_sf_t* line_sf, PK_LINE_t* line);
 PK_ERROR_code_t PK_LINE_ask(PK_LINE_t line, PK_LINE_sf_t* line_sf);
 PK_ERROR_code_t PK_CIRCLE_create(const PK_CIRCLE_sf_t* circle_sf, PK_CIRCLE_t* circle);
 PK_ERROR_code_t PK_CIRCLE_ask(PK_CIRCLE_t circle, PK_CIRCLE_sf_t* circle_sf);
+PK_ERROR_code_t PK_ELLIPSE_create(const PK_ELLIPSE_sf_t* ellipse_sf, PK_ELLIPSE_t* ellipse);
+PK_ERROR_code_t PK_ELLIPSE_ask(PK_ELLIPSE_t ellipse, PK_ELLIPSE_sf_t* ellipse_sf);
 PK_ERROR_code_t PK_PLANE_create(const PK_PLANE_sf_t* plane_sf, PK_PLANE_t* plane);
 PK_ERROR_code_t PK_PLANE_ask(PK_PLANE_t plane, PK_PLANE_sf_t* plane_sf);
 

@@ -1,0 +1,47 @@
+// Geometry entities: adding them to the session and finding them by tag.
+#pragma once
+
+#include "session.h"
+
+#include <Precision.hxx>
+
+#include <type_traits>
+
+namespace pk {
+
+PK_ERROR_code_t add_curve(Session& s, CurveData curve, PK_CURVE_t* tag);
+PK_ERROR_code_t add_surf(Session& s, const Handle(Geom_Surface) & surf, PK_SURF_t* tag);
+
+// The curve's data when it is of the given Open CASCADE type, else wrong_class.
+template <class Type>
+PK_ERROR_code_t get_curve(Session& s, PK_CURVE_t tag, Handle(Type) & curve, CurveData** data = nullptr) {
+    CurveData* found = nullptr;
+    if (PK_ERROR_code_t error = s.entities.get(tag, found))
+        return error;
+    if (data)
+        *data = found;
+    if constexpr (std::is_same_v<Type, Geom_Curve>)
+        curve = found->curve;
+    else
+        curve = Handle(Type)::DownCast(found->curve);
+    return curve.IsNull() ? PK_ERROR_wrong_class : PK_ERROR_no_errors;
+}
+
+template <class Type> PK_ERROR_code_t get_surf(Session& s, PK_SURF_t tag, Handle(Type) & surf) {
+    SurfData* found = nullptr;
+    if (PK_ERROR_code_t error = s.entities.get(tag, found))
+        return error;
+    if constexpr (std::is_same_v<Type, Geom_Surface>)
+        surf = found->surf;
+    else
+        surf = Handle(Type)::DownCast(found->surf);
+    return surf.IsNull() ? PK_ERROR_wrong_class : PK_ERROR_no_errors;
+}
+
+// Half the edge of the cube that model space is; unbounded curves and surfaces are asked back within it.
+inline constexpr double model_half_size = 500.0;
+
+// Unbounded ranges are answered within model space.
+double within_model(double parameter);
+
+} // namespace pk
