@@ -2,6 +2,33 @@
 
 #include <algorithm>
 
+namespace iges {
+
+namespace {
+
+bool IsSectionTail(std::string_view tail) {
+    if (std::string_view("SGDPT").find(tail[0]) == std::string_view::npos)
+        return false;
+    bool digit = false;
+    for (char c : tail.substr(1)) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c != ' ')
+            return false;
+    }
+    return digit;
+}
+
+} // namespace
+
+// Control characters become blanks.
+void IgesLineReader::Copy(std::string_view text, std::size_t at) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        line_[at + i] = c < 32 ? ' ' : static_cast<char>(c);
+    }
+}
+
 std::string_view IgesLineReader::Peek() {
     if (peeked_)
         return line_;
@@ -16,12 +43,18 @@ std::string_view IgesLineReader::Peek() {
     if (end < bytes_.size() && bytes_[end] == '\n')
         ++end;
     next_ = end;
+    std::string_view raw = bytes_.substr(pos_, dataEnd - pos_);
     line_.assign(kColumns, ' ');
-    std::size_t n = std::min(dataEnd - pos_, kColumns);
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char c = static_cast<unsigned char>(bytes_[pos_ + i]);
-        line_[i] = c < 32 ? ' ' : static_cast<char>(c);
-    }
+    // A line that is not 80 columns wide is laid out again by its last eight characters, when they
+    // are a section letter and a sequence number: some writers drop or add a blank in the data.
+    std::string_view trimmed = raw.substr(0, raw.find_last_not_of(' ') + 1);
+    if (trimmed.size() != kColumns && trimmed.size() >= 8 &&
+        IsSectionTail(trimmed.substr(trimmed.size() - 8))) {
+        std::string_view data = trimmed.substr(0, std::min(trimmed.size() - 8, kColumns - 8));
+        Copy(data, 0);
+        Copy(trimmed.substr(trimmed.size() - 8), kColumns - 8);
+    } else
+        Copy(raw.substr(0, std::min(raw.size(), kColumns)), 0);
     peeked_ = true;
     return line_;
 }
@@ -33,4 +66,7 @@ void IgesLineReader::Take() {
         return;
     pos_ = next_;
     peeked_ = false;
+    ++taken_;
 }
+
+} // namespace iges

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace iges {
+
 // Splits the bytes of an IGES file into its 80-column records. Lines may end in LF, CRLF, CR CR LF
 // or a lone CR; shorter lines are padded with blanks and longer ones cut, so every record a caller
 // sees has exactly 80 columns, the section letter in column 73.
@@ -21,12 +23,17 @@ public:
     // Bytes taken so far, for progress.
     std::size_t Offset() const { return pos_; }
     std::size_t Size() const { return bytes_.size(); }
+    // Records taken so far.
+    std::size_t Taken() const { return taken_; }
 
 private:
+    void Copy(std::string_view text, std::size_t at);
+
     std::string_view bytes_;
     std::size_t pos_ = 0;
     std::size_t next_ = 0; // where the peeked record ends, 0 while nothing is peeked
     bool peeked_ = false;
+    std::size_t taken_ = 0;
     std::string line_;
 };
 
@@ -34,3 +41,5 @@ private:
 inline char SectionLetter(std::string_view line) {
     return line.size() > 72 ? line[72] : '\0';
 }
+
+} // namespace iges

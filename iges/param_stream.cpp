@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace iges {
+
 namespace {
 
 bool IsDigit(char c) {
@@ -19,9 +21,9 @@ bool IsDelimiter(char c) {
     return c == ',' || c == ';';
 }
 
-// Columns 65-72 of a P line: the DE back pointer; 0 when they hold no number.
+// Columns 66-72 of a P line: the DE back pointer; 0 when they hold no number.
 int32_t BackPointer(std::string_view line) {
-    std::string_view field = line.substr(64, 8);
+    std::string_view field = line.substr(65, 7);
     while (!field.empty() && field.front() == ' ')
         field.remove_prefix(1);
     int32_t de = 0;
@@ -32,6 +34,11 @@ int32_t BackPointer(std::string_view line) {
 std::unique_ptr<ParamStream>& TheStream() {
     static std::unique_ptr<ParamStream> stream;
     return stream;
+}
+
+// The data of a P line: columns 1-64, and column 65 when a writer put a delimiter there.
+std::string_view PData(std::string_view line) {
+    return line.substr(0, line[64] == ' ' ? 64 : 65);
 }
 
 } // namespace
@@ -94,6 +101,9 @@ void ParamStream::WriteReal(double value) {
 
 void ParamStream::WriteString(std::string_view text) {
     BeginParameter();
+    // An empty string is an empty parameter (the default): readers reject "0H".
+    if (text.empty())
+        return;
     record_ += std::to_string(text.size());
     record_ += 'H';
     record_.append(text);
@@ -224,7 +234,7 @@ bool ParamStream::LoadContinuation() {
     if (lineDe_ >= 0) {
         if (letter != 'P' || BackPointer(line) != lineDe_)
             return false;
-        LoadLine(line.substr(0, kPData), lineDe_);
+        LoadLine(PData(line), lineDe_);
     } else {
         if (letter != 'G')
             return false;
@@ -232,6 +242,11 @@ bool ParamStream::LoadContinuation() {
     }
     file_->Take();
     return true;
+}
+
+std::size_t ParamStream::RemainingCharacters() const {
+    const std::size_t inText = pos_ < record_.size() ? record_.size() - pos_ : 0;
+    return inText + (file_ ? file_->Size() - file_->Offset() : 0);
 }
 
 void ParamStream::Fail(std::string text) {
@@ -523,3 +538,5 @@ int ParamStream::SkipToRecordEnd(int32_t expectedDe) {
     }
     return 0;
 }
+
+} // namespace iges

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace iges {
+
 class IgesLineReader;
 
 // The text of one IGES parameter record. Writing: entities append their parameters and the stream
@@ -62,6 +64,11 @@ public:
     bool Failed() const { return !failure_.empty(); }
     const std::string& Failure() const { return failure_; }
     int32_t LineDe() const { return lineDe_; }
+    // Characters left to read in the loaded text and the attached file: no count of values can
+    // exceed half of it.
+    std::size_t RemainingCharacters() const;
+    // Marks the record as damaged (for entities whose counts run past their record).
+    void Fail(std::string text);
 
 private:
     void BeginParameter();
@@ -70,7 +77,6 @@ private:
     // True when a character is available at the read position, loading continuation lines.
     bool Available();
     bool ExpectedLine(int32_t expectedDe);
-    void Fail(std::string text);
     void SkipBlanks();
     void SkipParameter();
     int32_t ReadInteger(int32_t expectedDe);
@@ -90,3 +96,5 @@ private:
 ParamStream* GetParamStream();
 ParamStream& EnsureParamStream();
 void DeleteParamStream();
+
+} // namespace iges

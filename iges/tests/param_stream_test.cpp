@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace iges;
+
 // An 80-column record: data in columns 1-64 (or 1-72 for a Global line), then the letter and number.
 std::string Line(std::string data, char letter, int de, int seq) {
     char tail[32];
@@ -60,7 +62,12 @@ TEST(ParamStreamWrite, TokensFollowTheFileForm) {
         {"zero", [](ParamStream& s) { s.WriteReal(0.0); }, "0.0000000000e+000"},
         {"not finite", [](ParamStream& s) { s.WriteReal(std::nan("")); }, "0.0000000000e+000"},
         {"string", [](ParamStream& s) { s.WriteString("HELLO"); }, "5HHELLO"},
-        {"empty string", [](ParamStream& s) { s.WriteString(""); }, "0H"},
+        {"empty string",
+         [](ParamStream& s) {
+             s.WriteString("");
+             s.WriteString("");
+         },
+         ","},
         {"logical uses the low 16 bits",
          [](ParamStream& s) {
              s.WriteLogical(0x10000);

@@ -1,0 +1,274 @@
+#include "iges_reader.h"
+
+#include "entity.h"
+#include "iges_lines.h"
+#include "param_stream.h"
+
+#include <charconv>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+namespace iges {
+
+namespace {
+
+struct ReaderState {
+    int32_t unitsCode = 0;
+    GlobalSection global;
+    std::string error;
+    int recordsRead = 0;
+};
+
+ReaderState& State() {
+    static ReaderState state;
+    return state;
+}
+
+std::optional<std::string> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return std::move(bytes).str();
+}
+
+int Fail(std::string text) {
+    State().error = std::move(text);
+    return 0;
+}
+
+// An 8-column number as "%ld" reads it; nothing when the field holds none.
+std::optional<int32_t> Field(std::string_view line, std::size_t first) {
+    std::string_view f = line.substr(first - 1, 8);
+    std::size_t i = f.find_first_not_of(' ');
+    if (i == std::string_view::npos)
+        return std::nullopt;
+    if (f[i] == '+')
+        ++i;
+    int32_t v = 0;
+    auto [ptr, ec] = std::from_chars(f.data() + i, f.data() + f.size(), v);
+    if (ec != std::errc())
+        return std::nullopt;
+    return v;
+}
+
+void ReadGlobalParameters(ParamStream& s, GlobalSection& g) {
+    auto text = [&s](std::string& to) { to = s.ReadString().value_or(std::string()); };
+    text(g.parameterDelimiter);
+    text(g.recordDelimiter);
+    text(g.senderProductId);
+    text(g.fileName);
+    text(g.nativeSystemId);
+    text(g.preprocessorVersion);
+    for (int32_t* v : {&g.integerBits, &g.singleMagnitude, &g.singleSignificance, &g.doubleMagnitude,
+                       &g.doubleSignificance})
+        *v = s.ReadInt();
+    text(g.receiverProductId);
+    g.modelScale = s.ReadReal();
+    g.unitsFlag = s.ReadInt();
+    text(g.unitsName);
+    g.lineWeightGradations = s.ReadInt();
+    g.maxLineWidth = s.ReadReal();
+    text(g.dateTime);
+    g.minResolution = s.ReadReal();
+    g.maxCoordinate = s.ReadReal();
+    text(g.author);
+    text(g.organization);
+    g.versionFlag = s.ReadInt();
+    g.draftingStandard = s.ReadInt();
+    text(g.modelDate);
+}
+
+// Sections come in the order S, G, D, P, T.
+int SectionRank(char letter) {
+    switch (letter) {
+    case 'S':
+        return 0;
+    case 'G':
+        return 1;
+    case 'D':
+        return 2;
+    case 'P':
+        return 3;
+    case 'T':
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+bool BlankLine(std::string_view line) {
+    return line.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// Reports the share of the file read, in percent, when it changes.
+class ProgressSteps {
+public:
+    ProgressSteps(FileProgress* progress, std::size_t size) : progress_(progress), size_(size) {
+        if (progress_)
+            progress_->SetFileRange(100);
+    }
+    void At(std::size_t offset) {
+        if (!progress_ || size_ == 0)
+            return;
+        const int pos = static_cast<int>(offset * 100 / size_);
+        if (pos != last_)
+            progress_->SetFilePos(last_ = pos);
+    }
+
+private:
+    FileProgress* progress_;
+    std::size_t size_;
+    int last_ = -1;
+};
+
+} // namespace
+
+int32_t GetUnitsCode() {
+    return State().unitsCode;
+}
+void SetUnitsCode(int32_t code) {
+    State().unitsCode = code;
+}
+const GlobalSection& GetGlobalSection() {
+    return State().global;
+}
+const std::string& GetReadError() {
+    return State().error;
+}
+int GetParameterRecordsRead() {
+    return State().recordsRead;
+}
+
+int ReadGlobalSection(const std::string& path) {
+    State().error.clear();
+    std::optional<std::string> bytes = ReadBytes(path);
+    if (!bytes)
+        return Fail("cannot read " + path);
+    return ReadGlobalSectionFromBytes(*bytes);
+}
+
+int ReadGlobalSectionFromBytes(const std::string& bytes) {
+    State().error.clear();
+    IgesLineReader lines(bytes);
+    ParamStream& stream = EnsureParamStream();
+    stream.SetFile(&lines);
+    int result = 1;
+    while (!lines.AtEnd()) {
+        const std::string line(lines.Peek());
+        lines.Take();
+        const char letter = SectionLetter(line);
+        if (letter == 'S' || BlankLine(line))
+            continue;
+        if (letter == 'G') {
+            stream.ReadGlobalLine(line);
+            GlobalSection global;
+            ReadGlobalParameters(stream, global);
+            State().global = global;
+            State().unitsCode = global.unitsFlag;
+        } else if (letter != 'D')
+            result = Fail("the file does not begin with a Start or Global section");
+        break;
+    }
+    stream.ClearFile();
+    return result;
+}
+
+int ReadIgesFile(const std::string& path, FileProgress* progress) {
+    State().error.clear();
+    std::optional<std::string> bytes = ReadBytes(path);
+    if (!bytes)
+        return Fail("cannot read " + path);
+    return ReadIgesBytes(*bytes, progress);
+}
+
+int ReadIgesBytes(const std::string& bytes, FileProgress* progress) {
+    State().error.clear();
+    State().recordsRead = 0;
+    ProgressSteps steps(progress, bytes.size());
+    IgesLineReader lines(bytes);
+    ParamStream& stream = EnsureParamStream();
+    stream.Reset();
+    stream.SetFile(&lines);
+    ReplaceEntityStore();
+
+    struct Pointer {
+        int32_t de;
+        int32_t first; // the entity's first P line, as its directory entry gives it
+    };
+    std::vector<Pointer> pointers;
+    cIGES000* waiting = nullptr; // an entity whose second D line is still to come
+    int count = 0;
+    int rank = 0;
+    int32_t pLines = 0;
+    int32_t lastDe = -1;
+    std::string error;
+    while (!lines.AtEnd() && error.empty()) {
+        const std::string line(lines.Peek());
+        lines.Take();
+        steps.At(lines.Offset());
+        if (BlankLine(line))
+            continue;
+        const char letter = SectionLetter(line);
+        const int lineRank = SectionRank(letter);
+        if (lineRank < rank) {
+            error = lineRank < 0 ? "line " + std::to_string(lines.Taken()) + " has no section letter"
+                                 : "line " + std::to_string(lines.Taken()) + " is out of its section's order";
+            break;
+        }
+        rank = lineRank;
+        if (letter == 'D') {
+            if (!waiting) {
+                const int32_t de = CreateEntityByType(Field(line, 1).value_or(0));
+                waiting = GetEntity(de);
+                waiting->ReadDirectoryLine1(line);
+                pointers.push_back({de, Field(line, 9).value_or(0)});
+                if (waiting->transformMatrix == de)
+                    error = "entity " + std::to_string(de) + " is its own transformation matrix";
+                ++count;
+            } else {
+                waiting->ReadDirectoryLine2(line);
+                waiting = nullptr;
+            }
+        } else if (letter == 'P') {
+            ++pLines;
+            const int32_t de = stream.ReadParameterLine(line);
+            // Lines of a record already handled (or of one that names no entity) are passed over.
+            if (de == lastDe)
+                continue;
+            lastDe = de;
+            cIGES000* entity = GetEntity(de);
+            if (!entity)
+                continue;
+            const std::size_t before = lines.Taken();
+            State().recordsRead += entity->ReadParameters(stream);
+            // Continuation lines the stream took are P lines too.
+            pLines += static_cast<int32_t>(lines.Taken() - before);
+            if (stream.Failed())
+                error =
+                    "the parameter data of entity " + std::to_string(de) + " is damaged: " + stream.Failure();
+        } else if (letter == 'T')
+            break;
+    }
+    stream.ClearFile();
+    if (error.empty() && waiting)
+        error = "the file ends inside the directory entry of entity " + std::to_string(waiting->deNumber);
+    for (const Pointer& p : pointers) {
+        if (!error.empty())
+            break;
+        if (p.first > pLines)
+            error = "the parameter data of entity " + std::to_string(p.de) + " lies past the end of the file";
+    }
+    if (!error.empty()) {
+        ReplaceEntityStore();
+        return Fail(error);
+    }
+    return count;
+}
+
+} // namespace iges
