@@ -3,6 +3,7 @@
 #include "entity.h"
 #include "iges_lines.h"
 #include "param_stream.h"
+#include "progress.h"
 
 #include <charconv>
 #include <fstream>
@@ -109,20 +110,16 @@ bool BlankLine(std::string_view line) {
 // Reports the share of the file read, in percent, when it changes.
 class ProgressSteps {
 public:
-    ProgressSteps(FileProgress* progress, std::size_t size) : progress_(progress), size_(size) {
-        if (progress_)
-            progress_->SetFileRange(100);
-    }
+    explicit ProgressSteps(std::size_t size) : size_(size) { RunProgress().SetFileRange(100); }
     void At(std::size_t offset) {
-        if (!progress_ || size_ == 0)
+        if (size_ == 0)
             return;
         const int pos = static_cast<int>(offset * 100 / size_);
         if (pos != last_)
-            progress_->SetFilePos(last_ = pos);
+            RunProgress().SetFilePos(last_ = pos);
     }
 
 private:
-    FileProgress* progress_;
     std::size_t size_;
     int last_ = -1;
 };
@@ -179,18 +176,18 @@ int ReadGlobalSectionFromBytes(const std::string& bytes) {
     return result;
 }
 
-int ReadIgesFile(const std::string& path, FileProgress* progress) {
+int ReadIgesFile(const std::string& path) {
     State().error.clear();
     std::optional<std::string> bytes = ReadBytes(path);
     if (!bytes)
         return Fail("cannot read " + path);
-    return ReadIgesBytes(*bytes, progress);
+    return ReadIgesBytes(*bytes);
 }
 
-int ReadIgesBytes(const std::string& bytes, FileProgress* progress) {
+int ReadIgesBytes(const std::string& bytes) {
     State().error.clear();
     State().recordsRead = 0;
-    ProgressSteps steps(progress, bytes.size());
+    ProgressSteps steps(bytes.size());
     IgesLineReader lines(bytes);
     ParamStream& stream = EnsureParamStream();
     stream.Reset();

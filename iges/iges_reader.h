@@ -5,14 +5,6 @@
 
 namespace iges {
 
-// Where the reader reports how far it has come through the file.
-class FileProgress {
-public:
-    virtual ~FileProgress() = default;
-    virtual void SetFileRange(int range) = 0;
-    virtual void SetFilePos(int pos) = 0;
-};
-
 // The Global parameters as read (the reader always uses "," and ";" whatever 1 and 2 declare).
 struct GlobalSection {
     std::string parameterDelimiter, recordDelimiter, senderProductId, fileName, nativeSystemId,
@@ -36,13 +28,13 @@ struct GlobalSection {
 // Pass 1: finds the Global section and keeps its units flag as the units code. 1 when it was read
 // or the file has none; 0 when the file cannot be read or does not start as an IGES file does.
 int ReadGlobalSection(const std::string& path);
-// Pass 2: one entity per directory entry in a fresh entity store, each with its parameter data.
-// Returns the number of entities, or 0 when the file cannot be read or is damaged (see
-// GetReadError); a damaged file leaves an empty store.
-int ReadIgesFile(const std::string& path, FileProgress* progress = nullptr);
+// Pass 2: one entity per directory entry in a fresh entity store, each with its parameter data,
+// reporting the share of the file read (in percent) to the run's progress. Returns the number of entities, or
+// 0 when the file cannot be read or is damaged (see GetReadError); a damaged file leaves an empty store.
+int ReadIgesFile(const std::string& path);
 // The same two passes over bytes already in memory.
 int ReadGlobalSectionFromBytes(const std::string& bytes);
-int ReadIgesBytes(const std::string& bytes, FileProgress* progress = nullptr);
+int ReadIgesBytes(const std::string& bytes);
 
 int32_t GetUnitsCode();
 void SetUnitsCode(int32_t code);
