@@ -1,6 +1,6 @@
-#include "ui/docking.h"
-#include "ui/frame_window.h"
-#include "ui/status_bar.h"
+#include "platform/ui/docking.h"
+#include "platform/ui/frame_window.h"
+#include "platform/ui/status_bar.h"
 
 #include <QDockWidget>
 #include <QMainWindow>

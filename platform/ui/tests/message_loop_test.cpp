@@ -1,6 +1,6 @@
-#include "ui/message_loop.h"
-#include "ui/registered_messages.h"
-#include "ui/window.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/registered_messages.h"
+#include "platform/ui/window.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

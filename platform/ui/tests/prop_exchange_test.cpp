@@ -1,4 +1,4 @@
-#include "ui/prop_exchange.h"
+#include "platform/ui/prop_exchange.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "ui/message_loop.h"
+#include "platform/ui/message_loop.h"
 
-#include "ui/window.h"
+#include "platform/ui/window.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // A message map: which handler takes a window message, a command id or an update request.
 
-#include "ui/message.h"
+#include "platform/ui/message.h"
 
 #include <functional>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // The status bar: panes by indicator id, each with width, style and text.
 
-#include "ui/window.h"
+#include "platform/ui/window.h"
 
 #include <QRect>
 

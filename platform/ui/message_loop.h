@@ -2,7 +2,7 @@
 // The message loop on top of Qt's: the posted queue, drained from Qt's event loop; idle passes
 // when both our queue and Qt's are empty; and the pre-translation of input before delivery.
 
-#include "ui/message.h"
+#include "platform/ui/message.h"
 
 #include <functional>
 

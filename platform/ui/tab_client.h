@@ -1,7 +1,7 @@
 #pragma once
 // The MDI tab strip: while attached, the MDI client shows its child frames as tabs.
 
-#include "ui/window.h"
+#include "platform/ui/window.h"
 
 #include <QIcon>
 

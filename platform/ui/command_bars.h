@@ -2,8 +2,8 @@
 // Command bars: the menu bar, toolbars and popups of a frame, their controls by command id,
 // the image manager and the shortcut manager.
 
-#include "ui/menu_template.h"
-#include "ui/window.h"
+#include "platform/ui/menu_template.h"
+#include "platform/ui/window.h"
 
 #include <QIcon>
 #include <QKeySequence>

@@ -1,7 +1,7 @@
 #pragma once
 // Messages registered by name: the same name gives the same number for the life of the process.
 
-#include "ui/messages.h"
+#include "platform/ui/messages.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ui/menu_template.h"
+#include "platform/ui/menu_template.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "ui/window.h"
+#include "platform/ui/window.h"
 
-#include "ui/message_loop.h"
+#include "platform/ui/message_loop.h"
 
 #include <QEvent>
 #include <QTimer>

@@ -2,7 +2,7 @@
 // Objects that take commands and update requests through a message map: windows, documents,
 // the application.
 
-#include "ui/message_map.h"
+#include "platform/ui/message_map.h"
 
 namespace ui {
 

@@ -2,8 +2,8 @@
 // Docking panes by id: docked beside the frame's client area, tabbed together, floating or
 // closed, each hosting one window. The manager tells its site what happens to a pane.
 
-#include "ui/command_bars.h"
-#include "ui/window.h"
+#include "platform/ui/command_bars.h"
+#include "platform/ui/window.h"
 
 #include <QPoint>
 #include <QRect>

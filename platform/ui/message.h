@@ -3,7 +3,7 @@
 // typed payload. Nothing from outside the process can carry a pointer: objects travel only in
 // the payload, and only inside the process.
 
-#include "ui/messages.h"
+#include "platform/ui/messages.h"
 
 #include <any>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "ui/command_bars.h"
+#include "platform/ui/command_bars.h"
 
-#include "ui/command_update.h"
-#include "ui/frame_window.h"
-#include "ui/message_loop.h"
+#include "platform/ui/command_update.h"
+#include "platform/ui/frame_window.h"
+#include "platform/ui/message_loop.h"
 
 #include <QAction>
 #include <QMainWindow>

@@ -1,7 +1,7 @@
-#include "ui/message_map.h"
+#include "platform/ui/message_map.h"
 
-#include "ui/command_target.h"
-#include "ui/command_update.h"
+#include "platform/ui/command_target.h"
+#include "platform/ui/command_update.h"
 
 namespace ui {
 

@@ -2,7 +2,7 @@
 // The main frame windows: a top-level window with command bars, status bar and docking panes;
 // the MDI frame adds the MDI client and routes commands through the active view and document.
 
-#include "ui/view.h"
+#include "platform/ui/view.h"
 
 #include <memory>
 

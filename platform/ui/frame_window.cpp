@@ -1,7 +1,7 @@
-#include "ui/frame_window.h"
+#include "platform/ui/frame_window.h"
 
-#include "ui/command_bars.h"
-#include "ui/status_bar.h"
+#include "platform/ui/command_bars.h"
+#include "platform/ui/status_bar.h"
 
 #include <QApplication>
 #include <QLayout>

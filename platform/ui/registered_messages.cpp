@@ -1,4 +1,4 @@
-#include "ui/registered_messages.h"
+#include "platform/ui/registered_messages.h"
 
 #include <map>
 

@@ -2,8 +2,8 @@
 // A window object: a handle, a control id, a message map and the Qt widget it owns. Qt's input
 // on the widget becomes our messages; send is a direct call, post goes on the message queue.
 
-#include "ui/command_target.h"
-#include "ui/message.h"
+#include "platform/ui/command_target.h"
+#include "platform/ui/message.h"
 
 #include <QPointer>
 #include <QString>

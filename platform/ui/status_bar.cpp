@@ -1,6 +1,6 @@
-#include "ui/status_bar.h"
+#include "platform/ui/status_bar.h"
 
-#include "ui/frame_window.h"
+#include "platform/ui/frame_window.h"
 
 #include <QLabel>
 #include <QStatusBar>

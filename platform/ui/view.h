@@ -1,7 +1,7 @@
 #pragma once
 // Frames, MDI children and views: the windows that the framework's command routing walks.
 
-#include "ui/window.h"
+#include "platform/ui/window.h"
 
 class QMainWindow;
 class QMdiArea;

@@ -1,6 +1,6 @@
-#include "ui/tab_client.h"
+#include "platform/ui/tab_client.h"
 
-#include "ui/frame_window.h"
+#include "platform/ui/frame_window.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
