@@ -88,6 +88,9 @@ Window::~Window() {
     }
 }
 
+QWidget* Window::widget() const { return widget_; }
+bool Window::isWindow() const { return !widget_.isNull(); }
+
 Window* Window::fromHandle(WindowHandle handle) {
     auto it = registry().find(handle);
     return it == registry().end() ? nullptr : it->second;

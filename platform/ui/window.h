@@ -24,8 +24,8 @@ public:
     Window& operator=(const Window&) = delete;
 
     WindowHandle handle() const { return handle_; }
-    QWidget* widget() const { return widget_; }
-    bool isWindow() const { return widget_ != nullptr; }
+    QWidget* widget() const;
+    bool isWindow() const;
     unsigned controlId() const { return controlId_; }
     void setControlId(unsigned id) { controlId_ = id; }
     const QString& className() const { return className_; }

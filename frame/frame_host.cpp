@@ -1,0 +1,6 @@
+#include "frame/frame_host.h"
+
+FrameHost& GetFrameHost() {
+    static FrameHost host;
+    return host;
+}

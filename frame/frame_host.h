@@ -1,0 +1,60 @@
+#pragma once
+// What the main frame asks of the application and of the add-ons. The application fills these
+// when it makes the frame; each has a harmless default, so the frame works on its own in tests.
+
+#include "platform/ui/command_target.h"
+#include "platform/ui/message.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class CVek32Doc;
+
+// An add-on application's first look at the frame's messages and commands.
+class IFrameAddon {
+public:
+    virtual ~IFrameAddon() = default;
+    virtual bool OnWndMsgAddon(const ui::Message& m, ui::LResult& result) = 0;
+    virtual bool OnCmdMsgAddon(unsigned id, int code, ui::CommandUpdate* update, ui::HandlerQuery* query) = 0;
+};
+
+// The context of one fault inside the frame's routing, for the crash reporter.
+struct FrameFault {
+    QString where; // the routing operation
+    QString what;  // what was thrown
+};
+
+struct FrameHost {
+    std::function<void(CVek32Doc*)> CancelAllCommands = [](CVek32Doc*) {};
+    std::function<bool()> SaveAllModified = [] { return true; };
+    std::function<void(unsigned)> SetHelpContext = [](unsigned) {};
+    // The document the kernel last reported active.
+    std::function<CVek32Doc*()> ActiveDocument = [] { return static_cast<CVek32Doc*>(nullptr); };
+    // The application's command-state store: true when it knows the id.
+    std::function<bool(unsigned, bool& enabled, bool& checked)> GetCommandState = [](unsigned, bool&, bool&) {
+        return false;
+    };
+    std::function<bool(long)> OnIdle = [](long) { return false; };
+    // Marks the application so that later saves of all documents pass at once.
+    std::function<void()> SetSkipSaveAll = [] {};
+    std::function<bool()> IsStarted = [] { return true; };
+    std::function<unsigned()> MainFrameResourceId = [] { return 128u; };
+    std::function<unsigned()> EditionCode = [] { return 0u; };
+    std::function<int()> RequestedShowCommand = [] { return 1; };
+    std::function<void()> NotifyMainWindowShown = [] {};
+    std::function<void()> HelpCommand = [] {};
+    std::function<ui::LResult(ui::WParam)> ProcessDelayedAction = [](ui::WParam) { return ui::LResult{0}; };
+    // Close steps the frame cannot do itself: the workspace, the kernel profiles, the dialog
+    // cache and the add-on manager.
+    std::function<void()> SaveChangedWorkspace = [] {};
+    std::function<void()> SaveProfiles = [] {};
+    std::function<void()> OnFrameClosing = [] {};
+    std::function<void(bool)> EnableMacroManager = [](bool) {};
+    // Hands a fault to the crash reporter; true when execution may go on.
+    std::function<bool(const FrameFault&)> GenerateDumpFileAndReportError = [](const FrameFault&) { return true; };
+    std::vector<IFrameAddon*> Addons;
+};
+
+FrameHost& GetFrameHost();

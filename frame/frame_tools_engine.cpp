@@ -1,0 +1,232 @@
+#include "frame/frame_tools_engine.h"
+
+#include "frame/frame_host.h"
+#include "frame/frame_ids.h"
+#include "frame/main_frame.h"
+#include "frame/resource_icons.h"
+#include "kernel_api/documents/zr_3d_gateway.h"
+#include "kernel_api/messages.h"
+#include "library/cartula_frame.h"
+#include "library/draw_menu_wnd.h"
+#include "platform/core/texts.h"
+#include "platform/ui/command_update.h"
+
+#include <array>
+#include <functional>
+
+using namespace frameid;
+
+namespace {
+
+enum class Group { A, B, C };
+enum class TitleFrom { Message, Text, AssemblyTitle };
+
+struct PaneRow {
+    unsigned pane;
+    unsigned command;
+    TitleFrom titleFrom;
+    unsigned title;
+    unsigned icon; // 0: none
+    Group group;
+};
+
+// The fixed panes in creation order; within a group each pane is tabbed onto the one before.
+constexpr std::array<PaneRow, 15> kPanes = {{
+    {PanePdmStorage, 787, TitleFrom::Message, 3583, 0, Group::A},
+    {PanePdmDesktop, 788, TitleFrom::Message, 3584, 0, Group::A},
+    {PanePdmFavourites, 789, TitleFrom::Message, 3585, 0, Group::A},
+    {PanePdmFourth, 791, TitleFrom::Text, res::IDS_PANE_PDM_FOURTH, 0, Group::A},
+    {PanePdmAssembly, 814, TitleFrom::AssemblyTitle, 0, 0, Group::B},
+    {Pane3DFirst, 785, TitleFrom::Message, 3402, 4148, Group::B},
+    {PaneDrawingMenu, 783, TitleFrom::Text, res::IDS_PANE_DRAWING_MENU, 4150, Group::B},
+    {PaneProperties, 811, TitleFrom::Message, 2753, 4149, Group::B},
+    {Pane3DSecond, 790, TitleFrom::Message, 30332, 4172, Group::B},
+    {Pane3DThird, 792, TitleFrom::Message, 30580, 4226, Group::B},
+    {PaneEditModule, 813, TitleFrom::Message, 31045, 447, Group::B},
+    {PaneMacro, 812, TitleFrom::Message, 30702, 425, Group::B},
+    {PaneBirdsEye, 782, TitleFrom::Message, 163, 4147, Group::C},
+    {PaneErrors, 784, TitleFrom::Text, res::IDS_PANE_ERRORS, 4153, Group::C},
+    {PaneVariables, 786, TitleFrom::Text, res::IDS_PANE_VARIABLES, 1011, Group::C},
+}};
+
+QString PaneTitle(const PaneRow& row) {
+    switch (row.titleFrom) {
+    case TitleFrom::Message:
+        return ZRGetMessage(row.title);
+    case TitleFrom::Text:
+        return platform::LoadText(row.title);
+    case TitleFrom::AssemblyTitle:
+        break;
+    }
+    return CCartulaAssemblyWnd::GetPaneTitle();
+}
+
+const PaneRow* RowOfCommand(unsigned command) {
+    for (const PaneRow& row : kPanes)
+        if (row.command == command)
+            return &row;
+    return nullptr;
+}
+
+// Panes that the saved layout opens: closed after creation.
+constexpr std::array<unsigned, 12> kClosedAtStart = {PanePdmFourth, PanePdmFavourites, PanePdmDesktop, PanePdmStorage,
+                                                     PanePdmAssembly, PaneErrors,    PaneBirdsEye,   PaneMacro,
+                                                     PaneEditModule,  Pane3DThird,   Pane3DSecond,   PaneProperties};
+
+} // namespace
+
+void HidePopupToolbar() {}
+
+std::set<unsigned>& MarkedCommandIds() {
+    static std::set<unsigned> ids;
+    return ids;
+}
+
+CFrameToolsEngine::CFrameToolsEngine() {
+    for (int kind : {2, 0, 1, 3})
+        m_pCartula[kind == 2 ? 0 : kind == 0 ? 1 : kind == 1 ? 2 : 3] = std::make_unique<CCartulaFrame>(kind);
+    m_pAssembly = std::make_unique<CCartulaAssemblyWnd>();
+    m_pDrawMenuWnd = std::make_unique<CDrawMenuWnd>();
+    // The panes of subsystem 3 take their own classes as those come; until then plain windows.
+    m_pBirdsEye = std::make_unique<ui::Window>();
+    m_pErrorWnd = std::make_unique<ui::Window>();
+    m_pVariablesWnd = std::make_unique<ui::Window>();
+    m_pPropWnd = std::make_unique<ui::Window>();
+    m_pMacroWnd = std::make_unique<ui::Window>();
+    m_autoMenuBars = std::make_unique<CZRCommandBars>();
+}
+
+CFrameToolsEngine::~CFrameToolsEngine() = default;
+
+ui::Window* CFrameToolsEngine::PaneMember(unsigned paneId) const {
+    ui::Window* w = nullptr;
+    switch (paneId) {
+    case PaneDrawingMenu: w = m_pDrawMenuWnd.get(); break;
+    case PaneBirdsEye: w = m_pBirdsEye.get(); break;
+    case PaneErrors: w = m_pErrorWnd.get(); break;
+    case PaneVariables: w = m_pVariablesWnd.get(); break;
+    case PaneProperties: w = m_pPropWnd.get(); break;
+    case PaneMacro: w = m_pMacroWnd.get(); break;
+    case Pane3DFirst: w = m_p3DWnd[0].get(); break;
+    case Pane3DSecond: w = m_p3DWnd[1].get(); break;
+    case Pane3DThird: w = m_p3DWnd[2].get(); break;
+    case PaneEditModule: w = m_pEditModuleWnd.get(); break;
+    case PanePdmStorage: w = m_pCartula[0].get(); break;
+    case PanePdmDesktop: w = m_pCartula[1].get(); break;
+    case PanePdmFavourites: w = m_pCartula[2].get(); break;
+    case PanePdmFourth: w = m_pCartula[3].get(); break;
+    case PanePdmAssembly: w = m_pAssembly.get(); break;
+    default: break;
+    }
+    return w;
+}
+
+ui::Window* CFrameToolsEngine::GetPaneWindow(unsigned paneId) const {
+    ui::Window* w = PaneMember(paneId);
+    return w && w->isWindow() ? w : nullptr;
+}
+
+bool CFrameToolsEngine::CreateTools() { return m_pFrame && CreatePanes(); }
+
+bool CFrameToolsEngine::CreatePanes() {
+    CZRDockingPaneManager& panes = m_pFrame->GetDockingPaneManager();
+    ui::DockingPane* groupBFirst = nullptr;
+    ui::DockingPane* previous = nullptr;
+    Group group = Group::A;
+    std::vector<ui::DockingPane*> firsts;
+    for (const PaneRow& row : kPanes) {
+        ui::Window* window = PaneMember(row.pane);
+        if (!window)
+            continue;
+        if (row.group != group || firsts.empty()) {
+            group = row.group;
+            previous = nullptr;
+        }
+        const bool first = previous == nullptr;
+        ui::DockingPane* pane = nullptr;
+        switch (row.group) {
+        case Group::A: pane = panes.createPane(row.pane, {240, 240}, ui::DockDirection::Bottom); break;
+        case Group::B: pane = panes.createPane(row.pane, {240, 120}, ui::DockDirection::Left); break;
+        case Group::C: pane = panes.createPane(row.pane, {240, 60}, ui::DockDirection::Left, groupBFirst); break;
+        }
+        if (!pane || !window->createChild(m_pFrame, row.pane, QStringLiteral("STATIC")))
+            return false;
+        pane->attach(window);
+        const QString title = PaneTitle(row);
+        pane->setTitle(title);
+        pane->setTabCaption(title);
+        if (row.icon) {
+            const QIcon icon = LoadResourceIcon(row.icon);
+            panes.images().setIcon(row.pane, icon);
+            pane->setIcon(icon);
+        }
+        if (previous)
+            panes.attachPane(pane, previous);
+        else
+            firsts.push_back(pane);
+        if (first && row.group == Group::B)
+            groupBFirst = pane;
+        previous = pane;
+    }
+    for (ui::DockingPane* pane : firsts)
+        panes.showPane(pane, false);
+
+    const unsigned edition = GetFrameHost().EditionCode();
+    std::vector<unsigned> closed(kClosedAtStart.begin(), kClosedAtStart.end());
+    if (edition == EditionViewer || edition == EditionLight)
+        closed.insert(closed.end(), {PaneErrors, PaneVariables});
+    if (edition == EditionLight)
+        closed.push_back(Pane3DFirst);
+    for (unsigned id : closed)
+        panes.closePane(panes.findPane(id));
+    return true;
+}
+
+ui::DockingPane* CFrameToolsEngine::GetPaneByCommand(unsigned command) const {
+    const PaneRow* row = RowOfCommand(command);
+    if (!row || !m_pFrame || !GetPaneWindow(row->pane))
+        return nullptr;
+    if (row->group == Group::A) {
+        auto* cartula = dynamic_cast<CCartulaFrame*>(GetPaneWindow(row->pane));
+        if (!cartula || !cartula->IsAvailable())
+            return nullptr;
+    }
+    if (row->pane == PanePdmAssembly && !m_pAssembly->IsAvailable())
+        return nullptr;
+    return m_pFrame->GetDockingPaneManager().findPane(row->pane);
+}
+
+void CFrameToolsEngine::ActivatePane(unsigned command) {
+    if (ui::DockingPane* pane = GetPaneByCommand(command))
+        m_pFrame->GetDockingPaneManager().showPane(pane, true);
+}
+
+void CFrameToolsEngine::UpdatePaneCommand(ui::CommandUpdate& update) const {
+    ui::DockingPane* pane = GetPaneByCommand(update.id());
+    update.enable(pane != nullptr);
+    update.setCheck(pane && !pane->isClosed() ? 1 : 0);
+}
+
+ui::LResult CFrameToolsEngine::OnDockingPaneNotify(const ui::Message& m) {
+    const auto* note = ui::payloadAs<ui::PaneNotification>(m);
+    if (!note || !note->pane)
+        return 0;
+    if (m.wParam == ui::panenotify::ShowWindow) {
+        if (!note->pane->hasValidWindow())
+            if (ui::Window* w = GetPaneWindow(note->pane->id())) {
+                note->pane->attach(w);
+                if (auto* cartula = dynamic_cast<CCartulaFrame*>(w))
+                    cartula->UpdatePaneTitle(note->pane);
+            }
+        return 1;
+    }
+    if (m.wParam == ui::panenotify::Action) {
+        if (note->pane->id() == PaneProperties && note->action == ui::paneaction::Docked) {
+            note->pane->setMinTrackSize({0, 0});
+            note->pane->setMaxTrackSize({32000, 32000});
+            return 1;
+        }
+        return note->action == ui::paneaction::Floated && note->pane->id() == PaneProperties ? 1 : 0;
+    }
+    return 0;
+}

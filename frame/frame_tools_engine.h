@@ -1,0 +1,87 @@
+#pragma once
+// The tools engine: the tool windows in the frame's docking panes, the status line, and the
+// engine's half of command routing.
+
+#include "frame/status_line.h"
+#include "frame/zr_command_bars.h"
+#include "platform/ui/command_target.h"
+
+#include <memory>
+#include <set>
+
+class CMainFrame;
+class CDrawMenuWnd;
+class CCartulaFrame;
+class CCartulaAssemblyWnd;
+class CVek32Doc;
+class CZRView;
+namespace ui {
+class DockingPane;
+class Window;
+} // namespace ui
+
+// The objects a routing step works on: the active MDI child's active view, the same view when
+// it is a kernel view, and its drawing document. Without a drawing document all three are null.
+struct ActiveObjects {
+    ui::Window* window = nullptr;
+    CZRView* view = nullptr;
+    CVek32Doc* document = nullptr;
+};
+
+class CFrameToolsEngine {
+public:
+    CFrameToolsEngine();
+    virtual ~CFrameToolsEngine();
+
+    // Creates the fixed panes (the bars of the engine come later); false on any failure.
+    bool CreateTools();
+    ui::Window* GetPaneWindow(unsigned paneId) const;
+    ui::DockingPane* GetPaneByCommand(unsigned command) const;
+    void ActivatePane(unsigned command);
+    void UpdatePaneCommand(ui::CommandUpdate& update) const;
+    ui::LResult OnDockingPaneNotify(const ui::Message& m);
+
+    // Routing (non-zero / true when handled).
+    ui::LResult OnCommand(ui::WParam wParam, ui::LParam lParam);
+    bool OnCmdMsg(unsigned id, int code, ui::CommandUpdate* update, ui::HandlerQuery* query, bool& handled);
+    bool OnAbbreviationKey(const ui::Message&) { return false; }
+
+    ActiveObjects FindActiveObjects() const;
+
+    CStatusLine& StatusLine() { return m_statusLine; }
+    CZRCommandBars* AutoMenuCommandBars() const { return m_autoMenuBars.get(); }
+    CDrawMenuWnd* GetDrawingMenuWnd() const { return m_pDrawMenuWnd.get(); }
+    ui::Window* GetErrorWnd() const { return m_pErrorWnd.get(); }
+    ui::Window* GetPropWnd() const { return m_pPropWnd.get(); }
+    CMainFrame* Frame() const { return m_pFrame; }
+    void SetFrame(CMainFrame* frame) { m_pFrame = frame; }
+    unsigned MarkedCommand() const { return m_markedCommand; }
+    void FollowMainFrame() {}
+
+private:
+    bool CreatePanes();
+    // The member window of a fixed pane, window made or not.
+    ui::Window* PaneMember(unsigned paneId) const;
+    void Mark(unsigned id, ui::CommandUpdate* update);
+    void Unmark(unsigned id);
+
+    std::unique_ptr<CDrawMenuWnd> m_pDrawMenuWnd;
+    std::unique_ptr<ui::Window> m_pBirdsEye;
+    std::unique_ptr<ui::Window> m_pErrorWnd;
+    std::unique_ptr<ui::Window> m_pVariablesWnd;
+    std::unique_ptr<ui::Window> m_pPropWnd;
+    std::unique_ptr<ui::Window> m_pMacroWnd;
+    std::unique_ptr<ui::Window> m_p3DWnd[3];
+    std::unique_ptr<ui::Window> m_pEditModuleWnd;
+    std::unique_ptr<CZRCommandBars> m_autoMenuBars;
+    CStatusLine m_statusLine;
+    std::unique_ptr<CCartulaFrame> m_pCartula[4]; // kinds 2, 0, 1, 3
+    std::unique_ptr<CCartulaAssemblyWnd> m_pAssembly;
+    unsigned m_markedCommand = 0;
+    CMainFrame* m_pFrame = nullptr;
+};
+
+// The floating object toolbar hides before most commands.
+void HidePopupToolbar();
+// The process-wide ids whose controls show the running-command mark.
+std::set<unsigned>& MarkedCommandIds();

@@ -1,0 +1,360 @@
+#include "frame/main_frame.h"
+
+#include "frame/frame_host.h"
+#include "frame/frame_ids.h"
+#include "frame/themes.h"
+#include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/documents/zr_3d_gateway.h"
+#include "kernel_api/documents/zr_session_state.h"
+#include "kernel_api/documents/zr_view.h"
+#include "kernel_api/messages.h"
+#include "library/draw_menu_wnd.h"
+#include "platform/core/texts.h"
+#include "platform/core/win_app.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/command_update.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/registered_messages.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+#include <array>
+
+using namespace frameid;
+
+namespace {
+
+const QString kMainWindow = QStringLiteral("MainWindow");
+
+// Rarely used commands: menus show them only when expanded.
+constexpr std::array<unsigned, 93> kHiddenCommands = {
+    1045, 57612, 1248, 1739, 1252, 1989, 1409, 1699, 1217, 1708, 1911, 1050, 1790, 1932, 1258, 1089,
+    1345, 1007,  1233, 1231, 1232, 8013, 8139, 8140, 8028, 8066, 8141, 8143, 8014, 8027, 8025, 8033,
+    8034, 8036,  8044, 8050, 8051, 8057, 8058, 8059, 8060, 8061, 8067, 8091, 8092, 8093, 8095, 8096,
+    8098, 8099,  8102, 8103, 8104, 8105, 8124, 8125, 1901, 1265, 1113, 1041, 1051, 1731, 1737, 1720,
+    1721, 1722,  1723, 1724, 1725, 1726, 1727, 1728, 1716, 1034, 1070, 1071, 1621, 1424, 1703, 1448,
+    1397, 1363,  1318, 1696, 1400, 1382, 1377, 1611, 1215, 8059, 1683, 1094, 1546};
+
+struct KeyName {
+    ui::WParam key;
+    unsigned text;
+    bool dropPlus;
+};
+constexpr std::array<KeyName, 11> kKeyNames = {{
+    {ui::key::Control, res::IDS_KEY_CTRL, true},
+    {ui::key::Menu, res::IDS_KEY_ALT, true},
+    {ui::key::Shift, res::IDS_KEY_SHIFT, true},
+    {ui::key::PageDown, res::IDS_KEY_PAGE_DOWN, false},
+    {ui::key::PageUp, res::IDS_KEY_PAGE_UP, false},
+    {ui::key::Home, res::IDS_KEY_HOME, false},
+    {ui::key::End, res::IDS_KEY_END, false},
+    {ui::key::Insert, res::IDS_KEY_INSERT, false},
+    {ui::key::Delete, res::IDS_KEY_DELETE, false},
+    {ui::key::Escape, res::IDS_KEY_ESCAPE, false},
+    {ui::key::Space, res::IDS_KEY_SPACE, false},
+}};
+
+int ProfileInt(const QString& entry, int defaultValue) {
+    platform::WinApp* app = platform::WinApp::Current();
+    return app ? app->GetProfileInt(kMainWindow, entry, defaultValue) : defaultValue;
+}
+
+void WriteProfileInt(const QString& entry, int value) {
+    if (platform::WinApp* app = platform::WinApp::Current())
+        app->WriteProfileInt(kMainWindow, entry, value);
+}
+
+ui::MsgId ZRCommandMessage() {
+    static const ui::MsgId id = ui::registerMessage(QStringLiteral("WM_ZRCOMMAND"));
+    return id;
+}
+
+} // namespace
+
+std::optional<ui::MenuTemplate> LoadMenuResource(unsigned id) {
+    QFile file(QStringLiteral(":/menus/%1.menu").arg(id));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return ui::parseMenuTemplate(QString::fromUtf8(file.readAll()));
+}
+
+std::vector<ui::Accelerator> LoadAcceleratorResource(unsigned id) {
+    std::vector<ui::Accelerator> table;
+    QFile file(QStringLiteral(":/accelerators/%1.txt").arg(id));
+    if (!file.open(QIODevice::ReadOnly))
+        return table;
+    // Each line: the command id, blanks, the keys ("Ctrl+S"); '#' starts a comment.
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString text = line.trimmed();
+        if (text.isEmpty() || text.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool ok = false;
+        const unsigned command = parts.value(0).toUInt(&ok);
+        if (ok && parts.size() == 2)
+            if (ui::Accelerator a = ui::parseAccelerator(parts[1], command); a.key != 0)
+                table.push_back(a);
+    }
+    return table;
+}
+
+CMainFrame::CMainFrame() { BuildMessageMap(); }
+
+CMainFrame::~CMainFrame() { m_tabClient.detach(); }
+
+bool CMainFrame::Create() { return createFrame(platform::LoadText(GetFrameHost().MainFrameResourceId())); }
+
+void CMainFrame::BuildMessageMap() {
+    ui::MessageMap& map = messageMap();
+    map.onMessage(ui::msg::Create, [this](const ui::Message&) { return OnCreate(); });
+    map.onMessage(ui::msg::Close, [this](const ui::Message&) {
+        OnClose();
+        return ui::LResult{0};
+    });
+    map.onMessage(ui::msg::Enable, [this](const ui::Message& m) {
+        GetFrameHost().EnableMacroManager(m.wParam != 0);
+        if (ZR3DGateway* g = Get3DGateway())
+            g->OnFrameEnable(m.wParam == 0);
+        return defaultHandling(m);
+    });
+    map.onMessage(ui::msg::ActivateApp, [this](const ui::Message& m) {
+        OnActivateApp(m.wParam != 0);
+        return defaultHandling(m);
+    });
+    map.onMessage(ui::msg::Activate, [this](const ui::Message& m) {
+        const ui::LResult r = defaultHandling(m);
+        if (m.wParam == 0)
+            HidePopupToolbar();
+        return r;
+    });
+    for (ui::MsgId id : {ui::msg::Size, ui::msg::Move})
+        map.onMessage(id, [this](const ui::Message& m) {
+            const ui::LResult r = defaultHandling(m);
+            FollowMainFrame();
+            return r;
+        });
+    map.onMessage(ZRCommandMessage(), [](const ui::Message&) { return ui::LResult{0}; });
+    map.onMessage(ui::msg::BarsControlNotify, [this](const ui::Message& m) {
+        const auto* control = ui::payloadAs<ui::Control*>(m);
+        if (control && *control && (*control)->id() > 0)
+            if (auto* view = FindActiveObjects().view)
+                view->OnControlNotify((*control)->id());
+        return ui::LResult{0};
+    });
+    map.onMessage(ui::msg::DockingPaneNotify, [this](const ui::Message& m) { return OnDockingPaneNotify(m); });
+    map.onMessage(ui::msg::PopupControlNotify, [this](const ui::Message& m) {
+        if (m.wParam == PopupItemClick && static_cast<unsigned>(m.lParam) != FloatingToolbarAction)
+            post(ui::msg::Command, static_cast<ui::WParam>(m.lParam));
+        return ui::LResult{0};
+    });
+    map.onMessage(Notify3D, [](const ui::Message& m) {
+        if (ZR3DGateway* g = Get3DGateway())
+            g->OnFrameNotify(m.wParam, m.lParam);
+        return ui::LResult{0};
+    });
+    map.onMessage(DelayedAction, [](const ui::Message& m) { return GetFrameHost().ProcessDelayedAction(m.wParam); });
+
+    map.onCommand(ToggleToolBarFirst, ToggleToolBarLast, [this](unsigned id) {
+        if (auto* bars = dynamic_cast<CZRCommandBars*>(commandBars()))
+            bars->ToggleToolBar(id);
+    });
+    for (auto [first, last] : {std::pair{PaneCommandFirst, PaneCommandLast}, {PaneCommand2First, PaneCommand2Last}}) {
+        map.onCommand(first, last, [this](unsigned id) { ActivatePane(id); });
+        map.onUpdate(first, last, [this](ui::CommandUpdate& u) { UpdatePaneCommand(u); });
+    }
+    map.onCommand(TabbedWorkspace, [this](unsigned) { AttachTabbedWorkspace(!m_tabClient.isAttached()); });
+    map.onUpdate(TabbedWorkspace, [this](ui::CommandUpdate& u) { u.setCheck(m_tabClient.isAttached() ? 1 : 0); });
+    map.onCommand(PopupCarrier1, [](unsigned) {});
+    map.onCommand(PopupCarrier2, [](unsigned) {});
+    map.onCommand(ThemeFirst, ThemeLast, [this](unsigned id) {
+        if (static_cast<int>(id - ThemeFirst) != m_theme)
+            SetTheme(static_cast<int>(id - ThemeFirst));
+    });
+    map.onUpdate(ThemeFirst, ThemeLast,
+                 [this](ui::CommandUpdate& u) { u.setCheck(static_cast<int>(u.id()) == m_theme + 1179 ? 1 : 0); });
+    map.onUpdate(AlwaysEnabled, [](ui::CommandUpdate& u) { u.enable(true); });
+    map.onCommand(ui::cmdid::Help, [](unsigned) { GetFrameHost().HelpCommand(); });
+    map.onCommand(ui::cmdid::ContextHelp, [](unsigned) {});
+    map.onCommand(HelpFinder, [](unsigned) {});
+    map.onCommand(ui::cmdid::DefaultHelp, [](unsigned) {});
+    map.onUpdate(ui::cmdid::FirstMdiChild, ui::cmdid::LastMdiChildEntry, [](ui::CommandUpdate& u) {
+        if (u.inMenu && !u.isSubmenu && !u.currentText.isEmpty()) {
+            const int blank = u.currentText.indexOf(QLatin1Char(' '));
+            u.setText(blank < 0 ? u.currentText
+                                : u.currentText.left(blank) + QLatin1Char(' ') + u.currentText.mid(blank + 1));
+        }
+    });
+}
+
+ui::LResult CMainFrame::OnCreate() {
+    auto& host = GetFrameHost();
+    // The status line.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!StatusLine().create(this, ui::cmdid::StatusBar) ||
+        !StatusLine().SetupPanes(screen ? screen->geometry().width() : 1024))
+        return -1;
+    // The command bars, and the options they share with the automenu bars.
+    auto* bars = static_cast<CZRCommandBars*>(initCommandBars(std::make_unique<CZRCommandBars>()));
+    bars->options().iconsWithShadow = true;
+    for (ui::CommandBars* b : {static_cast<ui::CommandBars*>(bars), static_cast<ui::CommandBars*>(AutoMenuCommandBars())}) {
+        b->options().keyboardCues = 2;
+        b->options().alwaysShowFullMenus = false;
+        b->options().tooltipStyle = 2;
+    }
+    bars->shortcuts().setAccelerators(LoadAcceleratorResource(AcceleratorTable));
+    m_paneManager.install(this, {true, true, false, true, true});
+    SetFrame(this);
+    // The menu bar of the edition's frame resource.
+    const auto menu = LoadMenuResource(host.MainFrameResourceId());
+    m_pMenuBar = menu ? bars->setMenu(*menu, ZRGetMessage(MenuBarTitleMessage)) : nullptr;
+    if (!m_pMenuBar)
+        return -1;
+    m_pMenuBar->setBarFlags(0x2400);
+    m_pMenuBar->setCloseable(true);
+    bars->setHiddenCommands({kHiddenCommands.begin(), kHiddenCommands.end()});
+    if (!CreateTools())
+        return -1;
+    AttachTabbedWorkspace(true);
+    // Qt always draws with a style, so the themed default applies.
+    SetTheme(ProfileInt(QStringLiteral("Theme"), 0));
+    m_tabClient.LoadState();
+    for (const KeyName& k : kKeyNames) {
+        QString name = platform::LoadText(k.text);
+        if (k.dropPlus)
+            name.remove(QLatin1Char('+'));
+        if (!name.isEmpty())
+            bars->shortcuts().setKeyName(k.key, name);
+    }
+    return 0;
+}
+
+void CMainFrame::SetTheme(int index) {
+    ApplyFrameTheme(*this, index);
+    m_paneManager.setTheme(DockingThemeOf(index));
+    m_paneManager.redrawPanes();
+    if (commandBars())
+        commandBars()->redraw();
+    recalcLayout();
+    if (m_tabClient.isAttached()) {
+        m_tabClient.setFlags(kTabFlags);
+        m_tabClient.refresh();
+    }
+    if (widget())
+        widget()->update();
+    m_theme = index;
+}
+
+void CMainFrame::AttachTabbedWorkspace(bool attach) {
+    if (m_tabClient.isAttached() == attach || !mdiArea())
+        return;
+    GetFrameHost().CancelAllCommands(nullptr);
+    const std::vector<ui::MdiChildWindow*> children = this->children();
+    if (!attach) {
+        m_tabClient.detach();
+        for (ui::MdiChildWindow* child : children) {
+            child->subWindow()->setWindowFlags(Qt::SubWindow);
+            child->subWindow()->showNormal();
+        }
+        mdiArea()->cascadeSubWindows();
+    } else {
+        m_tabClient.attach(this, kTabFlags);
+    }
+}
+
+int CMainFrame::ArrangeWindows(ui::MsgId arrangement, ui::WParam how) {
+    AttachTabbedWorkspace(false);
+    send(arrangement, how);
+    return 1;
+}
+
+void CMainFrame::ShowDrawingMenuWorkspace() {
+    if (CDrawMenuWnd* menu = GetDrawingMenuWnd())
+        menu->SetWorkspaceGroup(nullptr, nullptr);
+}
+
+void CMainFrame::SaveDrawingMenuState() {
+    if (CDrawMenuWnd* menu = GetDrawingMenuWnd())
+        menu->SaveTreeState();
+}
+
+void CMainFrame::RedirectAltKeyUp(ui::WindowHandle target) {
+    m_bAltPending = true;
+    m_altTarget = target;
+}
+
+void CMainFrame::OnActivateApp(bool active) {
+    if (active) {
+        if (CVek32Doc* doc = FindActiveObjects().document)
+            doc->SetDocFlag(CVek32Doc::kFlagAppActive, true);
+        CZRSpaceballDeviceManager::Activate();
+        return;
+    }
+    if (m_bAltPending) {
+        if (ui::Window* target = ui::Window::fromHandle(m_altTarget))
+            target->send(ui::msg::SysKeyUp, ui::key::Menu, 0);
+        m_bAltPending = false;
+    }
+    CZRSpaceballDeviceManager::Deactivate();
+}
+
+void CMainFrame::ShowMainWindow() {
+    if (m_bShown || !mainWidget())
+        return;
+    auto& host = GetFrameHost();
+    QMainWindow* w = mainWidget();
+    const QRect saved(QPoint(ProfileInt(QStringLiteral("Left"), 0), ProfileInt(QStringLiteral("Top"), 0)),
+                      QPoint(ProfileInt(QStringLiteral("Right"), 0) - 1, ProfileInt(QStringLiteral("Bottom"), 0) - 1));
+    const int show = ProfileInt(QStringLiteral("State"), host.RequestedShowCommand());
+    if (saved.width() > 0 && saved.height() > 0)
+        w->setGeometry(saved);
+    else
+        w->resize(1024, 768);
+    host.OnIdle(0);
+    recalcLayout();
+    post(ui::msg::IdleUpdateCmdUi);
+    host.NotifyMainWindowShown();
+    switch (show) {
+    case platform::WinApp::ShowMaximized: w->showMaximized(); break;
+    case platform::WinApp::ShowMinimized:
+    case platform::WinApp::Minimize:
+    case platform::WinApp::ShowMinNoActive: w->showMinimized(); break;
+    default: w->show(); break;
+    }
+    w->update();
+    ReopenDocuments();
+    w->raise();
+    w->activateWindow();
+    m_bShown = true;
+}
+
+void CMainFrame::OnClose() {
+    auto& host = GetFrameHost();
+    host.CancelAllCommands(nullptr);
+    if (!host.SaveAllModified())
+        return;
+    SaveOpenDocuments();
+    host.SetSkipSaveAll();
+    host.SaveChangedWorkspace();
+    if (host.IsStarted() && mainWidget()) {
+        WriteProfileInt(QStringLiteral("Theme"), m_theme);
+        const QMainWindow* w = mainWidget();
+        const int state = w->isMaximized()   ? platform::WinApp::ShowMaximized
+                          : w->isMinimized() ? platform::WinApp::ShowMinimized
+                                             : platform::WinApp::ShowNormal;
+        WriteProfileInt(QStringLiteral("State"), state);
+        const QRect normal = w->normalGeometry().isValid() ? w->normalGeometry() : w->geometry();
+        WriteProfileInt(QStringLiteral("Left"), normal.left());
+        WriteProfileInt(QStringLiteral("Top"), normal.top());
+        WriteProfileInt(QStringLiteral("Right"), normal.right() + 1);
+        WriteProfileInt(QStringLiteral("Bottom"), normal.bottom() + 1);
+        host.SaveProfiles();
+        m_tabClient.SaveState();
+    }
+    host.OnFrameClosing();
+    defaultHandling(ui::Message{ui::msg::Close});
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The program's single MDI main window: command bars, menu bar, status line, docking tool panes
+// and the MDI tab strip; every command id of the program passes its routing.
+
+#include "frame/frame_tools_engine.h"
+#include "frame/zr_docking.h"
+#include "frame/zr_tab_client.h"
+#include "platform/ui/frame_window.h"
+
+class CMainFrame : public ui::MdiFrameWindow, public CFrameToolsEngine {
+public:
+    static constexpr int kNoTheme = 1186;
+    static constexpr unsigned kTabFlags = 31;
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Creates the hidden window (its WM_CREATE runs); false when a step failed.
+    bool Create();
+    void ShowMainWindow();
+    void AttachTabbedWorkspace(bool attach);
+    void SetTheme(int index);
+    int Theme() const { return m_theme; }
+    // Tile, cascade or arrange: the tab strip goes first. Returns 1.
+    int ArrangeWindows(ui::MsgId arrangement, ui::WParam how = 0);
+    // The documents open at the close, and reopened at the next start; kept with the layout.
+    virtual void SaveOpenDocuments() {}
+    virtual void ReopenDocuments() {}
+    void ShowDrawingMenuWorkspace();
+    void SaveDrawingMenuState();
+    // Alt key-up forwarding armed by the application proxy.
+    void RedirectAltKeyUp(ui::WindowHandle target);
+
+    CZRDockingPaneManager& GetDockingPaneManager() { return m_paneManager; }
+    CZRTabClientWnd& GetTabClient() { return m_tabClient; }
+    ui::CommandBar* GetMenuBar() const { return m_pMenuBar; }
+    bool WasShown() const { return m_bShown; }
+
+    // Routing.
+    bool OnWndMsg(const ui::Message& m, ui::LResult& result) override;
+    bool OnCommand(ui::WParam wParam, ui::LParam lParam) override;
+    bool OnCmdMsg(unsigned id, int code, ui::CommandUpdate* update, ui::HandlerQuery* query) override;
+    bool PreTranslateMessage(const ui::Message& m) override;
+
+private:
+    void BuildMessageMap();
+    ui::LResult OnCreate();
+    void OnClose();
+    void OnActivateApp(bool active);
+    bool RouteWndMsg(const ui::Message& m, ui::LResult& result);
+    bool RouteCommand(ui::WParam wParam, ui::LParam lParam);
+
+    CZRDockingPaneManager m_paneManager;
+    CZRTabClientWnd m_tabClient;
+    bool m_bAltPending = false;
+    ui::WindowHandle m_altTarget = 0;
+    ui::CommandBar* m_pMenuBar = nullptr;
+    int m_theme = -1;
+    bool m_bControlOverride = false;
+    bool m_bShown = false;
+};
+
+// The menu of the resource module by number; empty when it has none.
+std::optional<ui::MenuTemplate> LoadMenuResource(unsigned id);
+// The accelerator table of the resource module by number.
+std::vector<ui::Accelerator> LoadAcceleratorResource(unsigned id);

@@ -1,0 +1,3 @@
+#include "frame/zr_docking.h"
+
+bool SuppressTabSelection = false;

@@ -1,0 +1,35 @@
+#pragma once
+// The 3D module's gateway: the operations the frame's routing calls, by their slot numbers.
+// Absent unless a 3D module registers one.
+
+#include "platform/ui/message.h"
+
+class CVek32Doc;
+class CZRView;
+class ZRCmdMsg;
+namespace ui {
+class CommandUpdate;
+class Window;
+} // namespace ui
+
+class ZR3DGateway {
+public:
+    virtual ~ZR3DGateway() = default;
+    virtual bool IsPresent() const { return true; }                                          // 1
+    virtual bool CommandHook(CZRView*, ui::MsgId, ui::WParam, ui::LParam) { return false; }  // 25
+    virtual bool DrivesInput() const { return false; }                                        // 26
+    virtual bool UpdateCommand(unsigned, bool& handled, bool& enabled) {                      // 27
+        handled = false;
+        enabled = false;
+        return false;
+    }
+    virtual bool MarksRunning(unsigned, ui::CommandUpdate*) const { return false; }           // 34
+    virtual bool AcceptsView(ui::Window*) const { return false; }                             // 47
+    virtual void OnActiveWindow(ui::Window*) {}                                               // 48
+    virtual void OnDocumentCommand(CVek32Doc*) {}                                             // 152
+    virtual void OnFrameEnable(bool) {}                                                       // 61
+    virtual ui::LResult OnFrameNotify(ui::WParam, ui::LParam) { return 0; }                   // 154
+};
+
+ZR3DGateway* Get3DGateway();
+void Set3DGateway(ZR3DGateway* gateway);

@@ -1,0 +1,21 @@
+#pragma once
+// A running kernel command: what the frame asks of it while it runs in a view.
+
+#include "platform/ui/message.h"
+
+class CZRView;
+
+class ZRCmdMsg {
+public:
+    virtual ~ZRCmdMsg() = default;
+
+    virtual unsigned GetCommandID() const = 0;
+    // While true, key presses reach the command instead of the frame's accelerators.
+    virtual bool SuppressAccelerators() const { return false; }
+    // The command's own help id (0: none) while it runs in the view.
+    virtual unsigned GetHelpContext(CZRView*) const { return 0; }
+    // The command may run in views that are not drawing views.
+    virtual bool AllowsForeignViews() const { return false; }
+    // WM_COMMAND delivered to the view while the command runs; non-zero when taken.
+    virtual ui::LResult OnCommand(ui::WParam, ui::LParam) { return 0; }
+};

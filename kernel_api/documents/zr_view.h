@@ -1,0 +1,41 @@
+#pragma once
+// The kernel's view of a drawing page. Commands that reach the view while a kernel command runs
+// go to that command.
+
+#include "platform/ui/view.h"
+
+class CVek32Doc;
+class ZRCmdMsg;
+
+class CZRView : public ui::View {
+public:
+    explicit CZRView(CVek32Doc* document = nullptr, bool drawing = true);
+    ~CZRView() override;
+
+    CVek32Doc* GetDocument() const { return m_document; }
+    ui::CommandTarget* document() const override;
+
+    // The running command of the view, null when none; the view does not own it.
+    ZRCmdMsg* GetCommand() const { return m_command; }
+    void SetCommand(ZRCmdMsg* command) { m_command = command; }
+
+    // A 2D drawing view (not a 3D or foreign view of the document).
+    bool Is2DDrawing() const { return m_drawing; }
+    // The document is gone before the view.
+    void Detach() { m_document = nullptr; }
+    // The view takes command input (a command runs and waits for it).
+    bool IsCommandInput() const { return m_command != nullptr; }
+    // Told before the frame routes a command.
+    virtual void OnPreCommand() {}
+    // Told the id of a command-bar control the user worked.
+    virtual void OnControlNotify(unsigned id) { m_lastControlId = id; }
+    unsigned LastControlId() const { return m_lastControlId; }
+
+    bool OnWndMsg(const ui::Message& m, ui::LResult& result) override;
+
+private:
+    CVek32Doc* m_document;
+    bool m_drawing;
+    ZRCmdMsg* m_command = nullptr;
+    unsigned m_lastControlId = 0;
+};

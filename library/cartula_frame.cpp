@@ -1,0 +1,41 @@
+#include "library/cartula_frame.h"
+
+#include "kernel_api/documents/zr_session_state.h"
+#include "library/library_ids.h"
+#include "platform/core/texts.h"
+#include "platform/ui/docking.h"
+
+#include <array>
+
+QString CCartulaFrame::GetPaneTitle(int kind, bool menuText) {
+    struct Title {
+        unsigned text;
+        const char16_t* fixed;
+    };
+    static const std::array<Title, 3> titles = {{
+        {res::IDS_PDM_DESKTOP, u"Рабочий стол"},
+        {res::IDS_PDM_FAVOURITES, u"Избранное"},
+        {res::IDS_PDM_STORAGE, u"Хранилище"},
+    }};
+    if (kind < 0 || kind >= static_cast<int>(titles.size()))
+        return {};
+    const Title& t = titles[kind];
+    QString title = Tessel().IsIntegrationOn() ? platform::LoadText(t.text) : QString::fromUtf16(t.fixed);
+    if (menuText && !title.isEmpty())
+        title.prepend(QLatin1Char('&'));
+    return title;
+}
+
+bool CCartulaFrame::IsAvailable() const { return m_hostsControl || Tessel().IsIntegrationOn(); }
+
+void CCartulaFrame::UpdatePaneTitle(ui::DockingPane* pane) const {
+    const QString title = GetTitle();
+    if (pane && !title.isEmpty()) {
+        pane->setTitle(title);
+        pane->setTabCaption(title);
+    }
+}
+
+QString CCartulaAssemblyWnd::GetPaneTitle() { return platform::LoadText(res::IDS_PDM_ASSEMBLY); }
+
+bool CCartulaAssemblyWnd::IsAvailable() const { return isWindow() || Tessel().IsIntegrationOn(); }

@@ -1,0 +1,37 @@
+#pragma once
+// The PDM browser panes and the PDM assembly pane.
+
+#include "platform/ui/window.h"
+
+namespace ui {
+class DockingPane;
+}
+
+class CCartulaFrame : public ui::Window {
+public:
+    explicit CCartulaFrame(int kind) : m_kind(kind) {}
+
+    // Kinds 0-2 have titles (from the resource texts while PDM integration is on, else the fixed
+    // ones); any other kind has none. The menu form puts "&" in front of a title.
+    static QString GetPaneTitle(int kind, bool menuText);
+    QString GetTitle() const { return GetPaneTitle(m_kind, false); }
+    int Kind() const { return m_kind; }
+    // True when the frame hosts a PDM control window or the PDM integration is on.
+    bool IsAvailable() const;
+    void UpdatePaneTitle(ui::DockingPane* pane) const;
+    void Refresh() {}
+    void RefreshControl() {}
+    void DestroyControl() { m_hostsControl = false; }
+
+private:
+    int m_kind;
+    bool m_hostsControl = false;
+};
+
+class CCartulaAssemblyWnd : public ui::Window {
+public:
+    static QString GetPaneTitle();
+    bool IsAvailable() const;
+    void RefreshIconIfVisible() {}
+    void ReleaseAllControls() {}
+};

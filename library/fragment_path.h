@@ -1,0 +1,26 @@
+#pragma once
+// The fragment-insertion request that the library browser hands to the main frame.
+
+#include <QString>
+
+#include <map>
+
+class CZRLibrary;
+struct CartulaHandle {
+    void* object = nullptr; // the PDM product's handle; null: none
+};
+
+class CFragmentPath {
+public:
+    CartulaHandle m_pdmHandle;
+    QString m_fullPath;
+    QString m_libraryReference;
+    int m_dropX = 0; // screen coordinates of a drop point
+    int m_dropY = 0;
+    std::map<QString, QString> m_contextVariables;
+};
+
+// Fills the record with the file's full path and, with a library, the reference
+// "<" library name ">" sub-folder file name.
+void SetFragmentPath(CFragmentPath& record, const QString& fileName, const CZRLibrary* library,
+                     const QString& subFolder);
