@@ -1,8 +1,11 @@
 #include "app/ostrel_app.h"
 #include "platform/core/user_interaction.h"
 #include "platform/dialogs/qt_user_interaction.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/window.h"
 
 #include <QApplication>
+#include <QWidget>
 
 namespace {
 
@@ -11,6 +14,26 @@ constexpr int kStartupFailed = 1;
 
 bool BatchMode() {
     return qEnvironmentVariable("OSTREL_UI") == "batch";
+}
+
+// At the first idle pass: the picture of the main window is saved when OSTREL_SNAPSHOT names a
+// file, and a batch run, which has no one to close the window, closes it.
+void InstallFirstIdleActions(bool batch) {
+    const QString snapshot = qEnvironmentVariable("OSTREL_SNAPSHOT");
+    if (!batch && snapshot.isEmpty())
+        return;
+    ui::setIdleHandler([batch, snapshot](long count) {
+        const bool more = ui::frameworkIdle(count);
+        ui::Window* main = ui::mainWindow();
+        if (count == 0 && main && main->widget()) {
+            if (!snapshot.isEmpty())
+                main->widget()->grab().save(snapshot, "PNG");
+            ui::setIdleHandler(nullptr);
+            if (batch || !snapshot.isEmpty())
+                main->post(ui::msg::Close);
+        }
+        return more;
+    });
 }
 
 } // namespace
@@ -32,6 +55,9 @@ int main(int argc, char* argv[]) {
         theApp.ExitInstance();
         return kStartupFailed;
     }
-    // Without a main window, start-up is the whole run.
+    if (ui::mainWindow()) {
+        InstallFirstIdleActions(BatchMode());
+        qt.exec();
+    }
     return theApp.ExitInstance();
 }

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class CMainFrame;
+
 // The generic application class under OstrelApp: what the framework start-up and the main window
 // need of the application object.
 class CVek32App : public platform::WinApp {
@@ -11,10 +15,15 @@ public:
     static constexpr int kDefaultFixedWidth = 1024;
     static constexpr int kDefaultFixedHeight = 768;
 
-    CVek32App() = default;
+    CVek32App();
+    ~CVek32App() override;
 
     // The second half of start-up: framework, main window, session finish.
     bool InitInstance() override;
+    int ExitInstance() override;
+    CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+    // The frame resource of the edition: its menu and title.
+    unsigned GetMainFrameResourceId() const;
 
     int FixedWidth() const { return m_fixedWidth; }
     int FixedHeight() const { return m_fixedHeight; }
@@ -38,6 +47,7 @@ public:
     virtual void ActivateMainWindow() {}
 
 private:
+    std::unique_ptr<CMainFrame> m_pMainFrame;
     unsigned m_docTemplateId = 0;
     unsigned m_titleStringId = 0;
     int m_fixedWidth = kDefaultFixedWidth;

@@ -40,7 +40,7 @@ struct FrameHost {
     // Marks the application so that later saves of all documents pass at once.
     std::function<void()> SetSkipSaveAll = [] {};
     std::function<bool()> IsStarted = [] { return true; };
-    std::function<unsigned()> MainFrameResourceId = [] { return 128u; };
+    std::function<unsigned()> MainFrameResourceId = [] { return 2u; };
     std::function<unsigned()> EditionCode = [] { return 0u; };
     std::function<int()> RequestedShowCommand = [] { return 1; };
     std::function<void()> NotifyMainWindowShown = [] {};
@@ -53,7 +53,9 @@ struct FrameHost {
     std::function<void()> OnFrameClosing = [] {};
     std::function<void(bool)> EnableMacroManager = [](bool) {};
     // Hands a fault to the crash reporter; true when execution may go on.
-    std::function<bool(const FrameFault&)> GenerateDumpFileAndReportError = [](const FrameFault&) { return true; };
+    std::function<bool(const FrameFault&)> GenerateDumpFileAndReportError = [](const FrameFault&) {
+        return true;
+    };
     std::vector<IFrameAddon*> Addons;
 };
 

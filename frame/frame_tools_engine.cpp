@@ -69,9 +69,9 @@ const PaneRow* RowOfCommand(unsigned command) {
 }
 
 // Panes that the saved layout opens: closed after creation.
-constexpr std::array<unsigned, 12> kClosedAtStart = {PanePdmFourth, PanePdmFavourites, PanePdmDesktop, PanePdmStorage,
-                                                     PanePdmAssembly, PaneErrors,    PaneBirdsEye,   PaneMacro,
-                                                     PaneEditModule,  Pane3DThird,   Pane3DSecond,   PaneProperties};
+constexpr std::array<unsigned, 12> kClosedAtStart = {
+    PanePdmFourth, PanePdmFavourites, PanePdmDesktop, PanePdmStorage, PanePdmAssembly, PaneErrors,
+    PaneBirdsEye,  PaneMacro,         PaneEditModule, Pane3DThird,    Pane3DSecond,    PaneProperties};
 
 } // namespace
 
@@ -101,22 +101,53 @@ CFrameToolsEngine::~CFrameToolsEngine() = default;
 ui::Window* CFrameToolsEngine::PaneMember(unsigned paneId) const {
     ui::Window* w = nullptr;
     switch (paneId) {
-    case PaneDrawingMenu: w = m_pDrawMenuWnd.get(); break;
-    case PaneBirdsEye: w = m_pBirdsEye.get(); break;
-    case PaneErrors: w = m_pErrorWnd.get(); break;
-    case PaneVariables: w = m_pVariablesWnd.get(); break;
-    case PaneProperties: w = m_pPropWnd.get(); break;
-    case PaneMacro: w = m_pMacroWnd.get(); break;
-    case Pane3DFirst: w = m_p3DWnd[0].get(); break;
-    case Pane3DSecond: w = m_p3DWnd[1].get(); break;
-    case Pane3DThird: w = m_p3DWnd[2].get(); break;
-    case PaneEditModule: w = m_pEditModuleWnd.get(); break;
-    case PanePdmStorage: w = m_pCartula[0].get(); break;
-    case PanePdmDesktop: w = m_pCartula[1].get(); break;
-    case PanePdmFavourites: w = m_pCartula[2].get(); break;
-    case PanePdmFourth: w = m_pCartula[3].get(); break;
-    case PanePdmAssembly: w = m_pAssembly.get(); break;
-    default: break;
+    case PaneDrawingMenu:
+        w = m_pDrawMenuWnd.get();
+        break;
+    case PaneBirdsEye:
+        w = m_pBirdsEye.get();
+        break;
+    case PaneErrors:
+        w = m_pErrorWnd.get();
+        break;
+    case PaneVariables:
+        w = m_pVariablesWnd.get();
+        break;
+    case PaneProperties:
+        w = m_pPropWnd.get();
+        break;
+    case PaneMacro:
+        w = m_pMacroWnd.get();
+        break;
+    case Pane3DFirst:
+        w = m_p3DWnd[0].get();
+        break;
+    case Pane3DSecond:
+        w = m_p3DWnd[1].get();
+        break;
+    case Pane3DThird:
+        w = m_p3DWnd[2].get();
+        break;
+    case PaneEditModule:
+        w = m_pEditModuleWnd.get();
+        break;
+    case PanePdmStorage:
+        w = m_pCartula[0].get();
+        break;
+    case PanePdmDesktop:
+        w = m_pCartula[1].get();
+        break;
+    case PanePdmFavourites:
+        w = m_pCartula[2].get();
+        break;
+    case PanePdmFourth:
+        w = m_pCartula[3].get();
+        break;
+    case PanePdmAssembly:
+        w = m_pAssembly.get();
+        break;
+    default:
+        break;
     }
     return w;
 }
@@ -126,7 +157,9 @@ ui::Window* CFrameToolsEngine::GetPaneWindow(unsigned paneId) const {
     return w && w->isWindow() ? w : nullptr;
 }
 
-bool CFrameToolsEngine::CreateTools() { return m_pFrame && CreatePanes(); }
+bool CFrameToolsEngine::CreateTools() {
+    return m_pFrame && CreatePanes();
+}
 
 bool CFrameToolsEngine::CreatePanes() {
     CZRDockingPaneManager& panes = m_pFrame->GetDockingPaneManager();
@@ -145,9 +178,15 @@ bool CFrameToolsEngine::CreatePanes() {
         const bool first = previous == nullptr;
         ui::DockingPane* pane = nullptr;
         switch (row.group) {
-        case Group::A: pane = panes.createPane(row.pane, {240, 240}, ui::DockDirection::Bottom); break;
-        case Group::B: pane = panes.createPane(row.pane, {240, 120}, ui::DockDirection::Left); break;
-        case Group::C: pane = panes.createPane(row.pane, {240, 60}, ui::DockDirection::Left, groupBFirst); break;
+        case Group::A:
+            pane = panes.createPane(row.pane, {240, 240}, ui::DockDirection::Bottom);
+            break;
+        case Group::B:
+            pane = panes.createPane(row.pane, {240, 120}, ui::DockDirection::Left);
+            break;
+        case Group::C:
+            pane = panes.createPane(row.pane, {240, 60}, ui::DockDirection::Left, groupBFirst);
+            break;
         }
         if (!pane || !window->createChild(m_pFrame, row.pane, QStringLiteral("STATIC")))
             return false;

@@ -103,11 +103,17 @@ std::vector<ui::Accelerator> LoadAcceleratorResource(unsigned id) {
     return table;
 }
 
-CMainFrame::CMainFrame() { BuildMessageMap(); }
+CMainFrame::CMainFrame() {
+    BuildMessageMap();
+}
 
-CMainFrame::~CMainFrame() { m_tabClient.detach(); }
+CMainFrame::~CMainFrame() {
+    m_tabClient.detach();
+}
 
-bool CMainFrame::Create() { return createFrame(platform::LoadText(GetFrameHost().MainFrameResourceId())); }
+bool CMainFrame::Create() {
+    return createFrame(platform::LoadText(GetFrameHost().MainFrameResourceId()));
+}
 
 void CMainFrame::BuildMessageMap() {
     ui::MessageMap& map = messageMap();
@@ -146,7 +152,8 @@ void CMainFrame::BuildMessageMap() {
                 view->OnControlNotify((*control)->id());
         return ui::LResult{0};
     });
-    map.onMessage(ui::msg::DockingPaneNotify, [this](const ui::Message& m) { return OnDockingPaneNotify(m); });
+    map.onMessage(ui::msg::DockingPaneNotify,
+                  [this](const ui::Message& m) { return OnDockingPaneNotify(m); });
     map.onMessage(ui::msg::PopupControlNotify, [this](const ui::Message& m) {
         if (m.wParam == PopupItemClick && static_cast<unsigned>(m.lParam) != FloatingToolbarAction)
             post(ui::msg::Command, static_cast<ui::WParam>(m.lParam));
@@ -157,26 +164,30 @@ void CMainFrame::BuildMessageMap() {
             g->OnFrameNotify(m.wParam, m.lParam);
         return ui::LResult{0};
     });
-    map.onMessage(DelayedAction, [](const ui::Message& m) { return GetFrameHost().ProcessDelayedAction(m.wParam); });
+    map.onMessage(DelayedAction,
+                  [](const ui::Message& m) { return GetFrameHost().ProcessDelayedAction(m.wParam); });
 
     map.onCommand(ToggleToolBarFirst, ToggleToolBarLast, [this](unsigned id) {
         if (auto* bars = dynamic_cast<CZRCommandBars*>(commandBars()))
             bars->ToggleToolBar(id);
     });
-    for (auto [first, last] : {std::pair{PaneCommandFirst, PaneCommandLast}, {PaneCommand2First, PaneCommand2Last}}) {
+    for (auto [first, last] :
+         {std::pair{PaneCommandFirst, PaneCommandLast}, {PaneCommand2First, PaneCommand2Last}}) {
         map.onCommand(first, last, [this](unsigned id) { ActivatePane(id); });
         map.onUpdate(first, last, [this](ui::CommandUpdate& u) { UpdatePaneCommand(u); });
     }
     map.onCommand(TabbedWorkspace, [this](unsigned) { AttachTabbedWorkspace(!m_tabClient.isAttached()); });
-    map.onUpdate(TabbedWorkspace, [this](ui::CommandUpdate& u) { u.setCheck(m_tabClient.isAttached() ? 1 : 0); });
+    map.onUpdate(TabbedWorkspace,
+                 [this](ui::CommandUpdate& u) { u.setCheck(m_tabClient.isAttached() ? 1 : 0); });
     map.onCommand(PopupCarrier1, [](unsigned) {});
     map.onCommand(PopupCarrier2, [](unsigned) {});
     map.onCommand(ThemeFirst, ThemeLast, [this](unsigned id) {
         if (static_cast<int>(id - ThemeFirst) != m_theme)
             SetTheme(static_cast<int>(id - ThemeFirst));
     });
-    map.onUpdate(ThemeFirst, ThemeLast,
-                 [this](ui::CommandUpdate& u) { u.setCheck(static_cast<int>(u.id()) == m_theme + 1179 ? 1 : 0); });
+    map.onUpdate(ThemeFirst, ThemeLast, [this](ui::CommandUpdate& u) {
+        u.setCheck(static_cast<int>(u.id()) == m_theme + 1179 ? 1 : 0);
+    });
     map.onUpdate(AlwaysEnabled, [](ui::CommandUpdate& u) { u.enable(true); });
     map.onCommand(ui::cmdid::Help, [](unsigned) { GetFrameHost().HelpCommand(); });
     map.onCommand(ui::cmdid::ContextHelp, [](unsigned) {});
@@ -185,8 +196,9 @@ void CMainFrame::BuildMessageMap() {
     map.onUpdate(ui::cmdid::FirstMdiChild, ui::cmdid::LastMdiChildEntry, [](ui::CommandUpdate& u) {
         if (u.inMenu && !u.isSubmenu && !u.currentText.isEmpty()) {
             const int blank = u.currentText.indexOf(QLatin1Char(' '));
-            u.setText(blank < 0 ? u.currentText
-                                : u.currentText.left(blank) + QLatin1Char(' ') + u.currentText.mid(blank + 1));
+            u.setText(blank < 0
+                          ? u.currentText
+                          : u.currentText.left(blank) + QLatin1Char(' ') + u.currentText.mid(blank + 1));
         }
     });
 }
@@ -201,7 +213,8 @@ ui::LResult CMainFrame::OnCreate() {
     // The command bars, and the options they share with the automenu bars.
     auto* bars = static_cast<CZRCommandBars*>(initCommandBars(std::make_unique<CZRCommandBars>()));
     bars->options().iconsWithShadow = true;
-    for (ui::CommandBars* b : {static_cast<ui::CommandBars*>(bars), static_cast<ui::CommandBars*>(AutoMenuCommandBars())}) {
+    for (ui::CommandBars* b :
+         {static_cast<ui::CommandBars*>(bars), static_cast<ui::CommandBars*>(AutoMenuCommandBars())}) {
         b->options().keyboardCues = 2;
         b->options().alwaysShowFullMenus = false;
         b->options().tooltipStyle = 2;
@@ -307,8 +320,9 @@ void CMainFrame::ShowMainWindow() {
         return;
     auto& host = GetFrameHost();
     QMainWindow* w = mainWidget();
-    const QRect saved(QPoint(ProfileInt(QStringLiteral("Left"), 0), ProfileInt(QStringLiteral("Top"), 0)),
-                      QPoint(ProfileInt(QStringLiteral("Right"), 0) - 1, ProfileInt(QStringLiteral("Bottom"), 0) - 1));
+    const QRect saved(
+        QPoint(ProfileInt(QStringLiteral("Left"), 0), ProfileInt(QStringLiteral("Top"), 0)),
+        QPoint(ProfileInt(QStringLiteral("Right"), 0) - 1, ProfileInt(QStringLiteral("Bottom"), 0) - 1));
     const int show = ProfileInt(QStringLiteral("State"), host.RequestedShowCommand());
     if (saved.width() > 0 && saved.height() > 0)
         w->setGeometry(saved);
@@ -319,11 +333,17 @@ void CMainFrame::ShowMainWindow() {
     post(ui::msg::IdleUpdateCmdUi);
     host.NotifyMainWindowShown();
     switch (show) {
-    case platform::WinApp::ShowMaximized: w->showMaximized(); break;
+    case platform::WinApp::ShowMaximized:
+        w->showMaximized();
+        break;
     case platform::WinApp::ShowMinimized:
     case platform::WinApp::Minimize:
-    case platform::WinApp::ShowMinNoActive: w->showMinimized(); break;
-    default: w->show(); break;
+    case platform::WinApp::ShowMinNoActive:
+        w->showMinimized();
+        break;
+    default:
+        w->show();
+        break;
     }
     w->update();
     ReopenDocuments();

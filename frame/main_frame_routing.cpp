@@ -62,7 +62,9 @@ bool IsTextInputClass(const QString& name) {
     return false;
 }
 
-bool IsKeyMessage(ui::MsgId id) { return id >= ui::msg::KeyFirst && id <= ui::msg::KeyLast; }
+bool IsKeyMessage(ui::MsgId id) {
+    return id >= ui::msg::KeyFirst && id <= ui::msg::KeyLast;
+}
 
 } // namespace
 
@@ -74,7 +76,8 @@ bool CMainFrame::RouteWndMsg(const ui::Message& m, ui::LResult& result) {
     if (m.id == ui::msg::Command) {
         if (CVek32Doc* doc = GetFrameHost().ActiveDocument())
             doc->PushAction(0, m.wParam, 0, 0, 0);
-        if (const ZRCommandVeto* veto = LightEditionVeto(); veto && veto->VetoCommand(static_cast<unsigned>(m.wParam))) {
+        if (const ZRCommandVeto* veto = LightEditionVeto();
+            veto && veto->VetoCommand(static_cast<unsigned>(m.wParam))) {
             result = 1;
             return true;
         }
@@ -125,7 +128,8 @@ bool CMainFrame::OnCmdMsg(unsigned id, int code, ui::CommandUpdate* update, ui::
 
 bool CMainFrame::PreTranslateMessage(const ui::Message& m) {
     if (m.id == ui::msg::MouseWheel) {
-        const QPoint at(static_cast<qint16>(m.lParam & 0xFFFF), static_cast<qint16>((m.lParam >> 16) & 0xFFFF));
+        const QPoint at(static_cast<qint16>(m.lParam & 0xFFFF),
+                        static_cast<qint16>((m.lParam >> 16) & 0xFFFF));
         auto* view = dynamic_cast<CZRView*>(ui::Window::fromWidget(QApplication::widgetAt(at)));
         if (view && view->Is2DDrawing()) {
             view->send(m.id, m.wParam, m.lParam);
@@ -147,7 +151,8 @@ bool CMainFrame::PreTranslateMessage(const ui::Message& m) {
     bool detached = false;
     if (IsKeyMessage(m.id) && shortcuts) {
         CZRView* view = FindActiveObjects().view;
-        if (view && view->IsCommandInput() && view->GetCommand()->SuppressAccelerators() && shortcuts->isEnabled()) {
+        if (view && view->IsCommandInput() && view->GetCommand()->SuppressAccelerators() &&
+            shortcuts->isEnabled()) {
             shortcuts->setEnabled(false);
             detached = true;
         }

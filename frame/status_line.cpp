@@ -4,7 +4,9 @@
 #include "platform/core/texts.h"
 
 namespace {
-QString FirstLine(const QString& text) { return text.left(text.indexOf(QLatin1Char('\n'))); }
+QString FirstLine(const QString& text) {
+    return text.left(text.indexOf(QLatin1Char('\n')));
+}
 } // namespace
 
 bool CStatusLine::SetupPanes(int screenWidth) {
@@ -23,5 +25,9 @@ bool CStatusLine::SetupPanes(int screenWidth) {
     return true;
 }
 
-void CStatusLine::SetPrompt(const QString& text) { setPaneText(0, FirstLine(text)); }
-void CStatusLine::SetMessage(const QString& text) { setPaneText(1, FirstLine(text)); }
+void CStatusLine::SetPrompt(const QString& text) {
+    setPaneText(0, FirstLine(text));
+}
+void CStatusLine::SetMessage(const QString& text) {
+    setPaneText(1, FirstLine(text));
+}

@@ -5,7 +5,8 @@
 
 class CStatusLine : public ui::StatusBar {
 public:
-    static constexpr unsigned kPanePrompt = 0, kPaneMessage = 100, kPaneX = 101, kPaneY = 102, kPaneExtra = 103;
+    static constexpr unsigned kPanePrompt = 0, kPaneMessage = 100, kPaneX = 101, kPaneY = 102,
+                              kPaneExtra = 103;
 
     // The five panes with their widths, styles and first texts; false when they cannot be set.
     bool SetupPanes(int screenWidth);

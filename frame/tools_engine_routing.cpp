@@ -62,7 +62,9 @@ bool FitDrawingCommand(const ZRCommand* command, ActiveObjects& a) {
     return false;
 }
 
-void SetHelpContext(unsigned id) { GetFrameHost().SetHelpContext(id); }
+void SetHelpContext(unsigned id) {
+    GetFrameHost().SetHelpContext(id);
+}
 
 void ShowCommandName(const QString& name, unsigned id) {
     if (!name.isNull())
@@ -107,7 +109,8 @@ ui::LResult CFrameToolsEngine::OnCommand(ui::WParam wParam, ui::LParam lParam) {
     if (wParam != FloatingToolbarKeep)
         HidePopupToolbar();
     if (In(kDiagnosticsCommands, id))
-        return m_pErrorWnd && m_pErrorWnd->isWindow() && m_pErrorWnd->send(ui::msg::Command, wParam, lParam) != 0;
+        return m_pErrorWnd && m_pErrorWnd->isWindow() &&
+               m_pErrorWnd->send(ui::msg::Command, wParam, lParam) != 0;
 
     ActiveObjects a = FindActiveObjects();
     if (wParam >= InputCommandFirst && wParam <= InputCommandLast && a.window)
@@ -243,7 +246,8 @@ bool CFrameToolsEngine::OnCmdMsg(unsigned id, int code, ui::CommandUpdate* updat
     ActiveObjects a = FindActiveObjects();
     ZR3DGateway* g = Get3DGateway();
 
-    if (ZRCmdMsg* running = a.view ? a.view->GetCommand() : nullptr; running && running->GetCommandID() == id) {
+    if (ZRCmdMsg* running = a.view ? a.view->GetCommand() : nullptr;
+        running && running->GetCommandID() == id) {
         const bool enabled = a.view->Is2DDrawing() || running->AllowsForeignViews() ||
                              (g && g->AcceptsView(a.view) && id != NoForeignView);
         if (enabled && update)
@@ -274,7 +278,8 @@ bool CFrameToolsEngine::OnCmdMsg(unsigned id, int code, ui::CommandUpdate* updat
     if (id >= InputCommandFirst && id <= InputUpdateLast && a.window && a.document &&
         a.document->GetCurrentCommand(false)) {
         ZRCmdMsg* running = a.view ? a.view->GetCommand() : nullptr;
-        if ((g && g->DrivesInput() && IsDrawingView(a.window)) || (running && running->AllowsForeignViews())) {
+        if ((g && g->DrivesInput() && IsDrawingView(a.window)) ||
+            (running && running->AllowsForeignViews())) {
             handled = true;
             return a.window->OnCmdMsg(id, code, update, query);
         }

@@ -12,7 +12,8 @@ class CZRCommandBars : public ui::CommandBars {
 public:
     using ui::CommandBars::CommandBars;
 
-    std::unique_ptr<ui::Control> createControl(ui::CommandBar* parent, ui::ControlType type, unsigned id) override;
+    std::unique_ptr<ui::Control> createControl(ui::CommandBar* parent, ui::ControlType type,
+                                               unsigned id) override;
 
     // The automenu bars' look at the frame's messages and keys before the frame's own handling.
     virtual bool OnFrameWndMsg(const ui::Message&, ui::LResult&) { return false; }

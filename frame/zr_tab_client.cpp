@@ -19,7 +19,8 @@ CVek32Doc* DrawingOf(ui::MdiChildWindow* child) {
 
 void CZRTabClientWnd::LoadState() {
     if (platform::WinApp* app = platform::WinApp::Current())
-        setPosition(app->GetProfileInt(kSection, kPosition, 0) == 1 ? ui::TabPosition::Bottom : ui::TabPosition::Top);
+        setPosition(app->GetProfileInt(kSection, kPosition, 0) == 1 ? ui::TabPosition::Bottom
+                                                                    : ui::TabPosition::Top);
 }
 
 void CZRTabClientWnd::SaveState() const {

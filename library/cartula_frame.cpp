@@ -26,7 +26,9 @@ QString CCartulaFrame::GetPaneTitle(int kind, bool menuText) {
     return title;
 }
 
-bool CCartulaFrame::IsAvailable() const { return m_hostsControl || Tessel().IsIntegrationOn(); }
+bool CCartulaFrame::IsAvailable() const {
+    return m_hostsControl || Tessel().IsIntegrationOn();
+}
 
 void CCartulaFrame::UpdatePaneTitle(ui::DockingPane* pane) const {
     const QString title = GetTitle();
@@ -36,6 +38,10 @@ void CCartulaFrame::UpdatePaneTitle(ui::DockingPane* pane) const {
     }
 }
 
-QString CCartulaAssemblyWnd::GetPaneTitle() { return platform::LoadText(res::IDS_PDM_ASSEMBLY); }
+QString CCartulaAssemblyWnd::GetPaneTitle() {
+    return platform::LoadText(res::IDS_PDM_ASSEMBLY);
+}
 
-bool CCartulaAssemblyWnd::IsAvailable() const { return isWindow() || Tessel().IsIntegrationOn(); }
+bool CCartulaAssemblyWnd::IsAvailable() const {
+    return isWindow() || Tessel().IsIntegrationOn();
+}

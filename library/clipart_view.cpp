@@ -6,16 +6,22 @@
 CClipartView* CClipartView::s_head = nullptr;
 CClipartView* CClipartView::s_tail = nullptr;
 
-CClipartView::CClipartView(CZRLibrary* library) : m_mode(ModeLibrary), m_library(library) { Link(); }
+CClipartView::CClipartView(CZRLibrary* library) : m_mode(ModeLibrary), m_library(library) {
+    Link();
+}
 
-CClipartView::CClipartView(const QString& folderPath) : m_mode(ModeLibrary), m_folderPath(folderPath) { Link(); }
+CClipartView::CClipartView(const QString& folderPath) : m_mode(ModeLibrary), m_folderPath(folderPath) {
+    Link();
+}
 
-CClipartView::CClipartView(int, const void*, int) : m_mode(ModePdmFolder) { Link(); }
+CClipartView::CClipartView(int, const void*, int) : m_mode(ModePdmFolder) {
+    Link();
+}
 
 CClipartView::CClipartView(const QString& appKey, int windowId, const QString& title, const QRect* rect,
                            bool attachBeside)
-    : m_mode(ModeApplication), m_name(appKey), m_title(title), m_windowKind(windowId), m_applicationWindow(true),
-      m_floatingRect(rect ? *rect : QRect()), m_dockNext(attachBeside) {
+    : m_mode(ModeApplication), m_name(appKey), m_title(title), m_windowKind(windowId),
+      m_applicationWindow(true), m_floatingRect(rect ? *rect : QRect()), m_dockNext(attachBeside) {
     Link();
 }
 

@@ -17,7 +17,8 @@ public:
     explicit CClipartView(CZRLibrary* library);
     explicit CClipartView(const QString& folderPath);
     CClipartView(int pdmKind, const void* pdmFolderId, int pdmFlags);
-    CClipartView(const QString& appKey, int windowId, const QString& title, const QRect* rect, bool attachBeside);
+    CClipartView(const QString& appKey, int windowId, const QString& title, const QRect* rect,
+                 bool attachBeside);
     ~CClipartView() override;
 
     // The list of tool windows, oldest first.

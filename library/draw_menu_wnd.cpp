@@ -1,3 +1,5 @@
 #include "library/draw_menu_wnd.h"
 
-int CDrawMenuWnd::SetWorkspaceGroup(CWSGroup*, CWSViewParam*) { return 0; }
+int CDrawMenuWnd::SetWorkspaceGroup(CWSGroup*, CWSViewParam*) {
+    return 0;
+}

@@ -11,5 +11,6 @@ void SetFragmentPath(CFragmentPath& record, const QString& fileName, const CZRLi
                             : fileName;
     record.m_libraryReference.clear();
     if (library)
-        record.m_libraryReference = QStringLiteral("<") + library->GetName() + QStringLiteral(">") + subFolder + fileName;
+        record.m_libraryReference =
+            QStringLiteral("<") + library->GetName() + QStringLiteral(">") + subFolder + fileName;
 }

@@ -31,9 +31,13 @@ void CVek32Doc::AddView(CZRView* view) {
         m_views.push_back(view);
 }
 
-void CVek32Doc::RemoveView(CZRView* view) { std::erase(m_views, view); }
+void CVek32Doc::RemoveView(CZRView* view) {
+    std::erase(m_views, view);
+}
 
-void CVek32Doc::SetDocFlag(unsigned flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
+void CVek32Doc::SetDocFlag(unsigned flag, bool on) {
+    m_flags = on ? (m_flags | flag) : (m_flags & ~flag);
+}
 
 CZRView::CZRView(CVek32Doc* document, bool drawing) : m_document(document), m_drawing(drawing) {
     if (document)
@@ -45,7 +49,9 @@ CZRView::~CZRView() {
         m_document->RemoveView(this);
 }
 
-ui::CommandTarget* CZRView::document() const { return m_document; }
+ui::CommandTarget* CZRView::document() const {
+    return m_document;
+}
 
 bool CZRView::OnWndMsg(const ui::Message& m, ui::LResult& result) {
     if (m.id == ui::msg::Command && m_command) {
@@ -67,17 +73,27 @@ QString GetCmdStr(unsigned id) {
     return ZRGetMessage(it != registered.end() ? it->second : id);
 }
 
-void ShowCommand(const QString& name) { g_shownCommand = name; }
-void ClearCommandName() { g_shownCommand.clear(); }
-const QString& ShownCommandName() { return g_shownCommand; }
+void ShowCommand(const QString& name) {
+    g_shownCommand = name;
+}
+void ClearCommandName() {
+    g_shownCommand.clear();
+}
+const QString& ShownCommandName() {
+    return g_shownCommand;
+}
 
 const ZRCommandVeto* LightEditionVeto() {
     const ZRKernelModule* lt = GlobalContainer::Instance().LTModule();
     return lt && lt->IsPresent() ? dynamic_cast<const ZRCommandVeto*>(lt) : nullptr;
 }
 
-ZR3DGateway* Get3DGateway() { return g_3d && g_3d->IsPresent() ? g_3d : nullptr; }
-void Set3DGateway(ZR3DGateway* gateway) { g_3d = gateway; }
+ZR3DGateway* Get3DGateway() {
+    return g_3d && g_3d->IsPresent() ? g_3d : nullptr;
+}
+void Set3DGateway(ZR3DGateway* gateway) {
+    g_3d = gateway;
+}
 
 #include "kernel_api/documents/zr_session_state.h"
 #include "platform/ui/registered_messages.h"
@@ -96,7 +112,15 @@ namespace {
 bool g_spaceballActive = false;
 }
 
-ui::MsgId CZRSpaceballDeviceManager::GetMessage() { return ui::registerMessage(QStringLiteral("ZRSpaceballEvent")); }
-void CZRSpaceballDeviceManager::Activate() { g_spaceballActive = true; }
-void CZRSpaceballDeviceManager::Deactivate() { g_spaceballActive = false; }
-bool CZRSpaceballDeviceManager::IsActive() { return g_spaceballActive; }
+ui::MsgId CZRSpaceballDeviceManager::GetMessage() {
+    return ui::registerMessage(QStringLiteral("ZRSpaceballEvent"));
+}
+void CZRSpaceballDeviceManager::Activate() {
+    g_spaceballActive = true;
+}
+void CZRSpaceballDeviceManager::Deactivate() {
+    g_spaceballActive = false;
+}
+bool CZRSpaceballDeviceManager::IsActive() {
+    return g_spaceballActive;
+}

@@ -15,20 +15,20 @@ class Window;
 class ZR3DGateway {
 public:
     virtual ~ZR3DGateway() = default;
-    virtual bool IsPresent() const { return true; }                                          // 1
-    virtual bool CommandHook(CZRView*, ui::MsgId, ui::WParam, ui::LParam) { return false; }  // 25
-    virtual bool DrivesInput() const { return false; }                                        // 26
-    virtual bool UpdateCommand(unsigned, bool& handled, bool& enabled) {                      // 27
+    virtual bool IsPresent() const { return true; }                                         // 1
+    virtual bool CommandHook(CZRView*, ui::MsgId, ui::WParam, ui::LParam) { return false; } // 25
+    virtual bool DrivesInput() const { return false; }                                      // 26
+    virtual bool UpdateCommand(unsigned, bool& handled, bool& enabled) {                    // 27
         handled = false;
         enabled = false;
         return false;
     }
-    virtual bool MarksRunning(unsigned, ui::CommandUpdate*) const { return false; }           // 34
-    virtual bool AcceptsView(ui::Window*) const { return false; }                             // 47
-    virtual void OnActiveWindow(ui::Window*) {}                                               // 48
-    virtual void OnDocumentCommand(CVek32Doc*) {}                                             // 152
-    virtual void OnFrameEnable(bool) {}                                                       // 61
-    virtual ui::LResult OnFrameNotify(ui::WParam, ui::LParam) { return 0; }                   // 154
+    virtual bool MarksRunning(unsigned, ui::CommandUpdate*) const { return false; } // 34
+    virtual bool AcceptsView(ui::Window*) const { return false; }                   // 47
+    virtual void OnActiveWindow(ui::Window*) {}                                     // 48
+    virtual void OnDocumentCommand(CVek32Doc*) {}                                   // 152
+    virtual void OnFrameEnable(bool) {}                                             // 61
+    virtual ui::LResult OnFrameNotify(ui::WParam, ui::LParam) { return 0; }         // 154
 };
 
 ZR3DGateway* Get3DGateway();

@@ -23,7 +23,8 @@ QString& NewDocumentPrototypeOverride();
 // A library of the kernel's workspace model.
 class CZRLibrary {
 public:
-    explicit CZRLibrary(QString name, QString folder = {}) : m_name(std::move(name)), m_folder(std::move(folder)) {}
+    explicit CZRLibrary(QString name, QString folder = {})
+        : m_name(std::move(name)), m_folder(std::move(folder)) {}
     const QString& GetName() const { return m_name; }
     const QString& GetFolder() const { return m_folder; }
 

@@ -52,9 +52,11 @@ DockingPane::DockingPane(DockingPaneManager* manager, unsigned id)
 }
 
 DockingPane::~DockingPane() {
+    if (!dock_)
+        return;
     if (window_ && window_->widget() && dock_->widget() == window_->widget())
         dock_->setWidget(nullptr);
-    delete dock_;
+    delete dock_.data();
 }
 
 void DockingPane::setTitle(const QString& title) {

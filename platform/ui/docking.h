@@ -5,14 +5,14 @@
 #include "platform/ui/command_bars.h"
 #include "platform/ui/window.h"
 
+#include <QDockWidget>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 
 #include <memory>
 #include <vector>
-
-class QDockWidget;
 
 namespace ui {
 
@@ -68,7 +68,7 @@ private:
     friend class DockingPaneManager;
     DockingPaneManager* manager_;
     unsigned id_;
-    QDockWidget* dock_;
+    QPointer<QDockWidget> dock_; // the frame's window may take it down first
     Window* window_ = nullptr;
     QString title_;
     QString tabCaption_;

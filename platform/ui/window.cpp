@@ -88,8 +88,12 @@ Window::~Window() {
     }
 }
 
-QWidget* Window::widget() const { return widget_; }
-bool Window::isWindow() const { return !widget_.isNull(); }
+QWidget* Window::widget() const {
+    return widget_;
+}
+bool Window::isWindow() const {
+    return !widget_.isNull();
+}
 
 Window* Window::fromHandle(WindowHandle handle) {
     auto it = registry().find(handle);

@@ -1,0 +1,47 @@
+// The real program on the offscreen platform: its main window comes up, is pictured at the
+// first idle pass, closes in order and the program ends well.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(MainWindow, OpensIsPicturedAtFirstIdleAndClosesInOrder) {
+    QTemporaryDir folder;
+    const QDir built = QFileInfo(OSTREL_PROGRAM).dir();
+    for (const QString& file : built.entryList({"ostrel", "*.so", "ostrel.ini"}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(built.filePath(file), folder.filePath(file)));
+    const QString picture = QStringLiteral(OSTREL_BUILD_DIR "/main_window.png");
+    QFile::remove(picture);
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+    environment.insert("OSTREL_SNAPSHOT", picture);
+    environment.remove("OSTREL_UI");
+    process.setProcessEnvironment(environment);
+    process.start(folder.filePath("ostrel"), {});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+
+    const QImage image(picture);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GE(image.width(), 640);
+    EXPECT_GE(image.height(), 480);
+
+    // The close saved the window's place and theme: the steps after the save question ran.
+    QFile registry(folder.filePath("config/Quenmark/registry"));
+    ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
+    const QByteArray text = registry.readAll();
+    EXPECT_TRUE(text.contains("\"MainWindow\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"Theme\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"Right\"")) << text.toStdString();
+}
