@@ -1,0 +1,321 @@
+#include "frame/frame_host.h"
+#include "frame/main_frame.h"
+#include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/documents/zr_cmd_msg.h"
+#include "kernel_api/documents/zr_view.h"
+#include "kernel_api/documents/zr_view_commands.h"
+#include "kernel_api/global_container.h"
+#include "kernel_api/zr_command_container.h"
+#include "platform/ui/command_update.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+std::string g_log;
+
+void Log(const std::string& s) {
+    g_log += s + " ";
+}
+
+enum class Kind { System, Document, View, Plain, Drawing };
+
+// One kernel command of each kind, recording its runs.
+template <class Base> class Probe : public Base {
+public:
+    template <class... A>
+    Probe(bool modifies, A&&... a) : Base(std::forward<A>(a)...), m_modifies(modifies) {}
+    bool modifiesDocument() const override { return m_modifies; }
+    void UpdateUI(CVek32Doc*, CCmdUI* ui) override { ui->enable(true); }
+
+private:
+    bool m_modifies;
+};
+
+struct SystemProbe : Probe<ZRSystemCommand> {
+    explicit SystemProbe(bool m) : Probe(m, 1u, nullptr, nullptr) {}
+    int Run(CVek32Doc*, long) override { return Log("run"), 1; }
+};
+struct DocumentProbe : Probe<ZRDocumentCommand> {
+    explicit DocumentProbe(bool m) : Probe(m, 1u, nullptr, nullptr) {}
+    int Run(CVek32Doc*, long) override { return Log("run"), 1; }
+};
+struct ViewProbe : Probe<ZRViewCommand> {
+    explicit ViewProbe(bool m) : Probe(m, 1u) {}
+    int RunInView(CZRView* v, CVek32Doc*, long) override { return Log(v ? "run-in-view" : "run"), 1; }
+};
+struct PlainProbe : Probe<ZRCommand> {
+    explicit PlainProbe(bool m) : Probe(m, 1u) {}
+    int Run(CVek32Doc*, long) override { return Log("run"), 1; }
+};
+struct DrawingProbe : Probe<ZRDrawingCommand> {
+    explicit DrawingProbe(bool m) : Probe(m, 1u) {}
+    bool Allow3DView() const override { return false; }
+    int RunInView(CZRView* v, CVek32Doc*, long) override {
+        return Log(v && v->Is2DDrawing() ? "run-in-drawing" : "run-elsewhere"), 1;
+    }
+};
+
+std::unique_ptr<ZRCommand> MakeCommand(Kind kind, bool modifies) {
+    switch (kind) {
+    case Kind::System:
+        return std::make_unique<SystemProbe>(modifies);
+    case Kind::Document:
+        return std::make_unique<DocumentProbe>(modifies);
+    case Kind::View:
+        return std::make_unique<ViewProbe>(modifies);
+    case Kind::Plain:
+        return std::make_unique<PlainProbe>(modifies);
+    case Kind::Drawing:
+        break;
+    }
+    return std::make_unique<DrawingProbe>(modifies);
+}
+
+class RunningCommand : public ZRCmdMsg {
+public:
+    explicit RunningCommand(unsigned id) : m_id(id) {}
+    unsigned GetCommandID() const override { return m_id; }
+    unsigned GetHelpContext(CZRView*) const override { return 777; }
+
+private:
+    unsigned m_id;
+};
+
+constexpr unsigned kId = 4100; // an id of the kernel's container in these tests
+
+struct FrameFixture : ::testing::Test {
+    void SetUp() override {
+        g_log.clear();
+        auto& host = GetFrameHost();
+        host = FrameHost{};
+        host.CancelAllCommands = [](CVek32Doc*) { Log("cancel"); };
+        host.SetHelpContext = [this](unsigned id) { help = id; };
+        host.ActiveDocument = [this] { return withDocument ? &doc : nullptr; };
+        ASSERT_TRUE(frame.Create());
+        g_log.clear();
+    }
+    void OpenDrawing() {
+        withDocument = true;
+        ASSERT_TRUE(child.create(&frame, "Drawing1"));
+        ASSERT_TRUE(view.createChild(&child, 1, "View"));
+        child.setActiveView(&view);
+        frame.activateChild(&child);
+    }
+    void Register(Kind kind, bool keeps, bool modifies) {
+        auto command = MakeCommand(kind, modifies);
+        command->m_bKeepsRunningCommands = keeps ? 1 : 0;
+        GetGlobalCommandContainer().RegisterCommand(std::move(command), kId);
+    }
+    bool Update(unsigned id) {
+        ui::CommandUpdate update(id);
+        ui::routeUpdate(frame, update);
+        return update.enabled();
+    }
+
+    CMainFrame frame;
+    CVek32Doc doc;
+    ui::MdiChildWindow child;
+    CZRView view{&doc, true};
+    bool withDocument = false;
+    unsigned help = 0;
+};
+
+} // namespace
+
+struct RouteCase {
+    const char* label;
+    Kind kind;
+    bool keeps;
+    bool modifies;
+    int access;
+    bool drawing; // a drawing is open and its view active
+    ui::LResult result;
+    const char* log;
+    unsigned help;
+};
+
+TEST_F(FrameFixture, CommandKindsRunRefuseAndCancelAsTheirKindSays) {
+    const RouteCase cases[] = {
+        {"system", Kind::System, false, false, 7, true, 1, "cancel run ", 1},
+        {"system keeping commands", Kind::System, true, false, 7, true, 1, "run ", 1},
+        {"system without drawing", Kind::System, false, false, 7, false, 1, "cancel run ", 1},
+        {"system on read-only", Kind::System, false, true, 5, true, 0, "cancel ", kId * 100},
+        {"document", Kind::Document, false, false, 7, true, 1, "cancel run ", 1},
+        {"document keeping", Kind::Document, true, true, 7, true, 1, "run ", 1},
+        {"document on read-only", Kind::Document, false, true, 3, true, 0, "cancel ", kId * 100},
+        {"document without drawing", Kind::Document, false, false, 7, false, 0, "", 0},
+        {"view", Kind::View, false, false, 7, true, 1, "cancel run-in-view ", 1},
+        {"plain", Kind::Plain, true, false, 7, true, 1, "cancel run ", kId * 100},
+        {"plain on read-only", Kind::Plain, false, true, 1, true, 0, "cancel ", kId * 100},
+        {"drawing", Kind::Drawing, false, false, 7, true, 1, "cancel run-in-drawing ", kId * 100},
+        {"drawing on read-only", Kind::Drawing, false, true, 6, true, 0, "cancel ", kId * 100},
+        {"drawing without drawing", Kind::Drawing, false, false, 7, false, 0, "", 0},
+    };
+    OpenDrawing();
+    for (const RouteCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        g_log.clear();
+        help = 0;
+        withDocument = c.drawing;
+        child.setActiveView(c.drawing ? &view : nullptr);
+        doc.SetAccessPermission(c.access);
+        Register(c.kind, c.keeps, c.modifies);
+        EXPECT_EQ(frame.CFrameToolsEngine::OnCommand(kId, 0), c.result);
+        EXPECT_EQ(g_log, c.log);
+        EXPECT_EQ(help, c.help);
+        // The menu item follows: refused and unfit commands show disabled.
+        EXPECT_EQ(Update(kId), c.result != 0 || c.kind == Kind::System && !c.modifies);
+    }
+}
+
+TEST_F(FrameFixture, DrawingCommandRunsInTheFirstDrawingViewWhenAnotherViewIsActive) {
+    OpenDrawing();
+    ui::MdiChildWindow other;
+    CZRView foreign(&doc, false);
+    ASSERT_TRUE(other.create(&frame, "3D"));
+    ASSERT_TRUE(foreign.createChild(&other, 1, "View"));
+    other.setActiveView(&foreign);
+    frame.activateChild(&other);
+    Register(Kind::Drawing, false, false);
+    EXPECT_EQ(frame.CFrameToolsEngine::OnCommand(kId, 0), 1);
+    EXPECT_EQ(g_log, "cancel run-in-drawing ");
+}
+
+TEST_F(FrameFixture, EveryCommandIsRecordedOnTheDocumentBeforeAnyHandling) {
+    OpenDrawing();
+    Register(Kind::Document, false, false);
+    frame.send(ui::msg::Command, kId, 0);
+    ASSERT_EQ(doc.Actions().size(), 1u);
+    EXPECT_EQ(doc.Actions()[0].kind, 0);
+    EXPECT_EQ(doc.Actions()[0].values[0], kId);
+    EXPECT_EQ(g_log, "cancel run ");
+}
+
+namespace {
+struct LightModule : ZRKernelModule, ZRCommandVeto {
+    bool IsPresent() const override { return true; }
+    int Kind() const override { return 0; }
+    bool VetoCommand(unsigned id) const override { return id == kId; }
+};
+struct GreedyAddon : IFrameAddon {
+    bool OnWndMsgAddon(const ui::Message& m, ui::LResult&) override {
+        return m.id == ui::msg::Command && m.wParam == kId + 1;
+    }
+    bool OnCmdMsgAddon(unsigned id, int, ui::CommandUpdate* u, ui::HandlerQuery*) override {
+        if (id != kId + 1)
+            return false;
+        if (u)
+            u->setText("add-on");
+        return true;
+    }
+};
+} // namespace
+
+TEST_F(FrameFixture, TheLightEditionVetoesAndAddOnsLookFirst) {
+    OpenDrawing();
+    Register(Kind::Document, false, false);
+    LightModule light;
+    GlobalContainer::Instance().AttachModule(ZRModuleSlot::LT, &light);
+    frame.send(ui::msg::Command, kId, 0);
+    EXPECT_EQ(g_log, "") << "vetoed";
+    EXPECT_EQ(doc.Actions().size(), 1u) << "recorded all the same";
+    EXPECT_FALSE(Update(kId));
+    GlobalContainer::Instance().DetachModule(ZRModuleSlot::LT);
+
+    GreedyAddon addon;
+    GetFrameHost().Addons = {nullptr, &addon};
+    GetGlobalCommandContainer().RegisterCommand(std::make_unique<DocumentProbe>(false), kId + 1);
+    frame.send(ui::msg::Command, kId + 1, 0);
+    EXPECT_EQ(g_log, "");
+    ui::CommandUpdate update(kId + 1);
+    ui::routeUpdate(frame, update);
+    EXPECT_EQ(update.text(), "add-on");
+}
+
+TEST_F(FrameFixture, WhatNoOneTakesFallsThroughToTheFrameworkAndUnknownIdsShowDisabled) {
+    ui::CommandTarget app;
+    app.messageMap().onCommand(4242, [](unsigned) { Log("app"); });
+    ui::setApplicationTarget(&app);
+    frame.send(ui::msg::Command, 4242, 0);
+    EXPECT_EQ(g_log, "app ");
+    EXPECT_TRUE(Update(4242)) << "a command handler enables its item";
+    EXPECT_FALSE(Update(4243)) << "nobody handles it";
+    EXPECT_TRUE(Update(1339));
+    ui::setApplicationTarget(nullptr);
+}
+
+TEST_F(FrameFixture, TheRunningCommandShowsItsMarkAndItsHelpContext) {
+    OpenDrawing();
+    RunningCommand running(kId + 2);
+    view.SetCommand(&running);
+    ui::CommandUpdate update(kId + 2);
+    ui::routeUpdate(frame, update);
+    EXPECT_TRUE(update.enabled());
+    EXPECT_EQ(update.radio(), true);
+    EXPECT_EQ(frame.MarkedCommand(), kId + 2);
+
+    Register(Kind::Document, true, false);
+    EXPECT_EQ(frame.CFrameToolsEngine::OnCommand(kId, 0), 1);
+    EXPECT_EQ(help, 777u) << "the running command's own help id";
+    view.SetCommand(nullptr);
+}
+
+TEST_F(FrameFixture, AFaultInAHandlerIsReportedAndTheFrameGoesOn) {
+    std::vector<FrameFault> faults;
+    GetFrameHost().GenerateDumpFileAndReportError = [&](const FrameFault& f) {
+        faults.push_back(f);
+        return true;
+    };
+    frame.messageMap().onCommand(4300, [](unsigned) { throw std::runtime_error("broken handler"); });
+    frame.messageMap().onCommand(4301, [](unsigned) { Log("next"); });
+    frame.send(ui::msg::Command, 4300, 0);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].what, "broken handler");
+    frame.send(ui::msg::Command, 4301, 0);
+    EXPECT_EQ(g_log, "next ");
+}
+
+TEST_F(FrameFixture, AFatalSignalInAHandlerIsNeverResumed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    frame.messageMap().onCommand(4302, [](unsigned) { std::raise(SIGSEGV); });
+    EXPECT_DEATH(frame.send(ui::msg::Command, 4302, 0), "");
+}
+
+TEST_F(FrameFixture, TheWindowIsBuiltInItsOrder) {
+    ASSERT_TRUE(frame.GetMenuBar());
+    EXPECT_GT(frame.GetMenuBar()->controlCount(), 3);
+    EXPECT_EQ(frame.StatusLine().paneCount(), 5);
+    EXPECT_EQ(frame.StatusLine().paneText(0), ">");
+    EXPECT_TRUE(frame.GetTabClient().isAttached());
+    // The drawing menu and the variables stay open; the layout decides the rest.
+    auto& panes = frame.GetDockingPaneManager();
+    EXPECT_FALSE(panes.findPane(1004)->isClosed());
+    EXPECT_TRUE(panes.findPane(1007)->isClosed());
+    EXPECT_EQ(panes.findPane(1006), nullptr) << "no 3D module";
+    EXPECT_TRUE(Update(783));
+    EXPECT_FALSE(Update(785));
+    EXPECT_EQ(frame.Theme(), 0);
+    frame.send(ui::msg::Command, 1181);
+    EXPECT_EQ(frame.Theme(), 2);
+}
+
+TEST_F(FrameFixture, CloseStopsWhenTheSaveQuestionIsCancelled) {
+    GetFrameHost().SaveAllModified = [] { return Log("ask"), false; };
+    GetFrameHost().SaveProfiles = [] { Log("profiles"); };
+    frame.send(ui::msg::Close);
+    EXPECT_EQ(g_log, "cancel ask ");
+    EXPECT_TRUE(frame.isWindow());
+    GetFrameHost().SaveAllModified = [] { return Log("ask"), true; };
+    GetFrameHost().SetSkipSaveAll = [] { Log("skip"); };
+    GetFrameHost().SaveChangedWorkspace = [] { Log("workspace"); };
+    GetFrameHost().OnFrameClosing = [] { Log("closing"); };
+    g_log.clear();
+    frame.send(ui::msg::Close);
+    EXPECT_EQ(g_log, "cancel ask skip workspace profiles closing ");
+    EXPECT_FALSE(frame.isWindow());
+}
