@@ -59,6 +59,59 @@ PK_ERROR_code_t set_field(EntityTable& entities, PK_ATTRIB_t attrib_tag, int fie
     return PK_ERROR_no_errors;
 }
 
+std::vector<BodyAttrib> collect_body_attribs(Session& s, PK_BODY_t body_tag) {
+    std::vector<BodyAttrib> attribs;
+    auto add_of = [&](PK_ENTITY_t owner, PK_CLASS_t owner_class, int owner_index) {
+        for (PK_ATTRIB_t tag : s.entities.find(owner)->attribs) {
+            const auto& attrib = std::get<AttribData>(s.entities.find(tag)->data);
+            const auto& attdef = std::get<AttdefData>(s.entities.find(attrib.attdef)->data);
+            attribs.push_back({owner_class, owner_index, attdef.name, attrib.fields});
+        }
+    };
+    add_of(body_tag, PK_CLASS_body, 0);
+    BodyData& body = std::get<BodyData>(s.entities.find(body_tag)->data);
+    for (const PK_ENTITY_t member : body.members) {
+        const Entity& entity = *s.entities.find(member);
+        const auto* topol = std::get_if<TopolData>(&entity.data);
+        if (!topol || entity.attribs.empty())
+            continue;
+        add_of(member, entity.cls, body.shapes_of(*owner_kind(entity.cls)).FindIndex(topol->shape));
+    }
+    return attribs;
+}
+
+bool body_attribs_fit(const Session& s, const std::vector<BodyAttrib>& attribs) {
+    for (const auto& attrib : attribs) {
+        auto found = s.attdefs.find(attrib.attdef);
+        if (found == s.attdefs.end())
+            return false;
+        const auto& sizes = std::get<AttdefData>(s.entities.find(found->second)->data).field_sizes;
+        if (attrib.fields.size() != sizes.size())
+            return false;
+        for (size_t f = 0; f < sizes.size(); ++f) {
+            if (attrib.fields[f].size() != static_cast<size_t>(sizes[f]))
+                return false;
+        }
+    }
+    return true;
+}
+
+void apply_body_attribs(Session& s, PK_BODY_t body_tag, const std::vector<BodyAttrib>& attribs) {
+    for (const auto& attrib : attribs) {
+        PK_ENTITY_t owner = body_tag;
+        if (attrib.owner_class != PK_CLASS_body) {
+            BodyData& body = std::get<BodyData>(s.entities.find(body_tag)->data);
+            owner = s.entities.topol_tag(body_tag,
+                                         body.shapes_of(*owner_kind(attrib.owner_class))(attrib.owner_index));
+        }
+        PK_ATTRIB_t made = PK_ENTITY_null;
+        if (attach_attrib(s.entities, owner, find_attdef(s, attrib.attdef), &made) != PK_ERROR_no_errors)
+            continue;
+        for (size_t f = 0; f < attrib.fields.size(); ++f)
+            set_field(s.entities, made, static_cast<int>(f), attrib.fields[f]);
+    }
+}
+
 } // namespace pk
 
 using pk::Session;

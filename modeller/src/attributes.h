@@ -1,6 +1,7 @@
 // Attribute definitions the session starts with, and attaching attributes to entities.
 #pragma once
 
+#include "body_attrib.h"
 #include "session.h"
 
 #include <string_view>
@@ -14,5 +15,13 @@ PK_ERROR_code_t attach_attrib(EntityTable& entities, PK_ENTITY_t owner, PK_ATTDE
                               PK_ATTRIB_t* attrib);
 // Sets one field, checked against the definition.
 PK_ERROR_code_t set_field(EntityTable& entities, PK_ATTRIB_t attrib, int field, std::vector<double> values);
+
+// The attributes of a body and of its sub-shapes, keyed by owner class and place.
+std::vector<BodyAttrib> collect_body_attribs(Session& session, PK_BODY_t body);
+// Whether every attribute names a definition of the session with fields of its sizes.
+bool body_attribs_fit(const Session& session, const std::vector<BodyAttrib>& attribs);
+// Attaches the attributes to a body of the same shape as the one they were collected from; those the
+// definition does not allow on their owner are left out.
+void apply_body_attribs(Session& session, PK_BODY_t body, const std::vector<BodyAttrib>& attribs);
 
 } // namespace pk

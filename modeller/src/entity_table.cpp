@@ -38,6 +38,11 @@ Entity* EntityTable::find(PK_ENTITY_t tag) {
     return it == entities_.end() ? nullptr : &it->second;
 }
 
+const Entity* EntityTable::find(PK_ENTITY_t tag) const {
+    auto it = entities_.find(tag);
+    return it == entities_.end() ? nullptr : &it->second;
+}
+
 void EntityTable::erase(PK_ENTITY_t tag) {
     Entity* entity = find(tag);
     if (!entity)

@@ -12,6 +12,7 @@
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Trsf.hxx>
 
 #include <map>
 #include <string>
@@ -34,6 +35,10 @@ struct CurveData {
 
 struct SurfData {
     Handle(Geom_Surface) surf;
+};
+
+struct TransfData {
+    gp_Trsf trsf;
 };
 
 struct BodyData {
@@ -68,13 +73,15 @@ struct Entity {
     PK_BODY_t body = PK_ENTITY_null;    // topology and attached geometry: the body they belong to
     PK_ENTITY_t owner = PK_ENTITY_null; // attributes: what they are attached to
     std::vector<PK_ATTRIB_t> attribs;
-    std::variant<PointData, CurveData, SurfData, BodyData, TopolData, AttdefData, AttribData> data;
+    std::variant<PointData, CurveData, SurfData, TransfData, BodyData, TopolData, AttdefData, AttribData>
+        data;
 };
 
 class EntityTable {
 public:
     PK_ENTITY_t add(Entity entity);
     Entity* find(PK_ENTITY_t tag);
+    const Entity* find(PK_ENTITY_t tag) const;
 
     // The entity's data of type T, or not_an_entity / wrong_class.
     template <class T> PK_ERROR_code_t get(PK_ENTITY_t tag, T*& data) {

@@ -20,7 +20,7 @@ PK_ERROR_code_t PK_POINT_create(const PK_POINT_sf_t* point_sf, PK_POINT_t* point
         if (!point_sf || !point)
             return PK_ERROR_bad_value;
         const gp_Pnt position = pk::to_pnt(point_sf->position);
-        if (!std::isfinite(position.X()) || !std::isfinite(position.Y()) || !std::isfinite(position.Z()))
+        if (!pk::is_finite(position))
             return PK_ERROR_bad_value;
         pk::Entity entity;
         entity.cls = PK_CLASS_point;
@@ -49,6 +49,8 @@ PK_ERROR_code_t PK_LINE_create(const PK_LINE_sf_t* line_sf, PK_LINE_t* line) {
         gp_Dir direction;
         if (PK_ERROR_code_t error = pk::to_dir(line_sf->basis_set.axis, &direction))
             return error;
+        if (!pk::is_finite(pk::to_pnt(line_sf->basis_set.location)))
+            return PK_ERROR_bad_value;
         return pk::add_curve(s, {new Geom_Line(pk::to_pnt(line_sf->basis_set.location), direction)}, line);
     });
 }
@@ -200,6 +202,20 @@ PK_ERROR_code_t add_surf(Session& s, const Handle(Geom_Surface) & surf, PK_SURF_
     entity.data = SurfData{surf};
     *tag = s.entities.add(std::move(entity));
     return PK_ERROR_no_errors;
+}
+
+bool range_is_valid(double low, double high, double first, double last, bool periodic) {
+    if (!std::isfinite(low) || !std::isfinite(high) || !(low < high))
+        return false;
+    if (periodic)
+        return true;
+    const double slack = Precision::PConfusion();
+    return low >= first - slack && high <= last + slack;
+}
+
+bool interval_is_valid(const Handle(Geom_Curve) & curve, const PK_INTERVAL_t& interval) {
+    return range_is_valid(interval.value[0], interval.value[1], curve->FirstParameter(),
+                          curve->LastParameter(), curve->IsPeriodic());
 }
 
 double within_model(double parameter) {

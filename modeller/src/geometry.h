@@ -44,4 +44,9 @@ inline constexpr double model_half_size = 500.0;
 // Unbounded ranges are answered within model space.
 double within_model(double parameter);
 
+// A parameter range [low, high] must be finite, increasing, and within the geometry's own range where that
+// is bounded (periodic directions have no bound).
+bool range_is_valid(double low, double high, double first, double last, bool periodic);
+bool interval_is_valid(const Handle(Geom_Curve) & curve, const PK_INTERVAL_t& interval);
+
 } // namespace pk

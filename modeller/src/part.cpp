@@ -28,29 +28,6 @@ template <class Options> PK_ERROR_code_t check_request(const char* key, const Op
                                                                  : PK_ERROR_unsupported_format;
 }
 
-// The attributes of a body and of its sub-shapes, keyed by class and place in the body's order.
-std::vector<TransmitAttrib> body_attribs(Session& s, PK_BODY_t body_tag) {
-    std::vector<TransmitAttrib> attribs;
-    auto add_of = [&](PK_ENTITY_t owner, PK_CLASS_t owner_class, int owner_index) {
-        for (PK_ATTRIB_t tag : s.entities.find(owner)->attribs) {
-            const auto& attrib = std::get<AttribData>(s.entities.find(tag)->data);
-            const auto& attdef = std::get<AttdefData>(s.entities.find(attrib.attdef)->data);
-            attribs.push_back({owner_class, owner_index, attdef.name, attrib.fields});
-        }
-    };
-    add_of(body_tag, PK_CLASS_body, 0);
-    BodyData& body = std::get<BodyData>(s.entities.find(body_tag)->data);
-    for (const PK_ENTITY_t member : body.members) {
-        const Entity& entity = *s.entities.find(member);
-        const auto* topol = std::get_if<TopolData>(&entity.data);
-        if (!topol || entity.attribs.empty())
-            continue;
-        const auto kind = owner_kind(entity.cls);
-        add_of(member, entity.cls, body.shapes_of(*kind).FindIndex(topol->shape));
-    }
-    return attribs;
-}
-
 PK_ERROR_code_t write_file(Session& s, const char* key, const std::string& text) {
     const auto& fru = s.frustrum;
     const int guise = PK_FRU_guise_transmit, format = PK_FRU_format_text;
@@ -101,36 +78,12 @@ PK_ERROR_code_t read_file(Session& s, const char* key, std::string* text) {
 PK_ERROR_code_t add_received(Session& s, const std::vector<TransmitBody>& bodies,
                              std::vector<PK_PART_t>* parts) {
     for (const auto& body : bodies) {
-        for (const auto& attrib : body.attribs) {
-            const PK_ATTDEF_t attdef = find_attdef(s, attrib.attdef);
-            if (attdef == PK_ENTITY_null)
-                return PK_ERROR_transmit_file_corrupt;
-            const auto& sizes = std::get<AttdefData>(s.entities.find(attdef)->data).field_sizes;
-            if (attrib.fields.size() != sizes.size())
-                return PK_ERROR_transmit_file_corrupt;
-            for (size_t f = 0; f < sizes.size(); ++f) {
-                if (attrib.fields[f].size() != static_cast<size_t>(sizes[f]))
-                    return PK_ERROR_transmit_file_corrupt;
-            }
-        }
+        if (!body_attribs_fit(s, body.attribs))
+            return PK_ERROR_transmit_file_corrupt;
     }
     for (const auto& body : bodies) {
         const PK_BODY_t body_tag = add_body(s, body.shape);
-        for (const auto& attrib : body.attribs) {
-            PK_ENTITY_t owner = body_tag;
-            if (attrib.owner_class != PK_CLASS_body) {
-                BodyData& data = std::get<BodyData>(s.entities.find(body_tag)->data);
-                const TopoDS_Shape sub_shape =
-                    data.shapes_of(*owner_kind(attrib.owner_class))(attrib.owner_index);
-                owner = s.entities.topol_tag(body_tag, sub_shape);
-            }
-            PK_ATTRIB_t made = PK_ENTITY_null;
-            // Definitions and sizes were checked above; an owner class the definition refuses is skipped.
-            if (attach_attrib(s.entities, owner, find_attdef(s, attrib.attdef), &made) != PK_ERROR_no_errors)
-                continue;
-            for (size_t f = 0; f < attrib.fields.size(); ++f)
-                set_field(s.entities, made, static_cast<int>(f), attrib.fields[f]);
-        }
+        apply_body_attribs(s, body_tag, body.attribs);
         parts->push_back(body_tag);
     }
     return PK_ERROR_no_errors;
@@ -151,7 +104,7 @@ PK_ERROR_code_t PK_PART_transmit(int n_parts, const PK_PART_t* parts, const char
             pk::BodyData* body = nullptr;
             if (PK_ERROR_code_t error = s.entities.get(parts[i], body))
                 return error;
-            bodies.push_back({body->shape, pk::body_attribs(s, parts[i])});
+            bodies.push_back({body->shape, pk::collect_body_attribs(s, parts[i])});
         }
         return pk::write_file(s, key, pk::write_transmit_text(bodies));
     });

@@ -1,5 +1,6 @@
 #include "bodies.h"
 #include "call.h"
+#include "geometry.h"
 #include "vectors.h"
 
 #include <modeller/pk_topol.h>
@@ -27,25 +28,13 @@ namespace {
 
 constexpr double edge_tolerance = 1e-7;
 
-// A parameter range [low, high] must be finite, increasing, and within the geometry's own range where that
-// is bounded (periodic directions have no bound).
-bool range_is_valid(double low, double high, double first, double last, bool periodic) {
-    if (!std::isfinite(low) || !std::isfinite(high) || !(low < high))
-        return false;
-    if (periodic)
-        return true;
-    const double slack = Precision::PConfusion();
-    return low >= first - slack && high <= last + slack;
-}
-
 PK_ERROR_code_t make_edge(Session& s, PK_CURVE_t curve_tag, const PK_INTERVAL_t& interval,
                           TopoDS_Edge* edge) {
     CurveData* curve = nullptr;
     if (PK_ERROR_code_t error = s.entities.get(curve_tag, curve))
         return error;
     const Handle(Geom_Curve)& geometry = curve->curve;
-    if (!range_is_valid(interval.value[0], interval.value[1], geometry->FirstParameter(),
-                        geometry->LastParameter(), geometry->IsPeriodic()))
+    if (!interval_is_valid(geometry, interval))
         return PK_ERROR_bad_interval;
     BRepBuilderAPI_MakeEdge maker(geometry, interval.value[0], interval.value[1]);
     if (!maker.IsDone())

@@ -16,16 +16,6 @@ namespace {
 
 constexpr std::string_view magic = "OSTREL_PK_TRANSMIT";
 
-struct OwnerKind {
-    PK_CLASS_t cls;
-    TopAbs_ShapeEnum kind;
-};
-
-constexpr OwnerKind owner_kinds[] = {
-    {PK_CLASS_region, TopAbs_SOLID}, {PK_CLASS_shell, TopAbs_SHELL}, {PK_CLASS_face, TopAbs_FACE},
-    {PK_CLASS_loop, TopAbs_WIRE},    {PK_CLASS_edge, TopAbs_EDGE},   {PK_CLASS_vertex, TopAbs_VERTEX},
-};
-
 // FNV-1a: damage inside a body's BRep text is caught before Open CASCADE reads it.
 std::uint64_t checksum(std::string_view bytes) {
     std::uint64_t hash = 14695981039346656037ull;
@@ -42,7 +32,7 @@ void append_double(std::string& out, double value) {
     out.append(buffer, result.ptr);
 }
 
-void append_attrib(std::string& out, const TransmitAttrib& attrib) {
+void append_attrib(std::string& out, const BodyAttrib& attrib) {
     out += "attrib " + std::to_string(attrib.owner_class) + ' ' + std::to_string(attrib.owner_index) + ' ' +
            attrib.attdef + ' ' + std::to_string(attrib.fields.size());
     for (const auto& field : attrib.fields) {
@@ -153,7 +143,7 @@ PK_ERROR_code_t read_keyword_line(Reader& reader, std::string_view keyword) {
     return line == keyword ? PK_ERROR_no_errors : PK_ERROR_transmit_file_corrupt;
 }
 
-bool parse_attrib(std::string_view line, size_t limit, TransmitAttrib* attrib) {
+bool parse_attrib(std::string_view line, size_t limit, BodyAttrib* attrib) {
     Words words(line);
     std::string_view name;
     size_t n_fields = 0;
@@ -177,7 +167,7 @@ bool parse_attrib(std::string_view line, size_t limit, TransmitAttrib* attrib) {
 }
 
 // The attribute's owner must exist in the body.
-bool owner_exists(const TopoDS_Shape& shape, const TransmitAttrib& attrib) {
+bool owner_exists(const TopoDS_Shape& shape, const BodyAttrib& attrib) {
     if (attrib.owner_class == PK_CLASS_body)
         return attrib.owner_index == 0;
     const auto kind = owner_kind(attrib.owner_class);
@@ -258,14 +248,6 @@ PK_ERROR_code_t read_magic(Reader& reader, std::string_view text) {
 }
 
 } // namespace
-
-std::optional<TopAbs_ShapeEnum> owner_kind(PK_CLASS_t owner_class) {
-    for (const auto& entry : owner_kinds) {
-        if (entry.cls == owner_class)
-            return entry.kind;
-    }
-    return std::nullopt;
-}
 
 std::string write_transmit_text(const std::vector<TransmitBody>& bodies) {
     std::string out = std::string(magic) + ' ' + std::to_string(transmit_format_version) + '\n';

@@ -32,7 +32,7 @@ PK_ERROR_code_t to_ax2(const PK_AXIS2_sf_t& basis_set, gp_Ax2* ax2) {
     if (std::abs(axis.Dot(ref)) > perpendicular_tolerance)
         return PK_ERROR_not_perpendicular;
     const gp_Pnt location = to_pnt(basis_set.location);
-    if (!std::isfinite(location.X()) || !std::isfinite(location.Y()) || !std::isfinite(location.Z()))
+    if (!is_finite(location))
         return PK_ERROR_bad_value;
     *ax2 = gp_Ax2(location, axis, ref);
     return PK_ERROR_no_errors;

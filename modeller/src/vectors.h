@@ -8,10 +8,16 @@
 #include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
 
+#include <cmath>
+
 namespace pk {
 
 inline gp_Pnt to_pnt(const PK_VECTOR_t& v) {
     return gp_Pnt(v.coord[0], v.coord[1], v.coord[2]);
+}
+
+inline bool is_finite(const gp_Pnt& p) {
+    return std::isfinite(p.X()) && std::isfinite(p.Y()) && std::isfinite(p.Z());
 }
 
 inline PK_VECTOR_t to_vector(const gp_XYZ& xyz) {

@@ -11,4 +11,5 @@
 #include <modeller/pk_part.h>
 #include <modeller/pk_session.h>
 #include <modeller/pk_topol.h>
+#include <modeller/pk_transf.h>
 #include <modeller/pk_types.h>

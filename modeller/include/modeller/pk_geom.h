@@ -55,6 +55,39 @@ PK_ERROR_code_t PK_PLANE_create(const PK_PLANE_sf_t* plane_sf, PK_PLANE_t* plane
 PK_ERROR_code_t PK_PLANE_ask(PK_PLANE_t plane, PK_PLANE_sf_t* plane_sf);
 
 PK_ERROR_code_t PK_CURVE_ask_interval(PK_CURVE_t curve, PK_INTERVAL_t* interval);
+
+typedef struct PK_PARAM_sf_s {
+    PK_INTERVAL_t range;
+    PK_LOGICAL_t is_periodic; // the parameter then wraps round by the range's length
+} PK_PARAM_sf_t;
+
+PK_ERROR_code_t PK_CURVE_ask_param(PK_CURVE_t curve, PK_PARAM_sf_t* param);
+// The parameter of a position on the curve (PK_ERROR_not_on_curve when it lies off it).
+PK_ERROR_code_t PK_CURVE_parameterise_vector(PK_CURVE_t curve, PK_VECTOR_t vector, double* t);
+PK_ERROR_code_t PK_CURVE_find_length(PK_CURVE_t curve, PK_INTERVAL_t interval, double* length);
+// A B-curve of the curve over the interval: exact where it can be, else within the tolerance
+// (PK_ERROR_cant_get_within_tolerance when it cannot). Forcing cubic or non-rational asks for an
+// approximation when the exact curve is not so.
+PK_ERROR_code_t PK_CURVE_make_bcurve(PK_CURVE_t curve, PK_INTERVAL_t interval, PK_LOGICAL_t force_cubic,
+                                     PK_LOGICAL_t force_non_rational, double tolerance, PK_BCURVE_t* bcurve,
+                                     PK_LOGICAL_t* exact);
+
+typedef struct PK_GEOM_range_vector_o_s {
+    int o_t_version = 1;
+} PK_GEOM_range_vector_o_t;
+
+typedef struct PK_range_result_s {
+    double distance;
+    PK_VECTOR_t position;  // the nearest position on the geometry
+    double parameters[2];  // there: t on a curve, (u, v) on a surface
+} PK_range_result_t;
+
+// The nearest position of a point, curve (within its interval) or surface (within its box) to a
+// vector. Options may be null.
+PK_ERROR_code_t PK_GEOM_range_vector(PK_GEOM_t geom, PK_VECTOR_t vector, const PK_GEOM_range_vector_o_t* options,
+                                     PK_range_result_t* result);
+// A transformed copy of a point, curve or surface; the original stays as it is.
+PK_ERROR_code_t PK_GEOM_transform(PK_GEOM_t geom, PK_TRANSF_t transf, double tolerance, PK_GEOM_t* transformed);
 // Position and n_derivs derivatives at t; result holds n_derivs + 1 vectors.
 PK_ERROR_code_t PK_CURVE_eval(PK_CURVE_t curve, double t, int n_derivs, PK_VECTOR_t* result);
 PK_ERROR_code_t PK_SURF_ask_uvbox(PK_SURF_t surf, PK_UVBOX_t* uvbox);

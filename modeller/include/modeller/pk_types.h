@@ -23,6 +23,7 @@ typedef PK_ENTITY_t PK_SURF_t;
 typedef PK_ENTITY_t PK_PLANE_t;
 typedef PK_ENTITY_t PK_ATTDEF_t;
 typedef PK_ENTITY_t PK_ATTRIB_t;
+typedef PK_ENTITY_t PK_TRANSF_t;
 
 inline constexpr PK_ENTITY_t PK_ENTITY_null = 0;
 
@@ -47,6 +48,7 @@ typedef int PK_CLASS_t;
 inline constexpr PK_CLASS_t PK_CLASS_null = 0;
 inline constexpr PK_CLASS_t PK_CLASS_attdef = 1001;
 inline constexpr PK_CLASS_t PK_CLASS_attrib = 1002;
+inline constexpr PK_CLASS_t PK_CLASS_transf = 1003;
 inline constexpr PK_CLASS_t PK_CLASS_point = 2001;
 inline constexpr PK_CLASS_t PK_CLASS_line = 3001;
 inline constexpr PK_CLASS_t PK_CLASS_circle = 3002;
