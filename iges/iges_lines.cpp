@@ -50,9 +50,11 @@ std::string_view IgesLineReader::Peek() {
     std::string_view trimmed = raw.substr(0, raw.find_last_not_of(' ') + 1);
     if (trimmed.size() != kColumns && trimmed.size() >= 8 &&
         IsSectionTail(trimmed.substr(trimmed.size() - 8))) {
-        std::string_view data = trimmed.substr(0, std::min(trimmed.size() - 8, kColumns - 8));
+        // P lines keep their back pointer (the 8 columns before the letter) with the tail.
+        const std::size_t tail = trimmed[trimmed.size() - 8] == 'P' && trimmed.size() >= 16 ? 16 : 8;
+        std::string_view data = trimmed.substr(0, std::min(trimmed.size() - tail, kColumns - tail));
         Copy(data, 0);
-        Copy(trimmed.substr(trimmed.size() - 8), kColumns - 8);
+        Copy(trimmed.substr(trimmed.size() - tail), kColumns - tail);
     } else
         Copy(raw.substr(0, std::min(raw.size(), kColumns)), 0);
     peeked_ = true;

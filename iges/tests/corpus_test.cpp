@@ -1,7 +1,7 @@
 // Every IGES file of the corpus folder: read whole, written back and read again to the same
 // entities; with Open CASCADE's reader available, its counts and Global values agree with ours and
 // it reads what we write without a fail message.
-#include "entity.h"
+#include "entities/all.h"
 #include "iges_reader.h"
 #include "iges_writer.h"
 
@@ -15,6 +15,7 @@
 #include <fstream>
 #include <future>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -207,6 +208,7 @@ struct ProbeResult {
     bool done = false;
     std::map<std::string, std::string> values;
     std::map<int, int> types;
+    std::vector<std::string> failMessages;
 };
 
 // Runs the probe in a process of its own; a crash or a failed read leaves `done` false.
@@ -246,7 +248,9 @@ ProbeResult Probe(const fs::path& file) {
             int type = 0, count = 0;
             std::istringstream(value) >> type >> count;
             result.types[type] = count;
-        } else
+        } else if (key == "fail-message")
+            result.failMessages.push_back(value);
+        else
             result.values[key] = value;
     }
     result.done = WIFEXITED(status) && WEXITSTATUS(status) == 0 && result.values["status"] == "done";
@@ -323,6 +327,205 @@ TEST(CorpusOcct, CountsAndGlobalValuesAgreeAndOurFilesReadWithoutFails) {
         EXPECT_EQ(Trimmed(r.global.nativeSystemId), Trimmed(theirs.values["system"]));
     }
     EXPECT_GT(judged, 0);
+}
+
+template <class T> T* Make(int32_t type) {
+    return static_cast<T*>(NewEntityByType(type));
+}
+
+void AddReals(AggrHandle aggr, std::initializer_list<double> values) {
+    for (double v : values)
+        AppendToAggr(aggr, aggr_code::kReal, v);
+}
+
+// One entity of every type the export writes, each referring to entities of the right kinds.
+void BuildStoreOfEveryType() {
+    EnsureEntityStore();
+    auto* line = Make<cIGES110>(110);
+    line->X2 = 10;
+    auto* line2 = Make<cIGES110>(110);
+    line2->Y1 = line2->Y2 = 5;
+    line2->X2 = 10;
+    auto* arc = Make<cIGES100>(100);
+    arc->X2 = 1;
+    arc->Y3 = 1;
+    auto* composite = Make<cIGES102>(102);
+    composite->AddMember(line->deNumber);
+    auto* conic = Make<cIGES104>(104);
+    conic->F = -1;
+    conic->X1 = 1;
+    conic->Y2 = 1;
+    auto* copious = Make<cIGES106>(106);
+    copious->IP = 2;
+    copious->form = 12;
+    AddReals(copious->coordinates, {0, 0, 0, 1, 0, 0, 1, 1, 0});
+    auto* plane = Make<cIGES108>(108);
+    plane->C = 1;
+    auto* pspline = Make<cIGES112>(112);
+    pspline->CTYPE = 3;
+    pspline->N = 1;
+    AddReals(pspline->breakPoints, {0, 1});
+    AddReals(pspline->coefficients, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    auto* psurface = Make<cIGES114>(114);
+    psurface->CTYPE = 3;
+    AddReals(psurface->TU, {0, 1});
+    AddReals(psurface->TV, {0, 1});
+    for (int i = 0; i < 48 * 4; ++i)
+        AppendToAggr(psurface->coefficients, aggr_code::kReal, i % 17 == 1 ? 1.0 : 0.0);
+    Make<cIGES116>(116);
+    auto* ruled = Make<cIGES118>(118);
+    ruled->DE1 = line->deNumber;
+    ruled->DE2 = line2->deNumber;
+    auto* revolved = Make<cIGES120>(120);
+    revolved->L = line->deNumber;
+    revolved->C = line2->deNumber;
+    auto* tabulated = Make<cIGES122>(122);
+    tabulated->DE = arc->deNumber;
+    tabulated->LZ = 5;
+    auto* axis = Make<cIGES123>(123);
+    axis->Z = 1;
+    auto* refdir = Make<cIGES123>(123);
+    refdir->X = 1;
+    auto* matrix = Make<cIGES124>(124);
+    auto* bspline = Make<cIGES126>(126);
+    bspline->M = 1;
+    bspline->PROP3 = 1;
+    bspline->AddKnot(0, 2);
+    bspline->AddKnot(1, 2);
+    bspline->AddPole(0, 0, 0, 1);
+    bspline->AddPole(10, 0, 0, 1);
+    bspline->V1 = 1;
+    auto* bsurface = Make<cIGES128>(128);
+    bsurface->M1 = bsurface->M2 = 1;
+    bsurface->PROP3 = 1;
+    bsurface->exportKnotsS = bsurface->exportKnotsT = {0, 0, 1, 1};
+    bsurface->exportWeights = {1, 1, 1, 1};
+    bsurface->exportPoles = {0, 0, 0, 10, 0, 0, 0, 10, 0, 10, 10, 0};
+    auto* pcurve = Make<cIGES126>(126);
+    pcurve->M = 1;
+    pcurve->PROP1 = 1;
+    pcurve->PROP3 = 1;
+    pcurve->AddKnot(0, 2);
+    pcurve->AddKnot(1, 2);
+    pcurve->AddPole(0, 0, 0, 1);
+    pcurve->AddPole(1, 0, 0, 1);
+    pcurve->ZNORM = 1;
+    auto* boundary = Make<cIGES141>(141);
+    boundary->TYPE = 1;
+    boundary->PREF = 1;
+    boundary->SPTR = bsurface->deNumber;
+    AggrHandle pcurves = CreateAggr();
+    AppendToAggr(pcurves, aggr_code::kInt, pcurve->deNumber);
+    AppendToAggr(boundary->curves, aggr_code::kInt, bspline->deNumber);
+    AppendToAggr(boundary->curves, aggr_code::kInt, 1);
+    AppendToAggr(boundary->curves, aggr_code::kInt, pcurves);
+    auto* onSurface = Make<cIGES142>(142);
+    onSurface->CRTN = 1;
+    onSurface->SPTR = bsurface->deNumber;
+    onSurface->BPTR = pcurve->deNumber;
+    onSurface->CPTR = bspline->deNumber;
+    onSurface->PREF = 1;
+    auto* bounded = Make<cIGES143>(143);
+    bounded->TYPE = 1;
+    bounded->SPTR = bsurface->deNumber;
+    AppendToAggr(bounded->boundaries, aggr_code::kInt, boundary->deNumber);
+    auto* trimmed = Make<cIGES144>(144);
+    trimmed->PTS = bsurface->deNumber;
+    trimmed->SetOuterBoundary(onSurface->deNumber);
+    auto* block = Make<cIGES150>(150);
+    block->LX = block->LY = block->LZ = 1;
+    block->I1 = block->K2 = 1;
+    auto* wedge = Make<cIGES152>(152);
+    wedge->LX = wedge->LY = wedge->LZ = 1;
+    wedge->I1 = wedge->K2 = 1;
+    auto* cylinder = Make<cIGES154>(154);
+    cylinder->H = cylinder->R = cylinder->K1 = 1;
+    auto* cone = Make<cIGES156>(156);
+    cone->H = cone->R1 = cone->K1 = 1;
+    cone->R2 = 0.5;
+    auto* sphere = Make<cIGES158>(158);
+    sphere->R = 1;
+    auto* torus = Make<cIGES160>(160);
+    torus->R1 = 2;
+    torus->R2 = torus->K1 = 1;
+    auto* revolution = Make<cIGES162>(162);
+    revolution->PTR = line2->deNumber;
+    revolution->T = 1;
+    revolution->I1 = 1;
+    auto* extrusion = Make<cIGES164>(164);
+    extrusion->PTR = arc->deNumber;
+    extrusion->L = extrusion->K1 = 1;
+    auto* ellipsoid = Make<cIGES168>(168);
+    ellipsoid->LX = ellipsoid->LY = ellipsoid->LZ = 1;
+    ellipsoid->I1 = ellipsoid->K2 = 1;
+    auto* assembly = Make<cIGES184>(184);
+    AppendToAggr(assembly->items, aggr_code::kInt, block->deNumber);
+    AppendToAggr(assembly->matrices, aggr_code::kInt, matrix->deNumber);
+    auto* location = Make<cIGES116>(116);
+    auto* planeSurface = Make<cIGES190>(190);
+    planeSurface->LOC = location->deNumber;
+    planeSurface->NORMAL = axis->deNumber;
+    auto* cylSurface = Make<cIGES192>(192);
+    cylSurface->form = 1;
+    cylSurface->LOC = location->deNumber;
+    cylSurface->AXIS = axis->deNumber;
+    cylSurface->RADIUS = 1;
+    cylSurface->REFDIR = refdir->deNumber;
+    auto* coneSurface = Make<cIGES194>(194);
+    coneSurface->LOC = location->deNumber;
+    coneSurface->AXIS = axis->deNumber;
+    coneSurface->RADIUS = 1;
+    coneSurface->SANG = 0.5;
+    auto* sphereSurface = Make<cIGES196>(196);
+    sphereSurface->LOC = location->deNumber;
+    sphereSurface->RADIUS = 1;
+    auto* torusSurface = Make<cIGES198>(198);
+    torusSurface->LOC = location->deNumber;
+    torusSurface->AXIS = axis->deNumber;
+    torusSurface->MAJRAD = 2;
+    torusSurface->MINRAD = 1;
+    auto* colour = Make<cIGES314>(314);
+    colour->CC1 = 100;
+    line->color = -colour->deNumber;
+    auto* vertices = Make<cIGES502>(502);
+    const int v1 = vertices->AddVertex(0, 0, 0);
+    const int v2 = vertices->AddVertex(10, 0, 0);
+    auto* edges = Make<cIGES504>(504);
+    const int e1 = edges->AddEdge(line->deNumber, vertices->deNumber, v1, vertices->deNumber, v2);
+    auto* loop = Make<cIGES508>(508);
+    loop->AddEdgeUse(edges->deNumber, e1, 1, 0);
+    loop->AddEdgeUse(edges->deNumber, e1, 0, 0);
+    auto* face = Make<cIGES510>(510);
+    face->SURF = planeSurface->deNumber;
+    face->AddLoop(loop->deNumber);
+    auto* shell = Make<cIGES514>(514);
+    shell->AddFace(face->deNumber, 1);
+    auto* solid = Make<cIGES186>(186);
+    solid->AddShell(shell->deNumber, 1);
+}
+
+TEST(CorpusOcct, AFileOfEveryWrittenTypeReadsWithoutFails) {
+    DeleteAllEntities(GetEntityCount());
+    BuildStoreOfEveryType();
+    std::set<int> types;
+    for (const auto& [type, n] : StoreTypes())
+        types.insert(type);
+    const fs::path path = WorkDir("every-type") / "every_type.igs";
+    std::string error;
+    ASSERT_TRUE(WriteIgesFile(path.string(), {}, error)) << error;
+    const std::map<int, int> ours = StoreTypes();
+    DeleteAllEntities(GetEntityCount());
+    const ProbeResult occt = Probe(path);
+    ASSERT_TRUE(occt.done);
+    for (const std::string& message : occt.failMessages)
+        ADD_FAILURE() << message;
+    EXPECT_EQ(occt.values.at("fails"), "0");
+    EXPECT_EQ(occt.types, ours);
+    std::vector<int32_t> exported;
+    for (int32_t type : KnownEntityTypes())
+        if (type != 308 && type != 408)
+            exported.push_back(type);
+    EXPECT_EQ(std::vector<int32_t>(types.begin(), types.end()), exported);
 }
 
 #endif
