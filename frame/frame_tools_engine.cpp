@@ -163,19 +163,11 @@ bool CFrameToolsEngine::CreateTools() {
 
 bool CFrameToolsEngine::CreatePanes() {
     CZRDockingPaneManager& panes = m_pFrame->GetDockingPaneManager();
-    ui::DockingPane* groupBFirst = nullptr;
-    ui::DockingPane* previous = nullptr;
-    Group group = Group::A;
-    std::vector<ui::DockingPane*> firsts;
+    std::array<std::vector<ui::DockingPane*>, 3> groups;
     for (const PaneRow& row : kPanes) {
         ui::Window* window = PaneMember(row.pane);
         if (!window)
             continue;
-        if (row.group != group || firsts.empty()) {
-            group = row.group;
-            previous = nullptr;
-        }
-        const bool first = previous == nullptr;
         ui::DockingPane* pane = nullptr;
         switch (row.group) {
         case Group::A:
@@ -184,9 +176,11 @@ bool CFrameToolsEngine::CreatePanes() {
         case Group::B:
             pane = panes.createPane(row.pane, {240, 120}, ui::DockDirection::Left);
             break;
-        case Group::C:
-            pane = panes.createPane(row.pane, {240, 60}, ui::DockDirection::Left, groupBFirst);
+        case Group::C: {
+            const auto& b = groups[static_cast<int>(Group::B)];
+            pane = panes.createPane(row.pane, {240, 60}, ui::DockDirection::Left, b.empty() ? nullptr : b.front());
             break;
+        }
         }
         if (!pane || !window->createChild(m_pFrame, row.pane, QStringLiteral("STATIC")))
             return false;
@@ -199,16 +193,15 @@ bool CFrameToolsEngine::CreatePanes() {
             panes.images().setIcon(row.pane, icon);
             pane->setIcon(icon);
         }
-        if (previous)
-            panes.attachPane(pane, previous);
-        else
-            firsts.push_back(pane);
-        if (first && row.group == Group::B)
-            groupBFirst = pane;
-        previous = pane;
+        groups[static_cast<int>(row.group)].push_back(pane);
     }
-    for (ui::DockingPane* pane : firsts)
-        panes.showPane(pane, false);
+    // Tabbed only now: a pane split beside a tabbed one would land among its tabs.
+    for (const auto& group : groups) {
+        for (std::size_t i = 1; i < group.size(); ++i)
+            panes.attachPane(group[i], group[i - 1]);
+        if (!group.empty())
+            panes.showPane(group.front(), false);
+    }
 
     const unsigned edition = GetFrameHost().EditionCode();
     std::vector<unsigned> closed(kClosedAtStart.begin(), kClosedAtStart.end());
