@@ -178,7 +178,8 @@ bool CFrameToolsEngine::CreatePanes() {
             break;
         case Group::C: {
             const auto& b = groups[static_cast<int>(Group::B)];
-            pane = panes.createPane(row.pane, {240, 60}, ui::DockDirection::Left, b.empty() ? nullptr : b.front());
+            pane = panes.createPane(row.pane, {240, 60}, ui::DockDirection::Left,
+                                    b.empty() ? nullptr : b.front());
             break;
         }
         }

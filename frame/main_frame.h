@@ -32,6 +32,7 @@ public:
     void RedirectAltKeyUp(ui::WindowHandle target);
 
     CZRDockingPaneManager& GetDockingPaneManager() { return m_paneManager; }
+    ui::DockingPaneManager* dockingPanes() override { return &m_paneManager; }
     CZRTabClientWnd& GetTabClient() { return m_tabClient; }
     ui::CommandBar* GetMenuBar() const { return m_pMenuBar; }
     bool WasShown() const { return m_bShown; }

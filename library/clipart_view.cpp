@@ -1,7 +1,13 @@
 #include "library/clipart_view.h"
 
 #include "kernel_api/documents/zr_session_state.h"
+#include "kernel_api/messages.h"
+#include "library/library_ids.h"
+#include "platform/ui/docking.h"
+#include "platform/ui/frame_window.h"
 #include "platform/ui/prop_exchange.h"
+
+#include <algorithm>
 
 CClipartView* CClipartView::s_head = nullptr;
 CClipartView* CClipartView::s_tail = nullptr;
@@ -47,8 +53,82 @@ void CClipartView::DoPropExchange(ui::PropExchange* exchange, ui::DockingPane*) 
 }
 
 void CClipartView::DetachLibrary(const CZRLibrary* library) {
+    std::erase(m_libraries, library);
     if (!library || m_library != library)
         return;
     m_folderPath = library->GetFolder();
     m_library = nullptr;
+}
+
+void CClipartView::AddLibrary(CZRLibrary* library) {
+    if (!library)
+        return;
+    if (std::find(m_libraries.begin(), m_libraries.end(), library) == m_libraries.end())
+        m_libraries.push_back(library);
+    m_library = library;
+    m_subFolder.clear();
+    UpdatePaneTitle();
+}
+
+QString CClipartView::PaneTitle() const {
+    if (m_mode == ModeLibrary && m_library)
+        return m_subFolder.isEmpty()
+                   ? m_library->GetName()
+                   : QStringLiteral("<") + m_library->GetName() + QStringLiteral(">") + m_subFolder;
+    if (m_mode == ModeLibrary && !m_folderPath.isEmpty())
+        return m_folderPath;
+    return m_title;
+}
+
+ui::DockingPane* CClipartView::UpdatePaneTitle(ui::DockingPane* pane) const {
+    if (!pane)
+        pane = GetWindowDockingPane(this);
+    if (!pane)
+        return nullptr;
+    const QString title = PaneTitle();
+    pane->setTitle(title);
+    pane->setTabCaption(title);
+    return pane;
+}
+
+void CClipartView::CloseCartulaFolder() {
+    if (m_mode != ModePdmFolder)
+        return;
+    m_hasContent = false;
+    m_title = ZRGetMessage(libraryid::MsgPdmFolderClosed);
+    UpdatePaneTitle();
+}
+
+bool CClipartView::CreateContent(ui::DockingPane* pane) {
+    // Add-on windows come from their add-on, which is not loaded here: none is made.
+    m_hasContent = m_mode != ModeApplication;
+    UpdatePaneTitle(pane);
+    return m_hasContent;
+}
+
+void CClipartView::DestroyContent() {
+    if (m_mode == ModePdmFolder)
+        CloseCartulaFolder();
+    m_hasContent = false;
+}
+
+ui::DockingPane* GetWindowDockingPane(const ui::Window* toolWindow) {
+    auto* frame = dynamic_cast<ui::FrameWindow*>(ui::mainWindow());
+    ui::DockingPaneManager* panes = frame ? frame->dockingPanes() : nullptr;
+    return panes && toolWindow ? panes->findPane(toolWindow->controlId()) : nullptr;
+}
+
+void SetWindowPaneIcon(const ui::Window* toolWindow, const QIcon& icon) {
+    ui::DockingPane* pane = GetWindowDockingPane(toolWindow);
+    if (!pane)
+        return;
+    pane->manager()->images().setIcon(toolWindow->controlId(), icon);
+    pane->setIcon(icon);
+}
+
+CClipartView* FindToolWindowById(unsigned id) {
+    for (CClipartView* v = CClipartView::Head(); v; v = v->Next())
+        if (v->controlId() == id)
+            return v;
+    return nullptr;
 }

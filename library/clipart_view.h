@@ -7,7 +7,19 @@
 
 #include <QRect>
 
+#include <vector>
+
 class CZRLibrary;
+class QIcon;
+class CClipartView;
+
+// The docking pane of a tool window (the pane whose id is the window's control id) in the main
+// window's pane manager; null when there is none.
+ui::DockingPane* GetWindowDockingPane(const ui::Window* toolWindow);
+// Sets the icon of the tool window's pane, kept in the pane images under the window's id.
+void SetWindowPaneIcon(const ui::Window* toolWindow, const QIcon& icon);
+// The tool window with this control id, or null.
+CClipartView* FindToolWindowById(unsigned id);
 
 class CClipartView : public ui::Window, public IZRDockingPaneChild {
 public:
@@ -32,6 +44,21 @@ public:
     void DoPropExchange(ui::PropExchange* exchange, ui::DockingPane* pane) override;
 
     bool CanDestroyWithPane() const { return m_mode != ModeApplication; }
+    // Adds the library to the view's choice and shows it.
+    void AddLibrary(CZRLibrary* library);
+    void SetSubFolder(const QString& subFolder) { m_subFolder = subFolder; }
+    // The title the pane shows: the library name, "<library>" and the sub-folder, the folder
+    // path, or the stored title.
+    QString PaneTitle() const;
+    // Sets the pane's title and tab caption (null: the view's own pane); returns the pane.
+    ui::DockingPane* UpdatePaneTitle(ui::DockingPane* pane = nullptr) const;
+    // A PDM folder view lets go of its hosted control; its pane then shows message 3393.
+    void CloseCartulaFolder();
+    // The view's content, made when its pane first shows; false for an add-on window whose
+    // add-on made none.
+    bool CreateContent(ui::DockingPane* pane);
+    void DestroyContent();
+    bool HasContent() const { return m_hasContent; }
     void SetTitle(const QString& title) { m_title = title; }
     // When the library goes, the view keeps its folder instead.
     void DetachLibrary(const CZRLibrary* library);
@@ -66,5 +93,8 @@ private:
     int m_savedState = StateNone;
     bool m_shown = false;
     CZRLibrary* m_library = nullptr;
+    std::vector<CZRLibrary*> m_libraries; // the view's choice of libraries
     QString m_folderPath;
+    QString m_subFolder;
+    bool m_hasContent = false;
 };

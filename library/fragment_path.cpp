@@ -2,15 +2,13 @@
 
 #include "kernel_api/documents/zr_session_state.h"
 
-#include <QDir>
+#include <QFileInfo>
 
 void SetFragmentPath(CFragmentPath& record, const QString& fileName, const CZRLibrary* library,
                      const QString& subFolder) {
-    record.m_fullPath = library && !library->GetFolder().isEmpty()
-                            ? QDir(library->GetFolder()).filePath(subFolder + fileName)
-                            : fileName;
+    record.m_fullPath = fileName;
     record.m_libraryReference.clear();
     if (library)
-        record.m_libraryReference =
-            QStringLiteral("<") + library->GetName() + QStringLiteral(">") + subFolder + fileName;
+        record.m_libraryReference = QStringLiteral("<") + library->GetName() + QStringLiteral(">") +
+                                    subFolder + QFileInfo(fileName).fileName();
 }

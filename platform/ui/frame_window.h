@@ -12,6 +12,7 @@ class QMdiArea;
 namespace ui {
 
 class CommandBars;
+class DockingPaneManager;
 class StatusBar;
 
 class FrameWindow : public Window {
@@ -29,6 +30,8 @@ public:
     CommandBars* initCommandBars(std::unique_ptr<CommandBars> bars);
     void setStatusBar(StatusBar* bar);
     StatusBar* statusBar() const { return statusBar_; }
+    // The frame's docking-pane manager, null when it has none.
+    virtual DockingPaneManager* dockingPanes() { return nullptr; }
 
     // Brings command bars and status bar up to date with the handlers (the idle update).
     void updateCommandUi();

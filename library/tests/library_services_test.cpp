@@ -1,0 +1,134 @@
+#include "kernel_api/documents/zr_session_state.h"
+#include "library/cartula_frame.h"
+#include "library/clipart_view.h"
+#include "library/fragment_path.h"
+#include "library/prototype_override.h"
+#include "platform/core/texts.h"
+#include "platform/ui/docking.h"
+#include "platform/ui/frame_window.h"
+#include "platform/ui/prop_exchange.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(FragmentPath, CarriesThePathAndWithALibraryItsReference) {
+    CFragmentPath record;
+    record.m_libraryReference = "stale";
+    SetFragmentPath(record, "/libs/bolts/m8.grb", nullptr, "");
+    EXPECT_EQ(record.m_fullPath, "/libs/bolts/m8.grb");
+    EXPECT_EQ(record.m_libraryReference, "");
+
+    const CZRLibrary library("Fasteners", "/libs");
+    SetFragmentPath(record, "/libs/bolts/m8.grb", &library, "bolts\\");
+    EXPECT_EQ(record.m_libraryReference, "<Fasteners>bolts\\m8.grb");
+}
+
+TEST(CartulaFrame, PaneTitlesFollowThePdmIntegration) {
+    struct Case {
+        int kind;
+        bool pdm;
+        bool menu;
+        QString title;
+    } cases[] = {
+        {0, false, false, QString::fromUtf8("Рабочий стол")},
+        {1, false, false, QString::fromUtf8("Избранное")},
+        {2, false, true, QString::fromUtf8("&Хранилище")},
+        {0, true, false, platform::LoadText(42154)},
+        {1, true, true, "&" + platform::LoadText(42156)},
+        {2, true, false, platform::LoadText(42155)},
+        {3, true, true, ""},
+        {-1, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        Tessel().SetIntegrationOn(c.pdm);
+        EXPECT_EQ(CCartulaFrame::GetPaneTitle(c.kind, c.menu), c.title) << c.kind << c.pdm << c.menu;
+    }
+    EXPECT_FALSE(platform::LoadText(42154).isEmpty());
+    Tessel().SetIntegrationOn(false);
+    EXPECT_FALSE(CCartulaFrame(0).IsAvailable());
+}
+
+TEST(PrototypeOverride, PutsThePreviousChoiceBackOnce) {
+    NewDocumentPrototypeOverride() = "A.grb";
+    {
+        CPrototypeOverride guard("B.grb");
+        EXPECT_EQ(NewDocumentPrototypeOverride(), "B.grb");
+        guard.Restore();
+        EXPECT_TRUE(guard.IsRestored());
+        EXPECT_EQ(NewDocumentPrototypeOverride(), "A.grb");
+        NewDocumentPrototypeOverride() = "C.grb"; // a later change is not undone by the destructor
+    }
+    EXPECT_EQ(NewDocumentPrototypeOverride(), "C.grb");
+    {
+        CPrototypeOverride same("C.grb"); // nothing to change, nothing to put back
+        NewDocumentPrototypeOverride() = "D.grb";
+    }
+    EXPECT_EQ(NewDocumentPrototypeOverride(), "D.grb");
+    { CPrototypeOverride guard("E.grb"); }
+    EXPECT_EQ(NewDocumentPrototypeOverride(), "D.grb");
+    NewDocumentPrototypeOverride().clear();
+}
+
+TEST(ClipartView, ToolWindowsStandInOneListInTheOrderMade) {
+    const auto list = [] {
+        std::vector<const CClipartView*> out;
+        for (const CClipartView* v = CClipartView::Head(); v; v = v->Next())
+            out.push_back(v);
+        return out;
+    };
+    CZRLibrary library("Fasteners", "/libs");
+    auto* a = new CClipartView(&library);
+    auto* b = new CClipartView(QString("/drawings/"));
+    auto* c = new CClipartView("addon.key", 7, "Add-on", nullptr, true);
+    EXPECT_EQ(list(), (std::vector<const CClipartView*>{a, b, c}));
+    EXPECT_EQ(CClipartView::Tail(), c);
+    delete b;
+    EXPECT_EQ(list(), (std::vector<const CClipartView*>{a, c}));
+    EXPECT_EQ(c->Prev(), a);
+
+    EXPECT_EQ(a->Mode(), CClipartView::ModeLibrary);
+    EXPECT_EQ(c->Mode(), CClipartView::ModeApplication);
+    EXPECT_TRUE(c->IsApplicationPane() && c->IsApplicationWindow() && c->DockNext());
+    EXPECT_FALSE(c->CanDestroyWithPane());
+    EXPECT_TRUE(a->CanDestroyWithPane());
+    EXPECT_EQ(a->PaneTitle(), "Fasteners");
+    a->SetSubFolder("bolts\\");
+    EXPECT_EQ(a->PaneTitle(), "<Fasteners>bolts\\");
+    a->DetachLibrary(&library);
+    EXPECT_EQ(a->Library(), nullptr);
+    EXPECT_EQ(a->PaneTitle(), "/libs");
+    delete a;
+    delete c;
+    EXPECT_EQ(CClipartView::Head(), nullptr);
+    EXPECT_EQ(CClipartView::Tail(), nullptr);
+}
+
+TEST(ClipartView, SavesItsOwnKeysAndFindsItsPane) {
+    CClipartView view("addon.key", 7, "Add-on", nullptr, false);
+    auto store = ui::PropExchange::forStoring("Pane");
+    view.DoPropExchange(store.get(), nullptr);
+    auto load = ui::PropExchange::fromXml(store->toXml(), "Pane");
+    QString key;
+    int id = 0;
+    load->exchange("ClipartView_AppKey", key, "");
+    load->exchange("ClipartView_WindowID", id, 0);
+    EXPECT_EQ(key, "addon.key");
+    EXPECT_EQ(id, 7);
+
+    EXPECT_EQ(GetWindowDockingPane(&view), nullptr) << "no main window";
+    struct Frame : ui::FrameWindow {
+        ui::DockingPaneManager panes;
+        ui::DockingPaneManager* dockingPanes() override { return &panes; }
+    } frame;
+    ASSERT_TRUE(frame.createFrame("Frame"));
+    frame.panes.install(&frame);
+    ui::DockingPane* pane = frame.panes.createPane(11000, {100, 100}, ui::DockDirection::Left);
+    ui::setMainWindow(&frame);
+    view.setControlId(11000);
+    EXPECT_EQ(GetWindowDockingPane(&view), pane);
+    EXPECT_EQ(FindToolWindowById(11000), &view);
+    EXPECT_EQ(view.UpdatePaneTitle(), pane);
+    EXPECT_EQ(pane->title(), "Add-on");
+    ui::setMainWindow(nullptr);
+}
