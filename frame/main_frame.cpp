@@ -266,16 +266,24 @@ void CMainFrame::AttachTabbedWorkspace(bool attach) {
     if (m_tabClient.isAttached() == attach || !mdiArea())
         return;
     GetFrameHost().CancelAllCommands(nullptr);
-    const std::vector<ui::MdiChildWindow*> children = this->children();
+    QMdiArea* area = mdiArea();
+    // Bottom to top: the active child comes last, so activating them in turn keeps it active.
+    const QList<QMdiSubWindow*> children = area->subWindowList(QMdiArea::StackingOrder);
+    QMdiSubWindow* active = area->activeSubWindow();
     if (!attach) {
         m_tabClient.detach();
-        for (ui::MdiChildWindow* child : children) {
-            child->subWindow()->setWindowFlags(Qt::SubWindow);
-            child->subWindow()->showNormal();
-        }
-        mdiArea()->cascadeSubWindows();
+        for (QMdiSubWindow* child : children)
+            child->showNormal();
+        for (QMdiSubWindow* child : children)
+            area->setActiveSubWindow(child);
+        area->cascadeSubWindows();
     } else {
+        for (QMdiSubWindow* child : children)
+            if (child->isMinimized())
+                child->showNormal();
         m_tabClient.attach(this, kTabFlags);
+        if (active)
+            area->setActiveSubWindow(active);
     }
 }
 

@@ -2,11 +2,13 @@
 #include "frame/main_frame.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
+#include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/documents/zr_view.h"
 #include "kernel_api/documents/zr_view_commands.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/zr_command_container.h"
 #include "platform/ui/command_update.h"
+#include "platform/ui/message_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -318,4 +320,112 @@ TEST_F(FrameFixture, CloseStopsWhenTheSaveQuestionIsCancelled) {
     frame.send(ui::msg::Close);
     EXPECT_EQ(g_log, "cancel ask skip workspace profiles closing ");
     EXPECT_FALSE(frame.isWindow());
+}
+
+namespace {
+class KeyRecorder : public ui::Window {
+public:
+    KeyRecorder() {
+        messageMap().onMessage(ui::msg::SysKeyUp, [this](const ui::Message& m) {
+            keys.push_back(m.wParam);
+            return ui::LResult{0};
+        });
+    }
+    std::vector<ui::WParam> keys;
+};
+
+ui::Message KeyDown(ui::WParam vk, Qt::KeyboardModifiers mods) {
+    return ui::Message{ui::msg::KeyDown, vk, 0, ui::KeyInput{0, static_cast<int>(mods.toInt())}};
+}
+
+class SuppressingCommand : public ZRCmdMsg {
+public:
+    unsigned GetCommandID() const override { return 4400; }
+    bool SuppressAccelerators() const override { return true; }
+};
+} // namespace
+
+TEST_F(FrameFixture, AltKeyUpGoesWhereTheProxyAskedOnceOnly) {
+    KeyRecorder target;
+    frame.RedirectAltKeyUp(target.handle());
+    const ui::Message altUp{ui::msg::SysKeyUp, ui::key::Menu, 0};
+    EXPECT_TRUE(frame.PreTranslateMessage(altUp));
+    EXPECT_FALSE(frame.PreTranslateMessage(altUp));
+    EXPECT_EQ(target.keys, std::vector<ui::WParam>{ui::key::Menu});
+
+    // Losing the application's activation also delivers the pending key-up.
+    frame.RedirectAltKeyUp(target.handle());
+    frame.send(ui::msg::ActivateApp, 0);
+    EXPECT_EQ(target.keys.size(), 2u);
+    EXPECT_FALSE(frame.PreTranslateMessage(altUp));
+}
+
+TEST_F(FrameFixture, AcceleratorsRunTheirCommandUnlessTheRunningCommandTakesTheKeys) {
+    ui::CommandTarget app;
+    app.messageMap().onCommand(1029, [](unsigned) { Log("save"); });
+    ui::setApplicationTarget(&app);
+    EXPECT_TRUE(frame.PreTranslateMessage(KeyDown('S', Qt::ControlModifier)));
+    EXPECT_EQ(g_log, "save ");
+    EXPECT_FALSE(frame.PreTranslateMessage(KeyDown('S', Qt::NoModifier)));
+
+    OpenDrawing();
+    SuppressingCommand running;
+    view.SetCommand(&running);
+    g_log.clear();
+    EXPECT_FALSE(frame.PreTranslateMessage(KeyDown('S', Qt::ControlModifier)));
+    EXPECT_EQ(g_log, "");
+    EXPECT_TRUE(frame.commandBars()->shortcuts().isEnabled()) << "the table comes back after the key";
+    view.SetCommand(nullptr);
+    ui::setApplicationTarget(nullptr);
+}
+
+TEST_F(FrameFixture, DeviceInputIsDroppedWhileTheUserClicksOrTypes) {
+    const ui::Message device{CZRSpaceballDeviceManager::GetMessage(), 0, 0};
+    EXPECT_FALSE(frame.PreTranslateMessage(device));
+    frame.post(ui::msg::KeyDown, 'A');
+    EXPECT_TRUE(frame.PreTranslateMessage(device));
+    ui::drainPostedMessages();
+    EXPECT_FALSE(frame.PreTranslateMessage(device));
+}
+
+TEST_F(FrameFixture, ActivationMarksTheDrawingAndWakesTheDevice) {
+    OpenDrawing();
+    frame.send(ui::msg::ActivateApp, 1);
+    EXPECT_TRUE(doc.GetDocFlags() & CVek32Doc::kFlagAppActive);
+    EXPECT_TRUE(CZRSpaceballDeviceManager::IsActive());
+    frame.send(ui::msg::ActivateApp, 0);
+    EXPECT_FALSE(CZRSpaceballDeviceManager::IsActive());
+}
+
+TEST_F(FrameFixture, ArrangingWindowsLeavesTheTabbedWorkspaceFirst) {
+    OpenDrawing();
+    ASSERT_TRUE(frame.GetTabClient().isAttached());
+    g_log.clear();
+    EXPECT_EQ(frame.ArrangeWindows(ui::msg::MdiTile, ui::mditile::Horizontal), 1);
+    EXPECT_FALSE(frame.GetTabClient().isAttached());
+    EXPECT_EQ(g_log, "cancel ");
+    EXPECT_EQ(frame.activeChild(), &child);
+    ui::CommandUpdate update(805);
+    ui::routeUpdate(frame, update);
+    EXPECT_EQ(update.check(), 0);
+    frame.send(ui::msg::Command, 805);
+    EXPECT_TRUE(frame.GetTabClient().isAttached());
+}
+
+TEST_F(FrameFixture, WithoutAThemeNoThemeCommandIsCheckedUntilOneIsChosen) {
+    const auto checked = [this] {
+        std::vector<unsigned> ids;
+        for (unsigned id = 1179; id <= 1186; ++id) {
+            ui::CommandUpdate u(id);
+            ui::routeUpdate(frame, u);
+            if (u.check() == 1)
+                ids.push_back(id);
+        }
+        return ids;
+    };
+    frame.SetTheme(CMainFrame::kNoTheme);
+    EXPECT_EQ(checked(), std::vector<unsigned>{});
+    frame.send(ui::msg::Command, 1180);
+    EXPECT_EQ(frame.Theme(), 1);
+    EXPECT_EQ(checked(), std::vector<unsigned>{1180});
 }

@@ -200,6 +200,13 @@ void installMessageLoop() {
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, &onAboutToBlock);
     QCoreApplication::instance()->installEventFilter(new InputFilter);
+    // The application's activation goes to the main window.
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QObject::connect(gui, &QGuiApplication::applicationStateChanged, gui, [](Qt::ApplicationState st) {
+            if (Window* main = mainWindow();
+                main && (st == Qt::ApplicationActive || st == Qt::ApplicationInactive))
+                main->send(msg::ActivateApp, st == Qt::ApplicationActive ? 1 : 0);
+        });
 }
 
 } // namespace ui
