@@ -5,6 +5,7 @@
 #include <modeller/pk_error.h>
 #include <modeller/pk_types.h>
 
+#include <Geom2d_Curve.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 #include <NCollection_DataMap.hxx>
@@ -27,10 +28,14 @@ struct PointData {
 };
 
 struct CurveData {
-    Handle(Geom_Curve) curve;
-    int dimension = 3;     // 2: a curve in a surface's parameter space, (u, v) as (x, y) with z 0
-    bool rational = false; // given with weights, even when they are all equal
+    Handle(Geom_Curve) curve; // of an SP-curve: its model-space image, parameterised as the (u, v) curve
+    int dimension = 3;        // 2: a curve in a surface's parameter space, (u, v) as (x, y) with z 0
+    bool rational = false;    // given with weights, even when they are all equal
     bool periodic = false;
+    // An SP-curve: the (u, v) curve and the surface it lies in, with the tag it was embedded in.
+    Handle(Geom2d_Curve) pcurve;
+    Handle(Geom_Surface) surface;
+    PK_SURF_t surface_tag = PK_ENTITY_null;
 };
 
 struct SurfData {

@@ -5,6 +5,7 @@
 #include <modeller/pk_geom.h>
 
 #include <Geom_Circle.hxx>
+#include <Geom_CylindricalSurface.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
@@ -122,6 +123,32 @@ PK_ERROR_code_t PK_ELLIPSE_ask(PK_ELLIPSE_t ellipse, PK_ELLIPSE_sf_t* ellipse_sf
     });
 }
 
+PK_ERROR_code_t PK_CYL_create(const PK_CYL_sf_t* cyl_sf, PK_SURF_t* cyl) {
+    return pk::run("PK_CYL_create", [&](Session& s) {
+        if (!cyl_sf || !cyl)
+            return PK_ERROR_bad_value;
+        gp_Ax2 basis;
+        if (PK_ERROR_code_t error = pk::to_ax2(cyl_sf->basis_set, &basis))
+            return error;
+        if (!(cyl_sf->radius > 0.0) || !std::isfinite(cyl_sf->radius))
+            return PK_ERROR_bad_value;
+        return pk::add_surf(s, new Geom_CylindricalSurface(gp_Ax3(basis), cyl_sf->radius), cyl);
+    });
+}
+
+PK_ERROR_code_t PK_CYL_ask(PK_SURF_t cyl, PK_CYL_sf_t* cyl_sf) {
+    return pk::run("PK_CYL_ask", [&](Session& s) {
+        if (!cyl_sf)
+            return PK_ERROR_bad_value;
+        Handle(Geom_CylindricalSurface) surf;
+        if (PK_ERROR_code_t error = pk::get_surf(s, cyl, surf))
+            return error;
+        cyl_sf->basis_set = pk::to_axis2_sf(surf->Position().Ax2());
+        cyl_sf->radius = surf->Radius();
+        return PK_ERROR_no_errors;
+    });
+}
+
 PK_ERROR_code_t PK_PLANE_create(const PK_PLANE_sf_t* plane_sf, PK_PLANE_t* plane) {
     return pk::run("PK_PLANE_create", [&](Session& s) {
         if (!plane_sf || !plane)
@@ -190,7 +217,7 @@ namespace pk {
 
 PK_ERROR_code_t add_curve(Session& s, CurveData curve, PK_CURVE_t* tag) {
     Entity entity;
-    entity.cls = curve_class(curve.curve);
+    entity.cls = curve.pcurve.IsNull() ? curve_class(curve.curve) : PK_CLASS_spcurve;
     entity.data = std::move(curve);
     *tag = s.entities.add(std::move(entity));
     return PK_ERROR_no_errors;

@@ -8,6 +8,7 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -36,10 +37,16 @@ PK_ERROR_code_t make_edge(Session& s, PK_CURVE_t curve_tag, const PK_INTERVAL_t&
     const Handle(Geom_Curve)& geometry = curve->curve;
     if (!interval_is_valid(geometry, interval))
         return PK_ERROR_bad_interval;
-    BRepBuilderAPI_MakeEdge maker(geometry, interval.value[0], interval.value[1]);
+    // An SP-curve's edge lies on its surface, with a model-space curve of its own as every edge has.
+    BRepBuilderAPI_MakeEdge maker =
+        curve->pcurve.IsNull()
+            ? BRepBuilderAPI_MakeEdge(geometry, interval.value[0], interval.value[1])
+            : BRepBuilderAPI_MakeEdge(curve->pcurve, curve->surface, interval.value[0], interval.value[1]);
     if (!maker.IsDone())
         return PK_ERROR_bad_interval;
     *edge = maker.Edge();
+    if (!curve->pcurve.IsNull() && !BRepLib::BuildCurve3d(*edge, edge_tolerance))
+        return PK_ERROR_cant_get_within_tolerance;
     return PK_ERROR_no_errors;
 }
 

@@ -18,19 +18,8 @@ protected:
         check(PK_CIRCLE_create(&sf, &circle));
     }
 
-    static PK_VECTOR_t at(PK_CURVE_t curve, double t) {
-        PK_VECTOR_t p;
-        check(PK_CURVE_eval(curve, t, 0, &p));
-        return p;
-    }
-
     PK_CIRCLE_t circle = PK_ENTITY_null;
 };
-
-void expect_near(const PK_VECTOR_t& a, const PK_VECTOR_t& b, double tolerance) {
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(a.coord[i], b.coord[i], tolerance) << "coordinate " << i;
-}
 
 TEST_F(ModellerCurveOps, PositionsOnACircleGiveTheirAngle) {
     const struct {
@@ -86,9 +75,9 @@ TEST_F(ModellerCurveOps, BCurvesOfAnArcAreExactUnlessForcedOtherwise) {
     EXPECT_EQ(cls, PK_CLASS_bcurve);
     PK_INTERVAL_t interval;
     check(PK_CURVE_ask_interval(exact_curve, &interval));
-    expect_near(at(exact_curve, interval.value[0]), at(circle, pi / 4), 1e-12);
-    expect_near(at(exact_curve, interval.value[1]), at(circle, pi), 1e-12);
-    const PK_VECTOR_t middle = at(exact_curve, (interval.value[0] + interval.value[1]) / 2);
+    expect_near(position_at(exact_curve, interval.value[0]), position_at(circle, pi / 4), 1e-12);
+    expect_near(position_at(exact_curve, interval.value[1]), position_at(circle, pi), 1e-12);
+    const PK_VECTOR_t middle = position_at(exact_curve, (interval.value[0] + interval.value[1]) / 2);
     EXPECT_NEAR(std::hypot(middle.coord[0], middle.coord[1]), 2.0, 1e-12);
 
     PK_BCURVE_t polynomial = PK_ENTITY_null;
@@ -105,7 +94,7 @@ TEST_F(ModellerCurveOps, BCurvesOfAnArcAreExactUnlessForcedOtherwise) {
     check(PK_CURVE_ask_interval(polynomial, &interval));
     for (double t = interval.value[0]; t <= interval.value[1];
          t += (interval.value[1] - interval.value[0]) / 37) {
-        const PK_VECTOR_t p = at(polynomial, t);
+        const PK_VECTOR_t p = position_at(polynomial, t);
         EXPECT_NEAR(std::hypot(p.coord[0], p.coord[1]), 2.0, 1e-6);
     }
     EXPECT_EQ(
@@ -130,8 +119,8 @@ TEST_F(ModellerCurveOps, LinesBecomeBCurvesOfTheirOwnDegreeUnlessCubicIsForced) 
         PK_MEMORY_free(bsf.knot_mult);
         PK_INTERVAL_t interval;
         check(PK_CURVE_ask_interval(bcurve, &interval));
-        expect_near(at(bcurve, interval.value[0]), {{1, 0, 1}}, 1e-12);
-        expect_near(at(bcurve, interval.value[1]), {{1, 3, 1}}, 1e-12);
+        expect_near(position_at(bcurve, interval.value[0]), {{1, 0, 1}}, 1e-12);
+        expect_near(position_at(bcurve, interval.value[1]), {{1, 3, 1}}, 1e-12);
     }
 }
 

@@ -31,3 +31,15 @@ protected:
         return point + 1;
     }
 };
+
+// The position of a curve at t.
+inline PK_VECTOR_t position_at(PK_CURVE_t curve, double t) {
+    PK_VECTOR_t p;
+    test_bodies::check(PK_CURVE_eval(curve, t, 0, &p));
+    return p;
+}
+
+inline void expect_near(const PK_VECTOR_t& a, const PK_VECTOR_t& b, double tolerance) {
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(a.coord[i], b.coord[i], tolerance) << "coordinate " << i;
+}

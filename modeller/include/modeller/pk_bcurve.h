@@ -56,5 +56,7 @@ typedef struct PK_BCURVE_piecewise_sf_s {
 } PK_BCURVE_piecewise_sf_t;
 
 PK_ERROR_code_t PK_BCURVE_create_piecewise(const PK_BCURVE_piecewise_sf_t* sf, PK_BCURVE_t* bcurve);
+// The parameters where the curve's direction jumps, in increasing order.
+PK_ERROR_code_t PK_BCURVE_find_g1_discontinuity(PK_BCURVE_t bcurve, int* n_params, double** params);
 // One B-curve of the curves in order, each starting where the one before it ends.
 PK_ERROR_code_t PK_BCURVE_combine(int n_bcurves, const PK_BCURVE_t* bcurves, PK_BCURVE_t* bcurve);

@@ -31,6 +31,7 @@ inline constexpr PK_ERROR_code_t PK_ERROR_file_version_too_new = 946;
 inline constexpr PK_ERROR_code_t PK_ERROR_unsupported_format = 947;
 
 // Geometry and topology.
+inline constexpr PK_ERROR_code_t PK_ERROR_curve_not_2d = 135; // a curve to embed must lie in (u, v)
 inline constexpr PK_ERROR_code_t PK_ERROR_not_unit = 950;
 inline constexpr PK_ERROR_code_t PK_ERROR_zero_vector = 951;
 inline constexpr PK_ERROR_code_t PK_ERROR_bad_geometry = 952;
@@ -41,7 +42,7 @@ inline constexpr PK_ERROR_code_t PK_ERROR_bad_vertex_count = 956; // vertices do
 inline constexpr PK_ERROR_code_t PK_ERROR_discontinuous = 957;    // pieces that should meet do not
 inline constexpr PK_ERROR_code_t PK_ERROR_not_on_curve = 958;
 inline constexpr PK_ERROR_code_t PK_ERROR_bad_transf = 959; // not a rigid motion or uniform scale
-inline constexpr PK_ERROR_code_t PK_ERROR_bad_knots = 978; // not increasing, or a multiplicity too high
+inline constexpr PK_ERROR_code_t PK_ERROR_bad_knots = 978;  // not increasing, or a multiplicity too high
 inline constexpr PK_ERROR_code_t PK_ERROR_check_failed = 999;
 inline constexpr PK_ERROR_code_t PK_ERROR_cant_get_within_tolerance = 1064;
 inline constexpr PK_ERROR_code_t PK_ERROR_not_perpendicular = 5027;

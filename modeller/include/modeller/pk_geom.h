@@ -37,6 +37,11 @@ typedef struct PK_ELLIPSE_sf_s {
     double R2;
 } PK_ELLIPSE_sf_t;
 
+typedef struct PK_CYL_sf_s {
+    PK_AXIS2_sf_t basis_set;
+    double radius;
+} PK_CYL_sf_t;
+
 typedef struct PK_PLANE_sf_s {
     PK_AXIS2_sf_t basis_set;
 } PK_PLANE_sf_t;
@@ -53,6 +58,10 @@ PK_ERROR_code_t PK_ELLIPSE_create(const PK_ELLIPSE_sf_t* ellipse_sf, PK_ELLIPSE_
 PK_ERROR_code_t PK_ELLIPSE_ask(PK_ELLIPSE_t ellipse, PK_ELLIPSE_sf_t* ellipse_sf);
 PK_ERROR_code_t PK_PLANE_create(const PK_PLANE_sf_t* plane_sf, PK_PLANE_t* plane);
 PK_ERROR_code_t PK_PLANE_ask(PK_PLANE_t plane, PK_PLANE_sf_t* plane_sf);
+
+// A cylinder is parameterised by angle from the reference direction (u) and length along the axis (v).
+PK_ERROR_code_t PK_CYL_create(const PK_CYL_sf_t* cyl_sf, PK_SURF_t* cyl);
+PK_ERROR_code_t PK_CYL_ask(PK_SURF_t cyl, PK_CYL_sf_t* cyl_sf);
 
 PK_ERROR_code_t PK_CURVE_ask_interval(PK_CURVE_t curve, PK_INTERVAL_t* interval);
 
@@ -72,22 +81,42 @@ PK_ERROR_code_t PK_CURVE_make_bcurve(PK_CURVE_t curve, PK_INTERVAL_t interval, P
                                      PK_LOGICAL_t force_non_rational, double tolerance, PK_BCURVE_t* bcurve,
                                      PK_LOGICAL_t* exact);
 
+typedef struct PK_CURVE_embed_in_surf_o_s {
+    int o_t_version = 1;
+    PK_LOGICAL_t have_interval = PK_LOGICAL_false; // embed only this part of the curve
+    PK_INTERVAL_t interval = {{0, 0}};
+} PK_CURVE_embed_in_surf_o_t;
+
+// An SP-curve: a two-dimensional B-curve, its vertices read as (u, v), put on a surface
+// (PK_ERROR_curve_not_2d for any other curve). It keeps the B-curve's parameterisation.
+PK_ERROR_code_t PK_CURVE_embed_in_surf(PK_CURVE_t curve, PK_SURF_t surf, PK_CURVE_t* spcurve);
+PK_ERROR_code_t PK_CURVE_embed_in_surf_2(PK_CURVE_t curve, PK_SURF_t surf,
+                                         const PK_CURVE_embed_in_surf_o_t* options, PK_CURVE_t* spcurve);
+
+typedef struct PK_SPCURVE_sf_s {
+    PK_SURF_t surf;
+    PK_BCURVE_t curve; // two-dimensional, a copy of the caller's own
+} PK_SPCURVE_sf_t;
+
+PK_ERROR_code_t PK_SPCURVE_ask(PK_CURVE_t spcurve, PK_SPCURVE_sf_t* spcurve_sf);
+
 typedef struct PK_GEOM_range_vector_o_s {
     int o_t_version = 1;
 } PK_GEOM_range_vector_o_t;
 
 typedef struct PK_range_result_s {
     double distance;
-    PK_VECTOR_t position;  // the nearest position on the geometry
-    double parameters[2];  // there: t on a curve, (u, v) on a surface
+    PK_VECTOR_t position; // the nearest position on the geometry
+    double parameters[2]; // there: t on a curve, (u, v) on a surface
 } PK_range_result_t;
 
 // The nearest position of a point, curve (within its interval) or surface (within its box) to a
 // vector. Options may be null.
-PK_ERROR_code_t PK_GEOM_range_vector(PK_GEOM_t geom, PK_VECTOR_t vector, const PK_GEOM_range_vector_o_t* options,
-                                     PK_range_result_t* result);
+PK_ERROR_code_t PK_GEOM_range_vector(PK_GEOM_t geom, PK_VECTOR_t vector,
+                                     const PK_GEOM_range_vector_o_t* options, PK_range_result_t* result);
 // A transformed copy of a point, curve or surface; the original stays as it is.
-PK_ERROR_code_t PK_GEOM_transform(PK_GEOM_t geom, PK_TRANSF_t transf, double tolerance, PK_GEOM_t* transformed);
+PK_ERROR_code_t PK_GEOM_transform(PK_GEOM_t geom, PK_TRANSF_t transf, double tolerance,
+                                  PK_GEOM_t* transformed);
 // Position and n_derivs derivatives at t; result holds n_derivs + 1 vectors.
 PK_ERROR_code_t PK_CURVE_eval(PK_CURVE_t curve, double t, int n_derivs, PK_VECTOR_t* result);
 PK_ERROR_code_t PK_SURF_ask_uvbox(PK_SURF_t surf, PK_UVBOX_t* uvbox);

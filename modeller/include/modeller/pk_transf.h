@@ -15,7 +15,8 @@ PK_ERROR_code_t PK_TRANSF_create(const PK_TRANSF_sf_t* transf_sf, PK_TRANSF_t* t
 PK_ERROR_code_t PK_TRANSF_ask(PK_TRANSF_t transf, PK_TRANSF_sf_t* transf_sf);
 PK_ERROR_code_t PK_TRANSF_create_translation(PK_VECTOR_t translation, PK_TRANSF_t* transf);
 // Right-handed about the axis through point, angle in radians; axis a unit vector.
-PK_ERROR_code_t PK_TRANSF_create_rotation(PK_VECTOR_t point, PK_VECTOR_t axis, double angle, PK_TRANSF_t* transf);
+PK_ERROR_code_t PK_TRANSF_create_rotation(PK_VECTOR_t point, PK_VECTOR_t axis, double angle,
+                                          PK_TRANSF_t* transf);
 PK_ERROR_code_t PK_TRANSF_create_equal_scale(PK_VECTOR_t point, double scale, PK_TRANSF_t* transf);
 // The transform that applies first, then second.
 PK_ERROR_code_t PK_TRANSF_transform(PK_TRANSF_t first, PK_TRANSF_t second, PK_TRANSF_t* result);

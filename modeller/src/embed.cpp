@@ -1,0 +1,134 @@
+#include "call.h"
+#include "geometry.h"
+
+#include <modeller/pk_geom.h>
+
+#include <Adaptor3d_CurveOnSurface.hxx>
+#include <Geom2dAdaptor_Curve.hxx>
+#include <Geom2dConvert.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <GeomLib.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
+
+#include <optional>
+
+using pk::Session;
+
+namespace pk {
+namespace {
+
+constexpr double image_tolerance = 1e-7; // of the model-space image of an SP-curve
+constexpr double image_deviation = 1e-6;
+
+// The (u, v) curve of a two-dimensional B-curve.
+Handle(Geom2d_BSplineCurve) uv_curve(const Handle(Geom_BSplineCurve) & curve) {
+    TColgp_Array1OfPnt2d poles(1, curve->NbPoles());
+    for (int i = 1; i <= curve->NbPoles(); ++i)
+        poles(i) = gp_Pnt2d(curve->Pole(i).X(), curve->Pole(i).Y());
+    return curve->IsRational()
+               ? new Geom2d_BSplineCurve(poles, *curve->Weights(), curve->Knots(), curve->Multiplicities(),
+                                         curve->Degree())
+               : new Geom2d_BSplineCurve(poles, curve->Knots(), curve->Multiplicities(), curve->Degree());
+}
+
+// The (u, v) curve must stay within the surface's box where that is bounded.
+bool within_surface(const Handle(Geom2d_BSplineCurve) & uv, const Handle(Geom_Surface) & surf) {
+    double u0, u1, v0, v1;
+    surf->Bounds(u0, u1, v0, v1);
+    const double slack = Precision::PConfusion();
+    for (int i = 1; i <= uv->NbPoles(); ++i) {
+        const gp_Pnt2d& p = uv->Pole(i);
+        if (!surf->IsUPeriodic() && (p.X() < u0 - slack || p.X() > u1 + slack))
+            return false;
+        if (!surf->IsVPeriodic() && (p.Y() < v0 - slack || p.Y() > v1 + slack))
+            return false;
+    }
+    return true;
+}
+
+PK_ERROR_code_t embed(Session& s, PK_CURVE_t curve, PK_SURF_t surf, std::optional<PK_INTERVAL_t> interval,
+                      PK_CURVE_t* spcurve) {
+    if (!spcurve)
+        return PK_ERROR_bad_value;
+    Handle(Geom_BSplineCurve) bcurve;
+    CurveData* data = nullptr;
+    if (PK_ERROR_code_t error = get_curve(s, curve, bcurve, &data))
+        return error;
+    if (data->dimension != 2)
+        return PK_ERROR_curve_not_2d;
+    Handle(Geom_Surface) surface;
+    if (PK_ERROR_code_t error = get_surf(s, surf, surface))
+        return error;
+    Handle(Geom2d_BSplineCurve) uv = uv_curve(bcurve);
+    if (interval) {
+        if (!interval_is_valid(bcurve, *interval))
+            return PK_ERROR_bad_interval;
+        uv = Geom2dConvert::SplitBSplineCurve(uv, interval->value[0], interval->value[1],
+                                              Precision::PConfusion());
+    }
+    if (!within_surface(uv, surface))
+        return PK_ERROR_uvbox_outside_surf;
+    Adaptor3d_CurveOnSurface on_surface(new Geom2dAdaptor_Curve(uv), new GeomAdaptor_Surface(surface));
+    Handle(Geom_Curve) image;
+    double max_deviation = 0.0, average_deviation = 0.0;
+    GeomLib::BuildCurve3d(image_tolerance, on_surface, uv->FirstParameter(), uv->LastParameter(), image,
+                          max_deviation, average_deviation);
+    if (image.IsNull() || max_deviation > image_deviation)
+        return PK_ERROR_cant_get_within_tolerance;
+    return add_curve(s, {image, 3, false, false, uv, surface, surf}, spcurve);
+}
+
+} // namespace
+} // namespace pk
+
+PK_ERROR_code_t PK_CURVE_embed_in_surf(PK_CURVE_t curve, PK_SURF_t surf, PK_CURVE_t* spcurve) {
+    return pk::run("PK_CURVE_embed_in_surf",
+                   [&](Session& s) { return pk::embed(s, curve, surf, std::nullopt, spcurve); });
+}
+
+PK_ERROR_code_t PK_CURVE_embed_in_surf_2(PK_CURVE_t curve, PK_SURF_t surf,
+                                         const PK_CURVE_embed_in_surf_o_t* options, PK_CURVE_t* spcurve) {
+    return pk::run("PK_CURVE_embed_in_surf_2", [&](Session& s) {
+        if (!options)
+            return PK_ERROR_bad_value;
+        if (options->o_t_version < 1)
+            return PK_ERROR_bad_option_version;
+        std::optional<PK_INTERVAL_t> interval;
+        if (options->have_interval)
+            interval = options->interval;
+        return pk::embed(s, curve, surf, interval, spcurve);
+    });
+}
+
+PK_ERROR_code_t PK_SPCURVE_ask(PK_CURVE_t spcurve, PK_SPCURVE_sf_t* sf) {
+    return pk::run("PK_SPCURVE_ask", [&](Session& s) {
+        if (!sf)
+            return PK_ERROR_bad_value;
+        pk::CurveData* data = nullptr;
+        if (PK_ERROR_code_t error = s.entities.get(spcurve, data))
+            return error;
+        if (data->pcurve.IsNull())
+            return PK_ERROR_wrong_class;
+        // The surface it was embedded in, while that still is; else a surface of its own.
+        pk::SurfData* surf = nullptr;
+        if (s.entities.get(data->surface_tag, surf) == PK_ERROR_no_errors && surf->surf == data->surface)
+            sf->surf = data->surface_tag;
+        else
+            pk::add_surf(s, data->surface, &sf->surf);
+        const Handle(Geom2d_BSplineCurve) uv = Geom2dConvert::CurveToBSplineCurve(data->pcurve);
+        TColgp_Array1OfPnt poles(1, uv->NbPoles());
+        for (int i = 1; i <= uv->NbPoles(); ++i)
+            poles(i) = gp_Pnt(uv->Pole(i).X(), uv->Pole(i).Y(), 0.0);
+        const Handle(Geom_BSplineCurve) flat =
+            uv->IsRational() ? new Geom_BSplineCurve(poles, *uv->Weights(), uv->Knots(), uv->Multiplicities(),
+                                                     uv->Degree())
+                             : new Geom_BSplineCurve(poles, uv->Knots(), uv->Multiplicities(), uv->Degree());
+        pk::CurveData copy;
+        copy.curve = flat;
+        copy.dimension = 2;
+        copy.rational = uv->IsRational();
+        return pk::add_curve(s, std::move(copy), &sf->curve);
+    });
+}
