@@ -253,6 +253,8 @@ int ReadIgesBytes(const std::string& bytes) {
             break;
     }
     stream.ClearFile();
+    if (error.empty() && count == 0)
+        error = "the file has no directory entries";
     if (error.empty() && waiting)
         error = "the file ends inside the directory entry of entity " + std::to_string(waiting->deNumber);
     for (const Pointer& p : pointers) {

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <future>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -200,6 +201,34 @@ std::vector<FileResult> ReadCorpus(const fs::path& dir) {
 TEST(Corpus, EveryFileReadsWholeAndWritesBackTheSameEntities) {
     const std::vector<FileResult> results = ReadCorpus(WorkDir("corpus"));
     EXPECT_FALSE(results.empty()) << "no IGES files in " << CorpusDir();
+}
+
+// Cut and bit-flipped copies of every file read without a crash; a read that fails says why.
+TEST(Corpus, DamagedCopiesFailClearlyOrRead) {
+    std::mt19937 random(20261221);
+    for (const fs::path& source : CorpusFiles()) {
+        SCOPED_TRACE(source.filename().string());
+        const std::string bytes = ReadAll(source);
+        if (bytes.empty())
+            continue;
+        std::vector<std::string> copies;
+        for (int i = 1; i <= 4; ++i)
+            copies.push_back(bytes.substr(0, bytes.size() * i / 5 + random() % 80));
+        for (int i = 0; i < 4; ++i) {
+            std::string copy = bytes;
+            for (int k = 0; k < 8; ++k)
+                copy[random() % copy.size()] = static_cast<char>(random() % 256);
+            copies.push_back(copy);
+        }
+        for (const std::string& copy : copies) {
+            ReadGlobalSectionFromBytes(copy);
+            if (ReadIgesBytes(copy) == 0) {
+                EXPECT_FALSE(GetReadError().empty());
+                EXPECT_EQ(GetEntityCount(), 0);
+            }
+            DeleteAllEntities(GetEntityCount());
+        }
+    }
 }
 
 #ifdef OCCT_IGES_PROBE
