@@ -205,8 +205,9 @@ int ReadIgesBytes(const std::string& bytes) {
     int32_t pLines = 0;
     int32_t lastDe = -1;
     std::string error;
+    std::string line;
     while (!lines.AtEnd() && error.empty()) {
-        const std::string line(lines.Peek());
+        line.assign(lines.Peek());
         lines.Take();
         steps.At(lines.Offset());
         if (BlankLine(line))

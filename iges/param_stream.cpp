@@ -255,7 +255,7 @@ void ParamStream::Fail(std::string text) {
     endOfRecord_ = true;
 }
 
-bool ParamStream::Available() {
+bool ParamStream::LoadForRead() {
     if (endOfRecord_)
         return false;
     while (pos_ >= record_.size()) {

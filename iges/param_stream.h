@@ -75,7 +75,8 @@ private:
     void LoadLine(std::string_view data, int32_t de);
     bool LoadContinuation();
     // True when a character is available at the read position, loading continuation lines.
-    bool Available();
+    bool Available() { return pos_ < record_.size() ? !endOfRecord_ : LoadForRead(); }
+    bool LoadForRead();
     bool ExpectedLine(int32_t expectedDe);
     void SkipBlanks();
     void SkipParameter();
