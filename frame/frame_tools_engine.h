@@ -47,6 +47,8 @@ public:
     bool OnAbbreviationKey(const ui::Message&) { return false; }
 
     ActiveObjects FindActiveObjects() const;
+    // The engine's own prompt of a command id (the main bar's and toolbars' texts), empty when none.
+    virtual QString GetCommandPrompt(unsigned) const { return {}; }
 
     CStatusLine& StatusLine() { return m_statusLine; }
     CZRCommandBars* AutoMenuCommandBars() const { return m_autoMenuBars.get(); }

@@ -246,6 +246,14 @@ ui::LResult CMainFrame::OnCreate() {
     return 0;
 }
 
+QString CMainFrame::GetMessageString(unsigned id) const {
+    const QString prompt = GetCommandPrompt(id);
+    if (!prompt.isEmpty())
+        return prompt;
+    const QString text = platform::LoadText(id);
+    return text.left(text.indexOf(QLatin1Char('\n')));
+}
+
 void CMainFrame::SetTheme(int index) {
     ApplyFrameTheme(*this, index);
     m_paneManager.setTheme(DockingThemeOf(index));

@@ -37,6 +37,9 @@ public:
     ui::CommandBar* GetMenuBar() const { return m_pMenuBar; }
     bool WasShown() const { return m_bShown; }
 
+    // The prompt of a command: the tools engine's, else the first line of its resource text.
+    QString GetMessageString(unsigned id) const override;
+
     // Routing.
     bool OnWndMsg(const ui::Message& m, ui::LResult& result) override;
     bool OnCommand(ui::WParam wParam, ui::LParam lParam) override;

@@ -429,3 +429,13 @@ TEST_F(FrameFixture, WithoutAThemeNoThemeCommandIsCheckedUntilOneIsChosen) {
     EXPECT_EQ(frame.Theme(), 1);
     EXPECT_EQ(checked(), std::vector<unsigned>{1180});
 }
+
+TEST_F(FrameFixture, AMenuEntryShowsItsPromptWhileThePointerIsOnIt) {
+    frame.showMenuPrompt(10588); // a command whose resource text is known
+    EXPECT_EQ(frame.StatusLine().paneText(0), frame.GetMessageString(10588));
+    EXPECT_FALSE(frame.StatusLine().paneText(0).isEmpty());
+    frame.showMenuPrompt(4999);
+    EXPECT_EQ(frame.StatusLine().paneText(0), "");
+    frame.endMenuPrompt();
+    EXPECT_EQ(frame.StatusLine().paneText(0), ">");
+}

@@ -24,6 +24,11 @@ Control::Control(CommandBar* parent, ControlType type, unsigned id)
     }
     if (type != ControlType::Popup)
         QObject::connect(action_, &QAction::triggered, [this] { onExecute(); });
+    QObject::connect(action_, &QAction::hovered, [this] {
+        CommandBars* bars = parent_->owner();
+        if (bars && bars->site() && id_ != 0 && parent_->kind() != CommandBar::Kind::ToolBar)
+            bars->site()->showMenuPrompt(id_);
+    });
 }
 
 Control::~Control() {
@@ -109,6 +114,10 @@ CommandBar::CommandBar(CommandBars* owner, Kind kind, unsigned barId)
         auto* menu = new QMenu;
         attachWidget(menu, QStringLiteral("Popup"));
         QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { onMenuAboutToShow(); });
+        QObject::connect(menu, &QMenu::aboutToHide, menu, [this] {
+            if (owner_ && owner_->site())
+                owner_->site()->endMenuPrompt();
+        });
         break;
     }
     }

@@ -61,6 +61,24 @@ void FrameWindow::setStatusBar(StatusBar* bar) {
         mainWidget()->setStatusBar(bar->statusWidget());
 }
 
+QString FrameWindow::GetMessageString(unsigned) const {
+    return {};
+}
+
+void FrameWindow::showMenuPrompt(unsigned id) {
+    if (!statusBar_ || statusBar_->paneCount() == 0)
+        return;
+    if (!promptKept_)
+        promptKept_ = statusBar_->paneText(0);
+    statusBar_->setPaneText(0, GetMessageString(id));
+}
+
+void FrameWindow::endMenuPrompt() {
+    if (statusBar_ && promptKept_)
+        statusBar_->setPaneText(0, *promptKept_);
+    promptKept_.reset();
+}
+
 void FrameWindow::updateCommandUi() {
     if (commandBars_)
         commandBars_->updateControls();

@@ -5,6 +5,7 @@
 #include "platform/ui/view.h"
 
 #include <memory>
+#include <optional>
 
 class QMainWindow;
 class QMdiArea;
@@ -33,6 +34,13 @@ public:
     // The frame's docking-pane manager, null when it has none.
     virtual DockingPaneManager* dockingPanes() { return nullptr; }
 
+    // The status-bar prompt of a command id (empty: none).
+    virtual QString GetMessageString(unsigned id) const;
+    // While a menu entry is under the pointer its prompt stands in the status bar's first pane;
+    // when the menu closes the pane gets its text back.
+    void showMenuPrompt(unsigned id);
+    void endMenuPrompt();
+
     // Brings command bars and status bar up to date with the handlers (the idle update).
     void updateCommandUi();
     void recalcLayout();
@@ -48,6 +56,7 @@ protected:
 private:
     std::unique_ptr<CommandBars> commandBars_;
     StatusBar* statusBar_ = nullptr;
+    std::optional<QString> promptKept_; // the first pane's text while a menu prompt shows
 };
 
 class MdiFrameWindow : public FrameWindow {
