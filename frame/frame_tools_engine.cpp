@@ -96,7 +96,37 @@ CFrameToolsEngine::CFrameToolsEngine() {
     m_autoMenuBars = std::make_unique<CZRCommandBars>();
 }
 
-CFrameToolsEngine::~CFrameToolsEngine() = default;
+CFrameToolsEngine::~CFrameToolsEngine() {
+    m_pHelpFrame.reset();
+}
+
+bool CFrameToolsEngine::ShowHelpTopic(const QString* topic) {
+    if (!topic) {
+        m_pHelpFrame.reset();
+        return true;
+    }
+    if (m_pHelpFrame && !m_pHelpFrame->isWindow())
+        m_pHelpFrame.reset(); // the user closed it
+    if (!m_pHelpFrame) {
+        m_pHelpFrame = std::make_unique<CEmbeddedHelpFrame>(this);
+        if (!m_pHelpFrame->CreateSideFrame()) {
+            m_pHelpFrame.reset();
+            return false;
+        }
+    }
+    return m_pHelpFrame->Navigate(*topic);
+}
+
+void CFrameToolsEngine::CloseHelpFrame() {
+    if (m_pHelpFrame)
+        m_pHelpFrame->send(ui::msg::SysCommand, ui::syscmd::Close);
+    m_pHelpFrame.reset();
+}
+
+void CFrameToolsEngine::FollowMainFrame() {
+    if (m_pHelpFrame)
+        m_pHelpFrame->FollowMainFrame();
+}
 
 ui::Window* CFrameToolsEngine::PaneMember(unsigned paneId) const {
     ui::Window* w = nullptr;

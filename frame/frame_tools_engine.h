@@ -4,6 +4,7 @@
 
 #include "frame/status_line.h"
 #include "frame/zr_command_bars.h"
+#include "library/embedded_help_frame.h"
 #include "platform/ui/command_target.h"
 
 #include <memory>
@@ -28,10 +29,10 @@ struct ActiveObjects {
     CVek32Doc* document = nullptr;
 };
 
-class CFrameToolsEngine {
+class CFrameToolsEngine : public IHelpFrameOwner {
 public:
     CFrameToolsEngine();
-    virtual ~CFrameToolsEngine();
+    ~CFrameToolsEngine() override;
 
     // Creates the fixed panes (the bars of the engine come later); false on any failure.
     bool CreateTools();
@@ -58,7 +59,12 @@ public:
     CMainFrame* Frame() const { return m_pFrame; }
     void SetFrame(CMainFrame* frame) { m_pFrame = frame; }
     unsigned MarkedCommand() const { return m_markedCommand; }
-    void FollowMainFrame() {}
+    // Embedded help: a topic shows (and on first use makes) the help frame; none closes it.
+    bool ShowHelpTopic(const QString* topic);
+    void CloseHelpFrame();
+    void OnHelpFrameDestroyed() override { m_pHelpFrame.release(); }
+    CEmbeddedHelpFrame* HelpFrame() const { return m_pHelpFrame.get(); }
+    void FollowMainFrame();
 
 private:
     bool CreatePanes();
@@ -79,6 +85,7 @@ private:
     CStatusLine m_statusLine;
     std::unique_ptr<CCartulaFrame> m_pCartula[4]; // kinds 2, 0, 1, 3
     std::unique_ptr<CCartulaAssemblyWnd> m_pAssembly;
+    std::unique_ptr<CEmbeddedHelpFrame> m_pHelpFrame;
     unsigned m_markedCommand = 0;
     CMainFrame* m_pFrame = nullptr;
 };

@@ -10,6 +10,12 @@
 #include "platform/ui/command_update.h"
 #include "platform/ui/message_loop.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -438,4 +444,32 @@ TEST_F(FrameFixture, AMenuEntryShowsItsPromptWhileThePointerIsOnIt) {
     EXPECT_EQ(frame.StatusLine().paneText(0), "");
     frame.endMenuPrompt();
     EXPECT_EQ(frame.StatusLine().paneText(0), ">");
+}
+
+TEST_F(FrameFixture, TheHelpFrameStandsBesideTheMainWindowAndFollowsIt) {
+    QTemporaryDir dir;
+    QFile page(dir.filePath("topic.htm"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>Help</body></html>");
+    page.close();
+    ui::setMainWindow(&frame);
+    frame.mainWidget()->setGeometry(10, 20, 600, 400);
+    frame.mainWidget()->show();
+    const QString topic = QUrl::fromLocalFile(dir.filePath("topic.htm")).toString();
+    ASSERT_TRUE(frame.ShowHelpTopic(&topic));
+    CEmbeddedHelpFrame* help = frame.HelpFrame();
+    ASSERT_TRUE(help && help->isWindow());
+    EXPECT_EQ(help->widget()->x(), frame.mainWidget()->frameGeometry().right() + 1);
+    EXPECT_EQ(help->CurrentAddress(), topic);
+
+    frame.mainWidget()->move(50, 20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(help->widget()->x(), frame.mainWidget()->frameGeometry().right() + 1) << "follows on WM_MOVE";
+
+    help->send(ui::msg::Close); // the user closes it
+    ASSERT_TRUE(frame.ShowHelpTopic(&topic));
+    EXPECT_TRUE(frame.HelpFrame()->isWindow());
+    EXPECT_TRUE(frame.ShowHelpTopic(nullptr));
+    EXPECT_EQ(frame.HelpFrame(), nullptr);
+    ui::setMainWindow(nullptr);
 }

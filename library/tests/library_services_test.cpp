@@ -1,12 +1,16 @@
 #include "kernel_api/documents/zr_session_state.h"
 #include "library/cartula_frame.h"
 #include "library/clipart_view.h"
+#include "library/dib_doc.h"
 #include "library/fragment_path.h"
 #include "library/prototype_override.h"
 #include "platform/core/texts.h"
 #include "platform/ui/docking.h"
 #include "platform/ui/frame_window.h"
 #include "platform/ui/prop_exchange.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -131,4 +135,23 @@ TEST(ClipartView, SavesItsOwnKeysAndFindsItsPane) {
     EXPECT_EQ(view.UpdatePaneTitle(), pane);
     EXPECT_EQ(pane->title(), "Add-on");
     ui::setMainWindow(nullptr);
+}
+
+TEST(DibDoc, ReadsAnImageOrKeepsNone) {
+    QTemporaryDir dir;
+    QImage picture(12, 7, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.filePath("plan.png")));
+    QFile junk(dir.filePath("junk.png"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not an image");
+    junk.close();
+
+    CDibDoc doc;
+    EXPECT_EQ(doc.GetImageSize(), QSize(0, 0));
+    EXPECT_TRUE(doc.OnOpenDocument(dir.filePath("plan.png")));
+    EXPECT_EQ(doc.GetImageSize(), QSize(12, 7));
+    EXPECT_FALSE(doc.OnOpenDocument(dir.filePath("junk.png")));
+    EXPECT_EQ(doc.GetImageSize(), QSize(0, 0));
+    EXPECT_FALSE(doc.OnOpenDocument(dir.filePath("missing.png")));
 }
