@@ -1,66 +1,7 @@
-#include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
-#include "kernel_api/documents/zr_cmd_msg.h"
-#include "kernel_api/documents/zr_view.h"
 #include "kernel_api/documents/zr_view_commands.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/messages.h"
-
-#include <algorithm>
-
-CVek32Doc::CVek32Doc() = default;
-
-CVek32Doc::~CVek32Doc() {
-    for (CZRView* v : m_views)
-        v->Detach();
-}
-
-void CVek32Doc::PushAction(int kind, std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d) {
-    m_actions.push_back({kind, {a, b, c, d}});
-}
-
-ZRCmdMsg* CVek32Doc::GetCurrentCommand(bool onlyActive) const {
-    for (CZRView* v : m_views)
-        if (ZRCmdMsg* c = v->GetCommand(); c && (!onlyActive || v->isVisible()))
-            return c;
-    return nullptr;
-}
-
-void CVek32Doc::AddView(CZRView* view) {
-    if (std::find(m_views.begin(), m_views.end(), view) == m_views.end())
-        m_views.push_back(view);
-}
-
-void CVek32Doc::RemoveView(CZRView* view) {
-    std::erase(m_views, view);
-}
-
-void CVek32Doc::SetDocFlag(unsigned flag, bool on) {
-    m_flags = on ? (m_flags | flag) : (m_flags & ~flag);
-}
-
-CZRView::CZRView(CVek32Doc* document, bool drawing) : m_document(document), m_drawing(drawing) {
-    if (document)
-        document->AddView(this);
-}
-
-CZRView::~CZRView() {
-    if (m_document)
-        m_document->RemoveView(this);
-}
-
-ui::CommandTarget* CZRView::document() const {
-    return m_document;
-}
-
-bool CZRView::OnWndMsg(const ui::Message& m, ui::LResult& result) {
-    if (m.id == ui::msg::Command && m_command) {
-        result = m_command->OnCommand(m.wParam, m.lParam);
-        if (result != 0)
-            return true;
-    }
-    return ui::View::OnWndMsg(m, result);
-}
 
 namespace {
 QString g_shownCommand;

@@ -2,18 +2,17 @@
 // The kernel's view of a drawing page. Commands that reach the view while a kernel command runs
 // go to that command.
 
-#include "platform/ui/view.h"
+#include "platform/ui/doc_view.h"
 
 class CVek32Doc;
 class ZRCmdMsg;
 
-class CZRView : public ui::View {
+class CZRView : public ui::DocView {
 public:
     explicit CZRView(CVek32Doc* document = nullptr, bool drawing = true);
     ~CZRView() override;
 
-    CVek32Doc* GetDocument() const { return m_document; }
-    ui::CommandTarget* document() const override;
+    CVek32Doc* GetDocument() const;
 
     // The running command of the view, null when none; the view does not own it.
     ZRCmdMsg* GetCommand() const { return m_command; }
@@ -22,7 +21,7 @@ public:
     // A 2D drawing view (not a 3D or foreign view of the document).
     bool Is2DDrawing() const { return m_drawing; }
     // The document is gone before the view.
-    void Detach() { m_document = nullptr; }
+    void Detach() { DetachDocument(); }
     // The view takes command input (a command runs and waits for it).
     bool IsCommandInput() const { return m_command != nullptr; }
     // Told before the frame routes a command.
@@ -34,7 +33,6 @@ public:
     bool OnWndMsg(const ui::Message& m, ui::LResult& result) override;
 
 private:
-    CVek32Doc* m_document;
     bool m_drawing;
     ZRCmdMsg* m_command = nullptr;
     unsigned m_lastControlId = 0;

@@ -81,6 +81,22 @@ DialogResult BatchUserInteraction::MessageBox(const MessageBoxRequest& request) 
     return answer;
 }
 
+QString BatchUserInteraction::ChooseFile(const FileChooserRequest& request) {
+    std::fprintf(stderr, "file chooser: caption=%s proposed=%s answer=Cancel\n",
+                 Quoted(request.caption).toUtf8().constData(), Quoted(request.proposed).toUtf8().constData());
+    std::fflush(stderr);
+    return {};
+}
+
+QString ScriptedUserInteraction::ChooseFile(const FileChooserRequest& request) {
+    m_askedFiles.push_back(request);
+    if (m_files.empty())
+        return {};
+    const QString path = m_files.front();
+    m_files.erase(m_files.begin());
+    return path;
+}
+
 DialogResult ScriptedUserInteraction::MessageBox(const MessageBoxRequest& request) {
     m_asked.push_back(request);
     if (m_answers.empty())

@@ -33,12 +33,23 @@ struct MessageBoxRequest {
     int defaultButton = 0; // index into the buttons, 0 = first
 };
 
+// A file chooser for opening or saving one file.
+struct FileChooserRequest {
+    QObject* owner = nullptr;
+    QString caption;
+    QString proposed; // the folder or file to start from
+    QString filter;   // "Drawings (*.grb)"
+    bool save = false;
+};
+
 // Everything that blocks to ask the user goes through this service, so that tests and batch runs
 // answer without a person.
 class UserInteraction {
 public:
     virtual ~UserInteraction() = default;
     virtual DialogResult MessageBox(const MessageBoxRequest& request) = 0;
+    // The chosen file, empty when the user cancels.
+    virtual QString ChooseFile(const FileChooserRequest& request) = 0;
 };
 
 // The service in use; a batch service until the program installs another.
@@ -61,6 +72,8 @@ QString AnswerName(DialogResult answer);
 class BatchUserInteraction : public UserInteraction {
 public:
     DialogResult MessageBox(const MessageBoxRequest& request) override;
+    // Chooses nothing and writes one line:  file chooser: caption="..." proposed="..." answer=Cancel
+    QString ChooseFile(const FileChooserRequest& request) override;
     static QString Describe(const MessageBoxRequest& request, DialogResult answer);
 };
 
@@ -70,10 +83,16 @@ public:
     void QueueAnswer(DialogResult answer) { m_answers.push_back(answer); }
     DialogResult MessageBox(const MessageBoxRequest& request) override;
     const std::vector<MessageBoxRequest>& Asked() const { return m_asked; }
+    // File choosers answer from their own queue, cancelling once it runs dry.
+    void QueueFile(const QString& path) { m_files.push_back(path); }
+    QString ChooseFile(const FileChooserRequest& request) override;
+    const std::vector<FileChooserRequest>& AskedFiles() const { return m_askedFiles; }
 
 private:
     std::vector<DialogResult> m_answers;
     std::vector<MessageBoxRequest> m_asked;
+    std::vector<QString> m_files;
+    std::vector<FileChooserRequest> m_askedFiles;
 };
 
 // Installs a service for a scope and puts the previous one back.

@@ -1,5 +1,6 @@
 #include "platform/dialogs/qt_user_interaction.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -50,6 +51,13 @@ DialogResult QtUserInteraction::MessageBox(const MessageBoxRequest& request) {
         return buttons.size() == 1 ? buttons.front() : DialogResult::Cancel;
     }
     return it->second;
+}
+
+QString QtUserInteraction::ChooseFile(const FileChooserRequest& request) {
+    QWidget* owner = qobject_cast<QWidget*>(request.owner);
+    return request.save
+               ? QFileDialog::getSaveFileName(owner, request.caption, request.proposed, request.filter)
+               : QFileDialog::getOpenFileName(owner, request.caption, request.proposed, request.filter);
 }
 
 } // namespace platform

@@ -1,0 +1,274 @@
+#include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/documents/zr_doc_template.h"
+#include "kernel_api/documents/zr_session_state.h"
+#include "kernel_api/documents/zr_tab_view.h"
+#include "kernel_api/drawing/grb_file.h"
+#include "kernel_api/drawing/shipped_drawings.h"
+#include "platform/core/program_folder.h"
+#include "platform/core/user_interaction.h"
+#include "platform/ui/frame_window.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+QString Sample(const char* name) {
+    return platform::AppendProgramPath(QStringLiteral("%1/%2").arg(kSamplesFolder, name));
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// A main window with an MDI client, the drawing template and a scripted user.
+class DocumentsTest : public ::testing::Test {
+protected:
+    DocumentsTest() : m_scope(std::make_unique<platform::ScriptedUserInteraction>()) {
+        m_frame.createFrame("Ostrel");
+        ui::setMainWindow(&m_frame);
+        m_manager.AddDocTemplate(std::make_unique<CZRDocTemplate>(1));
+    }
+    ~DocumentsTest() override {
+        m_manager.CloseAllDocuments();
+        QApplication::processEvents();
+        ui::setMainWindow(nullptr);
+    }
+    platform::ScriptedUserInteraction& User() {
+        return static_cast<platform::ScriptedUserInteraction&>(m_scope.Service());
+    }
+    CVek32Doc* Open(const QString& path) {
+        return dynamic_cast<CVek32Doc*>(m_manager.OpenDocumentFile(path));
+    }
+    CVek32Doc* New() {
+        return dynamic_cast<CVek32Doc*>(m_manager.GetFirstDocTemplate()->OpenDocumentFile({}));
+    }
+    int Tabs() const {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return m_frame.mdiArea()->subWindowList().size();
+    }
+
+    platform::ScopedUserInteraction m_scope;
+    ui::MdiFrameWindow m_frame;
+    CWSDocManager m_manager;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(DocumentsTest, OpensADrawingInAFrameTitledByItsFileName) {
+    CVek32Doc* doc = Open(Sample("Bracket.grb"));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetTitle(), "Bracket.grb");
+    EXPECT_EQ(doc->GetPathName(), Sample("Bracket.grb"));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetDrawing().content(), *readGrbFile(Sample("Bracket.grb")).content);
+
+    ASSERT_EQ(Tabs(), 1);
+    auto* frame = m_manager.GetFirstDocTemplate()->GetFrames(doc).front();
+    EXPECT_EQ(frame->text(), "Bracket.grb");
+    EXPECT_EQ(m_frame.activeChild(), frame);
+    auto* view = dynamic_cast<CZRTabView*>(frame->activeView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDocument(), doc);
+    EXPECT_EQ(doc->GetViews(), std::vector<CZRView*>{view});
+    EXPECT_EQ(view->PageTabs()->count(), doc->GetDrawing().pageCount());
+
+    // Opening the same file again brings the open document forward.
+    EXPECT_EQ(Open(Sample("Bracket.grb")), doc);
+    EXPECT_EQ(Tabs(), 1);
+    EXPECT_TRUE(User().Asked().empty());
+}
+
+TEST_F(DocumentsTest, TheViewPaintsThePageAndMapsPointsOntoIt) {
+    CVek32Doc* doc = Open(Sample("Flange.grb"));
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<CZRTabView*>(m_frame.activeChild()->activeView());
+    m_frame.mainWidget()->resize(800, 600);
+    m_frame.mainWidget()->show();
+    m_frame.activeChild()->subWindow()->showMaximized();
+    QApplication::processEvents();
+    const QImage picture = view->Canvas()->grab().toImage();
+    ASSERT_GT(picture.width(), 100);
+    // The white sheet fills the middle, and something is drawn on it.
+    EXPECT_EQ(picture.pixelColor(picture.width() / 2, 5 + picture.height() / 2), QColor(Qt::white));
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            dark += picture.pixelColor(x, y).lightness() < 80;
+    EXPECT_GT(dark, 50);
+
+    const DrawingPage& page = doc->GetDrawing().page(0);
+    const QPointF corner = view->WorldToDevice().map(QPointF(0, 0));
+    const auto at = view->PointAt(corner.toPoint());
+    ASSERT_TRUE(at.has_value());
+    EXPECT_NEAR(at->point.x, 0, page.width / 100);
+    EXPECT_NEAR(at->point.y, 0, page.height / 100);
+
+    // A press on the page reaches the view with the point on the page.
+    std::optional<ViewPoint> pressed;
+    view->messageMap().onMessage(ui::msg::LButtonDown, [&](const ui::Message& m) {
+        pressed = *ui::payloadAs<ViewPoint>(m);
+        return ui::LResult{0};
+    });
+    QMouseEvent press(QEvent::MouseButtonPress, corner, view->Canvas()->mapToGlobal(corner), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->Canvas(), &press);
+    ASSERT_TRUE(pressed.has_value());
+    EXPECT_NEAR(pressed->point.x, 0, page.width / 100);
+}
+
+TEST_F(DocumentsTest, FilesThatAreNotWholeDrawingsOpenNothingAndStayAsTheyWere) {
+    const QString damaged = m_dir.filePath("damaged.grb");
+    Write(damaged, Bytes(Sample("Bracket.grb")).left(200));
+    const QString foreign = m_dir.filePath("foreign.grb");
+    Write(foreign, "%PDF-1.4 not a drawing\n");
+    const QString unreadable = m_dir.filePath("unreadable.grb");
+    Write(unreadable, Bytes(Sample("Bracket.grb")));
+    ::chmod(QFile::encodeName(unreadable).constData(), 0);
+    const bool root = ::geteuid() == 0;
+
+    const struct {
+        QString path;
+        const char* says;
+    } cases[] = {
+        {damaged, "damaged.grb"},
+        {foreign, "not an Ostrel drawing"},
+        {m_dir.filePath("missing.grb"), "missing.grb"},
+        {unreadable, "unreadable.grb"},
+    };
+    for (const auto& c : cases) {
+        if (root && c.path == unreadable)
+            continue; // the superuser reads every file
+        const QByteArray before = Bytes(c.path);
+        const std::size_t asked = User().Asked().size();
+        EXPECT_EQ(Open(c.path), nullptr) << c.path.toStdString();
+        ASSERT_EQ(User().Asked().size(), asked + 1) << c.path.toStdString();
+        EXPECT_TRUE(User().Asked().back().text.contains(c.says)) << User().Asked().back().text.toStdString();
+        EXPECT_EQ(User().Asked().back().icon, platform::MessageIcon::Error);
+        EXPECT_EQ(Bytes(c.path), before);
+    }
+    EXPECT_TRUE(m_manager.GetDocuments().empty());
+    EXPECT_EQ(Tabs(), 0);
+}
+
+TEST_F(DocumentsTest, NewDrawingsComeFromThePrototype) {
+    CVek32Doc* first = New();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetTitle(), "Drawing1");
+    EXPECT_TRUE(first->GetPathName().isEmpty());
+    EXPECT_FALSE(first->IsModified());
+    EXPECT_EQ(first->GetDrawing().content(), *readGrbFile(DefaultPrototypePath()).content);
+
+    NewDocumentPrototypeOverride() = Sample("Plan.grb");
+    CVek32Doc* second = New();
+    NewDocumentPrototypeOverride().clear();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetTitle(), "Drawing2");
+    EXPECT_EQ(second->GetDrawing().content(), *readGrbFile(Sample("Plan.grb")).content);
+
+    NewDocumentPrototypeOverride() = m_dir.filePath("no-such-prototype.grb");
+    EXPECT_EQ(New(), nullptr);
+    NewDocumentPrototypeOverride().clear();
+    EXPECT_EQ(User().Asked().size(), 1u);
+    EXPECT_EQ(Tabs(), 2);
+}
+
+TEST_F(DocumentsTest, SaveAsWritesTheDrawingAndTheDocumentTakesTheNewName) {
+    CVek32Doc* doc = New();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->GetDrawing().addElement(0, {}, DrawingCircle{{50, 50}, 10}), 0u);
+    EXPECT_TRUE(doc->IsModified());
+
+    // Saving a drawing without a file asks for one; the extension is added.
+    const QString target = m_dir.filePath("part");
+    User().QueueFile(target);
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(doc->GetPathName(), target + ".grb");
+    EXPECT_EQ(doc->GetTitle(), "part.grb");
+    EXPECT_EQ(m_frame.activeChild()->text(), "part.grb");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(*readGrbFile(target + ".grb").content, doc->GetDrawing().content());
+
+    // Cancelling the chooser saves nothing.
+    doc->SetModifiedFlag();
+    EXPECT_FALSE(doc->DoSave({}));
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(DocumentsTest, AFailedSaveKeepsTheOldFileAndTheChanges) {
+    const QString path = m_dir.filePath("kept.grb");
+    Write(path, Bytes(Sample("Bracket.grb")));
+    CVek32Doc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    doc->GetDrawing().addElement(0, {}, DrawingLine{{0, 0}, {10, 10}});
+
+    EXPECT_FALSE(doc->DoSave(m_dir.filePath("no/such/folder/x.grb")));
+    ASSERT_EQ(User().Asked().size(), 1u);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_EQ(Bytes(path), Bytes(Sample("Bracket.grb")));
+}
+
+TEST_F(DocumentsTest, AReadOnlyDrawingIsSavedUnderAnotherName) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes every file";
+    const QString path = m_dir.filePath("locked.grb");
+    Write(path, Bytes(Sample("Bracket.grb")));
+    ::chmod(QFile::encodeName(path).constData(), 0444);
+    CVek32Doc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->IsReadOnly());
+    doc->SetModifiedFlag();
+    User().QueueFile(m_dir.filePath("copy.grb"));
+    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_EQ(User().AskedFiles().size(), 1u);
+    EXPECT_EQ(doc->GetPathName(), m_dir.filePath("copy.grb"));
+    EXPECT_FALSE(doc->IsReadOnly());
+    EXPECT_EQ(Bytes(path), Bytes(Sample("Bracket.grb")));
+}
+
+TEST_F(DocumentsTest, ClosingTheFrameOfAModifiedDrawingAsksFirst) {
+    const struct {
+        platform::DialogResult answer;
+        bool closed;
+        bool saved;
+    } cases[] = {
+        {platform::DialogResult::Cancel, false, false},
+        {platform::DialogResult::No, true, false},
+        {platform::DialogResult::Yes, true, true},
+    };
+    for (const auto& c : cases) {
+        const QString path = m_dir.filePath("closing.grb");
+        Write(path, Bytes(Sample("Bracket.grb")));
+        CVek32Doc* doc = Open(path);
+        ASSERT_NE(doc, nullptr);
+        doc->GetDrawing().addElement(0, {}, DrawingLine{{0, 0}, {10, 10}});
+        User().QueueAnswer(c.answer);
+        m_frame.activeChild()->send(ui::msg::Close);
+        QApplication::processEvents();
+        EXPECT_EQ(m_manager.GetDocuments().empty(), c.closed) << int(c.answer);
+        EXPECT_EQ(Tabs(), c.closed ? 0 : 1);
+        EXPECT_EQ(Bytes(path) != Bytes(Sample("Bracket.grb")), c.saved);
+        m_manager.CloseAllDocuments();
+        QApplication::processEvents();
+    }
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#include "kernel_api/documents/vek32_doc.h"
+
+#include "kernel_api/documents/document_message_ids.h"
+#include "kernel_api/documents/zr_cmd_msg.h"
+#include "kernel_api/documents/zr_session_state.h"
+#include "kernel_api/documents/zr_view.h"
+#include "kernel_api/drawing/grb_file.h"
+#include "kernel_api/drawing/shipped_drawings.h"
+#include "kernel_api/messages.h"
+#include "platform/core/program_folder.h"
+#include "platform/core/user_interaction.h"
+
+#include <algorithm>
+
+namespace {
+
+void ShowFailure(const QString& message) {
+    platform::ShowMessageBox(message, ZRGetMessage(msgid::DocumentCaption), platform::MessageButtons::Ok,
+                             platform::MessageIcon::Error);
+}
+
+} // namespace
+
+QString DefaultPrototypePath() {
+    return platform::AppendProgramPath(QStringLiteral("%1/%2").arg(kPrototypesFolder, kDefaultPrototype));
+}
+
+CVek32Doc::CVek32Doc() = default;
+
+CVek32Doc::~CVek32Doc() {
+    for (CZRView* v : m_views)
+        v->Detach();
+}
+
+bool CVek32Doc::OnNewDocument() {
+    const QString& chosen = NewDocumentPrototypeOverride();
+    const GrbReadResult read = readGrbFile(chosen.isEmpty() ? DefaultPrototypePath() : chosen);
+    if (!read.status.ok()) {
+        ShowFailure(read.status.message);
+        return false;
+    }
+    m_drawing = Drawing(*read.content);
+    m_readOnly = false;
+    return true;
+}
+
+bool CVek32Doc::OnOpenDocument(const QString& path) {
+    const GrbReadResult read = readGrbFile(path);
+    if (!read.status.ok()) {
+        ShowFailure(read.status.message);
+        return false;
+    }
+    m_drawing = Drawing(*read.content);
+    return true;
+}
+
+bool CVek32Doc::OnSaveDocument(const QString& path) {
+    const GrbStatus status = writeGrbFile(m_drawing.content(), path);
+    if (!status.ok()) {
+        ShowFailure(status.message);
+        return false;
+    }
+    m_drawing.setModified(false);
+    return true;
+}
+
+void CVek32Doc::SetPathName(const QString& path) {
+    ui::Document::SetPathName(path);
+    m_readOnly = isGrbFileReadOnly(path);
+}
+
+void CVek32Doc::SaveAfterCreatingIfNeed(ui::Document*) {}
+
+QString CVek32Doc::FileFilter() const {
+    return ZRGetMessage(msgid::DrawingFilter);
+}
+
+void CVek32Doc::PushAction(int kind, std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d) {
+    m_actions.push_back({kind, {a, b, c, d}});
+}
+
+ZRCmdMsg* CVek32Doc::GetCurrentCommand(bool onlyActive) const {
+    for (CZRView* v : m_views)
+        if (ZRCmdMsg* c = v->GetCommand(); c && (!onlyActive || v->isVisible()))
+            return c;
+    return nullptr;
+}
+
+void CVek32Doc::AddView(CZRView* view) {
+    if (std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.push_back(view);
+}
+
+void CVek32Doc::RemoveView(CZRView* view) {
+    std::erase(m_views, view);
+}
+
+void CVek32Doc::SetDocFlag(unsigned flag, bool on) {
+    m_flags = on ? (m_flags | flag) : (m_flags & ~flag);
+}

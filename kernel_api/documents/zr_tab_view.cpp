@@ -1,0 +1,142 @@
+#include "kernel_api/documents/zr_tab_view.h"
+
+#include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/drawing/drawing_painter.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <functional>
+
+namespace {
+
+// Room around the sheet, in pixels.
+constexpr int kMargin = 12;
+
+// The canvas paints and takes the mouse through the view.
+class PageCanvas : public QWidget {
+public:
+    PageCanvas(std::function<void(QPainter&)> paint, std::function<void(QMouseEvent*)> press, QWidget* parent)
+        : QWidget(parent), m_paint(std::move(paint)), m_press(std::move(press)) {
+        setObjectName(QStringLiteral("PageCanvas"));
+        setMinimumSize(64, 64);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Mid));
+        m_paint(painter);
+    }
+    void mousePressEvent(QMouseEvent* event) override { m_press(event); }
+
+private:
+    std::function<void(QPainter&)> m_paint;
+    std::function<void(QMouseEvent*)> m_press;
+};
+
+} // namespace
+
+CZRTabView::CZRTabView(CVek32Doc* document) : CZRView(document, true) {}
+
+bool CZRTabView::CreateView(ui::DocChildFrame* frame) {
+    if (!CZRView::CreateView(frame))
+        return false;
+    auto* layout = new QVBoxLayout(widget());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_canvas = new PageCanvas(
+        [this](QPainter& painter) {
+            const CVek32Doc* document = GetDocument();
+            if (!document || m_page >= document->GetDrawing().pageCount())
+                return;
+            painter.setRenderHint(QPainter::Antialiasing);
+            DrawingPainter().paintPage(painter, document->GetDrawing().page(m_page), WorldToDevice());
+        },
+        [this](QMouseEvent* event) {
+            const auto at = PointAt(event->position().toPoint());
+            if (!at)
+                return;
+            const ui::MsgId id =
+                event->button() == Qt::RightButton ? ui::msg::RButtonDown : ui::msg::LButtonDown;
+            send(id, 0, 0, *at);
+        },
+        widget());
+    layout->addWidget(m_canvas, 1);
+    m_tabs = new QTabBar(widget());
+    m_tabs->setObjectName(QStringLiteral("PageTabs"));
+    m_tabs->setShape(QTabBar::RoundedSouth);
+    m_tabs->setExpanding(false);
+    layout->addWidget(m_tabs);
+    QObject::connect(m_tabs, &QTabBar::currentChanged, m_canvas, [this](int index) {
+        if (index >= 0 && index != m_page) {
+            m_page = index;
+            m_canvas->update();
+        }
+    });
+    return true;
+}
+
+void CZRTabView::OnInitialUpdate() {
+    m_page = 0;
+    RebuildTabs();
+}
+
+void CZRTabView::OnUpdate() {
+    RebuildTabs();
+    if (m_canvas)
+        m_canvas->update();
+}
+
+void CZRTabView::SetActivePage(int page) {
+    const CVek32Doc* document = GetDocument();
+    if (!document || page < 0 || page >= document->GetDrawing().pageCount())
+        return;
+    m_page = page;
+    if (m_tabs)
+        m_tabs->setCurrentIndex(page);
+    if (m_canvas)
+        m_canvas->update();
+}
+
+QTransform CZRTabView::WorldToDevice() const {
+    const CVek32Doc* document = GetDocument();
+    if (!document || !m_canvas || m_page >= document->GetDrawing().pageCount())
+        return {};
+    const QRectF area = QRectF(m_canvas->rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    return DrawingPainter::fitPage(document->GetDrawing().page(m_page), area);
+}
+
+std::optional<ViewPoint> CZRTabView::PointAt(QPoint canvasPixel) const {
+    const CVek32Doc* document = GetDocument();
+    if (!document || m_page >= document->GetDrawing().pageCount())
+        return std::nullopt;
+    bool invertible = false;
+    const QTransform toWorld = WorldToDevice().inverted(&invertible);
+    if (!invertible)
+        return std::nullopt;
+    const QPointF world = toWorld.map(QPointF(canvasPixel));
+    return ViewPoint{m_page, {world.x(), world.y()}};
+}
+
+void CZRTabView::RebuildTabs() {
+    const CVek32Doc* document = GetDocument();
+    if (!m_tabs || !document)
+        return;
+    const Drawing& drawing = document->GetDrawing();
+    const QSignalBlocker block(m_tabs);
+    while (m_tabs->count() > drawing.pageCount())
+        m_tabs->removeTab(m_tabs->count() - 1);
+    for (int i = 0; i < drawing.pageCount(); ++i) {
+        if (i < m_tabs->count())
+            m_tabs->setTabText(i, drawing.page(i).name);
+        else
+            m_tabs->addTab(drawing.page(i).name);
+    }
+    if (m_page >= drawing.pageCount())
+        m_page = std::max(0, drawing.pageCount() - 1);
+    m_tabs->setCurrentIndex(m_page);
+}

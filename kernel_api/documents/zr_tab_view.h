@@ -1,0 +1,45 @@
+#pragma once
+// The drawing view: the active page of the document painted to fit the window, with a tab for
+// each page below it. A mouse press on the page reaches the view as LButtonDown or RButtonDown
+// with the point in page millimetres (ViewPoint) as payload.
+
+#include "kernel_api/documents/zr_view.h"
+#include "kernel_api/drawing/drawing_element.h"
+
+#include <QPoint>
+#include <QTransform>
+
+#include <optional>
+
+class QTabBar;
+class QWidget;
+
+struct ViewPoint {
+    int page = 0;
+    DrawingPoint point; // millimetres on the page, y up
+};
+
+class CZRTabView : public CZRView {
+public:
+    explicit CZRTabView(CVek32Doc* document = nullptr);
+
+    bool CreateView(ui::DocChildFrame* frame) override;
+    void OnInitialUpdate() override;
+    void OnUpdate() override;
+
+    int GetActivePage() const { return m_page; }
+    void SetActivePage(int page);
+    QTabBar* PageTabs() const { return m_tabs; }
+    QWidget* Canvas() const { return m_canvas; }
+
+    // Page millimetres to canvas pixels for the active page, and back.
+    QTransform WorldToDevice() const;
+    std::optional<ViewPoint> PointAt(QPoint canvasPixel) const;
+
+private:
+    void RebuildTabs();
+
+    int m_page = 0;
+    QTabBar* m_tabs = nullptr; // owned by the view's widget
+    QWidget* m_canvas = nullptr;
+};

@@ -1,0 +1,27 @@
+#include "kernel_api/documents/zr_view.h"
+
+#include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/documents/zr_cmd_msg.h"
+
+CZRView::CZRView(CVek32Doc* document, bool drawing) : ui::DocView(document), m_drawing(drawing) {
+    if (document)
+        document->AddView(this);
+}
+
+CZRView::~CZRView() {
+    if (CVek32Doc* document = GetDocument())
+        document->RemoveView(this);
+}
+
+CVek32Doc* CZRView::GetDocument() const {
+    return static_cast<CVek32Doc*>(ui::DocView::GetDocument());
+}
+
+bool CZRView::OnWndMsg(const ui::Message& m, ui::LResult& result) {
+    if (m.id == ui::msg::Command && m_command) {
+        result = m_command->OnCommand(m.wParam, m.lParam);
+        if (result != 0)
+            return true;
+    }
+    return ui::DocView::OnWndMsg(m, result);
+}

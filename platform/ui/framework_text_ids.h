@@ -1,0 +1,7 @@
+#pragma once
+// Numbers of the texts the framework itself shows (resources/texts/framework.txt).
+
+namespace ui::text {
+inline constexpr unsigned AskToSave = 61704;     // %1: the document's title
+inline constexpr unsigned SaveAsCaption = 61445; // caption of the save chooser
+} // namespace ui::text
