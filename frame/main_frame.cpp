@@ -3,6 +3,7 @@
 #include "frame/frame_host.h"
 #include "frame/frame_ids.h"
 #include "frame/themes.h"
+#include "frame/window_list.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
 #include "kernel_api/documents/zr_session_state.h"
@@ -193,6 +194,10 @@ void CMainFrame::BuildMessageMap() {
     map.onCommand(ui::cmdid::ContextHelp, [](unsigned) {});
     map.onCommand(HelpFinder, [](unsigned) {});
     map.onCommand(ui::cmdid::DefaultHelp, [](unsigned) {});
+    map.onCommand(WindowList, [this](unsigned) {
+        CZRWindowList dialog(this);
+        dialog.exec();
+    });
     map.onUpdate(ui::cmdid::FirstMdiChild, ui::cmdid::LastMdiChildEntry, [](ui::CommandUpdate& u) {
         if (u.inMenu && !u.isSubmenu && !u.currentText.isEmpty()) {
             const int blank = u.currentText.indexOf(QLatin1Char(' '));

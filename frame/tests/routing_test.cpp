@@ -1,5 +1,6 @@
 #include "frame/frame_host.h"
 #include "frame/main_frame.h"
+#include "frame/window_list.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
 #include "kernel_api/documents/zr_session_state.h"
@@ -12,7 +13,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -472,4 +475,30 @@ TEST_F(FrameFixture, TheHelpFrameStandsBesideTheMainWindowAndFollowsIt) {
     EXPECT_TRUE(frame.ShowHelpTopic(nullptr));
     EXPECT_EQ(frame.HelpFrame(), nullptr);
     ui::setMainWindow(nullptr);
+}
+
+TEST_F(FrameFixture, TheWindowsDialogOffersSaveOnlyForDrawingsAndNoArrangingWhileTabbed) {
+    OpenDrawing();
+    ui::MdiChildWindow picture;
+    ASSERT_TRUE(picture.create(&frame, "Picture"));
+    CZRWindowList dialog(&frame);
+    ASSERT_EQ(dialog.List()->count(), 2);
+    const auto select = [&](int row) {
+        dialog.List()->clearSelection();
+        dialog.List()->item(row)->setSelected(true);
+    };
+    select(1);
+    EXPECT_FALSE(dialog.GetButton(CZRWindowList::Save)->isEnabled());
+    EXPECT_TRUE(dialog.GetButton(CZRWindowList::Activate)->isEnabled());
+    select(0);
+    EXPECT_TRUE(dialog.GetButton(CZRWindowList::Save)->isEnabled());
+    EXPECT_TRUE(dialog.GetButton(CZRWindowList::Cascade)->isHidden());
+    EXPECT_TRUE(dialog.GetButton(CZRWindowList::Minimize)->isHidden());
+
+    frame.AttachTabbedWorkspace(false);
+    dialog.UpdateButtons();
+    EXPECT_FALSE(dialog.GetButton(CZRWindowList::TileVertical)->isHidden());
+
+    dialog.GetButton(CZRWindowList::CloseWindow)->click();
+    EXPECT_EQ(dialog.List()->count(), 1);
 }
