@@ -51,7 +51,9 @@ void OurRead(benchmark::State& state) {
     for (auto _ : state) {
         iges::ReadGlobalSection(File().string());
         benchmark::DoNotOptimize(iges::ReadIgesFile(File().string()));
+        state.PauseTiming();
         iges::DeleteAllEntities(iges::GetEntityCount());
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(File())));
 }

@@ -33,8 +33,13 @@ struct StoreState {
     int32_t defaultView = 0;
 };
 
+// The aggregate store is made first, so that it outlives the entities (and their aggregates) when
+// the process ends with entities still in the store, as an export does.
 StoreState& State() {
-    static StoreState state;
+    static StoreState state = [] {
+        InitAggrStore();
+        return StoreState{};
+    }();
     return state;
 }
 

@@ -1,6 +1,7 @@
 #include "iges_lines.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace iges {
 
@@ -34,9 +35,12 @@ std::string_view IgesLineReader::Peek() {
         return line_;
     if (pos_ >= bytes_.size())
         return {};
-    std::size_t end = pos_;
-    while (end < bytes_.size() && bytes_[end] != '\n' && bytes_[end] != '\r')
-        ++end;
+    const char* begin = bytes_.data() + pos_;
+    const void* lf = std::memchr(begin, '\n', bytes_.size() - pos_);
+    std::size_t end =
+        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes_.data()) : bytes_.size();
+    if (const void* cr = std::memchr(begin, '\r', end - pos_))
+        end = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes_.data());
     const std::size_t dataEnd = end;
     while (end < bytes_.size() && bytes_[end] == '\r')
         ++end;
@@ -47,7 +51,7 @@ std::string_view IgesLineReader::Peek() {
     line_.assign(kColumns, ' ');
     // A line that is not 80 columns wide is laid out again by its last eight characters, when they
     // are a section letter and a sequence number: some writers drop or add a blank in the data.
-    std::string_view trimmed = raw.substr(0, raw.find_last_not_of(' ') + 1);
+    std::string_view trimmed = raw.size() == kColumns ? raw : raw.substr(0, raw.find_last_not_of(' ') + 1);
     if (trimmed.size() != kColumns && trimmed.size() >= 8 &&
         IsSectionTail(trimmed.substr(trimmed.size() - 8))) {
         // P lines keep their back pointer (the 8 columns before the letter) with the tail.

@@ -177,12 +177,12 @@ int ParamStream::WriteLines(int32_t de, std::string* out) {
         ++pLineCounter_;
         ++lines;
         if (out) {
-            std::string data = record_.substr(start, end - start);
-            data.resize(kPData, ' ');
+            out->append(record_, start, end - start);
+            out->append(kPData - (end - start), ' ');
             char tail[24];
-            std::snprintf(tail, sizeof tail, " %7ldP%7ld\r\n", static_cast<long>(de),
-                          static_cast<long>(pLineCounter_));
-            out->append(data).append(tail);
+            const int n = std::snprintf(tail, sizeof tail, " %7ldP%7ld\r\n", static_cast<long>(de),
+                                        static_cast<long>(pLineCounter_));
+            out->append(tail, static_cast<std::size_t>(n));
         }
         start = end;
     }

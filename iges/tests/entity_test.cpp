@@ -130,6 +130,18 @@ TEST_F(EntityTest, StoreNumbersEntitiesByTheirFirstDirectoryLine) {
     EXPECT_EQ(GetEntity(1), nullptr);
 }
 
+TEST(EntityStoreExit, AProcessMayEndWithEntitiesInTheStore) {
+    EXPECT_EXIT(
+        {
+            DeleteAllEntities(GetEntityCount());
+            EnsureEntityStore();
+            static_cast<cIGES102*>(NewEntityByType(102))->AddMember(1);
+            static_cast<cIGES126*>(NewEntityByType(126))->AddPole(1, 2, 3, 1);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(EntityTest, FactoriesMakeTheClassOfTheirType) {
     EnsureEntityStore();
     for (int32_t type : KnownEntityTypes()) {
