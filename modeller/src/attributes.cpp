@@ -112,6 +112,32 @@ void apply_body_attribs(Session& s, PK_BODY_t body_tag, const std::vector<BodyAt
     }
 }
 
+std::vector<ShapeAttrib> topology_attribs(Session& s, PK_BODY_t body_tag) {
+    std::vector<ShapeAttrib> found;
+    for (PK_ENTITY_t member : std::get<BodyData>(s.entities.find(body_tag)->data).members) {
+        const Entity& entity = *s.entities.find(member);
+        const auto* topol = std::get_if<TopolData>(&entity.data);
+        if (!topol)
+            continue;
+        for (PK_ATTRIB_t tag : entity.attribs) {
+            const auto& attrib = std::get<AttribData>(s.entities.find(tag)->data);
+            found.push_back({topol->shape, attrib.attdef, attrib.fields});
+        }
+    }
+    return found;
+}
+
+void attach_to_shape(Session& s, PK_BODY_t body, const TopoDS_Shape& sub_shape, const ShapeAttrib& attrib) {
+    if (!std::get<BodyData>(s.entities.find(body)->data).shapes_of(sub_shape.ShapeType()).Contains(sub_shape))
+        return;
+    PK_ATTRIB_t made = PK_ENTITY_null;
+    if (attach_attrib(s.entities, s.entities.topol_tag(body, sub_shape), attrib.attdef, &made) !=
+        PK_ERROR_no_errors)
+        return;
+    for (size_t f = 0; f < attrib.fields.size(); ++f)
+        set_field(s.entities, made, static_cast<int>(f), attrib.fields[f]);
+}
+
 } // namespace pk
 
 using pk::Session;

@@ -24,4 +24,16 @@ bool body_attribs_fit(const Session& session, const std::vector<BodyAttrib>& att
 // definition does not allow on their owner are left out.
 void apply_body_attribs(Session& session, PK_BODY_t body, const std::vector<BodyAttrib>& attribs);
 
+// An attribute of a body's topology with the sub-shape it sits on, to carry it over when operations
+// replace the topology.
+struct ShapeAttrib {
+    TopoDS_Shape shape;
+    PK_ATTDEF_t attdef;
+    std::vector<std::vector<double>> fields;
+};
+std::vector<ShapeAttrib> topology_attribs(Session& session, PK_BODY_t body);
+// Puts the attribute on the body's sub-shape; nothing when the body has no such sub-shape.
+void attach_to_shape(Session& session, PK_BODY_t body, const TopoDS_Shape& sub_shape,
+                     const ShapeAttrib& attrib);
+
 } // namespace pk

@@ -1,6 +1,8 @@
 #include "bodies.h"
 
+#include <BRep_Tool.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 
 namespace pk {
 
@@ -34,6 +36,62 @@ std::vector<PK_ENTITY_t> topol_tags(Session& s, PK_BODY_t body_tag, TopAbs_Shape
     for (int i = 1; i <= shapes.Extent(); ++i)
         tags.push_back(s.entities.topol_tag(body_tag, shapes(i)));
     return tags;
+}
+
+std::optional<Entity> geometry_of(const TopoDS_Shape& sub_shape) {
+    Entity geometry;
+    switch (sub_shape.ShapeType()) {
+    case TopAbs_FACE: {
+        const Handle(Geom_Surface) surf = BRep_Tool::Surface(TopoDS::Face(sub_shape));
+        geometry.cls = surf_class(surf);
+        geometry.data = SurfData{surf};
+        return geometry;
+    }
+    case TopAbs_EDGE: {
+        double first, last;
+        const Handle(Geom_Curve) curve = BRep_Tool::Curve(TopoDS::Edge(sub_shape), first, last);
+        if (curve.IsNull())
+            return std::nullopt; // a degenerate edge has no curve
+        geometry.cls = curve_class(curve);
+        geometry.data = CurveData{curve};
+        return geometry;
+    }
+    case TopAbs_VERTEX:
+        geometry.cls = PK_CLASS_point;
+        geometry.data = PointData{BRep_Tool::Pnt(TopoDS::Vertex(sub_shape))};
+        return geometry;
+    default:
+        return std::nullopt;
+    }
+}
+
+void reshape_body(Session& s, PK_BODY_t body_tag, const TopoDS_Shape& shape) {
+    BodyData& body = std::get<BodyData>(s.entities.find(body_tag)->data);
+    struct Place {
+        PK_ENTITY_t tag;
+        TopAbs_ShapeEnum kind;
+        int index;
+    };
+    std::vector<Place> places;
+    for (PK_ENTITY_t member : body.members) {
+        if (const auto* topol = std::get_if<TopolData>(&s.entities.find(member)->data)) {
+            const TopAbs_ShapeEnum kind = topol->shape.ShapeType();
+            places.push_back({member, kind, body.shapes_of(kind).FindIndex(topol->shape)});
+        }
+    }
+    body.shape = shape;
+    body.sub_shapes.clear();
+    body.topol_tags.Clear();
+    for (const Place& place : places) {
+        const TopoDS_Shape& sub_shape = body.shapes_of(place.kind)(place.index);
+        auto& topol = std::get<TopolData>(s.entities.find(place.tag)->data);
+        topol.shape = sub_shape;
+        body.topol_tags.Bind(sub_shape, place.tag);
+        if (topol.geom == PK_ENTITY_null)
+            continue;
+        if (auto geometry = geometry_of(sub_shape))
+            s.entities.find(topol.geom)->data = std::move(geometry->data);
+    }
 }
 
 PK_ERROR_code_t get_topol(Session& s, PK_ENTITY_t tag, PK_CLASS_t cls, Entity*& entity, TopolData*& topol) {

@@ -58,6 +58,16 @@ void EntityTable::erase(PK_ENTITY_t tag) {
     erase_one(tag);
 }
 
+void EntityTable::replace_shape(PK_BODY_t body_tag, const TopoDS_Shape& shape) {
+    BodyData& body = std::get<BodyData>(find(body_tag)->data);
+    for (PK_ENTITY_t member : body.members)
+        erase_one(member);
+    body.members.clear();
+    body.topol_tags.Clear();
+    body.sub_shapes.clear();
+    body.shape = shape;
+}
+
 void EntityTable::erase_one(PK_ENTITY_t tag) {
     Entity* entity = find(tag);
     if (!entity)

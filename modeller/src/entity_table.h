@@ -99,6 +99,9 @@ public:
 
     // Removes the entity with its attributes, and a body with everything that belongs to it.
     void erase(PK_ENTITY_t tag);
+    // Gives a body a new shape: its topology and their geometry and attributes are gone, the body's own
+    // attributes stay.
+    void replace_shape(PK_BODY_t body, const TopoDS_Shape& shape);
     void clear();
 
     // The tag of a body's sub-shape, made when first asked.

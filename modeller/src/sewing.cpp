@@ -1,68 +1,64 @@
-// Sewing sheet bodies together, and the clean-up calls that follow it.
 #include "attributes.h"
 #include "bodies.h"
 #include "call.h"
 
-#include <modeller/pk.h>
+#include <modeller/pk_topol.h>
 
+#include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
-#include <TopExp.hxx>
+#include <BRepLib.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_DataMapOfShapeInteger.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Compound.hxx>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <vector>
+#include <set>
 
 using pk::Session;
 
 namespace pk {
 namespace {
 
-// An attribute of a face, to be put on the face that takes its place.
-struct FaceAttrib {
-    TopoDS_Shape face;
-    PK_ATTDEF_t attdef;
-    std::vector<std::vector<double>> fields;
+// A face of an input body, followed through the sewing passes.
+struct SewnFace {
+    int body; // index among the inputs
+    TopoDS_Shape original;
+    TopoDS_Shape now; // what it has become
 };
 
-std::vector<FaceAttrib> face_attribs(Session& s, PK_BODY_t body_tag) {
-    std::vector<FaceAttrib> found;
-    BodyData& body = std::get<BodyData>(s.entities.find(body_tag)->data);
-    for (PK_ENTITY_t member : body.members) {
-        const Entity& entity = *s.entities.find(member);
-        const auto* topol = std::get_if<TopolData>(&entity.data);
-        if (!topol || entity.cls != PK_CLASS_face)
-            continue;
-        for (PK_ATTRIB_t tag : entity.attribs) {
-            const auto& attrib = std::get<AttribData>(s.entities.find(tag)->data);
-            found.push_back({topol->shape, attrib.attdef, attrib.fields});
-        }
-    }
-    return found;
+std::vector<double> sewing_widths(double gap_width, const PK_BODY_sew_bodies_o_t& options) {
+    std::vector<double> widths(options.incremental_widths,
+                               options.incremental_widths + options.n_incremental_widths);
+    widths.push_back(gap_width);
+    std::sort(widths.begin(), widths.end());
+    widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
+    return widths;
 }
 
-// The pieces a sewing result falls into: its shells and loose faces.
-std::vector<TopoDS_Shape> pieces_of(const TopoDS_Shape& shape) {
-    if (shape.ShapeType() != TopAbs_COMPOUND)
-        return {shape};
+// A sewn shell that closes becomes a solid.
+TopoDS_Shape as_body(const TopoDS_Shape& piece) {
+    if (piece.ShapeType() != TopAbs_SHELL || !BRep_Tool::IsClosed(piece))
+        return piece;
+    BRepBuilderAPI_MakeSolid maker(TopoDS::Shell(piece));
+    if (!maker.IsDone())
+        return piece;
+    TopoDS_Solid solid = maker.Solid();
+    BRepLib::OrientClosedSolid(solid);
+    return solid;
+}
+
+// The connected pieces of the sewing result: its shells, and faces in none.
+std::vector<TopoDS_Shape> pieces_of(const TopoDS_Shape& result) {
     std::vector<TopoDS_Shape> pieces;
-    for (TopoDS_Iterator it(shape); it.More(); it.Next())
-        pieces.push_back(it.Value());
+    for (TopExp_Explorer shells(result, TopAbs_SHELL); shells.More(); shells.Next())
+        pieces.push_back(shells.Current());
+    for (TopExp_Explorer faces(result, TopAbs_FACE, TopAbs_SHELL); faces.More(); faces.Next())
+        pieces.push_back(faces.Current());
     return pieces;
-}
-
-PK_ERROR_code_t check_widths(double gap_width, const PK_BODY_sew_bodies_o_t& options) {
-    if (!(gap_width > 0.0) || !std::isfinite(gap_width) || options.n_incremental_widths < 0 ||
-        (options.n_incremental_widths > 0 && !options.incremental_widths))
-        return PK_ERROR_bad_value;
-    for (int i = 0; i < options.n_incremental_widths; ++i) {
-        if (!(options.incremental_widths[i] > 0.0) || !std::isfinite(options.incremental_widths[i]))
-            return PK_ERROR_bad_value;
-    }
-    return PK_ERROR_no_errors;
 }
 
 } // namespace
@@ -77,94 +73,86 @@ PK_ERROR_code_t PK_BODY_sew_bodies(int n_bodies, const PK_BODY_t* bodies, double
             return PK_ERROR_bad_value;
         if (options->o_t_version < 1)
             return PK_ERROR_bad_option_version;
-        if (PK_ERROR_code_t error = pk::check_widths(gap_width, *options))
-            return error;
-        for (int i = 0; i < n_bodies; ++i) {
-            pk::BodyData* data = nullptr;
-            if (PK_ERROR_code_t error = s.entities.get(bodies[i], data))
-                return error;
-            if (std::count(bodies, bodies + n_bodies, bodies[i]) > 1)
+        if (options->n_incremental_widths < 0 ||
+            (options->n_incremental_widths > 0 && !options->incremental_widths))
+            return PK_ERROR_bad_value;
+        const auto widths = pk::sewing_widths(gap_width, *options);
+        for (double width : widths) {
+            if (!(width > 0.0) || !std::isfinite(width))
                 return PK_ERROR_bad_value;
         }
-        // The widest width bounds the search; narrow gaps are still closed at their own width.
-        double widest = gap_width;
-        for (int i = 0; i < options->n_incremental_widths; ++i)
-            widest = std::max(widest, options->incremental_widths[i]);
-        BRepBuilderAPI_Sewing sewing(widest);
-        sewing.SetMinTolerance(gap_width);
-        sewing.SetMaxTolerance(widest);
-        std::vector<int> with_faces;
+        std::set<PK_BODY_t> distinct(bodies, bodies + n_bodies);
+        if (distinct.size() != static_cast<size_t>(n_bodies))
+            return PK_ERROR_bad_value;
+
+        std::vector<pk::SewnFace> faces;
+        std::vector<std::vector<pk::ShapeAttrib>> attribs(n_bodies);
+        std::vector<int> face_counts(n_bodies, 0);
+        TopoDS_Compound all;
+        BRep_Builder builder;
+        builder.MakeCompound(all);
         for (int i = 0; i < n_bodies; ++i) {
-            const TopoDS_Shape& shape = std::get<pk::BodyData>(s.entities.find(bodies[i])->data).shape;
-            if (TopExp_Explorer(shape, TopAbs_FACE).More()) {
-                sewing.Add(shape);
-                with_faces.push_back(i);
+            pk::BodyData* body = nullptr;
+            if (PK_ERROR_code_t error = s.entities.get(bodies[i], body))
+                return error;
+            if (pk::body_type(body->shape) != PK_BODY_type_sheet_c)
+                return PK_ERROR_wrong_class;
+            for (TopExp_Explorer face(body->shape, TopAbs_FACE); face.More(); face.Next()) {
+                faces.push_back({i, face.Current(), face.Current()});
+                builder.Add(all, face.Current());
+                ++face_counts[i];
             }
+            attribs[i] = pk::topology_attribs(s, bodies[i]);
         }
-        std::vector<TopoDS_Shape> pieces;
-        if (with_faces.size() > 1) {
+
+        TopoDS_Shape result = all;
+        for (double width : widths) {
+            BRepBuilderAPI_Sewing sewing(width);
+            sewing.Add(result);
             sewing.Perform();
-            pieces = pk::pieces_of(sewing.SewedShape());
+            if (sewing.SewedShape().IsNull())
+                return PK_ERROR_modeller_failure;
+            for (auto& face : faces) {
+                if (sewing.IsModifiedSubShape(face.now))
+                    face.now = sewing.ModifiedSubShape(face.now);
+            }
+            result = sewing.SewedShape();
         }
-        // Which input bodies went into each piece, by their first face.
-        std::map<int, std::vector<int>> bodies_of_piece;
-        for (int i : with_faces) {
-            const TopoDS_Shape& shape = std::get<pk::BodyData>(s.entities.find(bodies[i])->data).shape;
-            const TopoDS_Shape face = TopExp_Explorer(shape, TopAbs_FACE).Current();
-            const TopoDS_Shape now = sewing.IsModified(face) ? sewing.Modified(face) : face;
-            for (std::size_t p = 0; p < pieces.size(); ++p) {
-                TopTools_IndexedMapOfShape faces;
-                TopExp::MapShapes(pieces[p], TopAbs_FACE, faces);
-                if (faces.Contains(now)) {
-                    bodies_of_piece[static_cast<int>(p)].push_back(i);
-                    break;
+
+        TopTools_DataMapOfShapeInteger source, by_original;
+        for (size_t f = 0; f < faces.size(); ++f) {
+            source.Bind(faces[f].now, faces[f].body);
+            by_original.Bind(faces[f].original, static_cast<int>(f));
+        }
+        std::vector<PK_BODY_t> sewn, unsewn;
+        std::vector<int> consumed;
+        for (const TopoDS_Shape& piece : pk::pieces_of(result)) {
+            std::set<int> from;
+            int n_faces = 0;
+            for (TopExp_Explorer face(piece, TopAbs_FACE); face.More(); face.Next(), ++n_faces) {
+                if (const int* body = source.Seek(face.Current()))
+                    from.insert(*body);
+            }
+            // A body that met no other comes out whole: it stays as it was.
+            if (from.size() == 1 && face_counts[*from.begin()] == n_faces) {
+                unsewn.push_back(bodies[*from.begin()]);
+                continue;
+            }
+            const PK_BODY_t made = pk::add_body(s, pk::as_body(piece));
+            for (int i : from) {
+                consumed.push_back(i);
+                // Face attributes go with the faces into the sewn body.
+                for (const auto& attrib : attribs[i]) {
+                    if (const int* f = by_original.Seek(attrib.shape))
+                        pk::attach_to_shape(s, made, faces[*f].now, attrib);
                 }
             }
+            sewn.push_back(made);
         }
-        std::vector<bool> consumed(n_bodies, false);
-        std::vector<PK_BODY_t> sewn;
-        for (const auto& [p, members] : bodies_of_piece) {
-            if (members.size() < 2)
-                continue;
-            std::vector<pk::FaceAttrib> attribs;
-            for (int i : members) {
-                const auto found = pk::face_attribs(s, bodies[i]);
-                attribs.insert(attribs.end(), found.begin(), found.end());
-                consumed[i] = true;
-            }
-            const PK_BODY_t body = pk::add_body(s, pieces[p]);
-            for (const pk::FaceAttrib& a : attribs) {
-                const TopoDS_Shape face = sewing.IsModified(a.face) ? sewing.Modified(a.face) : a.face;
-                PK_ATTRIB_t made = PK_ENTITY_null;
-                if (pk::attach_attrib(s.entities, s.entities.topol_tag(body, face), a.attdef, &made) ==
-                    PK_ERROR_no_errors)
-                    std::get<pk::AttribData>(s.entities.find(made)->data).fields = a.fields;
-            }
-            sewn.push_back(body);
-        }
-        std::vector<PK_BODY_t> unsewn;
-        for (int i = 0; i < n_bodies; ++i) {
-            if (consumed[i])
-                s.entities.erase(bodies[i]);
-            else
-                unsewn.push_back(bodies[i]);
-        }
+        for (int i : consumed)
+            s.entities.erase(bodies[i]);
         if (PK_ERROR_code_t error = pk::give_array(sewn, n_sewn_bodies, sewn_bodies))
             return error;
         return pk::give_array(unsewn, n_unsewn_bodies, unsewn_bodies);
-    });
-}
-
-PK_ERROR_code_t PK_BODY_simplify_geom(PK_BODY_t body, PK_LOGICAL_t /*update*/) {
-    return pk::run("PK_BODY_simplify_geom", [&](Session& s) {
-        pk::BodyData* data = nullptr;
-        return s.entities.get(body, data);
-    });
-}
-
-PK_ERROR_code_t PK_TOPOL_delete_redundant(PK_TOPOL_t topol) {
-    return pk::run("PK_TOPOL_delete_redundant", [&](Session& s) {
-        pk::BodyData* data = nullptr;
-        return s.entities.get(topol, data);
     });
 }

@@ -65,10 +65,8 @@ PK_ERROR_code_t ask_topol(const char* call, PK_BODY_t body, TopAbs_ShapeEnum kin
     });
 }
 
-// The geometry of a face, edge or vertex: made by `make` from the sub-shape when first asked, then kept.
-template <class MakeGeometry>
-PK_ERROR_code_t ask_attached_geom(const char* call, PK_ENTITY_t tag, PK_CLASS_t cls, PK_GEOM_t* geom,
-                                  MakeGeometry make) {
+// The geometry of a face, edge or vertex: made from the sub-shape when first asked, then kept.
+PK_ERROR_code_t ask_attached_geom(const char* call, PK_ENTITY_t tag, PK_CLASS_t cls, PK_GEOM_t* geom) {
     return run(call, [&](Session& s) {
         if (!geom)
             return PK_ERROR_bad_value;
@@ -80,7 +78,7 @@ PK_ERROR_code_t ask_attached_geom(const char* call, PK_ENTITY_t tag, PK_CLASS_t 
             *geom = topol->geom;
             return PK_ERROR_no_errors;
         }
-        std::optional<Entity> made = make(topol->shape);
+        std::optional<Entity> made = geometry_of(topol->shape);
         *geom = made ? s.entities.attached_geom_tag(tag, std::move(*made)) : PK_ENTITY_null;
         return PK_ERROR_no_errors;
     });
@@ -208,29 +206,13 @@ PK_ERROR_code_t PK_BODY_ask_vertices(PK_BODY_t body, int* n_vertices, PK_VERTEX_
 }
 
 PK_ERROR_code_t PK_FACE_ask_surf(PK_FACE_t face, PK_SURF_t* surf) {
-    return pk::ask_attached_geom(
-        "PK_FACE_ask_surf", face, PK_CLASS_face, surf, [](const TopoDS_Shape& shape) {
-            const Handle(Geom_Surface) geometry = BRep_Tool::Surface(TopoDS::Face(shape));
-            return std::optional<pk::Entity>({pk::surf_class(geometry), {}, {}, {}, pk::SurfData{geometry}});
-        });
+    return pk::ask_attached_geom("PK_FACE_ask_surf", face, PK_CLASS_face, surf);
 }
 
 PK_ERROR_code_t PK_EDGE_ask_curve(PK_EDGE_t edge, PK_CURVE_t* curve) {
-    return pk::ask_attached_geom(
-        "PK_EDGE_ask_curve", edge, PK_CLASS_edge, curve, [](const TopoDS_Shape& shape) {
-            double first, last;
-            const Handle(Geom_Curve) geometry = BRep_Tool::Curve(TopoDS::Edge(shape), first, last);
-            if (geometry.IsNull())
-                return std::optional<pk::Entity>(); // a degenerate edge has no curve
-            return std::optional<pk::Entity>(
-                {pk::curve_class(geometry), {}, {}, {}, pk::CurveData{geometry}});
-        });
+    return pk::ask_attached_geom("PK_EDGE_ask_curve", edge, PK_CLASS_edge, curve);
 }
 
 PK_ERROR_code_t PK_VERTEX_ask_point(PK_VERTEX_t vertex, PK_POINT_t* point) {
-    return pk::ask_attached_geom(
-        "PK_VERTEX_ask_point", vertex, PK_CLASS_vertex, point, [](const TopoDS_Shape& shape) {
-            const gp_Pnt position = BRep_Tool::Pnt(TopoDS::Vertex(shape));
-            return std::optional<pk::Entity>({PK_CLASS_point, {}, {}, {}, pk::PointData{position}});
-        });
+    return pk::ask_attached_geom("PK_VERTEX_ask_point", vertex, PK_CLASS_vertex, point);
 }

@@ -112,6 +112,19 @@ void colour_all(PK_BODY_t body, std::array<double, 3> first) {
         set_colour(all[i], {first[0], std::fmod(first[1] + 0.125 * i, 1.0), first[2]});
 }
 
+Counts counts(PK_BODY_t body) {
+    Counts c{};
+    check(PK_BODY_ask_type(body, &c.type));
+    PK_ENTITY_t* tags = nullptr;
+    check(PK_BODY_ask_faces(body, &c.faces, &tags));
+    PK_MEMORY_free(tags);
+    check(PK_BODY_ask_edges(body, &c.edges, &tags));
+    PK_MEMORY_free(tags);
+    check(PK_BODY_ask_vertices(body, &c.vertices, &tags));
+    PK_MEMORY_free(tags);
+    return c;
+}
+
 Picture picture(PK_BODY_t body) {
     Picture p;
     PK_BODY_type_t type = 0;

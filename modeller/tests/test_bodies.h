@@ -28,6 +28,14 @@ template <class T> std::vector<T> take(int n, T* array) {
     return values;
 }
 
+// The type of a body and its numbers of faces, edges and vertices.
+struct Counts {
+    PK_BODY_type_t type;
+    int faces, edges, vertices;
+    bool operator==(const Counts&) const = default;
+};
+Counts counts(PK_BODY_t body);
+
 // What a body is, as the interface tells it: its type, its numbers of faces, edges and vertices with the
 // classes of the faces' surfaces and the edges' curves, the colours of body, faces and edges (-1 for
 // none), and the vertices' positions, all in the body's order.

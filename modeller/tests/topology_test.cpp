@@ -5,26 +5,9 @@
 namespace {
 
 using test_bodies::check;
+using test_bodies::Counts;
+using test_bodies::counts;
 using test_bodies::take;
-
-struct Counts {
-    PK_BODY_type_t type;
-    int faces, edges, vertices;
-    bool operator==(const Counts&) const = default;
-};
-
-Counts counts(PK_BODY_t body) {
-    Counts c{};
-    check(PK_BODY_ask_type(body, &c.type));
-    PK_ENTITY_t* tags = nullptr;
-    check(PK_BODY_ask_faces(body, &c.faces, &tags));
-    PK_MEMORY_free(tags);
-    check(PK_BODY_ask_edges(body, &c.edges, &tags));
-    PK_MEMORY_free(tags);
-    check(PK_BODY_ask_vertices(body, &c.vertices, &tags));
-    PK_MEMORY_free(tags);
-    return c;
-}
 
 using ModellerTopology = ModellerTest;
 

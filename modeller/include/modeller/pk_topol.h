@@ -4,6 +4,7 @@
 
 #include <modeller/pk_error.h>
 #include <modeller/pk_geom.h>
+#include <modeller/pk_transf.h>
 #include <modeller/pk_types.h>
 
 PK_ERROR_code_t PK_POINT_make_minimum_body(PK_POINT_t point, PK_BODY_t* body);
@@ -33,6 +34,43 @@ PK_ERROR_code_t PK_BODY_ask_type(PK_BODY_t body, PK_BODY_type_t* body_type);
 PK_ERROR_code_t PK_BODY_ask_faces(PK_BODY_t body, int* n_faces, PK_FACE_t** faces);
 PK_ERROR_code_t PK_BODY_ask_edges(PK_BODY_t body, int* n_edges, PK_EDGE_t** edges);
 PK_ERROR_code_t PK_BODY_ask_vertices(PK_BODY_t body, int* n_vertices, PK_VERTEX_t** vertices);
+
+typedef struct PK_BODY_sew_bodies_o_s {
+    int o_t_version = 6;
+    // Sewing runs at each of these widths and the call's gap width, smallest first, so that close edges
+    // meet before wider gaps are bridged.
+    int n_incremental_widths = 0;
+    const double* incremental_widths = nullptr;
+} PK_BODY_sew_bodies_o_t;
+
+// Sews sheet bodies together where their edges lie within the gap widths. Bodies sewn into others are
+// deleted, their pieces and face attributes living on in the sewn bodies; a sewn shell that closes is a
+// solid. Bodies that met no other are listed as unsewn and stay as they were.
+PK_ERROR_code_t PK_BODY_sew_bodies(int n_bodies, const PK_BODY_t* bodies, double gap_width,
+                                   const PK_BODY_sew_bodies_o_t* options, int* n_sewn_bodies,
+                                   PK_BODY_t** sewn_bodies, int* n_unsewn_bodies, PK_BODY_t** unsewn_bodies);
+
+// Moves the body; its topology keeps its tags.
+PK_ERROR_code_t PK_BODY_transform(PK_BODY_t body, PK_TRANSF_t transf, double tolerance);
+// Turns a sheet's faces the other way (a solid inside out); its topology keeps its tags.
+PK_ERROR_code_t PK_BODY_reverse_orientation(PK_BODY_t body);
+// Merges the faces and edges of a body that lie on one surface or curve, deleting the edges and
+// vertices between them.
+PK_ERROR_code_t PK_TOPOL_delete_redundant(PK_TOPOL_t topol);
+// Replaces the body's geometry by simpler forms where it can; the stand-in keeps it as it is.
+PK_ERROR_code_t PK_BODY_simplify_geom(PK_BODY_t body, PK_LOGICAL_t update);
+
+// The parameter interval of the edge on its curve, in the curve's direction.
+PK_ERROR_code_t PK_EDGE_find_interval(PK_EDGE_t edge, PK_INTERVAL_t* interval);
+// Orients the edges of a wire head to tail along the wire; the stand-in's wires already are.
+PK_ERROR_code_t PK_EDGE_propagate_orientation(PK_EDGE_t edge);
+
+typedef struct PK_BOX_s {
+    double coord[6]; // low x, y, z, high x, y, z
+} PK_BOX_t;
+
+// The smallest axis-aligned box round a body or one of its faces, edges or vertices.
+PK_ERROR_code_t PK_TOPOL_find_box(PK_TOPOL_t topol, PK_BOX_t* box);
 
 PK_ERROR_code_t PK_FACE_ask_surf(PK_FACE_t face, PK_SURF_t* surf);
 PK_ERROR_code_t PK_EDGE_ask_curve(PK_EDGE_t edge, PK_CURVE_t* curve);
