@@ -5,6 +5,8 @@
 #include "frame/main_frame.h"
 #include "frame/resource_icons.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
+#include "kernel_api/documents/zr_session_state.h"
+#include "kernel_api/documents/zr_view.h"
 #include "kernel_api/messages.h"
 #include "library/cartula_frame.h"
 #include "library/draw_menu_wnd.h"
@@ -260,14 +262,31 @@ ui::DockingPane* CFrameToolsEngine::GetPaneByCommand(unsigned command) const {
 }
 
 void CFrameToolsEngine::ActivatePane(unsigned command) {
+    if (command == 811 && m_pPropWnd && m_pPropWnd->isVisible())
+        if (ActiveObjects a = FindActiveObjects(); a.view)
+            a.view->setFocus();
     if (ui::DockingPane* pane = GetPaneByCommand(command))
         m_pFrame->GetDockingPaneManager().showPane(pane, true);
 }
 
 void CFrameToolsEngine::UpdatePaneCommand(ui::CommandUpdate& update) const {
-    ui::DockingPane* pane = GetPaneByCommand(update.id());
-    update.enable(pane != nullptr);
-    update.setCheck(pane && !pane->isClosed() ? 1 : 0);
+    const PaneRow* row = RowOfCommand(update.id());
+    ui::DockingPane* pane = row && m_pFrame ? m_pFrame->GetDockingPaneManager().findPane(row->pane) : nullptr;
+    const bool shown = pane && !pane->isClosed();
+    // The PDM panes: offered while their window is available or shown, titled as PDM names them.
+    if (row && (row->group == Group::A || row->pane == PanePdmAssembly)) {
+        auto* cartula = dynamic_cast<CCartulaFrame*>(PaneMember(row->pane));
+        const bool available = cartula ? cartula->IsAvailable() : m_pAssembly->IsAvailable();
+        update.enable(available || shown);
+        update.setCheck(shown ? 1 : 0);
+        const QString title = cartula ? cartula->GetTitle() : CCartulaAssemblyWnd::GetPaneTitle();
+        if (Tessel().IsIntegrationOn() && !title.isEmpty())
+            update.setText(title);
+        return;
+    }
+    const bool exists = GetPaneByCommand(update.id()) != nullptr;
+    update.enable(exists);
+    update.setCheck(exists && shown ? 1 : 0);
 }
 
 ui::LResult CFrameToolsEngine::OnDockingPaneNotify(const ui::Message& m) {

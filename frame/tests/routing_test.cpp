@@ -8,6 +8,7 @@
 #include "kernel_api/documents/zr_view_commands.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/zr_command_container.h"
+#include "library/cartula_frame.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/message_loop.h"
 
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -501,4 +503,27 @@ TEST_F(FrameFixture, TheWindowsDialogOffersSaveOnlyForDrawingsAndNoArrangingWhil
 
     dialog.GetButton(CZRWindowList::CloseWindow)->click();
     EXPECT_EQ(dialog.List()->count(), 1);
+}
+
+TEST_F(FrameFixture, PdmPaneCommandsWaitForThePdmIntegration) {
+    ui::CommandUpdate off(788);
+    ui::routeUpdate(frame, off);
+    EXPECT_FALSE(off.enabled());
+    Tessel().SetIntegrationOn(true);
+    ui::CommandUpdate on(788);
+    ui::routeUpdate(frame, on);
+    EXPECT_TRUE(on.enabled());
+    EXPECT_EQ(on.check(), 0) << "closed until the layout or the user opens it";
+    EXPECT_EQ(on.text(), CCartulaFrame::GetPaneTitle(0, false));
+    frame.send(ui::msg::Command, 788);
+    EXPECT_FALSE(frame.GetDockingPaneManager().findPane(1013)->isClosed());
+    Tessel().SetIntegrationOn(false);
+}
+
+TEST_F(FrameFixture, MenuEntriesShowTheirShortcutsInTheResourceKeyNames) {
+    ui::CommandBar* file = frame.GetMenuBar()->control(0)->popupBar();
+    emit file->menu()->aboutToShow();
+    EXPECT_TRUE(file->findControl(1029)->caption().endsWith("\tCtrl+S"))
+        << file->findControl(1029)->caption().toStdString();
+    EXPECT_FALSE(file->findControl(1019)->caption().contains('\t'));
 }

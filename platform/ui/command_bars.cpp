@@ -247,6 +247,14 @@ void CommandBar::updateControls() {
 
 void CommandBar::onMenuAboutToShow() {
     updateControls();
+    // Menu entries show their shortcut in the shortcut manager's key names.
+    for (const auto& c : controls_) {
+        const QString keys = owner_ && c->id() != 0 ? owner_->shortcuts().shortcutText(c->id()) : QString();
+        if (keys.isEmpty())
+            continue;
+        const QString caption = c->caption();
+        c->setCaption(caption.left(caption.indexOf(QLatin1Char('\t'))) + QLatin1Char('\t') + keys);
+    }
     const bool collapse = owner_ && !owner_->options().alwaysShowFullMenus && !expanded_;
     bool anyCollapsed = false;
     for (const auto& c : controls_) {

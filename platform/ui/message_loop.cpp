@@ -1,5 +1,6 @@
 #include "platform/ui/message_loop.h"
 
+#include "platform/ui/command_bars.h"
 #include "platform/ui/window.h"
 
 #include <QAbstractEventDispatcher>
@@ -169,8 +170,10 @@ bool frameworkIdle(long count) {
         return false;
     main->send(msg::IdleUpdateCmdUi, 1);
     const QList<QWidget*> descendants = main->widget()->findChildren<QWidget*>();
+    // The frame updates its own command bars; every other window gets the message itself.
     for (QWidget* w : descendants)
-        if (Window* window = Window::fromWidget(w); window && window->widget() == w && window != main)
+        if (Window* window = Window::fromWidget(w);
+            window && window->widget() == w && window != main && !dynamic_cast<CommandBar*>(window))
             window->send(msg::IdleUpdateCmdUi, 1);
     return false;
 }
