@@ -380,7 +380,9 @@ double ParamStream::ReadReal(int32_t expectedDe) {
     // sign, integer digits, "." and fraction, exponent letter, exponent sign and digits, blanks
     enum class Part { Sign, Integer, Fraction, ExponentSign, Exponent, Blanks };
     Part part = Part::Sign;
-    std::string token;
+    // Real tokens are longer than a short string holds; keep them on the stack.
+    char token[kMaxRealToken];
+    std::size_t length = 0;
     bool malformed = false;
     while (Available()) {
         c = Current();
@@ -419,21 +421,21 @@ double ParamStream::ReadReal(int32_t expectedDe) {
             return 0.0;
         }
         if (keep) {
-            if (token.size() >= kMaxRealToken) {
+            if (length >= kMaxRealToken) {
                 Fail("a real number of more than " + std::to_string(kMaxRealToken) + " characters");
                 return 0.0;
             }
-            token += keep;
+            token[length++] = keep;
         }
         ++pos_;
     }
-    std::string_view text = token;
+    std::string_view text(token, length);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     double value = 0.0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec == std::errc::result_out_of_range) {
-        Fail("the real number " + token + " is out of range");
+        Fail("the real number " + std::string(token, length) + " is out of range");
         return 0.0;
     }
     return ec == std::errc() ? value : 0.0;
