@@ -17,6 +17,3 @@ protected:
         return std::make_unique<CZRDockingPane>(this, id);
     }
 };
-
-// Tabbed containers ignore selection requests while this is set.
-extern bool SuppressTabSelection;

@@ -310,6 +310,7 @@ TEST_F(FrameFixture, TheWindowIsBuiltInItsOrder) {
     EXPECT_FALSE(panes.findPane(1004)->isClosed());
     EXPECT_TRUE(panes.findPane(1007)->isClosed());
     EXPECT_EQ(panes.findPane(1006), nullptr) << "no 3D module";
+    EXPECT_FALSE(panes.images().icon(1004).isNull()) << "icon 4150 of the resources";
     EXPECT_TRUE(Update(783));
     EXPECT_FALSE(Update(785));
     EXPECT_EQ(frame.Theme(), 0);

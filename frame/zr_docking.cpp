@@ -1,3 +1,0 @@
-#include "frame/zr_docking.h"
-
-bool SuppressTabSelection = false;
