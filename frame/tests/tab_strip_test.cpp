@@ -1,0 +1,46 @@
+// Drawings open in the main frame's tabbed workspace, one tab each, titled as their windows.
+
+#include "frame/main_frame.h"
+#include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/documents/zr_doc_template.h"
+#include "platform/core/user_interaction.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+TEST(TabStrip, DrawingsOpenAsTabsTitledByTheirWindows) {
+    platform::ScopedUserInteraction user(std::make_unique<platform::ScriptedUserInteraction>());
+    CMainFrame frame;
+    ASSERT_TRUE(frame.Create());
+    ui::setMainWindow(&frame);
+    CWSDocManager documents;
+    documents.AddDocTemplate(std::make_unique<CZRDocTemplate>(1));
+    auto* plan = dynamic_cast<CVek32Doc*>(documents.OpenDocumentFile(SAMPLES_DIR "/Plan.grb"));
+    auto* flange = dynamic_cast<CVek32Doc*>(documents.OpenDocumentFile(SAMPLES_DIR "/Flange.grb"));
+    ASSERT_TRUE(plan && flange);
+    frame.mainWidget()->resize(1024, 768);
+    frame.mainWidget()->show();
+    QApplication::processEvents();
+
+    QTabBar* tabs = frame.GetTabClient().tabBar();
+    ASSERT_TRUE(tabs);
+    EXPECT_TRUE(tabs->isVisible());
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), frame.children()[0]->text());
+    EXPECT_TRUE(tabs->tabText(1).contains("Flange")) << tabs->tabText(1).toStdString();
+    frame.mainWidget()->grab().save(BUILD_DIR "/main_window_drawings.png", "PNG");
+
+    // Leaving the tabbed workspace and coming back keeps both drawings and the active one.
+    frame.AttachTabbedWorkspace(false);
+    EXPECT_EQ(frame.mdiArea()->viewMode(), QMdiArea::SubWindowView);
+    frame.AttachTabbedWorkspace(true);
+    EXPECT_EQ(frame.GetTabClient().tabBar()->count(), 2);
+
+    documents.CloseAllDocuments();
+    QApplication::processEvents();
+    ui::setMainWindow(nullptr);
+}
