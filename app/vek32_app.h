@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 class CMainFrame;
@@ -46,8 +49,23 @@ public:
     // Brings the main window to the foreground when there is one.
     virtual void ActivateMainWindow() {}
 
+    // Crash flags: bit 0 an error report was made, bit 1 a restart is asked for, bit 2 saving is
+    // skipped (after a confirmed close or a crash).
+    static constexpr std::uint8_t kCrashErrorReported = 1, kCrashRestartRequested = 2, kCrashSkipSave = 4;
+    bool HasCrashFlag(std::uint8_t flag) const { return (m_crashFlags & flag) != 0; }
+    void SetCrashFlag(std::uint8_t flag) { m_crashFlags |= flag; }
+
+    // The idle event: polled in the first idle pass; its callback runs once it is signalled.
+    void SetIdleEvent(std::shared_ptr<std::atomic<bool>> event, std::function<void()> callback);
+    void PollIdleEvent();
+    void CloseIdleEvent();
+    bool IsIdleEventFree() const { return m_idleEvent == nullptr; }
+
 private:
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::uint8_t m_crashFlags = 0;
+    std::shared_ptr<std::atomic<bool>> m_idleEvent;
+    std::function<void()> m_idleCallback;
     unsigned m_docTemplateId = 0;
     unsigned m_titleStringId = 0;
     int m_fixedWidth = kDefaultFixedWidth;

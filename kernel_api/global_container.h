@@ -48,6 +48,11 @@ public:
     void AttachModule(ZRModuleSlot slot, const ZRKernelModule* module);
     void DetachModule(ZRModuleSlot slot);
 
+    // Non-zero: commands, images, toolbars and tool windows go through the command bars; 0: the
+    // automenu toolbar keeps its own images.
+    int CommandBarsMode() const { return m_commandBarsMode; }
+    void SetCommandBarsMode(int mode) { m_commandBarsMode = mode; }
+
     // Session bytes the program writes directly at start-up.
     std::uint8_t m_b3D = 0;
     std::uint8_t m_bBeside3D = 0;
@@ -60,6 +65,7 @@ private:
     QString m_language;
     QString m_restoredLanguage;
     bool m_metric = true;
+    int m_commandBarsMode = 1;
     std::map<unsigned, unsigned> m_registeredCmds;
     std::array<const ZRKernelModule*, 5> m_modules{};
 };
