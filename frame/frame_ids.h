@@ -1,6 +1,7 @@
 #pragma once
 // Numbers of the main frame: command ids, pane ids, messages and the texts it shows.
 
+#include "platform/ui/message.h"
 #include "platform/ui/messages.h"
 
 namespace frameid {
