@@ -129,7 +129,7 @@ bool ServerAppProxy::IsEdHAdministratorEdition() const {
 
 // Documents, help and commands.
 
-CZRDocTemplate* ServerAppProxy::GetDocTemplate() {
+ui::DocTemplate* ServerAppProxy::GetDocTemplate() const {
     return AppParts().GetDocTemplate();
 }
 CVek32Doc* ServerAppProxy::GetActiveDocument() {

@@ -46,7 +46,7 @@ public:
     bool IsEdHAdministratorEdition() const override;
     bool IsAutomationOnly() const override { return false; }
 
-    CZRDocTemplate* GetDocTemplate() override;
+    ui::DocTemplate* GetDocTemplate() const override;
     CVek32Doc* GetActiveDocument() override;
     void SetActiveDocument(CVek32Doc* document) override;
     void OnDocumentClosed(CVek32Doc* document) override;

@@ -18,7 +18,6 @@ class CBaseDockFormView;
 class CManipPanelProxy;
 class CPropWnd;
 class CVek32Doc;
-class CZRDocTemplate;
 class CZRLibrary;
 class CZRView;
 class AutoToolBarProxy;
@@ -35,6 +34,7 @@ class QMimeData;
 struct ZRSketchGlobalOptions;
 namespace ui {
 class CommandTarget;
+class DocTemplate;
 class CommandUpdate;
 class Window;
 struct MenuTemplate;
@@ -67,7 +67,7 @@ public:
     virtual void Reserved12() {}                                     // 12, not used
 
     // Documents, help, commands.
-    virtual CZRDocTemplate* GetDocTemplate() { return nullptr; }               // 13
+    virtual ui::DocTemplate* GetDocTemplate() const { return nullptr; }               // 13
     virtual CVek32Doc* GetActiveDocument() { return nullptr; }                 // 14
     virtual void SetActiveDocument(CVek32Doc*) {}                              // 15
     virtual void OnDocumentClosed(CVek32Doc*) {}                               // 16

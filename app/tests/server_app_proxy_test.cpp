@@ -102,9 +102,9 @@ public:
         return true;
     }
     void Reserved12() override { Log("Reserved12"); }
-    CZRDocTemplate* GetDocTemplate() override {
+    ui::DocTemplate* GetDocTemplate() const override {
         Log("GetDocTemplate");
-        return Fake<CZRDocTemplate*>();
+        return Fake<ui::DocTemplate*>();
     }
     CVek32Doc* GetActiveDocument() override {
         Log("GetActiveDocument");
