@@ -90,6 +90,17 @@ TEST_F(WriterTest, GlobalSectionLayout) {
                   "G" + std::string(7 - std::to_string(i + 1).size(), ' ') + std::to_string(i + 1));
 }
 
+TEST(WriterUnits, UnitsTextByCode) {
+    const std::pair<int, const char*> cases[] = {
+        {1, "1.0,1,2HIN,"},  {2, "1.0,2,2HMM,"},   {3, "1.0,2,2HMM,"},    {4, "1.0,4,2HFT,"},
+        {5, "1.0,5,2HMI,"},  {6, "1.0,6,1HM,"},    {7, "1.0,7,2HKM,"},    {8, "1.0,8,3HMIL,"},
+        {9, "1.0,9,2HUM,"},  {10, "1.0,10,2HCM,"}, {11, "1.0,11,3HUIN,"}, {0, "1.0,2,2HMM,"},
+        {12, "1.0,2,2HMM,"},
+    };
+    for (const auto& [code, text] : cases)
+        EXPECT_STREQ(UnitsText(code), text) << code;
+}
+
 TEST_F(WriterTest, AStringEndingInColumn71PutsItsCommaIn72) {
     const std::string system(67, 's');
     const std::vector<std::string> lines = Global("a.igs", {system, "v", "", "", ""});
