@@ -108,6 +108,21 @@ PK_ERROR_code_t PK_CURVE_parameterise_vector(PK_CURVE_t curve, PK_VECTOR_t vecto
     });
 }
 
+PK_ERROR_code_t PK_CURVE_make_curve_reversed(PK_CURVE_t curve, PK_CURVE_t* reversed) {
+    return pk::run("PK_CURVE_make_curve_reversed", [&](Session& s) {
+        if (!reversed)
+            return PK_ERROR_bad_value;
+        pk::CurveData* data = nullptr;
+        if (PK_ERROR_code_t error = s.entities.get(curve, data))
+            return error;
+        pk::CurveData turned = *data;
+        turned.curve = data->curve->Reversed();
+        if (!data->pcurve.IsNull())
+            turned.pcurve = data->pcurve->Reversed();
+        return pk::add_curve(s, std::move(turned), reversed);
+    });
+}
+
 PK_ERROR_code_t PK_CURVE_find_length(PK_CURVE_t curve, PK_INTERVAL_t interval, double* length) {
     return pk::run("PK_CURVE_find_length", [&](Session& s) {
         if (!length)

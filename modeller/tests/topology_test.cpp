@@ -118,3 +118,87 @@ TEST_F(ModellerTopology, WireIntervalOutsideABoundedCurveIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+using test_bodies::check;
+using test_bodies::Counts;
+using test_bodies::counts;
+using test_bodies::take;
+
+std::vector<PK_ENTITY_t> faces_of(PK_BODY_t body) {
+    int n = 0;
+    PK_FACE_t* faces = nullptr;
+    check(PK_BODY_ask_faces(body, &n, &faces));
+    return take(n, faces);
+}
+
+using ModellerTopologyAsk = ModellerTest;
+
+TEST_F(ModellerTopologyAsk, EdgesRunFromTheirFirstVertexAlongTheirCurve) {
+    int n = 0;
+    PK_EDGE_t* edges = nullptr;
+    check(PK_BODY_ask_edges(test_bodies::wire(), &n, &edges));
+    for (PK_EDGE_t edge : take(n, edges)) {
+        PK_VERTEX_t vertices[2];
+        check(PK_EDGE_ask_vertices(edge, vertices));
+        PK_CURVE_t curve = PK_ENTITY_null;
+        PK_LOGICAL_t along = PK_LOGICAL_false;
+        check(PK_EDGE_ask_oriented_curve(edge, &curve, &along));
+        EXPECT_EQ(along, PK_LOGICAL_true);
+        PK_INTERVAL_t interval;
+        check(PK_EDGE_find_interval(edge, &interval));
+        for (int end = 0; end < 2; ++end) {
+            PK_POINT_t point = PK_ENTITY_null;
+            PK_POINT_sf_t sf;
+            check(PK_VERTEX_ask_point(vertices[end], &point));
+            check(PK_POINT_ask(point, &sf));
+            expect_near(sf.position, position_at(curve, interval.value[end]), 1e-12);
+        }
+    }
+}
+
+TEST_F(ModellerTopologyAsk, FacesBecomeSheetsOfTheirOwnWithTheirColours) {
+    const PK_BODY_t block = test_bodies::block(1, 1, 1, {{0, 0, 0}});
+    test_bodies::colour_all(block, {0.5, 0, 0});
+    const auto faces = faces_of(block);
+    int n = 0;
+    PK_EDGE_t* edges = nullptr;
+    check(PK_FACE_ask_edges(faces[0], &n, &edges));
+    EXPECT_EQ(take(n, edges).size(), 4u);
+
+    // Faces 0 and 2 of a block share an edge.
+    PK_BODY_t one = PK_ENTITY_null, two = PK_ENTITY_null;
+    check(PK_FACE_make_sheet_body(1, &faces[1], &one));
+    EXPECT_EQ(counts(one), (Counts{PK_BODY_type_sheet_c, 1, 4, 4}));
+    const PK_FACE_t pair[] = {faces[0], faces[2]};
+    check(PK_FACE_make_sheet_body(2, pair, &two));
+    EXPECT_EQ(counts(two), (Counts{PK_BODY_type_sheet_c, 2, 7, 6}));
+    const auto block_picture = test_bodies::picture(block), one_picture = test_bodies::picture(one);
+    EXPECT_EQ(std::vector<double>(one_picture.numbers.begin() + 3, one_picture.numbers.begin() + 6),
+              std::vector<double>(block_picture.numbers.begin() + 6, block_picture.numbers.begin() + 9));
+
+    const PK_FACE_t mixed[] = {faces[0], faces_of(test_bodies::sheet(1, 0))[0]};
+    EXPECT_EQ(PK_FACE_make_sheet_body(2, mixed, &two), PK_ERROR_bad_value);
+}
+
+TEST_F(ModellerTopologyAsk, ReversedCurvesRunBackOverTheSameInterval) {
+    PK_CIRCLE_t circle = PK_ENTITY_null;
+    const PK_CIRCLE_sf_t sf{{{{0, 0, 0}}, {{0, 0, 1}}, {{1, 0, 0}}}, 1.0};
+    check(PK_CIRCLE_create(&sf, &circle));
+    PK_BCURVE_t bcurve = PK_ENTITY_null;
+    PK_LOGICAL_t exact = PK_LOGICAL_false;
+    check(
+        PK_CURVE_make_bcurve(circle, {{0.5, 2}}, PK_LOGICAL_false, PK_LOGICAL_false, 1e-6, &bcurve, &exact));
+    for (PK_CURVE_t curve : {circle, bcurve}) {
+        PK_CURVE_t reversed = PK_ENTITY_null;
+        check(PK_CURVE_make_curve_reversed(curve, &reversed));
+        PK_INTERVAL_t interval;
+        check(PK_CURVE_ask_interval(curve, &interval));
+        const double low = interval.value[0], high = interval.value[1];
+        for (double t : {low, (2 * low + high) / 3, high})
+            expect_near(position_at(reversed, t), position_at(curve, low + high - t), 1e-12);
+    }
+}
+
+} // namespace

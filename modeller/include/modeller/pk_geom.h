@@ -73,6 +73,8 @@ typedef struct PK_PARAM_sf_s {
 PK_ERROR_code_t PK_CURVE_ask_param(PK_CURVE_t curve, PK_PARAM_sf_t* param);
 // The parameter of a position on the curve (PK_ERROR_not_on_curve when it lies off it).
 PK_ERROR_code_t PK_CURVE_parameterise_vector(PK_CURVE_t curve, PK_VECTOR_t vector, double* t);
+// A copy running the other way: the position at t of the copy is that at (low + high - t) of the curve.
+PK_ERROR_code_t PK_CURVE_make_curve_reversed(PK_CURVE_t curve, PK_CURVE_t* reversed);
 PK_ERROR_code_t PK_CURVE_find_length(PK_CURVE_t curve, PK_INTERVAL_t interval, double* length);
 // A B-curve of the curve over the interval: exact where it can be, else within the tolerance
 // (PK_ERROR_cant_get_within_tolerance when it cannot). Forcing cubic or non-rational asks for an
