@@ -89,11 +89,10 @@ public:
         requestIdle();
         Window* target = Window::fromWidget(widget);
         m.target = target ? target->handle() : 0;
+        // Only our own windows' chains: a dialog of its own (a message box) keeps its keys.
         for (Window* w = target; w; w = w->parent())
             if (w->PreTranslateMessage(m))
                 return true;
-        if (target == nullptr && mainWindow())
-            return mainWindow()->PreTranslateMessage(m);
         return false;
     }
 
@@ -181,8 +180,12 @@ bool frameworkIdle(long count) {
 void runIdle() {
     auto& s = state();
     s.idleWanted = false;
-    // Each pass may post or send: those messages ask for the next idle period.
-    while (s.idle(s.idleCount++)) {
+    // Each pass may post or send: those messages ask for the next idle period. The handler is
+    // called through a copy: it may replace itself.
+    for (;;) {
+        const IdleHandler handler = s.idle;
+        if (!handler(s.idleCount++))
+            break;
         if (!s.queue.empty())
             break;
     }

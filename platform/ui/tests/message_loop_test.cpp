@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -122,4 +123,21 @@ TEST(MessageLoop, QtKeysMapToVirtualKeys) {
     EXPECT_EQ(ui::virtualKeyOf(Qt::Key_Alt), ui::key::Menu);
     EXPECT_EQ(ui::virtualKeyOf(Qt::Key_F3), ui::key::F1 + 2);
     EXPECT_EQ(ui::virtualKeyOf(Qt::Key_Launch0), 0u);
+}
+
+TEST(MessageLoop, AnIdleHandlerMayReplaceItself) {
+    std::vector<std::string> seen;
+    const std::string name(64, 'x'); // a capture on the heap
+    ui::setIdleHandler([&seen, name](long) {
+        ui::setIdleHandler([&seen](long) {
+            seen.push_back("second");
+            return false;
+        });
+        seen.push_back(name); // the first handler still runs whole
+        return false;
+    });
+    ui::runIdle();
+    ui::runIdle();
+    ui::setIdleHandler(nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{name, "second"}));
 }
