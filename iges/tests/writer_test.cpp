@@ -1,12 +1,11 @@
 #include "entities/all.h"
 #include "iges_reader.h"
 #include "iges_writer.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -144,13 +143,11 @@ TEST_F(WriterTest, DirectoryEntryLines) {
 }
 
 TEST_F(WriterTest, DefaultViewOnlyFile) {
-    const auto path = std::filesystem::path(::testing::TempDir()) / "view_only.igs";
+    iges::testing::TempDir dir;
+    const auto path = dir.path() / "view_only.igs";
     std::string error;
     ASSERT_TRUE(WriteIgesFile(path.string(), {}, when, error)) << error;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const std::vector<std::string> lines = Lines(bytes.str());
+    const std::vector<std::string> lines = Lines(iges::testing::ReadFile(path));
     ASSERT_GE(lines.size(), 7u);
     const int g = static_cast<int>(lines.size()) - 5;
     EXPECT_EQ(lines[0].substr(72), "S      1");
@@ -166,17 +163,13 @@ TEST_F(WriterTest, DefaultViewOnlyFile) {
 }
 
 TEST_F(WriterTest, FilesAreWrittenWholeOrNotAtAll) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "whole";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    iges::testing::TempDir temp;
+    const auto& dir = temp.path();
     const auto path = dir / "out.igs";
     std::string error;
     EXPECT_FALSE(WriteIgesFile((dir / "missing" / "out.igs").string(), {}, when, error));
     EXPECT_FALSE(error.empty());
-    {
-        std::ofstream old(path);
-        old << "old";
-    }
+    iges::testing::WriteFile(path, "old");
     ASSERT_TRUE(WriteIgesFile(path.string(), {}, when, error));
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
