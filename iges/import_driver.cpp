@@ -1,14 +1,187 @@
 #include "import_driver.h"
 
+#include "aggregate_store.h"
+#include "entity.h"
+#include "iges_reader.h"
+#include "import/colour_and_parts.h"
+#include "import/converter_seams.h"
+#include "import/import_state.h"
+#include "import/import_type_table.h"
+#include "import/wire_bodies.h"
 #include "message_box.h"
+#include "program_folder.h"
+#include "progress.h"
+#include "resource_ids.h"
+#include "resource_module.h"
+#include "text_convert.h"
+
+#include <modeller/pk.h>
 
 namespace iges {
 
-// The conversion of IGES entities is not built yet: no file is read and no part is made.
-int ImportIges(const std::u16string& /*igesPath*/, IGES_OPTIONS* /*options*/, IgesPartArray& /*first*/,
-               IgesPartArray& /*second*/) {
-    MessageBox("the IGES import is not available in this build");
-    return 0;
+namespace {
+
+constexpr int32_t kSubordinateSwitches[] = {1, 2, 3};
+constexpr int32_t kBlanked = 1;
+// The bounded-surface tolerance falls by this single-precision tenth on each retry.
+constexpr double kToleranceStep = static_cast<double>(0.1f);
+
+// The modeller answers when it can make a minimum body; false only when it is not running.
+bool ModellerRunning() {
+    const PK_POINT_sf_t origin{{{0, 0, 0}}};
+    PK_POINT_t point = PK_ENTITY_null;
+    PK_ERROR_code_t error = PK_POINT_create(&origin, &point);
+    if (error == PK_ERROR_no_errors) {
+        PK_BODY_t body = PK_ENTITY_null;
+        error = PK_POINT_make_minimum_body(point, &body);
+    }
+    return error != PK_ERROR_not_started;
+}
+
+void ShowText(int id) {
+    const std::optional<ResourceModule> texts =
+        ResourceModule::Load(ProgramFolder() + "/" + kResourceModuleName);
+    MessageBox(texts ? texts->Text(id) : "text " + std::to_string(id));
+}
+
+// The body of a bounded surface, at the imprint tolerance and two tenths of it, then by the
+// other two ways; the tolerance is back at its start afterwards.
+PK_BODY_t BoundedSurfaceBody(cIGES000* entity) {
+    PK_BODY_t body = ImportBoundedSurface(entity);
+    for (int retry = 0; retry < 2 && body == PK_ENTITY_null; ++retry) {
+        GeometryTolerance *= kToleranceStep;
+        body = ImportBoundedSurface(entity);
+    }
+    GeometryTolerance = kDefaultGeometryTolerance;
+    if (body == PK_ENTITY_null)
+        body = ImportBoundedSurfaceByImprint(entity);
+    if (body == PK_ENTITY_null)
+        body = ImportBoundedSurfaceByAttach(entity);
+    return body;
+}
+
+struct LoopState {
+    int failed = 0;
+    bool partMade = false;
+};
+
+// Converts one top-level entity into the lists or parts.
+void ImportEntity(cIGES000* entity, bool blanked, IGES_OPTIONS* options, IgesPartArray& first,
+                  LoopState& state) {
+    const int32_t type = entity->GetType();
+    if (type == kSubfigureInstanceType) {
+        ImportSubfigureInstance(entity, options, first, PK_ENTITY_null);
+        state.partMade = true;
+        return;
+    }
+    PK_BODY_t body = PK_ENTITY_null;
+    switch (ImportHandlerOf(type)) {
+    case ImportHandler::CurveToWire:
+        body = ImportCurveAsWireBody(entity);
+        break;
+    case ImportHandler::SurfaceToSheet:
+        body = MakeSheetFromSurface(entity, nullptr);
+        ApplyTransformMatrix(entity->transformMatrix, body);
+        break;
+    case ImportHandler::BoundedSurface:
+        body = BoundedSurfaceBody(entity);
+        break;
+    case ImportHandler::TrimmedSurface:
+        body = ImportTrimmedSurface(entity);
+        break;
+    case ImportHandler::ManifoldSolid:
+        ImportManifoldSolid(entity, options);
+        if (!SolidGroupList.empty()) {
+            first.push_back({SolidGroupList, ""});
+            state.partMade = true;
+        }
+        SolidGroupList.clear();
+        return;
+    case ImportHandler::Ignored:
+        return;
+    }
+    if (body == PK_ENTITY_null) {
+        ++state.failed;
+        return;
+    }
+    // Wires go with the curves whatever their blank status.
+    BodyList& list = ImportHandlerOf(type) == ImportHandler::CurveToWire ? CurveBodyList
+                     : blanked                                           ? BlankedBodyList
+                                                                         : VisibleBodyList;
+    AttachColourAttribute(*entity, body, list);
+}
+
+bool IsSubordinate(const cIGES000& entity) {
+    for (int32_t s : kSubordinateSwitches)
+        if (entity.subordinateSwitch == s)
+            return true;
+    return false;
+}
+
+void ClearBodyLists() {
+    for (BodyList* list : {&VisibleBodyList, &BlankedBodyList, &CurveBodyList, &SolidGroupList})
+        BodyList().swap(*list);
+}
+
+} // namespace
+
+int ImportIges(const std::u16string& igesPath, IGES_OPTIONS* options, IgesPartArray& first,
+               IgesPartArray& second) {
+    first.push_back({{}, ""});
+    ClearBodyLists();
+    InitAggrStore();
+    EnsureEntityStore();
+    const std::string path = Utf16ToUtf8(igesPath);
+    if (ReadGlobalSection(path) != 0)
+        ReadIgesFile(path);
+    UnitScale = UnitScaleForCode(GetUnitsCode());
+    ForceModelSpaceCurves = options->preferModelSpaceCurves;
+    AllowSurfaceFitting = options->allowSurfaceFitting;
+    GeometryTolerance = kDefaultGeometryTolerance;
+    const int32_t count = GetEntityCount();
+
+    if (!ModellerRunning()) {
+        MessageBox("PK_ERROR: modeller not started (serious)");
+        return 0;
+    }
+    PK_LOGICAL_t checkSelfInt = PK_LOGICAL_true;
+    PK_SESSION_ask_check_self_int(&checkSelfInt);
+    PK_SESSION_set_check_self_int(PK_LOGICAL_false);
+
+    RunProgress().SetEntityRange(count);
+    LoopState state;
+    for (int32_t de = 1; de < count; de += 2) {
+        RunProgress().SetEntityPos(de);
+        cIGES000* entity = GetEntity(de);
+        if (!entity)
+            continue;
+        bool blanked = false;
+        if (entity->GetType() != kSubfigureDefinitionType) {
+            if (IsSubordinate(*entity))
+                continue;
+            blanked = entity->blankStatus == kBlanked;
+        }
+        if (entity->GetType() > kSubfigureInstanceType)
+            continue;
+        ImportEntity(entity, blanked, options, first, state);
+    }
+    PK_SESSION_set_check_self_int(checkSelfInt);
+
+    if (!state.partMade && VisibleBodyList.empty() && CurveBodyList.empty() && state.failed == 0)
+        ShowText(IDS_NOTHING_CONVERTED);
+
+    const bool sew = options->sewBodies != 0;
+    if (!VisibleBodyList.empty())
+        SewAndAddPart(sew && VisibleBodyList.size() > 1, options->sewTolerance, VisibleBodyList, nullptr,
+                      first);
+    if (!BlankedBodyList.empty())
+        SewAndAddPart(sew && BlankedBodyList.size() > 1, options->sewTolerance, BlankedBodyList, nullptr,
+                      second);
+    first[0].bodies.insert(first[0].bodies.end(), CurveBodyList.begin(), CurveBodyList.end());
+
+    ClearBodyLists();
+    DeleteAllEntities(count);
+    return 1;
 }
 
 } // namespace iges

@@ -1,6 +1,14 @@
 // Reads one IGES file with Open CASCADE's IGES reader and prints what it found, one fact a line:
 // entity count, count per type, the Global section's units, scale, resolution and sender, and the
 // number of fail messages. It runs in a process of its own because that reader can crash.
+// With --curves it transfers instead, in metres, and prints for each root entity it made a shape
+// of: "root DE type length xmin ymin zmin xmax ymax zmax" over the shape's edges (no box when it
+// has none).
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBndLib.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Reader.hxx>
 #include <IGESData_GlobalSection.hxx>
@@ -8,13 +16,18 @@
 #include <IGESData_IGESModel.hxx>
 #include <Interface_Check.hxx>
 #include <Interface_CheckIterator.hxx>
+#include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <TCollection_HAsciiString.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
 #include <XSControl_WorkSession.hxx>
 
 #include <cstdio>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -22,14 +35,56 @@ const char* Text(const Handle(TCollection_HAsciiString) & s) {
     return s.IsNull() ? "" : s->ToCString();
 }
 
+// Each root's edges as Open CASCADE's transfer builds them: their total length and box.
+int PrintCurves(const char* path) {
+    IGESControl_Reader reader;
+    Interface_Static::SetCVal("xstep.cascade.unit", "M");
+    if (reader.ReadFile(path) != IFSelect_RetDone) {
+        std::printf("status fail\n");
+        return 1;
+    }
+    Handle(IGESData_IGESModel) model = reader.IGESModel();
+    for (Standard_Integer i = 1; i <= reader.NbRootsForTransfer(); ++i) {
+        const Handle(Standard_Transient) root = reader.RootForTransfer(i);
+        // TransferOne counts by entity, not by root: each root is transferred by itself.
+        reader.ClearShapes();
+        if (!reader.TransferEntity(root) || reader.NbShapes() == 0)
+            continue;
+        const TopoDS_Shape shape = reader.OneShape();
+        double length = 0.0;
+        Bnd_Box box;
+        for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+            if (BRep_Tool::Degenerated(edge))
+                continue;
+            length += GCPnts_AbscissaPoint::Length(BRepAdaptor_Curve(edge));
+            BRepBndLib::AddOptimal(edge, box, Standard_False, Standard_False);
+        }
+        const Handle(IGESData_IGESEntity) entity = Handle(IGESData_IGESEntity)::DownCast(root);
+        std::printf("root %d %d %.17g", 2 * model->Number(root) - 1,
+                    entity.IsNull() ? 0 : entity->TypeNumber(), length);
+        if (!box.IsVoid()) {
+            double x0, y0, z0, x1, y1, z1;
+            box.Get(x0, y0, z0, x1, y1, z1);
+            std::printf(" %.17g %.17g %.17g %.17g %.17g %.17g", x0, y0, z0, x1, y1, z1);
+        }
+        std::printf("\n");
+    }
+    std::printf("status done\n");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: occt_iges_probe FILE\n");
+    const bool curves = argc == 3 && std::string(argv[1]) == "--curves";
+    if (argc != 2 && !curves) {
+        std::fprintf(stderr, "usage: occt_iges_probe [--curves] FILE\n");
         return 2;
     }
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
+    if (curves)
+        return PrintCurves(argv[2]);
     IGESControl_Reader reader;
     if (reader.ReadFile(argv[1]) != IFSelect_RetDone) {
         std::printf("status fail\n");

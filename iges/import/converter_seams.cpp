@@ -1,0 +1,33 @@
+#include "import/converter_seams.h"
+
+namespace iges {
+
+PK_BODY_t MakeSheetFromSurface(cIGES000*, PK_SURF_t* surfaceCopy) {
+    if (surfaceCopy)
+        *surfaceCopy = PK_ENTITY_null;
+    return PK_ENTITY_null;
+}
+
+void ApplyTransformMatrix(int32_t, PK_BODY_t) {}
+
+PK_BODY_t ImportBoundedSurface(cIGES000*) {
+    return PK_ENTITY_null;
+}
+
+PK_BODY_t ImportBoundedSurfaceByImprint(cIGES000*) {
+    return PK_ENTITY_null;
+}
+
+PK_BODY_t ImportBoundedSurfaceByAttach(cIGES000*) {
+    return PK_ENTITY_null;
+}
+
+PK_BODY_t ImportTrimmedSurface(cIGES000*) {
+    return PK_ENTITY_null;
+}
+
+void ImportManifoldSolid(cIGES000*, IGES_OPTIONS*) {}
+
+void ImportSubfigureInstance(cIGES000*, IGES_OPTIONS*, IgesPartArray&, PK_TRANSF_t) {}
+
+} // namespace iges
