@@ -132,8 +132,13 @@ int ImportIges(const std::u16string& igesPath, IGES_OPTIONS* options, IgesPartAr
     InitAggrStore();
     EnsureEntityStore();
     const std::string path = Utf16ToUtf8(igesPath);
-    if (ReadGlobalSection(path) != 0)
+    // A file that cannot be opened or is no IGES file converts nothing, as an empty one does,
+    // but is no success; damage further on only leaves the store empty.
+    const bool readable = ReadGlobalSection(path) != 0;
+    if (readable)
         ReadIgesFile(path);
+    if (!GetReadError().empty())
+        MessageBox(GetReadError());
     UnitScale = UnitScaleForCode(GetUnitsCode());
     ForceModelSpaceCurves = options->preferModelSpaceCurves;
     AllowSurfaceFitting = options->allowSurfaceFitting;
@@ -181,7 +186,7 @@ int ImportIges(const std::u16string& igesPath, IGES_OPTIONS* options, IgesPartAr
 
     ClearBodyLists();
     DeleteAllEntities(count);
-    return 1;
+    return readable ? 1 : 0;
 }
 
 } // namespace iges

@@ -57,7 +57,9 @@ int PrintCurves(const char* path) {
             const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
             if (BRep_Tool::Degenerated(edge))
                 continue;
-            length += GCPnts_AbscissaPoint::Length(BRepAdaptor_Curve(edge));
+            const BRepAdaptor_Curve curve(edge);
+            length +=
+                GCPnts_AbscissaPoint::Length(curve, curve.FirstParameter(), curve.LastParameter(), 1e-12);
             BRepBndLib::AddOptimal(edge, box, Standard_False, Standard_False);
         }
         const Handle(IGESData_IGESEntity) entity = Handle(IGESData_IGESEntity)::DownCast(root);

@@ -23,6 +23,8 @@ namespace pk {
 namespace {
 
 constexpr double on_curve_tolerance = 1e-6;
+// Without a tolerance the length is a fixed Gauss sum, a few parts in a million off on rational arcs.
+constexpr double length_tolerance = 1e-12;
 constexpr int approximation_segments = 1000;
 constexpr int approximation_degree = 9;
 
@@ -132,8 +134,8 @@ PK_ERROR_code_t PK_CURVE_find_length(PK_CURVE_t curve, PK_INTERVAL_t interval, d
             return error;
         if (!pk::interval_is_valid(geometry, interval))
             return PK_ERROR_bad_interval;
-        *length =
-            GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(geometry), interval.value[0], interval.value[1]);
+        *length = GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(geometry), interval.value[0],
+                                               interval.value[1], pk::length_tolerance);
         return PK_ERROR_no_errors;
     });
 }
