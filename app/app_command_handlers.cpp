@@ -1,5 +1,17 @@
 #include "app/app_command_handlers.h"
 
+#include "app/pending_open.h"
+#include "app/startup_seams.h"
+#include "app/vek32_app.h"
+#include "kernel_api/cartula_api.h"
+#include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/global_container.h"
+#include "kernel_api/ostrel_server_app_proxy.h"
+#include "platform/ui/command_update.h"
+#include "platform/ui/doc_manager.h"
+
+#include <utility>
+
 namespace app_cmd {
 
 int OnSupportRequest(long) {
@@ -33,7 +45,10 @@ int OnConstructionBase(long) {
     return 0;
 }
 int OnNew(long) {
-    return 0;
+    OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application();
+    if (ui::DocTemplate* docTemplate = proxy ? proxy->GetDocTemplate() : nullptr)
+        CVek32Doc::SaveAfterCreatingIfNeed(docTemplate->OpenDocumentFile({}, true));
+    return 1;
 }
 int OnNewFromPrototypeKind1(long) {
     return 0;
@@ -45,7 +60,18 @@ int OnOpen(long) {
     return 0;
 }
 int OnPendingOpen(long) {
-    return 0;
+    PendingOpenRequest* request = std::exchange(g_pPendingOpenRequest, nullptr);
+    if (!request)
+        return 0;
+    if (GetPathFileExtension(request->path).compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0) {
+        OpenImageFile(request->path, request->path);
+        return 1;
+    }
+    CVek32App* app = GetVek32App();
+    if (ui::DocManager* manager = app ? app->GetDocManager() : nullptr)
+        request->result = manager->OpenDocumentFile(request->path);
+    ZRCartulaAPI::Instance().SetNextOpenHandle({}, {});
+    return 1;
 }
 int OnCustomize(long) {
     return 0;
@@ -95,8 +121,13 @@ int OnCustomizeProfiles(long) {
 int OnNewWindow(CVek32Doc*) {
     return 0;
 }
-int OnCloseDocument(CVek32Doc*) {
-    return 0;
+int OnCloseDocument(CVek32Doc* document) {
+    if (!document)
+        return 1;
+    if (!document->SaveModified())
+        return 0;
+    document->OnCloseDocument();
+    return 1;
 }
 int OnDrawingAnnotations(CVek32Doc*) {
     return 0;
@@ -104,8 +135,9 @@ int OnDrawingAnnotations(CVek32Doc*) {
 int OnSaveAsPrototype(CVek32Doc*) {
     return 0;
 }
-int OnSaveAs(CVek32Doc*) {
-    return 0;
+int OnSaveAs(CVek32Doc* document) {
+    document->DoSave({});
+    return 1;
 }
 int OnSaveToPdm(CVek32Doc*) {
     return 0;
@@ -113,8 +145,9 @@ int OnSaveToPdm(CVek32Doc*) {
 int OnSavePdmBound(CVek32Doc*) {
     return 0;
 }
-int OnSave(CVek32Doc*) {
-    return 0;
+int OnSave(CVek32Doc* document) {
+    document->DoFileSave();
+    return 1;
 }
 int OnCheckLinks(CVek32Doc*) {
     return 0;
@@ -129,7 +162,9 @@ void OnUpdateToggleOption149(CCmdUI*) {}
 void OnUpdateSwitchProfile(CCmdUI*) {}
 void OnUpdateSaveToPdm(CVek32Doc*, CCmdUI*) {}
 void OnUpdateSavePdmBound(CVek32Doc*, CCmdUI*) {}
-void OnUpdateSave(CVek32Doc*, CCmdUI*) {}
+void OnUpdateSave(CVek32Doc* document, CCmdUI* ui) {
+    ui->enable(!document->IsReadOnly());
+}
 void OnUpdatePdmMaterial(CVek32Doc*, CCmdUI*) {}
 
 } // namespace app_cmd

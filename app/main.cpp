@@ -53,7 +53,7 @@ int main(int argc, char* argv[]) {
     theApp.SetArguments(qt.arguments().mid(1));
     if (!theApp.InitInstance()) {
         theApp.ExitInstance();
-        return kStartupFailed;
+        return theApp.HandedToRunningInstance() ? 0 : kStartupFailed;
     }
     if (ui::mainWindow()) {
         InstallFirstIdleActions(BatchMode());

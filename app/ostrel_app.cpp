@@ -2,7 +2,9 @@
 
 #include "app/app_command_table.h"
 #include "app/command_line_info.h"
+#include "app/dde_command.h"
 #include "app/edition.h"
+#include "app/instance_channel.h"
 #include "app/kernel_module_table.h"
 #include "app/server_app_proxy.h"
 #include "app/settings.h"
@@ -17,12 +19,45 @@
 #include "platform/core/user_interaction.h"
 #include "resources/text_ids.h"
 
+#include <QApplication>
+#include <QFileInfo>
+
 #include <exception>
 
 namespace {
 
 constexpr char kErrorRestoreSection[] = "ErrorRestore";
 constexpr char kRestartEntry[] = "Restart";
+
+// The wait cursor for a scope, also when an exception passes.
+class WaitCursor {
+public:
+    WaitCursor() : m_shown(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+        if (m_shown)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor() {
+        if (m_shown)
+            QApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool m_shown;
+};
+
+// The shell command that hands the command line's file to a running instance.
+QString HandOverCommand(const ZRCommandLineInfo& commandLine) {
+    using Info = platform::CommandLineInfo;
+    if (commandLine.runEmbedded || commandLine.runAutomated || commandLine.fileName.isEmpty())
+        return {};
+    const DdeVerb verb = commandLine.shellCommand == Info::FileOpen      ? DdeVerb::Open
+                         : commandLine.shellCommand == Info::FilePrint   ? DdeVerb::Print
+                         : commandLine.shellCommand == Info::FilePrintTo ? DdeVerb::PrintTo
+                                                                         : DdeVerb::None;
+    return MakeDdeCommand(verb, QFileInfo(commandLine.fileName).absoluteFilePath());
+}
 
 // Ends the splash on every way out of start-up once it was started.
 class SplashEnd {
@@ -66,6 +101,8 @@ bool OstrelApp::DoInitInstance() {
 
     ZRCommandLineInfo commandLine;
     ParseCommandLine(commandLine);
+    if (HandToRunningInstance(commandLine))
+        return false;
 
     const QString settingsFile = GetModuleSettingsFilePath();
     const StartupSettings settings =
@@ -136,4 +173,18 @@ void OstrelApp::ReportSetAsideProfile(const QString& caption) {
 
 void OstrelApp::StartSplash() {
     m_splashThread = std::make_unique<platform::Thread>([this] { return SplashThreadProc(this); });
+}
+
+bool OstrelApp::HandToRunningInstance(const ZRCommandLineInfo& commandLine) {
+    // A path the channel cannot carry (a quote in it, say) is opened by this start itself.
+    const QString command = HandOverCommand(commandLine);
+    m_handedOver = IsWellFormedDdeCommand(command) && ::HandToRunningInstance(command) == HandOver::Done;
+    return m_handedOver;
+}
+
+ui::Document* OstrelApp::OpenDocumentFile(const QString& path) {
+    WaitCursor wait;
+    InitMacroPane();
+    ConnectCartula();
+    return CVek32App::OpenDocumentFile(path);
 }

@@ -28,12 +28,19 @@ public:
 
     ServerAppProxy* Proxy() const { return m_proxy.get(); }
 
+    // With the wait cursor, the macro pane and the PDM connection made sure of.
+    ui::Document* OpenDocumentFile(const QString& path) override;
+    // Start-up ended because an instance already running took the command line's file.
+    bool HandedToRunningInstance() const { return m_handedOver; }
+
 private:
     void ReportSetAsideProfile(const QString& caption);
     void StartSplash();
+    bool HandToRunningInstance(const ZRCommandLineInfo& commandLine);
 
     std::unique_ptr<ServerAppProxy> m_proxy;
     std::unique_ptr<platform::Thread> m_splashThread;
+    bool m_handedOver = false;
 };
 
 // Whether start-up shows the splash for this command line and show command.

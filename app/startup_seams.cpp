@@ -1,5 +1,6 @@
 #include "app/startup_seams.h"
 
+#include "app/start_decision.h"
 #include "platform/core/thread.h"
 
 #include <cstdio>
@@ -21,4 +22,34 @@ void EndSplash() {
 
 void ReportStartupFault(const char* what) {
     std::fprintf(stderr, "ostrel: start-up failed: %s\n", what);
+}
+
+void LoadAddOnApplications() {}
+void StartAddOnApplications(bool) {}
+void MarkOptionsAddOn() {}
+void LoadTextBrowsers() {}
+void InitializeWorkspaceGroup() {}
+void RegisterAutomationServer() {}
+void UpdateAutomationRegistration() {}
+// Desktop file types are the installer's to register, not every start's.
+void ZRRegisterShellFileTypes(unsigned, bool) {}
+void UpdateInstalledLibrariesMenu(CMainFrame&) {}
+void CreateOriginalMenuControls(CMainFrame&) {}
+void ResetSystemPanel() {}
+void InitializeMacroManagerInstance() {}
+bool MacroManagerExists() {
+    return false;
+}
+void CreateMacroWindow(CMainFrame&) {}
+void LoadRecentFileList(int) {}
+void LoadUserCommands(CMainFrame&) {}
+RecoveryOutcome RestoreDocumentsAfterCrash() {
+    return {};
+}
+void ShowStartPage() {}
+bool OpenImageFile(const QString&, const QString&) {
+    return false;
+}
+QString CurrentOptionsSection() {
+    return QStringLiteral("Options");
 }

@@ -15,3 +15,44 @@ void EndSplash();
 
 // A fault caught by the guard around start-up goes to the crash reporter.
 void ReportStartupFault(const char* what);
+
+// ---- The framework start-up's calls into parts that come later.
+
+class CMainFrame;
+struct RecoveryOutcome;
+
+// Add-on applications: loading the installed ones, the start passes before and after the main
+// window exists, and the options add-on's flag.
+void LoadAddOnApplications();
+void StartAddOnApplications(bool beforeMainWindow);
+void MarkOptionsAddOn();
+// Text browsers listed in "TextBrowsers.ini".
+void LoadTextBrowsers();
+// The kernel's workspace group.
+void InitializeWorkspaceGroup();
+// The automation server's class factories and their registration.
+void RegisterAutomationServer();
+void UpdateAutomationRegistration();
+// The desktop's file types of the drawing template.
+void ZRRegisterShellFileTypes(unsigned docTemplateId, bool compatibility);
+// The main frame's menu of installed workspaces and the menu bar's original controls.
+void UpdateInstalledLibrariesMenu(CMainFrame& frame);
+void CreateOriginalMenuControls(CMainFrame& frame);
+// The kernel's automatic menu reset, and the system panel on control set 0, disabled.
+void ResetSystemPanel();
+// The kernel's macro manager and the macro pane's window for it.
+void InitializeMacroManagerInstance();
+bool MacroManagerExists();
+void CreateMacroWindow(CMainFrame& frame);
+// The recent-file list of the given size, in the program's own kind.
+void LoadRecentFileList(int size);
+// User commands from the profile key "UserCommands".
+void LoadUserCommands(CMainFrame& frame);
+// Documents lost in a crash come back; says whether this is a restart and what was restored.
+RecoveryOutcome RestoreDocumentsAfterCrash();
+// The start page in the main window.
+void ShowStartPage();
+// A raster image in a view frame of its own; false when it cannot be shown.
+bool OpenImageFile(const QString& file, const QString& title);
+// The profile section of the kernel options' current profile.
+QString CurrentOptionsSection();

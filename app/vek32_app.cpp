@@ -1,34 +1,224 @@
 #include "app/vek32_app.h"
 
+#include "app/app_command_ids.h"
+#include "app/app_proxy_parts.h"
+#include "app/dde_command.h"
 #include "app/edition.h"
+#include "app/instance_channel.h"
+#include "app/pending_open.h"
+#include "app/server_app_proxy.h"
+#include "app/start_decision.h"
+#include "app/startup_seams.h"
 #include "frame/frame_host.h"
 #include "frame/main_frame.h"
+#include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/documents/zr_3d_gateway.h"
+#include "kernel_api/documents/zr_doc_template.h"
+#include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/global_container.h"
+#include "kernel_api/messages.h"
+#include "kernel_api/option_ids.h"
+#include "kernel_api/ostrel_server_app_proxy.h"
+#include "kernel_api/window_messages.h"
+#include "kernel_api/zr_options.h"
+#include "library/prototype_override.h"
+#include "platform/core/registry.h"
+#include "platform/core/texts.h"
+#include "platform/ui/registered_messages.h"
 #include "platform/ui/window.h"
 
 #include <QApplication>
+#include <QWidget>
 
+#include <array>
 #include <utility>
 
-CVek32App::CVek32App() = default;
-CVek32App::~CVek32App() = default;
+namespace {
+
+constexpr char kHelpSection[] = "Help";
+constexpr char kHelpPathEntry[] = "Path";
+constexpr char kSetupHelpPath[] = "SetupHelpPath";
+constexpr qsizetype kMaxSetupHelpPath = 255;
+constexpr char kTraceVariable[] = "OSTREL_STRING_ID";
+constexpr char kCartulaEntry[] = "CARTULA";
+constexpr char kCartulaVersionEntry[] = "CARTULA_VERSION";
+// The PDM product versions before 12, in the order they are looked for.
+constexpr std::array<unsigned, 3> kOldCartulaVersions{11, 10, 0x8000000B};
+constexpr int kFirstTesselVersion = 12;
+
+// The window messages shared with the kernel; the second is the library browser's own.
+unsigned g_wmWSViewCmd = 0;
+
+bool RegisterWindowMessages() {
+    const std::array<std::pair<const char*, unsigned*>, 5> messages{{
+        {"WM_ZRCOMMAND", &wm_ZRCommand},
+        {"WM_WSVIEWCMD", &g_wmWSViewCmd},
+        {"WM_ZRDROPFRAG", &wm_ZRDropFrag},
+        {"WM_ZRSELCHANGED", &wm_ZRSelChanged},
+        {"WM_ZRBEGINDRAGOBJECT", &wm_ZRBeginDragObject},
+    }};
+    for (const auto& [name, id] : messages) {
+        *id = ui::registerMessage(QLatin1String(name));
+        if (*id == 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CVek32App* GetVek32App() {
+    return dynamic_cast<CVek32App*>(platform::WinApp::Current());
+}
+
+CVek32App::CVek32App()
+    : m_proxyParts(std::make_unique<AppProxyParts>(*this)), m_pDocManager(std::make_unique<CWSDocManager>()) {
+}
+
+CVek32App::~CVek32App() {
+    if (GetServerAppProxyTargets().appParts == m_proxyParts.get())
+        GetServerAppProxyTargets().appParts = nullptr;
+}
 
 bool CVek32App::InitInstance() {
+    if (!platform::WinApp::InitInstance())
+        return false;
+    if (!RegisterWindowMessages())
+        return false;
+    platform::CommandLineInfo commandLine;
+    ParseCommandLine(commandLine);
+    m_started = 0;
+
+    LoadAddOnApplications();
+    LoadTextBrowsers();
+    StartAddOnApplications(true);
+    MarkOptionsAddOn();
+    // The icon list fills from the command-state store's part of the program.
+    SetHelpPath();
+    // Qt widgets need no switch to host other controls.
+    InitializeWorkspaceGroup();
+    if (qEnvironmentVariableIsSet(kTraceVariable))
+        g_bTraceMessages = qEnvironmentVariable(kTraceVariable).left(kMaxSetupHelpPath) == "1";
+
+    auto docTemplate = std::make_unique<CZRDocTemplate>(GetDocTemplateId());
+    GetServerAppProxyTargets().appParts = m_proxyParts.get();
+    if (!CreateMainFrame())
+        return false;
+    if (!m_pDocManager)
+        m_pDocManager = std::make_unique<CWSDocManager>();
+    m_pDocManager->AddDocTemplate(std::move(docTemplate));
+    UpdateInstalledLibrariesMenu(*m_pMainFrame);
+    RegisterAutomationServer();
+    if (QWidget* w = m_pMainFrame->widget())
+        w->setAcceptDrops(true);
+    ZRRegisterShellFileTypes(GetDocTemplateId(), true);
+    if (ZR3DGateway* threeD = Get3DGateway())
+        threeD->OnStartup();
+    CloseIdleEvent();
+    StartAddOnApplications(false);
+    CreateOriginalMenuControls(*m_pMainFrame);
+    SetHelpContext(1, {});
+    ResetSystemPanel();
+    m_started = 1;
+    InitMacroPane();
+    if (!GlobalContainer::Instance().FinishInitSession())
+        return false;
+    LoadRecentFileList(GetOptions().GetInt(opt::RecentFileCount));
+    ConnectCartula();
+    LoadUserCommands(*m_pMainFrame);
+    if (platform::HasText(GetTitleStringId())) {
+        const QString title = platform::LoadText(GetTitleStringId());
+        m_pMainFrame->setText(title);
+        SetAppName(title);
+    }
+    m_pMainFrame->ShowDrawingMenuWorkspace();
+
+    if (commandLine.runEmbedded || commandLine.runAutomated) {
+        m_started = 1;
+        m_pMainFrame->recalcLayout();
+        return true;
+    }
+    UpdateAutomationRegistration();
+    const StartAction action =
+        DecideStartAction(GetOptions().GetInt(opt::ShowStartPage), GetOptions().GetInt(opt::PdmMode),
+                          commandLine.shellCommand, RestoreDocumentsAfterCrash());
+    if (action.showStartPage) {
+        ShowStartPage();
+    } else if (action.runShellCommand) {
+        platform::CommandLineInfo shell = commandLine;
+        shell.shellCommand = action.shellCommand;
+        if (!ProcessShellCommand(shell))
+            return false;
+    }
+    m_pMainFrame->ShowMainWindow();
+    ListenForOtherInstances();
+    CarryOutPendingDDECommand();
+    return true;
+}
+
+bool CVek32App::CreateMainFrame() {
     FrameHost& host = GetFrameHost();
     host.RequestedShowCommand = [this] { return ShowCommandOfStart(); };
     host.EditionCode = [] { return GetEditionCode(); };
     host.MainFrameResourceId = [this] { return GetMainFrameResourceId(); };
-    // Without a window system (a run without a QApplication) there is no main window to make.
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return true;
+    host.IsStarted = [this] { return IsStarted(); };
+    host.SaveAllModified = [this] { return m_pDocManager ? m_pDocManager->SaveAllModified() : true; };
+    host.SetHelpContext = [this](unsigned context) { SetHelpContext(int(context), {}); };
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->Create()) {
         m_pMainFrame.reset();
         return false;
     }
     ui::setMainWindow(m_pMainFrame.get());
-    m_pMainFrame->ShowMainWindow();
     return true;
+}
+
+void CVek32App::SetHelpPath() {
+    QString helpPath = GetProfileString(kHelpSection, kHelpPathEntry);
+    if (helpPath.isEmpty()) {
+        const QString machineKey = QStringLiteral("SOFTWARE\\%1\\%2").arg(RegistryKey(), ProfileName());
+        const auto setup = platform::LocalMachineHive().Value(machineKey, kSetupHelpPath);
+        if (setup && std::holds_alternative<QString>(*setup))
+            helpPath = std::get<QString>(*setup).left(kMaxSetupHelpPath);
+        if (!helpPath.isEmpty())
+            WriteProfileString(kHelpSection, kHelpPathEntry, helpPath);
+    }
+    const HelpPathUse use = UseHelpPath(helpPath);
+    if (!use.usable)
+        return;
+    qputenv("PATH", PathWithHelpFolder(qEnvironmentVariable("PATH"), helpPath).toLocal8Bit());
+    m_helpFilePath = use.helpFile;
+}
+
+void CVek32App::ListenForOtherInstances() {
+    m_instanceChannel = std::make_unique<InstanceChannel>([this](const QString& command) {
+        OnDDECommand(command);
+        ActivateMainWindow();
+    });
+    m_instanceChannel->Listen();
+}
+
+void CVek32App::CarryOutPendingDDECommand() {
+    if (m_pendingDDECommand.isEmpty())
+        return;
+    ZRCartulaAPI& api = ZRCartulaAPI::Instance();
+    if (m_pendingDDEHandle.object)
+        api.SetNextOpenHandle(m_pendingDDEHandle, m_pendingDDEPath);
+    OnDDECommand(m_pendingDDECommand);
+    m_pendingDDECommand.clear();
+    m_pendingDDEPath.clear();
+    m_pendingDDEHandle = {};
+    api.SetNextOpenHandle({}, {});
+}
+
+int CVek32App::ExitInstance() {
+    // Documents and the frame's windows go while Qt still runs.
+    m_instanceChannel.reset();
+    if (m_pDocManager)
+        m_pDocManager->CloseAllDocuments();
+    m_pDocManager.reset();
+    m_pMainFrame.reset();
+    return platform::WinApp::ExitInstance();
 }
 
 unsigned CVek32App::GetMainFrameResourceId() const {
@@ -46,10 +236,97 @@ unsigned CVek32App::GetMainFrameResourceId() const {
     return threeD && threeD->IsPresent() ? 1 : 2;
 }
 
-int CVek32App::ExitInstance() {
-    // The frame's windows go while Qt still runs.
-    m_pMainFrame.reset();
-    return platform::WinApp::ExitInstance();
+ui::Document* CVek32App::OpenDocumentFile(const QString& path) {
+    PendingOpenRequest request{path};
+    PendingOpenScope published(request);
+    if (ui::Window* main = ui::mainWindow())
+        main->send(ui::msg::Command, cmd::ID_PENDING_OPEN);
+    return request.result;
+}
+
+bool CVek32App::OnDDECommand(const QString& command) {
+    const DdeCommand parsed = ParseDdeCommand(command);
+    if (parsed.verb == DdeVerb::None || parsed.path.isEmpty())
+        return false;
+    // The program does not print: a print command shows the drawing, ready to print from.
+    return OpenDocumentFile(parsed.path) != nullptr;
+}
+
+bool CVek32App::ProcessShellCommand(const platform::CommandLineInfo& commandLine) {
+    using Info = platform::CommandLineInfo;
+    switch (commandLine.shellCommand) {
+    case Info::FileNew:
+        if (ui::Window* main = ui::mainWindow())
+            main->send(ui::msg::Command, cmd::ID_FILE_NEW);
+        return ui::mainWindow() != nullptr;
+    case Info::FileOpen:
+    case Info::FilePrint:
+    case Info::FilePrintTo:
+        return OpenDocumentFile(commandLine.fileName) != nullptr;
+    case Info::AppRegister:
+    case Info::AppUnregister:
+        // Registering is the whole run.
+        UpdateAutomationRegistration();
+        return false;
+    case Info::FileDDE:
+    case Info::FileNothing:
+        return true;
+    }
+    return true;
+}
+
+void CVek32App::ConnectCartula() {
+    ZROptions& options = GetOptions();
+    if (!std::exchange(m_cartulaProfileRead, true) && options.GetInt(opt::PdmMode) == 0) {
+        const QString section = CurrentOptionsSection();
+        if (GetProfileInt(section, kCartulaEntry, 0) != 0) {
+            options.SetInt(opt::PdmMode, GetProfileInt(section, kCartulaEntry, options.GetInt(opt::PdmMode)));
+            options.SetInt(opt::PdmVersion,
+                           GetProfileInt(section, kCartulaVersionEntry, options.GetInt(opt::PdmVersion)));
+        }
+    }
+    ZRCartulaAPI& api = ZRCartulaAPI::Instance();
+    bool connected = false;
+    if (options.GetInt(opt::PdmMode) != 0) {
+        const int version = options.GetInt(opt::PdmVersion);
+        if (version < kFirstTesselVersion) {
+            for (unsigned old : kOldCartulaVersions)
+                if (!api.GetProgramFolder(old).isEmpty()) {
+                    connected = api.Load();
+                    break;
+                }
+        } else if (!ZRPdmApiProxy::GetProgramFolder(version).isEmpty()) {
+            connected = Tessel().Connect();
+        }
+    }
+    if (connected && !m_pendingDDECommand.isEmpty() && !m_pendingDDEHandle.object) {
+        m_pendingDDEHandle = api.GetHandleOfFile(m_pendingDDEPath);
+        api.SetNextOpenHandle({}, {});
+    }
+    if (OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application())
+        proxy->SetCartulaMode(connected);
+}
+
+void CVek32App::InitMacroPane() {
+    if (!m_pMainFrame)
+        return;
+    InitializeMacroManagerInstance();
+    if (MacroManagerExists())
+        CreateMacroWindow(*m_pMainFrame);
+}
+
+ui::DocTemplate* CVek32App::GetDocTemplate() const {
+    return m_pDocManager ? m_pDocManager->GetFirstDocTemplate() : nullptr;
+}
+
+CVek32Doc* CVek32App::NewDocumentFromPrototype(const QString& prototypePath) {
+    ui::DocTemplate* docTemplate = GetDocTemplate();
+    if (!docTemplate)
+        return nullptr;
+    CPrototypeOverride prototype(prototypePath);
+    ui::Document* document = docTemplate->OpenDocumentFile({}, true);
+    CVek32Doc::SaveAfterCreatingIfNeed(document);
+    return dynamic_cast<CVek32Doc*>(document);
 }
 
 void CVek32App::SetFixedSize(int width, int height) {
@@ -65,11 +342,20 @@ unsigned CVek32App::SetTitleStringId(unsigned id) {
     return std::exchange(m_titleStringId, id);
 }
 
+int CVek32App::SetHelpContext(int context, const QString& helpFile) {
+    m_helpFile = helpFile;
+    return std::exchange(m_helpContext, context);
+}
+
 void CVek32App::SetDdeNames(const QString& application, const QString& topic) {
     m_ddeApplication = application;
     m_ddeTopic = topic;
 }
 
 void CVek32App::SetPendingDDECommand(const QString& command) {
+    m_pendingDDEPath.clear();
+    m_pendingDDEHandle = {};
     m_pendingDDECommand = command;
+    if (!command.isEmpty())
+        m_pendingDDEPath = ParseDdeCommand(command).path;
 }

@@ -1,18 +1,38 @@
 #pragma once
 
+#include "kernel_api/cartula_api.h"
+#include "platform/core/command_line.h"
 #include "platform/core/win_app.h"
 
+#include <QIcon>
 #include <QString>
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
+class AppProxyParts;
 class CMainFrame;
+class CVek32Doc;
+class InstanceChannel;
+namespace ui {
+class DocManager;
+class DocTemplate;
+class Document;
+} // namespace ui
 
-// The generic application class under OstrelApp: what the framework start-up and the main window
-// need of the application object.
+// Tool keys compared without regard to case.
+struct CaseInsensitiveLess {
+    bool operator()(const QString& a, const QString& b) const {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    }
+};
+
+// The generic application class under OstrelApp: the framework start-up with the main window,
+// opening documents by path, the pending shell command and the PDM connection.
 class CVek32App : public platform::WinApp {
 public:
     static constexpr int kDefaultFixedWidth = 1024;
@@ -21,12 +41,29 @@ public:
     CVek32App();
     ~CVek32App() override;
 
-    // The second half of start-up: framework, main window, session finish.
+    // The second half of start-up: framework, main window, session finish, first document.
     bool InitInstance() override;
     int ExitInstance() override;
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
     // The frame resource of the edition: its menu and title.
     unsigned GetMainFrameResourceId() const;
+
+    // Opens the file through command 1074; the document, or null when nothing was opened.
+    virtual ui::Document* OpenDocumentFile(const QString& path);
+    // Carries out a shell command: open, print or printto with a quoted path. False when it is
+    // none of them or its file did not open.
+    bool OnDDECommand(const QString& command);
+    // The framework's shell command of the command line; false when start-up must end.
+    bool ProcessShellCommand(const platform::CommandLineInfo& commandLine);
+
+    void ConnectCartula();
+    void InitMacroPane();
+
+    ui::DocManager* GetDocManager() const { return m_pDocManager.get(); }
+    // The drawing template, null before there is one.
+    ui::DocTemplate* GetDocTemplate() const;
+    // A new drawing made from the prototype at `prototypePath`; null when none was made.
+    CVek32Doc* NewDocumentFromPrototype(const QString& prototypePath);
 
     int FixedWidth() const { return m_fixedWidth; }
     int FixedHeight() const { return m_fixedHeight; }
@@ -37,14 +74,22 @@ public:
     unsigned SetDocTemplateId(unsigned id);
     unsigned GetTitleStringId() const { return m_titleStringId; }
     unsigned SetTitleStringId(unsigned id);
+    // Returns the previous context id.
+    int SetHelpContext(int context, const QString& helpFile);
+    int HelpContext() const { return m_helpContext; }
+    const QString& HelpFilePath() const { return m_helpFilePath; }
+    bool IsStarted() const { return m_started != 0; }
 
     // The names under which the shell's DDE conversation reaches the program.
     void SetDdeNames(const QString& application, const QString& topic);
     const QString& DdeApplication() const { return m_ddeApplication; }
     const QString& DdeTopic() const { return m_ddeTopic; }
 
+    // Stores the raw command and the path it names (see ParseDdeCommand).
     void SetPendingDDECommand(const QString& command);
     const QString& PendingDDECommand() const { return m_pendingDDECommand; }
+    const QString& PendingDDEPath() const { return m_pendingDDEPath; }
+    CartulaHandle PendingDDEHandle() const { return m_pendingDDEHandle; }
 
     // Brings the main window to the foreground when there is one.
     virtual void ActivateMainWindow() {}
@@ -62,15 +107,41 @@ public:
     bool IsIdleEventFree() const { return m_idleEvent == nullptr; }
 
 private:
-    std::unique_ptr<CMainFrame> m_pMainFrame;
-    std::uint8_t m_crashFlags = 0;
+    bool CreateMainFrame();
+    void SetHelpPath();
+    void ListenForOtherInstances();
+    void CarryOutPendingDDECommand();
+
+    // Icons by index, and the icon index of each document path.
+    std::vector<QIcon> m_icons;
+    std::map<QString, int> m_documentIcons;
+    std::map<QString, bool, CaseInsensitiveLess> m_createdTools;
+    CVek32Doc* m_pActiveDocument = nullptr;
+    // 0 until start-up has disabled the panel for the first time.
+    std::int32_t m_started = 0;
+    std::int32_t m_helpContext = 1;
+    QString m_helpFile;
+    QString m_helpFilePath; // the framework's help file
     std::shared_ptr<std::atomic<bool>> m_idleEvent;
     std::function<void()> m_idleCallback;
     unsigned m_docTemplateId = 0;
     unsigned m_titleStringId = 0;
+    std::map<unsigned, unsigned> m_commandStates;
+    std::uint8_t m_crashFlags = 0;
     int m_fixedWidth = kDefaultFixedWidth;
     int m_fixedHeight = kDefaultFixedHeight;
     QString m_ddeApplication;
     QString m_ddeTopic;
     QString m_pendingDDECommand;
+    QString m_pendingDDEPath;
+    CartulaHandle m_pendingDDEHandle;
+    bool m_cartulaProfileRead = false;
+
+    std::unique_ptr<AppProxyParts> m_proxyParts;
+    std::unique_ptr<ui::DocManager> m_pDocManager;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<InstanceChannel> m_instanceChannel;
 };
+
+// The application object as CVek32App, null when there is none.
+CVek32App* GetVek32App();

@@ -22,9 +22,12 @@ const std::map<unsigned, QString>& Messages() {
 
 } // namespace
 
+bool g_bTraceMessages = false;
+
 QString ZRGetMessage(unsigned id) {
     const auto it = Messages().find(id);
-    return it == Messages().end() ? QString() : it->second;
+    const QString text = it == Messages().end() ? QString() : it->second;
+    return g_bTraceMessages ? QStringLiteral("[%1] %2").arg(id).arg(text) : text;
 }
 
 QString ZRGetFormatMessage(unsigned id) {

@@ -6,3 +6,6 @@
 QString ZRGetMessage(unsigned id);
 // The kernel's format texts by number ("%1"-style arguments).
 QString ZRGetFormatMessage(unsigned id);
+
+// Messages are traced with their numbers (for translators); OSTREL_STRING_ID=1 switches it on.
+extern bool g_bTraceMessages;

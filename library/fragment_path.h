@@ -1,14 +1,13 @@
 #pragma once
 // The fragment-insertion request that the library browser hands to the main frame.
 
+#include "kernel_api/cartula_api.h"
+
 #include <QString>
 
 #include <map>
 
 class CZRLibrary;
-struct CartulaHandle {
-    void* object = nullptr; // the PDM product's handle; null: none
-};
 
 class CFragmentPath {
 public:

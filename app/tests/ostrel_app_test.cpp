@@ -24,7 +24,7 @@ TEST(OstrelApp, StartsWithDefaultsWithoutAsking) {
 
     EXPECT_TRUE(static_cast<platform::ScriptedUserInteraction&>(scope.Service()).Asked().empty());
     GlobalContainer& session = GlobalContainer::Instance();
-    EXPECT_EQ(session.SessionPhase(), GlobalContainer::Phase::PostInitialised);
+    EXPECT_EQ(session.SessionPhase(), GlobalContainer::Phase::Finished);
     EXPECT_EQ(session.Application(), app.Proxy());
     EXPECT_EQ(session.SessionLanguage(), "Rus");
     EXPECT_EQ(app.RegistryKey(), "Quenmark");

@@ -36,8 +36,14 @@ void Set3DGateway(ZR3DGateway* gateway) {
     g_3d = gateway;
 }
 
+#include "kernel_api/cartula_api.h"
 #include "kernel_api/documents/zr_session_state.h"
 #include "platform/ui/registered_messages.h"
+
+bool ZRPDMTessel::Connect() {
+    m_on = ZRCartulaAPI::Instance().ConnectTessel();
+    return m_on;
+}
 
 ZRPDMTessel& Tessel() {
     static ZRPDMTessel tessel;

@@ -26,6 +26,7 @@ public:
     virtual bool MarksRunning(unsigned, ui::CommandUpdate*) const { return false; } // 34
     virtual bool AcceptsView(ui::Window*) const { return false; }                   // 47
     virtual void OnActiveWindow(ui::Window*) {}                                     // 48
+    virtual void OnStartup() {}                                                     // 28
     virtual void OnDocumentCommand(CVek32Doc*) {}                                   // 152
     virtual void OnFrameEnable(bool) {}                                             // 61
     virtual ui::LResult OnFrameNotify(ui::WParam, ui::LParam) { return 0; }         // 154

@@ -11,6 +11,8 @@ class ZRPDMTessel {
 public:
     bool IsIntegrationOn() const { return m_on; }
     void SetIntegrationOn(bool on) { m_on = on; }
+    // Connects the layer to the PDM product; the layer is on while connected.
+    bool Connect();
 
 private:
     bool m_on = false;

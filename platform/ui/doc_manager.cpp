@@ -25,7 +25,9 @@ std::vector<Document*> DocManager::GetDocuments() const {
     return documents;
 }
 
-Document* DocManager::OpenDocumentFile(const QString& path) {
+Document* DocManager::OpenDocumentFile(const QString& file) {
+    // The document keeps where the file is, whatever the working folder becomes.
+    const QString path = QFileInfo(file).absoluteFilePath();
     for (Document* document : GetDocuments())
         if (!document->GetPathName().isEmpty() && IsSameFile(document->GetPathName(), path)) {
             const auto frames = document->GetDocTemplate()->GetFrames(document);

@@ -1,0 +1,7 @@
+#pragma once
+// The kernel's registered window messages, filled in by the program at start-up; 0 before.
+
+extern unsigned wm_ZRCommand;
+extern unsigned wm_ZRDropFrag;
+extern unsigned wm_ZRSelChanged;
+extern unsigned wm_ZRBeginDragObject;
