@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QWhatsThis>
 
 #include <array>
 
@@ -191,9 +192,10 @@ void CMainFrame::BuildMessageMap() {
     });
     map.onUpdate(AlwaysEnabled, [](ui::CommandUpdate& u) { u.enable(true); });
     map.onCommand(ui::cmdid::Help, [](unsigned) { GetFrameHost().HelpCommand(); });
-    map.onCommand(ui::cmdid::ContextHelp, [](unsigned) {});
-    map.onCommand(HelpFinder, [](unsigned) {});
-    map.onCommand(ui::cmdid::DefaultHelp, [](unsigned) {});
+    // Context help: the next click on a control asks for its help.
+    map.onCommand(ui::cmdid::ContextHelp, [](unsigned) { QWhatsThis::enterWhatsThisMode(); });
+    map.onCommand(HelpFinder, [](unsigned) { GetFrameHost().HelpFinder(); });
+    map.onCommand(ui::cmdid::DefaultHelp, [](unsigned) { GetFrameHost().HelpFinder(); });
     map.onCommand(WindowList, [this](unsigned) {
         CZRWindowList dialog(this);
         dialog.exec();
@@ -229,7 +231,8 @@ ui::LResult CMainFrame::OnCreate() {
     SetFrame(this);
     // The menu bar of the edition's frame resource.
     const auto menu = LoadMenuResource(host.MainFrameResourceId());
-    m_pMenuBar = menu ? bars->setMenu(*menu, ZRGetMessage(MenuBarTitleMessage)) : nullptr;
+    m_pMenuBar =
+        menu ? dynamic_cast<CZRMenuBar*>(bars->setMenu(*menu, ZRGetMessage(MenuBarTitleMessage))) : nullptr;
     if (!m_pMenuBar)
         return -1;
     m_pMenuBar->setBarFlags(0x2400);

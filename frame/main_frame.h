@@ -34,7 +34,7 @@ public:
     CZRDockingPaneManager& GetDockingPaneManager() { return m_paneManager; }
     ui::DockingPaneManager* dockingPanes() override { return &m_paneManager; }
     CZRTabClientWnd& GetTabClient() { return m_tabClient; }
-    ui::CommandBar* GetMenuBar() const { return m_pMenuBar; }
+    CZRMenuBar* GetMenuBar() const { return m_pMenuBar; }
     bool WasShown() const { return m_bShown; }
 
     // The prompt of a command: the tools engine's, else the first line of its resource text.
@@ -58,7 +58,7 @@ private:
     CZRTabClientWnd m_tabClient;
     bool m_bAltPending = false;
     ui::WindowHandle m_altTarget = 0;
-    ui::CommandBar* m_pMenuBar = nullptr;
+    CZRMenuBar* m_pMenuBar = nullptr;
     int m_theme = -1;
     bool m_bControlOverride = false;
     bool m_bShown = false;

@@ -8,6 +8,18 @@ std::unique_ptr<ui::Control> CZRCommandBars::createControl(ui::CommandBar* paren
     return std::make_unique<CZRControlButton>(parent, type, id);
 }
 
+std::unique_ptr<ui::CommandBar> CZRCommandBars::createBar(ui::CommandBar::Kind kind, unsigned barId) {
+    switch (kind) {
+    case ui::CommandBar::Kind::MenuBar:
+        return std::make_unique<CZRMenuBar>(this, kind, barId);
+    case ui::CommandBar::Kind::ToolBar:
+        return std::make_unique<CZRToolBar>(this, kind, barId);
+    case ui::CommandBar::Kind::Popup:
+        break;
+    }
+    return ui::CommandBars::createBar(kind, barId);
+}
+
 void CZRCommandBars::ToggleToolBar(unsigned id) {
     const unsigned index = id - frameid::ToggleToolBarFirst;
     if (index >= m_toolBarList.size())

@@ -8,10 +8,23 @@ public:
     using ui::Control::Control;
 };
 
+// Every ordinary toolbar of the frame.
+class CZRToolBar : public ui::CommandBar {
+public:
+    using ui::CommandBar::CommandBar;
+};
+
+// The frame's menu bar.
+class CZRMenuBar : public ui::CommandBar {
+public:
+    using ui::CommandBar::CommandBar;
+};
+
 class CZRCommandBars : public ui::CommandBars {
 public:
     using ui::CommandBars::CommandBars;
 
+    std::unique_ptr<ui::CommandBar> createBar(ui::CommandBar::Kind kind, unsigned barId) override;
     std::unique_ptr<ui::Control> createControl(ui::CommandBar* parent, ui::ControlType type,
                                                unsigned id) override;
 

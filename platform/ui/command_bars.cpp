@@ -356,6 +356,10 @@ CommandBars::~CommandBars() {
     bars_.clear();
 }
 
+std::unique_ptr<CommandBar> CommandBars::createBar(CommandBar::Kind kind, unsigned barId) {
+    return std::make_unique<CommandBar>(this, kind, barId);
+}
+
 std::unique_ptr<Control> CommandBars::createControl(CommandBar* parent, ControlType type, unsigned id) {
     return std::make_unique<Control>(parent, type, id);
 }
@@ -367,7 +371,7 @@ CommandBar* CommandBars::setMenu(const MenuTemplate& menu, const QString& title)
         std::erase_if(bars_, [this](const auto& b) { return b.get() == menuBar_; });
         menuBar_ = nullptr;
     }
-    auto bar = std::make_unique<CommandBar>(this, CommandBar::Kind::MenuBar, 0);
+    auto bar = createBar(CommandBar::Kind::MenuBar, 0);
     bar->setTitle(title);
     bar->loadMenu(menu.items);
     site_->mainWidget()->setMenuBar(bar->menuBar());
@@ -379,7 +383,7 @@ CommandBar* CommandBars::setMenu(const MenuTemplate& menu, const QString& title)
 CommandBar* CommandBars::addToolBar(const QString& title, unsigned barId, Qt::ToolBarArea area) {
     if (!site_ || !site_->mainWidget())
         return nullptr;
-    auto bar = std::make_unique<CommandBar>(this, CommandBar::Kind::ToolBar, barId);
+    auto bar = createBar(CommandBar::Kind::ToolBar, barId);
     bar->setTitle(title);
     site_->mainWidget()->addToolBar(area, bar->toolBar());
     bars_.push_back(std::move(bar));

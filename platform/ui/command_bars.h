@@ -207,7 +207,9 @@ public:
         return std::make_unique<CommandBar>(this, CommandBar::Kind::Popup, 0);
     }
 
-    // The control object a bar creates: derived collections make derived controls.
+    // The bar objects of the collection and the control objects a bar creates: derived
+    // collections make derived ones.
+    virtual std::unique_ptr<CommandBar> createBar(CommandBar::Kind kind, unsigned barId);
     virtual std::unique_ptr<Control> createControl(CommandBar* parent, ControlType type, unsigned id);
 
     CommandBarsOptions& options() { return options_; }
