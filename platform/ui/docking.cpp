@@ -83,10 +83,6 @@ bool DockingPane::isFloating() const {
     return dock_->isFloating();
 }
 
-bool DockingPane::isSelected() const {
-    return !closed_ && dock_->isVisible() && !dock_->visibleRegion().isEmpty();
-}
-
 void DockingPane::setMinTrackSize(QSize size) {
     dock_->setMinimumSize(size);
 }

@@ -59,7 +59,6 @@ public:
     bool isClosed() const { return closed_; }
     bool isFloating() const;
     bool isAutoHidden() const { return autoHidden_; }
-    bool isSelected() const;
 
     void setMinTrackSize(QSize size);
     void setMaxTrackSize(QSize size);
