@@ -1,6 +1,7 @@
 // Every IGES file of the corpus folder: read whole, written back and read again to the same
 // entities; with Open CASCADE's reader available, its counts and Global values agree with ours and
 // it reads what we write without a fail message.
+#include "corpus_files.h"
 #include "entities/all.h"
 #include "iges_reader.h"
 #include "iges_writer.h"
@@ -38,16 +39,7 @@ fs::path CorpusDir() {
 }
 
 std::vector<fs::path> CorpusFiles() {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(CorpusDir(), ec)) {
-        std::string ext = entry.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (entry.is_regular_file() && (ext == ".igs" || ext == ".iges"))
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+    return iges::testing::IgesFiles(CorpusDir());
 }
 
 // A working folder of its own in the build tree for each test.

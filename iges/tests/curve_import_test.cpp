@@ -145,6 +145,31 @@ TEST_F(CurveImport, MatricesMoveByTheirTranslationInMetres) {
     ASSERT_EQ(PK_TRANSF_ask(transf, &sf), PK_ERROR_no_errors);
     EXPECT_NEAR(sf.matrix[0][3], 0.01, 1e-12);
     EXPECT_EQ(BuildTransformMatrix(m + 2), PK_ENTITY_null); // names no entity
+
+    // Geometry copied as it is, moved by the entity's matrix, or not at all for a bad pointer.
+    const PK_POINT_sf_t origin{{{0, 0, 0}}};
+    PK_POINT_t point = PK_ENTITY_null;
+    ASSERT_EQ(PK_POINT_create(&origin, &point), PK_ERROR_no_errors);
+    cIGES000 entity(0);
+    for (const auto& [matrix, x] : {std::pair{0, 0.0}, {m, 0.01}}) {
+        entity.transformMatrix = matrix;
+        const PK_GEOM_t copy = CopyTransformedGeometry(entity, point);
+        ASSERT_NE(copy, PK_ENTITY_null);
+        EXPECT_NE(copy, point);
+        PK_POINT_sf_t sf;
+        ASSERT_EQ(PK_POINT_ask(copy, &sf), PK_ERROR_no_errors);
+        EXPECT_NEAR(sf.position.coord[0], x, 1e-12);
+    }
+    entity.transformMatrix = m + 2;
+    EXPECT_EQ(CopyTransformedGeometry(entity, point), PK_ENTITY_null);
+
+    OwnedAggr reals;
+    for (double v : {9.0, 1.0, 2.0, 3.0})
+        AppendToAggr(reals, aggr_code::kReal, v);
+    PK_POINT_sf_t scaled;
+    ASSERT_EQ(PK_POINT_ask(CreateScaledPoint(reals, 1), &scaled), PK_ERROR_no_errors);
+    ExpectPoint(scaled.position, 0.001, 0.002, 0.003);
+    EXPECT_EQ(CreateScaledPoint(reals, 2), PK_ENTITY_null); // runs off the end
 }
 
 // Arcs of radius 1 mm about the origin, in the plane z = 0 unless the matrix moves them.

@@ -7,6 +7,7 @@
 #include "import/import_state.h"
 #include "import/import_type_table.h"
 #include "parasolid_session.h"
+#include "corpus_files.h"
 
 #include <modeller/pk.h>
 
@@ -45,11 +46,6 @@ const std::vector<KnownDifference> kKnownDifferences = {
      "surfaces and solids"},
 };
 
-// Types that a wireframe file may hold at the top level besides curves: points, matrices,
-// colours, groups, drawings, notes, properties and views, none of which is a surface or solid.
-const std::set<int32_t> kNotShapes = {116, 124, 212, 314, 402, 404, 406, 410};
-const std::set<int32_t> kCurves = {100, 102, 104, 106, 110, 112, 126};
-
 fs::path CorpusDir() {
     const char* dir = std::getenv("IGES_CORPUS_DIR");
     return dir && *dir ? fs::path(dir) : fs::path(IGES_CORPUS_DEFAULT);
@@ -67,59 +63,26 @@ struct Box {
     }
 };
 
-// What our reader finds in a corpus file: its top-level entities and the metre factor.
+// What our reader finds in a wireframe file: the colours of its top-level curves, and its
+// resolution.
 struct FileFacts {
-    std::map<int32_t, int32_t> topLevel; // DE -> type
     std::map<int32_t, std::optional<Rgb>> curveColours;
     double resolution = 0; // metres
 };
 
-// The type of every entry of the file's own Directory Entry section, by DE number: our reader
-// keeps the types it has no class for as bare entities.
-std::map<int32_t, int32_t> DirectoryTypes(const fs::path& file) {
-    std::map<int32_t, int32_t> types;
-    std::FILE* in = std::fopen(file.string().c_str(), "rb");
-    if (!in)
-        return types;
-    char line[512];
-    int32_t entries = 0;
-    while (std::fgets(line, sizeof line, in)) {
-        if (std::strlen(line) > 72 && line[72] == 'D' && entries++ % 2 == 0)
-            types[entries] = std::atoi(std::string(line, 8).c_str());
-    }
-    std::fclose(in);
-    return types;
-}
-
 FileFacts ReadFacts(const fs::path& file) {
     FileFacts facts;
-    const std::map<int32_t, int32_t> types = DirectoryTypes(file);
+    const std::map<int, testing::DirectoryEntry> entries = testing::DirectoryEntries(file);
     if (ReadGlobalSection(file.string()) == 0 || ReadIgesFile(file.string()) == 0)
         return facts;
-    const double scale = UnitScaleForCode(GetUnitsCode());
-    facts.resolution = GetGlobalSection().minResolution * scale;
-    for (int32_t de = 1; de < GetEntityCount(); de += 2) {
+    facts.resolution = GetGlobalSection().minResolution * UnitScaleForCode(GetUnitsCode());
+    for (const auto& [de, entry] : entries) {
         cIGES000* e = GetEntity(de);
-        if (!e || e->GetType() == kSubfigureDefinitionType ||
-            (e->subordinateSwitch >= 1 && e->subordinateSwitch <= 3))
-            continue;
-        facts.topLevel[de] = types.count(de) ? types.at(de) : e->GetType();
-        if (ImportHandlerOf(e->GetType()) == ImportHandler::CurveToWire)
+        if (e && testing::IsTopLevel(entry) && ImportHandlerOf(entry.type) == ImportHandler::CurveToWire)
             facts.curveColours[de] = EntityColour(*e);
     }
     DeleteAllEntities(GetEntityCount());
     return facts;
-}
-
-bool IsWireframe(const FileFacts& facts) {
-    bool curves = false;
-    for (const auto& [de, type] : facts.topLevel) {
-        if (kCurves.count(type))
-            curves = true;
-        else if (!kNotShapes.count(type))
-            return false;
-    }
-    return curves;
 }
 
 std::string Run(const std::string& command) {
@@ -246,19 +209,11 @@ protected:
 };
 
 TEST_F(WireframeImport, CorpusCurvesAgreeWithOpenCascadesReader) {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(CorpusDir())) {
-        std::string ext = entry.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (ext == ".igs" || ext == ".iges")
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
     int judged = 0;
-    for (const fs::path& file : files) {
-        const FileFacts facts = ReadFacts(file);
-        if (!IsWireframe(facts))
+    for (const fs::path& file : testing::IgesFiles(CorpusDir())) {
+        if (!testing::IsWireframeFile(file))
             continue;
+        const FileFacts facts = ReadFacts(file);
         const std::string name = file.filename().string();
         SCOPED_TRACE(name);
         ++judged;

@@ -1,0 +1,106 @@
+// The import of the largest wireframe corpus file into wire
+// bodies, with Open CASCADE's IGES reader and transfer of the same file in the same run.
+#include "import_driver.h"
+#include "parasolid_session.h"
+#include "corpus_files.h"
+
+#include <modeller/pk.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#ifdef IGES_BENCH_OCCT
+#include <IGESControl_Reader.hxx>
+#include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_Printer.hxx>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Imported {
+    int result = 0;
+    IgesPartArray first, second;
+};
+
+Imported Import(const fs::path& file) {
+    Imported r;
+    IGES_OPTIONS options;
+    const std::string path = file.string();
+    // The driver's messages are not part of the timing.
+    std::streambuf* kept = std::cerr.rdbuf();
+    std::ostringstream quiet;
+    std::cerr.rdbuf(quiet.rdbuf());
+    r.result = iges::ImportIges(std::u16string(path.begin(), path.end()), &options, r.first, r.second);
+    std::cerr.rdbuf(kept);
+    return r;
+}
+
+void DeleteBodies(const Imported& r) {
+    for (const IgesPartArray* parts : {&r.first, &r.second})
+        for (const IGES_PART& part : *parts)
+            if (!part.bodies.empty())
+                PK_ENTITY_delete(static_cast<int>(part.bodies.size()), part.bodies.data());
+}
+
+fs::path LargestWireframeFile() {
+    const char* dir = std::getenv("IGES_CORPUS_DIR");
+    fs::path largest;
+    for (const fs::path& file :
+         iges::testing::IgesFiles(dir && *dir ? fs::path(dir) : fs::path(IGES_CORPUS_DEFAULT))) {
+        if (iges::testing::IsWireframeFile(file) &&
+            (largest.empty() || fs::file_size(file) > fs::file_size(largest)))
+            largest = file;
+    }
+    return largest;
+}
+
+const fs::path& File() {
+    static const fs::path file = [] {
+        iges::StartParasolidSession();
+        return LargestWireframeFile();
+    }();
+    return file;
+}
+
+void OurImport(benchmark::State& state) {
+    if (File().empty()) {
+        state.SkipWithError("no wireframe corpus file");
+        return;
+    }
+    state.SetLabel(File().filename().string());
+    for (auto _ : state) {
+        const Imported r = Import(File());
+        state.PauseTiming();
+        DeleteBodies(r);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(OurImport)->Unit(benchmark::kMillisecond);
+
+#ifdef IGES_BENCH_OCCT
+void OpenCascadeReadAndTransfer(benchmark::State& state) {
+    if (File().empty()) {
+        state.SkipWithError("no wireframe corpus file");
+        return;
+    }
+    state.SetLabel(File().filename().string());
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
+    for (auto _ : state) {
+        IGESControl_Reader reader;
+        Interface_Static::SetCVal("xstep.cascade.unit", "M");
+        reader.ReadFile(File().string().c_str());
+        benchmark::DoNotOptimize(reader.TransferRoots());
+    }
+}
+BENCHMARK(OpenCascadeReadAndTransfer)->Unit(benchmark::kMillisecond);
+#endif
+
+} // namespace
