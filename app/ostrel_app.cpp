@@ -12,6 +12,7 @@
 #include "kernel_api/global_container.h"
 #include "kernel_api/module_settings.h"
 #include "kernel_api/shell_dde_respond_window.h"
+#include "panels/sys_panel_proxy.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/registry.h"
 #include "platform/core/texts.h"
@@ -138,6 +139,7 @@ bool OstrelApp::DoInitInstance() {
 
     const bool splashDue = IsSplashDue(commandLine, ShowCommandOfStart());
 
+    GetServerAppProxyTargets().panels = &GetSysPanelProxy();
     session.RegisterAppProxy(m_proxy.get());
     session.m_bBeside3D = 0;
     if (edition.is3D)

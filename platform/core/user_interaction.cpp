@@ -106,4 +106,18 @@ DialogResult ScriptedUserInteraction::MessageBox(const MessageBoxRequest& reques
     return answer;
 }
 
+unsigned ScriptedUserInteraction::PopupMenu(const PopupMenuRequest& request) {
+    m_popups.push_back(request);
+    if (m_choices.empty())
+        return 0;
+    const unsigned choice = m_choices.front();
+    m_choices.erase(m_choices.begin());
+    return choice;
+}
+
+DialogResult ScriptedUserInteraction::RunDialog(const DialogRequest& request) {
+    m_dialogs.push_back(request.templateId);
+    return m_dialogHandler ? m_dialogHandler(request) : DialogResult::Cancel;
+}
+
 } // namespace platform

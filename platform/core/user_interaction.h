@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,28 @@ struct FileChooserRequest {
     bool save = false;
 };
 
+// One entry of a popup menu; an entry with id 0 is a separator.
+struct PopupMenuItem {
+    unsigned id = 0;
+    QString text;
+    bool enabled = true;
+    bool checked = false;
+};
+
+struct PopupMenuRequest {
+    QObject* owner = nullptr; // the widget the menu belongs to
+    int x = 0;                // screen position of the menu's corner
+    int y = 0;
+    bool rightAligned = false; // the corner is the menu's top right
+    std::vector<PopupMenuItem> items;
+};
+
+// A modal dialog: the window object (a QDialog) the caller made and filled; the service runs it.
+struct DialogRequest {
+    QObject* dialog = nullptr;
+    unsigned templateId = 0;
+};
+
 // Everything that blocks to ask the user goes through this service, so that tests and batch runs
 // answer without a person.
 class UserInteraction {
@@ -50,6 +73,10 @@ public:
     virtual DialogResult MessageBox(const MessageBoxRequest& request) = 0;
     // The chosen file, empty when the user cancels.
     virtual QString ChooseFile(const FileChooserRequest& request) = 0;
+    // The command chosen from the menu, 0 when none. Without a person nothing is chosen.
+    virtual unsigned PopupMenu(const PopupMenuRequest&) { return 0; }
+    // Ok or Cancel as the dialog ended. Without a person a dialog is cancelled.
+    virtual DialogResult RunDialog(const DialogRequest&) { return DialogResult::Cancel; }
 };
 
 // The service in use; a batch service until the program installs another.
@@ -78,8 +105,12 @@ public:
 };
 
 // For tests: answers from a queue (the default button once it runs dry) and records every question.
+// Popup menus take queued choices (none once it runs dry); dialogs go to the dialog handler, which
+// may fill the dialog's controls as a person would (Cancel without one).
 class ScriptedUserInteraction : public UserInteraction {
 public:
+    using DialogHandler = std::function<DialogResult(const DialogRequest&)>;
+
     void QueueAnswer(DialogResult answer) { m_answers.push_back(answer); }
     DialogResult MessageBox(const MessageBoxRequest& request) override;
     const std::vector<MessageBoxRequest>& Asked() const { return m_asked; }
@@ -88,11 +119,23 @@ public:
     QString ChooseFile(const FileChooserRequest& request) override;
     const std::vector<FileChooserRequest>& AskedFiles() const { return m_askedFiles; }
 
+    void QueuePopupChoice(unsigned command) { m_choices.push_back(command); }
+    unsigned PopupMenu(const PopupMenuRequest& request) override;
+    const std::vector<PopupMenuRequest>& Popups() const { return m_popups; }
+
+    void SetDialogHandler(DialogHandler handler) { m_dialogHandler = std::move(handler); }
+    DialogResult RunDialog(const DialogRequest& request) override;
+    const std::vector<unsigned>& Dialogs() const { return m_dialogs; }
+
 private:
     std::vector<DialogResult> m_answers;
     std::vector<MessageBoxRequest> m_asked;
     std::vector<QString> m_files;
     std::vector<FileChooserRequest> m_askedFiles;
+    std::vector<unsigned> m_choices;
+    std::vector<PopupMenuRequest> m_popups;
+    DialogHandler m_dialogHandler;
+    std::vector<unsigned> m_dialogs;
 };
 
 // Installs a service for a scope and puts the previous one back.

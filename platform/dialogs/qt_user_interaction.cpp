@@ -1,6 +1,8 @@
 #include "platform/dialogs/qt_user_interaction.h"
 
+#include <QDialog>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -58,6 +60,33 @@ QString QtUserInteraction::ChooseFile(const FileChooserRequest& request) {
     return request.save
                ? QFileDialog::getSaveFileName(owner, request.caption, request.proposed, request.filter)
                : QFileDialog::getOpenFileName(owner, request.caption, request.proposed, request.filter);
+}
+
+unsigned QtUserInteraction::PopupMenu(const PopupMenuRequest& request) {
+    QMenu menu(qobject_cast<QWidget*>(request.owner));
+    for (const PopupMenuItem& item : request.items) {
+        if (item.id == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(item.text);
+        action->setData(item.id);
+        action->setEnabled(item.enabled);
+        action->setCheckable(item.checked);
+        action->setChecked(item.checked);
+    }
+    QPoint at(request.x, request.y);
+    if (request.rightAligned)
+        at.rx() -= menu.sizeHint().width();
+    const QAction* chosen = menu.exec(at);
+    return chosen ? chosen->data().toUInt() : 0;
+}
+
+DialogResult QtUserInteraction::RunDialog(const DialogRequest& request) {
+    auto* dialog = qobject_cast<QDialog*>(request.dialog);
+    if (!dialog)
+        return DialogResult::Cancel;
+    return dialog->exec() == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
 }
 
 } // namespace platform

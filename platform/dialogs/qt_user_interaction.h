@@ -4,11 +4,14 @@
 
 namespace platform {
 
-// The user-interaction service of the desktop program: real Qt message boxes and file dialogs.
+// The user-interaction service of the desktop program: real Qt message boxes, file dialogs, menus
+// and dialogs.
 class QtUserInteraction : public UserInteraction {
 public:
     DialogResult MessageBox(const MessageBoxRequest& request) override;
     QString ChooseFile(const FileChooserRequest& request) override;
+    unsigned PopupMenu(const PopupMenuRequest& request) override;
+    DialogResult RunDialog(const DialogRequest& request) override;
 };
 
 } // namespace platform

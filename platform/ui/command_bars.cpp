@@ -17,12 +17,15 @@ namespace ui {
 // ---- Control
 
 Control::Control(CommandBar* parent, ControlType type, unsigned id)
-    : parent_(parent), type_(type), id_(id), action_(new QAction) {
-    if (type != ControlType::Button) {
+    : Control(parent, type, id, new QAction) {}
+
+Control::Control(CommandBar* parent, ControlType type, unsigned id, QAction* action)
+    : parent_(parent), type_(type), id_(id), action_(action) {
+    if (type == ControlType::Popup || type == ControlType::SplitButtonPopup) {
         popup_ = std::make_unique<CommandBar>(parent->owner(), CommandBar::Kind::Popup, 0);
         action_->setMenu(popup_->menu());
     }
-    if (type != ControlType::Popup)
+    if (type == ControlType::Button || type == ControlType::SplitButtonPopup)
         QObject::connect(action_, &QAction::triggered, [this] { onExecute(); });
     QObject::connect(action_, &QAction::hovered, [this] {
         CommandBars* bars = parent_->owner();
@@ -200,13 +203,39 @@ void CommandBar::placeAction(Control* control, int index) {
                 button->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
+Control* CommandBar::insertControl(std::shared_ptr<Control> control, int index) {
+    if (!control || control->parent_ != this || indexOf(control.get()) >= 0)
+        return nullptr;
+    if (index < 0 || index > controlCount())
+        index = controlCount();
+    Control* result = control.get();
+    controls_.insert(controls_.begin() + index, std::move(control));
+    placeAction(result, index);
+    return result;
+}
+
+int CommandBar::indexOf(const Control* control) const {
+    for (int i = 0; i < controlCount(); ++i)
+        if (controls_[i].get() == control)
+            return i;
+    return -1;
+}
+
 void CommandBar::removeControl(int index) {
-    if (index >= 0 && index < controlCount())
-        controls_.erase(controls_.begin() + index);
+    if (index < 0 || index >= controlCount())
+        return;
+    // The control may live on elsewhere: take its actions off the bar's widget first.
+    Control* c = controls_[index].get();
+    if (QWidget* w = widget())
+        w->removeAction(c->action_);
+    delete c->separator_;
+    c->separator_ = nullptr;
+    controls_.erase(controls_.begin() + index);
 }
 
 void CommandBar::removeAllControls() {
-    controls_.clear();
+    while (!controls_.empty())
+        removeControl(controlCount() - 1);
 }
 
 void CommandBar::loadMenu(const std::vector<MenuItem>& items) {
@@ -385,6 +414,12 @@ CommandBar* CommandBars::addToolBar(const QString& title, unsigned barId, Qt::To
         return nullptr;
     auto bar = createBar(CommandBar::Kind::ToolBar, barId);
     bar->setTitle(title);
+    return addToolBar(std::move(bar), area);
+}
+
+CommandBar* CommandBars::addToolBar(std::unique_ptr<CommandBar> bar, Qt::ToolBarArea area) {
+    if (!site_ || !site_->mainWidget() || !bar || bar->owner() != this || !bar->toolBar())
+        return nullptr;
     site_->mainWidget()->addToolBar(area, bar->toolBar());
     bars_.push_back(std::move(bar));
     return bars_.back().get();

@@ -28,14 +28,18 @@ namespace controlflag {
 inline constexpr unsigned ManualUpdate = 8; // the update pass leaves enabled and checked alone
 }
 
-enum class ControlType { Button, Popup, SplitButtonPopup };
+// Edit, ComboBox, CheckBox and Static are widget controls (platform/ui/bar_controls.h).
+enum class ControlType { Button, Popup, SplitButtonPopup, Edit, ComboBox, CheckBox, Static };
 
-// One control of a bar: a command id with caption, tooltip, description and flags. A popup
-// control owns the bar it opens.
+// One control of a bar: a command id with caption, tooltip, description, flags and a tag. A popup
+// control owns the bar it opens. Bars share their controls: a control taken off a bar lives on
+// while someone else (a registry of controls) still holds it.
 class Control {
 public:
     Control(CommandBar* parent, ControlType type, unsigned id);
     virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
 
     unsigned id() const { return id_; }
     void setId(unsigned id);
@@ -51,6 +55,8 @@ public:
     void setDescription(const QString& description) { description_ = description; }
     unsigned flags() const { return flags_; }
     void setFlags(unsigned flags) { flags_ = flags; }
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
     bool beginGroup() const { return beginGroup_; }
     void setBeginGroup(bool on);
     bool isVisible() const;
@@ -68,6 +74,10 @@ public:
 
     QAction* action() const { return action_; }
 
+protected:
+    // For controls that show a widget: the action (a QWidgetAction) is theirs to make.
+    Control(CommandBar* parent, ControlType type, unsigned id, QAction* action);
+
 private:
     friend class CommandBar;
     CommandBar* parent_;
@@ -75,6 +85,7 @@ private:
     unsigned id_;
     QString description_;
     unsigned flags_ = 0;
+    int tag_ = 0;
     bool beginGroup_ = false;
     bool visible_ = true;
     bool collapsed_ = false;
@@ -110,6 +121,10 @@ public:
     Control* findControl(unsigned id, bool recursive = false) const;
     // Adds a control at index (-1: at the end), made by the owner's control factory.
     Control* addControl(ControlType type, unsigned id, int index = -1);
+    // Puts a control made for this bar at index (-1: at the end); null when it is not this
+    // bar's or stands on it already.
+    Control* insertControl(std::shared_ptr<Control> control, int index = -1);
+    int indexOf(const Control* control) const; // -1 when it is not on the bar
     void removeControl(int index);
     void removeAllControls();
     // Replaces the controls by the items of a menu: popups become popup controls.
@@ -134,7 +149,7 @@ private:
     bool closeable_ = false;
     bool contextMenu_ = true;
     unsigned barFlags_ = 0;
-    std::vector<std::unique_ptr<Control>> controls_;
+    std::vector<std::shared_ptr<Control>> controls_;
     QAction* expander_ = nullptr; // shows the hidden commands of a menu
     bool expanded_ = false;
 };
@@ -199,6 +214,8 @@ public:
     CommandBar* setMenu(const MenuTemplate& menu, const QString& title);
     CommandBar* menuBar() const { return menuBar_; }
     CommandBar* addToolBar(const QString& title, unsigned barId, Qt::ToolBarArea area = Qt::TopToolBarArea);
+    // Takes a toolbar of a derived class, made for this collection.
+    CommandBar* addToolBar(std::unique_ptr<CommandBar> bar, Qt::ToolBarArea area = Qt::TopToolBarArea);
     // Every bar in collection order: menu bar first, then the toolbars.
     std::vector<CommandBar*> bars() const;
     CommandBar* findBar(unsigned barId) const;

@@ -1,0 +1,36 @@
+#pragma once
+// The kernel's document data as the program's controls reach it: a drawing with its variables
+// and undo blocks.
+
+#include "kernel_api/drawing/drawing.h"
+
+#include <memory>
+
+class ZRDocument {
+public:
+    // Undo block id of a value committed on the system panel.
+    static constexpr int kPanelValueUndoId = 210;
+
+    ZRDocument();
+    explicit ZRDocument(std::shared_ptr<Drawing> drawing);
+
+    Drawing& drawing() { return *m_drawing; }
+    const Drawing& drawing() const { return *m_drawing; }
+
+    int GetVarCount() const { return static_cast<int>(m_drawing->content().variables.size()); }
+    // The variable of that index, null when there is none.
+    const RealVariable* GetVar(int index) const;
+
+    // The real variable of that name: an existing one gives its index and value, a new one is
+    // made with the value given. Returns 1 when the variable stands, 0 for a name that cannot be
+    // a variable (index and value untouched).
+    int create_real_var(const QString& name, int* index, double* value, double initial, int flags);
+
+    // 0 outside an undo block, 1 inside.
+    int GetUndoMode() const { return m_drawing->undoMode(); }
+    void start_undo_block(int state, int id, bool, bool);
+    void end_undo_block();
+
+private:
+    std::shared_ptr<Drawing> m_drawing;
+};

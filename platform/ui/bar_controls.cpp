@@ -1,0 +1,195 @@
+#include "platform/ui/bar_controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace ui {
+
+namespace {
+
+// The widget action of a control: Qt shows the widget in the bar while the action stands on it
+// and hides it when the action comes off.
+QWidgetAction* widgetAction(QWidget* widget) {
+    auto* action = new QWidgetAction(nullptr);
+    action->setDefaultWidget(widget);
+    return action;
+}
+
+QToolButton* spinButton(Qt::ArrowType arrow) {
+    auto* button = new QToolButton;
+    button->setArrowType(arrow);
+    button->setAutoRepeat(true);
+    button->setFixedSize(14, 10);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+// ---- EditWindow
+
+EditWindow::EditWindow() = default;
+EditWindow::~EditWindow() = default;
+
+void EditWindow::create(QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(edit, &QWidget::customContextMenuRequested, edit, [this, edit](const QPoint& at) {
+        const QPoint global = edit->mapToGlobal(at);
+        onContextMenu(global.x(), global.y());
+    });
+    attachWidget(edit, QStringLiteral("EDIT"));
+}
+
+QLineEdit* EditWindow::lineEdit() const {
+    return qobject_cast<QLineEdit*>(widget());
+}
+QString EditWindow::editText() const {
+    return lineEdit() ? lineEdit()->text() : QString();
+}
+void EditWindow::setEditText(const QString& text) {
+    if (QLineEdit* e = lineEdit())
+        e->setText(text);
+}
+bool EditWindow::isModified() const {
+    return lineEdit() && lineEdit()->isModified();
+}
+void EditWindow::setModified(bool modified) {
+    if (QLineEdit* e = lineEdit())
+        e->setModified(modified);
+}
+bool EditWindow::isReadOnly() const {
+    return !lineEdit() || lineEdit()->isReadOnly();
+}
+void EditWindow::selectAll() {
+    if (QLineEdit* e = lineEdit())
+        e->selectAll();
+}
+void EditWindow::replaceSelection(const QString& text) {
+    if (QLineEdit* e = lineEdit())
+        e->insert(text);
+}
+bool EditWindow::hasFocus() const {
+    return lineEdit() && lineEdit()->hasFocus();
+}
+
+// ---- EditControl
+
+// Focus, text and mouse events of the edit and its box become the control's hooks.
+class EditControl::Events : public QObject {
+public:
+    explicit Events(EditControl* control) : control_(control) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (watched == control_->window_->lineEdit())
+                control_->onFocusGained();
+            break;
+        case QEvent::FocusOut:
+            if (watched == control_->window_->lineEdit()) {
+                control_->onFocusLost();
+                control_->onRedraw();
+            }
+            break;
+        case QEvent::Leave:
+            if (watched == control_->box_)
+                control_->onRedraw();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    EditControl* control_;
+};
+
+EditControl::EditControl(CommandBar* parent, unsigned id, int width, std::unique_ptr<EditWindow> window)
+    : Control(parent, ControlType::Edit, id, widgetAction(new QWidget)), window_(std::move(window)),
+      width_(width) {
+    if (!window_)
+        window_ = std::make_unique<EditWindow>();
+    box_ = static_cast<QWidgetAction*>(action())->defaultWidget();
+    window_->create(box_);
+    QLineEdit* edit = window_->lineEdit();
+    edit->setFixedWidth(width);
+    up_ = spinButton(Qt::UpArrow);
+    down_ = spinButton(Qt::DownArrow);
+    auto* spins = new QVBoxLayout;
+    spins->setContentsMargins(0, 0, 0, 0);
+    spins->setSpacing(0);
+    spins->addWidget(up_);
+    spins->addWidget(down_);
+    auto* row = new QHBoxLayout(box_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(edit);
+    row->addLayout(spins);
+    QObject::connect(up_, &QToolButton::clicked, box_, [this] { onSpin(1); });
+    QObject::connect(down_, &QToolButton::clicked, box_, [this] { onSpin(-1); });
+    QObject::connect(edit, &QLineEdit::textEdited, box_, [this] { onTextChanged(); });
+    auto* events = new Events(this);
+    events->setParent(box_);
+    edit->installEventFilter(events);
+    box_->installEventFilter(events);
+}
+
+EditControl::~EditControl() {
+    // The edit window's widget goes with the box, which the action deletes.
+    window_.reset();
+}
+
+bool EditControl::spinButtonsShown() const {
+    return !up_->isHidden();
+}
+
+void EditControl::showSpinButtons(bool show) {
+    up_->setVisible(show);
+    down_->setVisible(show);
+}
+
+bool EditControl::isSelected() const {
+    return window_->hasFocus() || box_->underMouse();
+}
+
+// ---- ComboBoxControl
+
+ComboBoxControl::ComboBoxControl(CommandBar* parent, unsigned id, int width, bool editable)
+    : Control(parent, ControlType::ComboBox, id, widgetAction(new QComboBox)) {
+    combo_ = static_cast<QComboBox*>(static_cast<QWidgetAction*>(action())->defaultWidget());
+    combo_->setEditable(editable);
+    if (width > 0)
+        combo_->setFixedWidth(width);
+    QObject::connect(combo_, &QComboBox::activated, combo_, [this] { onSelectionChanged(); });
+}
+
+// ---- CheckBoxControl
+
+CheckBoxControl::CheckBoxControl(CommandBar* parent, unsigned id)
+    : Control(parent, ControlType::CheckBox, id, widgetAction(new QCheckBox)) {
+    box_ = static_cast<QCheckBox*>(static_cast<QWidgetAction*>(action())->defaultWidget());
+    QObject::connect(box_, &QCheckBox::clicked, box_, [this] { onToggled(); });
+}
+
+// ---- StaticControl
+
+StaticControl::StaticControl(CommandBar* parent, unsigned id, unsigned iconId)
+    : Control(parent, ControlType::Static, id, widgetAction(new QLabel)), iconId_(iconId) {
+    label_ = static_cast<QLabel*>(static_cast<QWidgetAction*>(action())->defaultWidget());
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setFixedSize(24, 24);
+}
+
+void StaticControl::setIcon(const QIcon& icon) {
+    label_->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(16, 16));
+}
+
+} // namespace ui

@@ -1,0 +1,114 @@
+#pragma once
+// Controls of a command bar that show a widget: an edit with spin buttons, a combo box, a check
+// box and a static icon. Each lives in one bar; the widget follows the control on and off it.
+
+#include "platform/ui/command_bars.h"
+
+#include <memory>
+
+class QComboBox;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QWidget;
+
+namespace ui {
+
+// The edit window of an edit control: a single-line edit whose keys pass PreTranslateMessage.
+class EditWindow : public Window {
+public:
+    EditWindow();
+    ~EditWindow() override;
+
+    QLineEdit* lineEdit() const;
+    QString editText() const;
+    void setEditText(const QString& text);
+    bool isModified() const;
+    void setModified(bool modified);
+    bool isReadOnly() const;
+    void selectAll();
+    void replaceSelection(const QString& text);
+    bool hasFocus() const;
+
+    // Right click in the edit, at global screen coordinates.
+    virtual void onContextMenu(int x, int y) {}
+
+private:
+    friend class EditControl;
+    void create(QWidget* parent);
+};
+
+class EditControl : public Control {
+public:
+    // The control takes the edit window (a plain one when null).
+    EditControl(CommandBar* parent, unsigned id, int width, std::unique_ptr<EditWindow> window = nullptr);
+    ~EditControl() override;
+
+    EditWindow* editWindow() const { return window_.get(); }
+    QString editText() const { return window_->editText(); }
+    void setEditText(const QString& text) { window_->setEditText(text); }
+    int width() const { return width_; }
+    bool spinButtonsShown() const;
+    void showSpinButtons(bool show);
+    // True while the user works this control: its edit has the focus or the mouse is over it.
+    bool isSelected() const;
+
+protected:
+    // A spin-button press: +1 up, -1 down.
+    virtual void onSpin(int steps) {}
+    virtual void onFocusGained() {}
+    virtual void onFocusLost() {}
+    virtual void onTextChanged() {}
+    // After the control changed or the user left it: what a repaint would show.
+    virtual void onRedraw() {}
+
+private:
+    class Events;
+    std::unique_ptr<EditWindow> window_;
+    QWidget* box_; // the edit and its spin buttons; the action owns it
+    QToolButton* up_;
+    QToolButton* down_;
+    int width_;
+};
+
+class ComboBoxControl : public Control {
+public:
+    ComboBoxControl(CommandBar* parent, unsigned id, int width, bool editable = false);
+    QComboBox* comboBox() const { return combo_; }
+
+protected:
+    // The user picked an entry; by default the control executes (WM_COMMAND with its id).
+    virtual void onSelectionChanged() { onExecute(); }
+
+private:
+    QComboBox* combo_;
+};
+
+class CheckBoxControl : public Control {
+public:
+    CheckBoxControl(CommandBar* parent, unsigned id);
+    QCheckBox* checkBox() const { return box_; }
+
+protected:
+    virtual void onToggled() { onExecute(); }
+
+private:
+    QCheckBox* box_;
+};
+
+// A label that shows an icon and takes no input.
+class StaticControl : public Control {
+public:
+    StaticControl(CommandBar* parent, unsigned id, unsigned iconId);
+    unsigned iconId() const { return iconId_; }
+    QLabel* label() const { return label_; }
+    // Shows the icon (a null icon shows nothing).
+    void setIcon(const QIcon& icon);
+
+private:
+    unsigned iconId_;
+    QLabel* label_;
+};
+
+} // namespace ui
