@@ -5,7 +5,7 @@
 #include "app/vek32_app.h"
 #include "frame/frame_ids.h"
 #include "frame/main_frame.h"
-#include "frame/resource_icons.h"
+#include "platform/ui/resource_icons.h"
 #include "kernel_api/global_container.h"
 #include "library/clipart_view.h"
 #include "platform/core/program_folder.h"

@@ -3,7 +3,7 @@
 #include "frame/frame_host.h"
 #include "frame/frame_ids.h"
 #include "frame/main_frame.h"
-#include "frame/resource_icons.h"
+#include "platform/ui/resource_icons.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/documents/zr_view.h"

@@ -6,6 +6,11 @@
 #include "platform/ui/docking.h"
 #include "platform/ui/frame_window.h"
 #include "platform/ui/prop_exchange.h"
+#include "platform/ui/resource_icons.h"
+
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -100,16 +105,54 @@ void CClipartView::CloseCartulaFolder() {
 }
 
 bool CClipartView::CreateContent(ui::DockingPane* pane) {
-    // Add-on windows come from their add-on, which is not loaded here: none is made.
-    m_hasContent = m_mode != ModeApplication;
-    UpdatePaneTitle(pane);
-    return m_hasContent;
+    switch (m_mode) {
+    case ModePdmFolder:
+        return CreateCartulaControl(pane);
+    case ModeApplication:
+        return m_hasContent = CreateApplicationWindow(pane);
+    default:
+        m_hasContent = true;
+        UpdatePaneTitle(pane);
+        UpdatePaneIcon();
+        return true;
+    }
 }
 
 void CClipartView::DestroyContent() {
     if (m_mode == ModePdmFolder)
         CloseCartulaFolder();
+    if (m_mode == ModeApplication && m_hosted) {
+        m_hosted->destroyWindow();
+        m_hosted = nullptr;
+    }
     m_hasContent = false;
+}
+
+void CClipartView::UpdatePaneIcon() {
+    QIcon icon;
+    if (m_mode == ModeApplication && m_hosted && m_hosted->widget())
+        icon = m_hosted->widget()->windowIcon();
+    else if (m_mode == ModeLibrary && !m_folderPath.isEmpty() && QFileInfo(m_folderPath).isDir())
+        icon = QFileIconProvider().icon(QFileInfo(m_folderPath));
+    if (icon.isNull())
+        icon = LoadResourceIcon(libraryid::ToolWindowIcon);
+    SetWindowPaneIcon(this, icon);
+}
+
+bool CClipartView::CreateApplicationWindow(ui::DockingPane* pane) {
+    if (m_hosted)
+        return true;
+    // The add-on of the application key makes the window; with no add-on loaded there is none.
+    UpdatePaneTitle(pane);
+    return false;
+}
+
+bool CClipartView::CreateCartulaControl(ui::DockingPane* pane) {
+    if (m_mode != ModePdmFolder)
+        return false;
+    m_hasContent = true;
+    UpdatePaneTitle(pane);
+    return true;
 }
 
 ui::DockingPane* GetWindowDockingPane(const ui::Window* toolWindow) {

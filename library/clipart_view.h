@@ -58,6 +58,13 @@ public:
     // add-on made none.
     bool CreateContent(ui::DockingPane* pane);
     void DestroyContent();
+    // The pane's icon: the hosted window's, the folder's, else the tool-window icon.
+    void UpdatePaneIcon();
+    // An add-on window's content comes from its add-on; true when the view hosts one.
+    bool CreateApplicationWindow(ui::DockingPane* pane);
+    // A PDM folder view's content; false for the other modes.
+    bool CreateCartulaControl(ui::DockingPane* pane);
+    void SetHostedWindow(ui::Window* window) { m_hosted = window; }
     bool HasContent() const { return m_hasContent; }
     void SetTitle(const QString& title) { m_title = title; }
     // When the library goes, the view keeps its folder instead.
@@ -97,4 +104,5 @@ private:
     QString m_folderPath;
     QString m_subFolder;
     bool m_hasContent = false;
+    ui::Window* m_hosted = nullptr; // the add-on's or PDM product's window, not owned
 };

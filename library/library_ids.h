@@ -8,4 +8,5 @@ inline constexpr unsigned IDS_PDM_ASSEMBLY = 42153;
 
 namespace libraryid {
 inline constexpr unsigned MsgPdmFolderClosed = 3393; // kernel message: the PDM folder's pane title
-}
+inline constexpr unsigned ToolWindowIcon = 4151;
+} // namespace libraryid

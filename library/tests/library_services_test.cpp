@@ -1,4 +1,5 @@
 #include "kernel_api/documents/zr_session_state.h"
+#include "kernel_api/messages.h"
 #include "library/cartula_frame.h"
 #include "library/clipart_view.h"
 #include "library/dib_doc.h"
@@ -154,4 +155,39 @@ TEST(DibDoc, ReadsAnImageOrKeepsNone) {
     EXPECT_FALSE(doc.OnOpenDocument(dir.filePath("junk.png")));
     EXPECT_EQ(doc.GetImageSize(), QSize(0, 0));
     EXPECT_FALSE(doc.OnOpenDocument(dir.filePath("missing.png")));
+}
+
+TEST(ClipartView, ContentAndIconFollowTheMode) {
+    struct Frame : ui::FrameWindow {
+        ui::DockingPaneManager panes;
+        ui::DockingPaneManager* dockingPanes() override { return &panes; }
+    } frame;
+    ASSERT_TRUE(frame.createFrame("Frame"));
+    frame.panes.install(&frame);
+    ui::setMainWindow(&frame);
+
+    QTemporaryDir dir;
+    CClipartView folder(dir.path() + "/");
+    CClipartView pdm(0, nullptr, 0);
+    CClipartView addon("addon.key", 3, "Add-on", nullptr, false);
+    unsigned id = 11000;
+    for (CClipartView* v : {&folder, &pdm, &addon}) {
+        v->setControlId(id);
+        frame.panes.createPane(id++, {100, 100}, ui::DockDirection::Left);
+    }
+    EXPECT_TRUE(folder.CreateContent(nullptr));
+    EXPECT_EQ(GetWindowDockingPane(&folder)->title(), dir.path() + "/");
+    EXPECT_FALSE(frame.panes.images().icon(11000).isNull());
+    EXPECT_TRUE(pdm.CreateContent(nullptr));
+    EXPECT_FALSE(folder.CreateCartulaControl(nullptr)) << "only a PDM folder view has one";
+    EXPECT_FALSE(addon.CreateContent(nullptr)) << "no add-on to make its window";
+    EXPECT_EQ(GetWindowDockingPane(&addon)->title(), "Add-on");
+
+    pdm.DestroyContent();
+    EXPECT_FALSE(pdm.HasContent());
+    EXPECT_EQ(GetWindowDockingPane(&pdm)->title(), ZRGetMessage(3393));
+
+    addon.UpdatePaneIcon();
+    EXPECT_FALSE(frame.panes.images().icon(11002).isNull()) << "the tool-window icon";
+    ui::setMainWindow(nullptr);
 }

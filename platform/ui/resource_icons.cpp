@@ -1,4 +1,4 @@
-#include "frame/resource_icons.h"
+#include "platform/ui/resource_icons.h"
 
 #include <QFile>
 
