@@ -17,6 +17,18 @@
 
 #include <vector>
 
+namespace {
+// A main window with docking panes, for the tool windows' panes.
+struct PaneFrame : ui::FrameWindow {
+    PaneFrame() {
+        createFrame("Frame");
+        panes.install(this);
+    }
+    ui::DockingPaneManager panes;
+    ui::DockingPaneManager* dockingPanes() override { return &panes; }
+};
+} // namespace
+
 TEST(FragmentPath, CarriesThePathAndWithALibraryItsReference) {
     CFragmentPath record;
     record.m_libraryReference = "stale";
@@ -122,12 +134,8 @@ TEST(ClipartView, SavesItsOwnKeysAndFindsItsPane) {
     EXPECT_EQ(id, 7);
 
     EXPECT_EQ(GetWindowDockingPane(&view), nullptr) << "no main window";
-    struct Frame : ui::FrameWindow {
-        ui::DockingPaneManager panes;
-        ui::DockingPaneManager* dockingPanes() override { return &panes; }
-    } frame;
-    ASSERT_TRUE(frame.createFrame("Frame"));
-    frame.panes.install(&frame);
+    PaneFrame frame;
+    ASSERT_TRUE(frame.isWindow());
     ui::DockingPane* pane = frame.panes.createPane(11000, {100, 100}, ui::DockDirection::Left);
     ui::setMainWindow(&frame);
     view.setControlId(11000);
@@ -158,12 +166,8 @@ TEST(DibDoc, ReadsAnImageOrKeepsNone) {
 }
 
 TEST(ClipartView, ContentAndIconFollowTheMode) {
-    struct Frame : ui::FrameWindow {
-        ui::DockingPaneManager panes;
-        ui::DockingPaneManager* dockingPanes() override { return &panes; }
-    } frame;
-    ASSERT_TRUE(frame.createFrame("Frame"));
-    frame.panes.install(&frame);
+    PaneFrame frame;
+    ASSERT_TRUE(frame.isWindow());
     ui::setMainWindow(&frame);
 
     QTemporaryDir dir;
