@@ -1,11 +1,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -21,9 +26,17 @@ public:
         const QDir built = QFileInfo(OSTREL_PROGRAM).dir();
         for (const QString& file : built.entryList({"ostrel", "*.so", "ostrel.ini"}, QDir::Files))
             QFile::copy(built.filePath(file), m_dir.filePath(file));
+        for (const QString& folder : {QStringLiteral("Samples"), QStringLiteral("Prototypes")}) {
+            QDir().mkpath(m_dir.filePath(folder));
+            for (const QString& file : QDir(built.filePath(folder)).entryList(QDir::Files))
+                QFile::copy(built.filePath(folder + '/' + file), m_dir.filePath(folder + '/' + file));
+        }
+        QDir().mkpath(TempFolder());
     }
     QString Path(const QString& file) const { return m_dir.filePath(file); }
     QString ConfigHome() const { return m_dir.filePath("config"); }
+    // Runs of different folders never meet in the private folder.
+    QString TempFolder() const { return m_dir.filePath("tmp"); }
     void Replace(const QString& file, const QString& source) {
         QFile::remove(Path(file));
         QFile::copy(source, Path(file));
@@ -33,13 +46,16 @@ public:
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         file.write(contents);
     }
-    ProgramRun Start(const QStringList& arguments = {}) const {
+    ProgramRun Start(const QStringList& arguments = {}, const QString& workingFolder = {}) const {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("OSTREL_UI", "batch");
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("XDG_CONFIG_HOME", ConfigHome());
+        environment.insert("TMPDIR", TempFolder());
         process.setProcessEnvironment(environment);
+        if (!workingFolder.isEmpty())
+            process.setWorkingDirectory(workingFolder);
         process.start(Path("ostrel"), arguments);
         ProgramRun run;
         if (!process.waitForFinished(30000))
@@ -173,6 +189,87 @@ TEST(Startup, CompanyNameNeverLeavesTheConfigFolder) {
     const ProgramRun run = folder.Start();
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.boxes.size(), 1); // the damaged profile was found where the company's folder is
+}
+
+TEST(OpenDrawing, TheCommandLinesDrawingOpensWithoutQuestions) {
+    const ProgramFolder folder;
+    const ProgramRun run = folder.Start({folder.Path("Samples/Bracket.grb")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.boxes, QStringList());
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(OpenDrawing, FilesThatAreNoWholeDrawingEndTheStartWithAClearMessage) {
+    const ProgramFolder folder;
+    const QByteArray sample = Contents(folder.Path("Samples/Bracket.grb"));
+    const struct {
+        const char* name;
+        QByteArray contents; // empty: no file
+        bool readable;
+        const char* reason;
+    } cases[] = {
+        {"damaged.grb", sample.left(sample.size() / 2), true, "damaged"},
+        {"foreign.grb", "GIF89a", true, "not an Ostrel drawing"},
+        {"missing.grb", {}, true, "No such file"},
+        {"unreadable.grb", sample, false, "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        const QString path = folder.Path(c.name);
+        if (!c.contents.isEmpty()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.contents);
+            file.close();
+            if (!c.readable) {
+                if (::geteuid() == 0)
+                    continue; // the superuser reads every file
+                file.setPermissions(QFileDevice::WriteOwner);
+            }
+        }
+        // Named relative to the working folder: an absolute path that does not exist reads as a switch.
+        const ProgramRun run = folder.Start({c.name}, folder.Path(""));
+        EXPECT_EQ(run.status, 1) << c.name;
+        ASSERT_EQ(run.boxes.size(), 1) << c.name;
+        EXPECT_TRUE(run.boxes[0].contains("Cannot open the drawing")) << run.boxes[0].toStdString();
+        EXPECT_TRUE(run.boxes[0].contains(c.reason)) << run.boxes[0].toStdString();
+        if (c.readable)
+            EXPECT_EQ(Contents(path), c.contents) << c.name;
+        EXPECT_EQ(QFileInfo::exists(path), !c.contents.isEmpty()) << c.name;
+    }
+}
+
+// A second start finds a running instance on the private socket, hands it the file and ends.
+TEST(OpenDrawing, ASecondStartHandsItsFileToTheRunningInstance) {
+    const ProgramFolder folder;
+    const QString socketFolder = folder.TempFolder() + "/ostrel-" + QString::number(::geteuid());
+    ASSERT_TRUE(QDir().mkpath(socketFolder));
+    QFile::setPermissions(socketFolder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QLocalServer running;
+    ASSERT_TRUE(running.listen(socketFolder + "/instance"));
+
+    QByteArray line;
+    std::thread answer([&] {
+        if (!running.waitForNewConnection(30000))
+            return;
+        QLocalSocket* socket = running.nextPendingConnection();
+        while (!socket->canReadLine() && socket->waitForReadyRead(10000)) {
+        }
+        line = socket->readLine();
+        socket->write("ok\n");
+        socket->waitForBytesWritten(5000);
+        socket->waitForDisconnected(5000);
+    });
+    const ProgramRun run = folder.Start({"Plan.grb"}, folder.Path("Samples"));
+    answer.join();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.boxes, QStringList());
+    EXPECT_EQ(line,
+              "[open(\"" + QFileInfo(folder.Path("Samples/Plan.grb")).absoluteFilePath().toUtf8() + "\")]\n");
 }
 
 } // namespace
