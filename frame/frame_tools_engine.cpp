@@ -3,7 +3,6 @@
 #include "frame/frame_host.h"
 #include "frame/frame_ids.h"
 #include "frame/main_frame.h"
-#include "platform/ui/resource_icons.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/documents/zr_view.h"
@@ -12,6 +11,7 @@
 #include "library/draw_menu_wnd.h"
 #include "platform/core/texts.h"
 #include "platform/ui/command_update.h"
+#include "platform/ui/resource_icons.h"
 
 #include <array>
 #include <functional>

@@ -11,6 +11,7 @@
 #include "kernel_api/messages.h"
 #include "library/draw_menu_wnd.h"
 #include "platform/core/texts.h"
+#include "platform/core/user_interaction.h"
 #include "platform/core/win_app.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/command_update.h"
@@ -198,7 +199,7 @@ void CMainFrame::BuildMessageMap() {
     map.onCommand(ui::cmdid::DefaultHelp, [](unsigned) { GetFrameHost().HelpFinder(); });
     map.onCommand(WindowList, [this](unsigned) {
         CZRWindowList dialog(this);
-        dialog.exec();
+        platform::CurrentUserInteraction().RunDialog({&dialog, 0});
     });
     map.onUpdate(ui::cmdid::FirstMdiChild, ui::cmdid::LastMdiChildEntry, [](ui::CommandUpdate& u) {
         if (u.inMenu && !u.isSubmenu && !u.currentText.isEmpty()) {

@@ -9,6 +9,7 @@
 #include "kernel_api/global_container.h"
 #include "kernel_api/zr_command_container.h"
 #include "library/cartula_frame.h"
+#include "platform/core/user_interaction.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/message_loop.h"
 
@@ -527,4 +528,16 @@ TEST_F(FrameFixture, MenuEntriesShowTheirShortcutsInTheResourceKeyNames) {
     EXPECT_TRUE(file->findControl(1029)->caption().endsWith("\tCtrl+S"))
         << file->findControl(1029)->caption().toStdString();
     EXPECT_FALSE(file->findControl(1019)->caption().contains('\t'));
+}
+
+TEST_F(FrameFixture, TheWindowsCommandRunsItsDialogThroughTheUserService) {
+    auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
+    int dialogs = 0;
+    scripted->SetDialogHandler([&dialogs](const platform::DialogRequest& r) {
+        dialogs += qobject_cast<CZRWindowList*>(r.dialog) != nullptr;
+        return platform::DialogResult::Ok;
+    });
+    platform::ScopedUserInteraction user(std::move(scripted));
+    frame.send(ui::msg::Command, 61217);
+    EXPECT_EQ(dialogs, 1);
 }
