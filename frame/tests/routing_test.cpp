@@ -534,7 +534,7 @@ TEST_F(FrameFixture, TheWindowsCommandRunsItsDialogThroughTheUserService) {
     auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
     int dialogs = 0;
     scripted->SetDialogHandler([&dialogs](const platform::DialogRequest& r) {
-        dialogs += qobject_cast<CZRWindowList*>(r.dialog) != nullptr;
+        dialogs += dynamic_cast<CZRWindowList*>(r.dialog) != nullptr;
         return platform::DialogResult::Ok;
     });
     platform::ScopedUserInteraction user(std::move(scripted));
