@@ -48,6 +48,9 @@ public:
     bool OnAbbreviationKey(const ui::Message&) { return false; }
 
     ActiveObjects FindActiveObjects() const;
+    // The panes that follow the active drawing (IZRDocumentPane) hear of it.
+    void OnActiveDocumentChanged(CVek32Doc* previous, CVek32Doc* current);
+    void OnDocumentClosed(CVek32Doc* document);
     // The engine's own prompt of a command id (the main bar's and toolbars' texts), empty when none.
     virtual QString GetCommandPrompt(unsigned) const { return {}; }
 

@@ -28,6 +28,8 @@ public:
     virtual void ReopenDocuments() {}
     void ShowDrawingMenuWorkspace();
     void SaveDrawingMenuState();
+    // The buttons of the property window's top form follow the 3D module's command states.
+    void UpdatePropertyFormButtons();
     // Alt key-up forwarding armed by the application proxy.
     void RedirectAltKeyUp(ui::WindowHandle target);
 

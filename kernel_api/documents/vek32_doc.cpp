@@ -10,6 +10,8 @@
 #include "platform/core/program_folder.h"
 #include "platform/core/user_interaction.h"
 
+#include <QWidget>
+
 #include <algorithm>
 
 namespace {
@@ -55,13 +57,31 @@ bool CVek32Doc::OnOpenDocument(const QString& path) {
 }
 
 bool CVek32Doc::OnSaveDocument(const QString& path) {
-    const GrbStatus status = writeGrbFile(m_drawing.content(), path);
-    if (!status.ok()) {
+    const GrbStatus status = WriteDrawing(path);
+    if (!status.ok())
         ShowFailure(status.message);
-        return false;
-    }
-    m_drawing.setModified(false);
-    return true;
+    return status.ok();
+}
+
+GrbStatus CVek32Doc::WriteDrawing(const QString& path, const std::function<bool()>& beforeCommit) {
+    const GrbStatus status = writeGrbFile(m_drawing.content(), path, beforeCommit);
+    if (status.ok())
+        m_drawing.setModified(false);
+    return status;
+}
+
+void CVek32Doc::DeleteCommand(bool, CZRView* view) {
+    if (view && view->GetDocument() == this)
+        view->SetCommand(nullptr);
+}
+
+bool CVek32Doc::BlockPaint(bool block) {
+    const bool was = m_paintBlocked;
+    m_paintBlocked = block;
+    for (ui::DocView* v : GetDocViews())
+        if (QWidget* w = v->widget())
+            w->setUpdatesEnabled(!block);
+    return was;
 }
 
 void CVek32Doc::SetPathName(const QString& path) {

@@ -3,11 +3,14 @@
 // show it, its access permission and the actions recorded on it.
 
 #include "kernel_api/drawing/drawing.h"
+#include "kernel_api/drawing/grb_file.h"
 #include "platform/ui/document.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class CZRView;
@@ -70,6 +73,36 @@ public:
 
     unsigned GetDocFlags() const { return m_flags; }
     void SetDocFlag(unsigned flag, bool on);
+    bool IsFlagSet(unsigned flag) const { return (m_flags & flag) != 0; }
+
+    // Autosave: the time of the first unsaved change (seconds), the OLE link of an embedded
+    // drawing (0: none), and a save that says nothing: the drawing is written whole or not at all
+    // and is no longer modified once written. beforeCommit runs before the old file is replaced.
+    std::int64_t GetFirstModifyTime() const { return m_drawing.firstModifyTime(); }
+    void SetFirstModifyTime(std::int64_t seconds) { m_drawing.setFirstModifyTime(seconds); }
+    unsigned GetEmbeddedLinkID() const { return m_embeddedLinkId; }
+    void SetEmbeddedLinkID(unsigned id) { m_embeddedLinkId = id; }
+    GrbStatus WriteDrawing(const QString& path, const std::function<bool()>& beforeCommit = {});
+
+    // A document edited in place inside another: its partners.
+    struct EditParams {
+        CVek32Doc* owner = nullptr;
+        CVek32Doc* container = nullptr;
+        CVek32Doc* edited = nullptr;
+    };
+    const EditParams* GetEditParams() const { return m_editParams ? &*m_editParams : nullptr; }
+    void SetEditParams(std::optional<EditParams> params) { m_editParams = params; }
+
+    // The views keep no cache of the document in this kernel.
+    void FlushViewCache() {}
+    // Ends the running command of the view.
+    void DeleteCommand(bool notify, CZRView* view);
+
+    // Painting of all views held back, and a repaint the kernel asked for.
+    bool BlockPaint(bool block);
+    bool IsPaintBlocked() const { return m_paintBlocked; }
+    bool IsRepaintNeeded() const { return m_repaintNeeded; }
+    void RepaintNeeded(bool needed) { m_repaintNeeded = needed; }
 
 protected:
     QString FileFilter() const override;
@@ -83,6 +116,10 @@ private:
     int m_access = kFullAccess;
     QString m_shortTitle;
     unsigned m_flags = 0;
+    unsigned m_embeddedLinkId = 0;
+    std::optional<EditParams> m_editParams;
+    bool m_paintBlocked = false;
+    bool m_repaintNeeded = false;
 };
 
 // The prototype new drawings come from when no override is set: Prototypes/Default.grb in the

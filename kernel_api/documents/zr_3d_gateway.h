@@ -27,6 +27,9 @@ public:
     virtual bool AcceptsView(ui::Window*) const { return false; }                   // 47
     virtual void OnActiveWindow(ui::Window*) {}                                     // 48
     virtual void OnStartup() {}                                                     // 28
+    virtual void CancelWork(CVek32Doc*) {}                                          // 31
+    virtual void OnDocumentShown(CVek32Doc*) {}                                     // 32
+    virtual void OnActiveDocument(CVek32Doc*) {}                                    // 42
     virtual void OnDocumentCommand(CVek32Doc*) {}                                   // 152
     virtual void OnFrameEnable(bool) {}                                             // 61
     virtual ui::LResult OnFrameNotify(ui::WParam, ui::LParam) { return 0; }         // 154

@@ -14,6 +14,8 @@ public:
     virtual bool SuppressAccelerators() const { return false; }
     // The command's own help id (0: none) while it runs in the view.
     virtual unsigned GetHelpContext(CZRView*) const { return 0; }
+    // At an idle moment: the command asks to end itself when it has all it needs.
+    virtual void EndIfComplete(CZRView*) {} // 26
     // The command may run in views that are not drawing views.
     virtual bool AllowsForeignViews() const { return false; }
     // WM_COMMAND delivered to the view while the command runs; non-zero when taken.

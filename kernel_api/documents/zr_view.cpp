@@ -2,6 +2,7 @@
 
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
+#include "kernel_api/kernel_ui_calls.h"
 
 CZRView::CZRView(CVek32Doc* document, bool drawing) : ui::DocView(document), m_drawing(drawing) {
     if (document)
@@ -24,4 +25,11 @@ bool CZRView::OnWndMsg(const ui::Message& m, ui::LResult& result) {
             return true;
     }
     return ui::DocView::OnWndMsg(m, result);
+}
+
+void CZRView::TestTerminateCommand(bool, bool) {
+    if (!m_command || !IsTerminateCommandRequested())
+        return;
+    m_command = nullptr;
+    ResetTerminateCommand();
 }

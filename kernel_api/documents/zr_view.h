@@ -24,6 +24,10 @@ public:
     void Detach() { DetachDocument(); }
     // The view takes command input (a command runs and waits for it).
     bool IsCommandInput() const { return m_command != nullptr; }
+    // Ends the running command when the user asked it to end (the kernel's terminate request).
+    void TestTerminateCommand(bool notify, bool redraw);
+    // Told at an idle moment when no command runs in it.
+    virtual void OnIdleWithoutCommand() {} // 170
     // Told before the frame routes a command.
     virtual void OnPreCommand() {}
     // Told the id of a command-bar control the user worked.

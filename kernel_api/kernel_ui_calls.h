@@ -1,0 +1,30 @@
+#pragma once
+// The kernel's calls on the user interface that commands and the program make: the automatic
+// menu, the prompt, the system panel's list and values (through the application proxy), the
+// terminate request of the running command, and the kernel's active document.
+
+#include <QString>
+
+class CVek32Doc;
+class ZRDocument;
+
+// 0 resets the automatic menu.
+void automenu(int state);
+int AutomenuState();
+
+void out_prompt(const QString& text);
+const QString& CurrentPrompt();
+
+// Empties the system panel's control list.
+void clear_sys();
+// A panel control takes an integer; with a variable index (-1: none).
+void set_syspanel_int(ZRDocument* content, int id, int value);
+void set_syspanel_intvar(ZRDocument* content, int id, int value, int variable);
+
+// The user asked the running command to end; the view ends it when it next tests.
+void RequestTerminateCommand();
+void ResetTerminateCommand();
+bool IsTerminateCommandRequested();
+
+// The document the kernel works on: the application's active one.
+CVek32Doc* ZRGetActiveDoc();
