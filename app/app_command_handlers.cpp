@@ -17,12 +17,6 @@ namespace app_cmd {
 int OnSupportRequest(long) {
     return 0;
 }
-int OnSaveAll(long) {
-    return 0;
-}
-int OnExit(long) {
-    return 0;
-}
 int OnTileHorizontal(long) {
     return 0;
 }
@@ -33,9 +27,6 @@ int OnArrangeIcons(long) {
     return 0;
 }
 int OnTileVertical(long) {
-    return 0;
-}
-int OnCloseAll(long) {
     return 0;
 }
 int OnAnnotationModule(long) {

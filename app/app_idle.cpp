@@ -1,7 +1,100 @@
 // Idle processing, autosave and the active document of the application.
 #include "app/vek32_app.h"
 
+#include "app/auto_save_dialog.h"
+#include "app/idle_ids.h"
+#include "frame/main_frame.h"
+#include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/documents/zr_3d_gateway.h"
+#include "kernel_api/documents/zr_cmd_msg.h"
+#include "kernel_api/documents/zr_doc_template.h"
+#include "kernel_api/documents/zr_view.h"
+#include "kernel_api/documents/zr_view_commands.h"
+#include "kernel_api/global_container.h"
+#include "kernel_api/kernel_ui_calls.h"
+#include "kernel_api/option_ids.h"
+#include "kernel_api/ostrel_server_app_proxy.h"
+#include "kernel_api/zr_options.h"
+#include "platform/core/texts.h"
+#include "platform/core/user_interaction.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/window.h"
+#include "resources/text_ids.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+
 #include <utility>
+
+namespace {
+
+// The program reaches itself the way the kernel does, through its proxy; before one is
+// registered, the kernel's own answers stand.
+OstrelServerAppProxy& Proxy() {
+    static OstrelServerAppProxy absent;
+    OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application();
+    return proxy ? *proxy : absent;
+}
+
+// Without a 3D module nothing holds the panel back.
+bool ThreeDModuleAllows() {
+    const ZR3DGateway* threeD = Get3DGateway();
+    return !threeD || threeD->DrivesInput();
+}
+
+// The colour, the layer and two value fields of the panel go back to 0.
+void ResetPanelValues() {
+    // The panel's values belong to no drawing content in this kernel.
+    ZRDocument* const content = nullptr;
+    set_syspanel_int(content, idle::kColourControl, 0);
+    set_syspanel_int(content, idle::kLayerControl, 0);
+    set_syspanel_intvar(content, idle::kValueField1, 0, idle::kNoVariable);
+    set_syspanel_intvar(content, idle::kValueField2, 0, idle::kNoVariable);
+}
+
+bool IsEditInPlacePair(const CVek32Doc* a, const CVek32Doc* b) {
+    const auto partnerOf = [](const CVek32Doc* document, const CVek32Doc* other) {
+        const CVek32Doc::EditParams* params = document ? document->GetEditParams() : nullptr;
+        return params && other && (params->container == other || params->edited == other);
+    };
+    return partnerOf(a, b) || partnerOf(b, a);
+}
+
+std::vector<CVek32Doc*> DrawingsOf(const ui::DocTemplate* docTemplate) {
+    std::vector<CVek32Doc*> drawings;
+    if (docTemplate)
+        for (ui::Document* d : docTemplate->GetDocuments())
+            if (auto* drawing = dynamic_cast<CVek32Doc*>(d))
+                drawings.push_back(drawing);
+    return drawings;
+}
+
+// The wait cursor for a scope.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+CVek32App::AutoSaveEnvironment SystemEnvironment() {
+    auto steady = std::make_shared<QElapsedTimer>();
+    steady->start();
+    return {[] { return QDateTime::currentSecsSinceEpoch(); },
+            [steady] { return steady->elapsed(); },
+            [](std::int64_t ms) { QThread::msleep(static_cast<unsigned long>(ms)); },
+            {}};
+}
+
+} // namespace
+
+bool IsAutoSaveDue(bool modified, bool readOnly, bool hasPath, unsigned embeddedLinkId,
+                   std::int64_t firstModify, std::int64_t now, std::int64_t intervalSeconds) {
+    if (!modified || readOnly || (!hasPath && embeddedLinkId == 0))
+        return false;
+    return now - firstModify >= intervalSeconds;
+}
 
 void CVek32App::SetIdleEvent(std::shared_ptr<std::atomic<bool>> event, std::function<void()> callback) {
     m_idleEvent = std::move(event);
@@ -19,4 +112,183 @@ void CVek32App::PollIdleEvent() {
 void CVek32App::CloseIdleEvent() {
     m_idleEvent.reset();
     m_idleCallback = nullptr;
+}
+
+void CVek32App::SetAutoSaveEnvironment(AutoSaveEnvironment environment) {
+    m_autoSave = std::move(environment);
+}
+
+bool CVek32App::OnIdle(long count) {
+    if (count > 0) {
+        if (count == 1)
+            ui::frameworkIdle(1);
+        return false;
+    }
+    ui::frameworkIdle(0);
+    if (m_idleEvent)
+        PollIdleEvent();
+    auto* frame = dynamic_cast<CMainFrame*>(ui::mainWindow());
+    if (frame && frame->isEnabled()) {
+        OstrelServerAppProxy& proxy = Proxy();
+        frame->UpdatePropertyFormButtons();
+        const ActiveObjects active = frame->FindActiveObjects();
+        if (CZRView* view = active.view) {
+            if (ZRCmdMsg* command = view->GetCommand()) {
+                command->EndIfComplete(view);
+                view->TestTerminateCommand(true, true);
+            }
+            if (!view->GetCommand() && ThreeDModuleAllows()) {
+                const int set = proxy.GetSyspanelSet();
+                if (set != idle::kSet2D && set != idle::kSetOtherView)
+                    ResetPanelValues();
+                proxy.ShowSyspanelSet(view->Is2DDrawing() ? idle::kSet2D : idle::kSetOtherView);
+                view->OnIdleWithoutCommand();
+                AutoSaveDocuments();
+            }
+        } else if (proxy.GetSyspanelSet() != idle::kSetNone) {
+            proxy.DisableSyspanelControls();
+            proxy.ShowSyspanelSet(idle::kSetNone);
+        }
+    }
+    GlobalContainer::Instance().OnSessionIdle();
+    return true;
+}
+
+void CVek32App::AutoSaveDocuments() {
+    const ZROptions& options = GetOptions();
+    if (options.GetInt(opt::AutoSaveOn) == 0)
+        return;
+    if (!m_autoSave.seconds)
+        m_autoSave = SystemEnvironment();
+    const std::int64_t now = m_autoSave.seconds();
+    const std::int64_t interval = std::int64_t{options.GetInt(opt::AutoSaveMinutes)} * 60;
+    const ui::DocTemplate* docTemplate = GetDocTemplate();
+    if (!docTemplate)
+        return;
+    ui::Window* main = ui::mainWindow();
+    std::unique_ptr<CAutoSaveDialog> dialog;
+    for (CVek32Doc* doc : DrawingsOf(docTemplate)) {
+        if (!IsAutoSaveDue(doc->IsModified(), doc->IsReadOnly(), !doc->GetPathName().isEmpty(),
+                           doc->GetEmbeddedLinkID(), doc->GetFirstModifyTime(), now, interval))
+            continue;
+        WaitCursor wait;
+        if (main)
+            main->enable(false);
+        if (!dialog) {
+            dialog = std::make_unique<CAutoSaveDialog>(doc->GetShortTitle(), main ? main->widget() : nullptr);
+            dialog->show();
+        } else {
+            dialog->SetText(doc->GetShortTitle());
+        }
+        dialog->repaint();
+
+        const std::int64_t started = m_autoSave.milliseconds();
+        // An embedded drawing is saved by its container, not here.
+        if (!doc->GetPathName().isEmpty()) {
+            const GrbStatus status = doc->WriteDrawing(doc->GetPathName(), m_autoSave.beforeCommit);
+            if (status.ok()) {
+                doc->SetAutoSaveFailureShown(false);
+            } else if (!doc->AutoSaveFailureShown()) {
+                doc->SetAutoSaveFailureShown(true);
+                platform::ShowMessageBox(
+                    platform::LoadText(res::IDS_AUTOSAVE_FAILED).arg(doc->GetShortTitle(), status.message),
+                    platform::LoadText(res::IDS_AUTOSAVE_CAPTION), platform::MessageButtons::Ok,
+                    platform::MessageIcon::Warning, main ? main->widget() : nullptr);
+            }
+        }
+        const std::int64_t took = m_autoSave.milliseconds() - started;
+        if (took < kAutoSaveHoldMs)
+            m_autoSave.wait(kAutoSaveHoldMs - took);
+        doc->SetFirstModifyTime(now);
+    }
+    if (dialog && main)
+        main->enable(true);
+}
+
+void CVek32App::CancelAllCommands(CVek32Doc* document) {
+    if (CVek32Doc* doc = document ? document : ZRGetActiveDoc()) {
+        if (ZR3DGateway* threeD = Get3DGateway())
+            threeD->CancelWork(document ? document : GetActiveDocument());
+        for (int i = 0; i < idle::kMaxCancels && doc->GetCurrentCommand(true); ++i)
+            CancelCurrentCommand(doc);
+    }
+    SetHelpContext(idle::kNoCommandHelpContext, {});
+    automenu(0);
+    out_prompt({});
+    clear_sys();
+    AutoSaveDocuments();
+}
+
+void CVek32App::CancelCurrentCommand(CVek32Doc* document) {
+    if (CVek32Doc* doc = document ? document : ZRGetActiveDoc()) {
+        doc->FlushViewCache();
+        ZRCmdMsg* current = doc->GetCurrentCommand(false);
+        const std::vector<CZRView*> views = doc->GetViews();
+        for (CZRView* view : views) {
+            if (!view->IsCommandInput())
+                continue;
+            while (current) {
+                doc->DeleteCommand(true, view);
+                ZRCmdMsg* next = doc->GetCurrentCommand(false);
+                if (next == current)
+                    break;
+                current = next;
+            }
+            break;
+        }
+    }
+    ClearCommandName();
+    ResetTerminateCommand();
+}
+
+void CVek32App::SetActiveDocument(CVek32Doc* document) {
+    static bool s_switching = false;
+    const auto* drawings = dynamic_cast<const CZRDocTemplate*>(GetDocTemplate());
+    if (s_switching || (drawings && drawings->IsClosing()))
+        return;
+    s_switching = true;
+    struct Clear {
+        ~Clear() { s_switching = false; }
+    } clear;
+
+    if (document && document->IsFlagSet(CVek32Doc::kFlagNeverActive))
+        document = nullptr;
+    CVek32Doc* previous = GetActiveDocument();
+    if (document == previous)
+        return;
+    const bool pair = IsEditInPlacePair(previous, document);
+    auto* frame = dynamic_cast<CMainFrame*>(ui::mainWindow());
+    if (!pair) {
+        CancelAllCommands(previous);
+        if (frame)
+            frame->OnActiveDocumentChanged(previous, document);
+    }
+    m_pActiveDocument = document;
+    ZR3DGateway* threeD = Get3DGateway();
+    if (threeD)
+        threeD->OnActiveDocument(document);
+    // The diagnostics window follows the document once it has its window (it has none yet).
+    if (!pair) {
+        // Without a property window and a 3D container no form of kind 32 shows and the
+        // annotation module has nothing to take over.
+        if (!document || (!document->GetCurrentCommand(false) && ThreeDModuleAllows()))
+            ResetPanelValues();
+        if (threeD)
+            threeD->OnDocumentShown(document);
+    }
+}
+
+bool CVek32App::BlockPaintAllDocuments(bool block) {
+    bool result = false;
+    for (CVek32Doc* doc : DrawingsOf(GetDocTemplate()))
+        result = doc->BlockPaint(block);
+    return result;
+}
+
+void CVek32App::RepaintDocuments() {
+    for (CVek32Doc* doc : DrawingsOf(GetDocTemplate()))
+        if (doc->IsRepaintNeeded()) {
+            doc->RepaintNeeded(false);
+            doc->UpdateAllViews();
+        }
 }

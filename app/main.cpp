@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QWidget>
 
+extern OstrelApp theApp;
+
 namespace {
 
 // Exit status of a start-up that failed.
@@ -23,12 +25,12 @@ void InstallFirstIdleActions(bool batch) {
     if (!batch && snapshot.isEmpty())
         return;
     ui::setIdleHandler([batch, snapshot](long count) {
-        const bool more = ui::frameworkIdle(count);
+        const bool more = theApp.OnIdle(count);
         ui::Window* main = ui::mainWindow();
         if (count == 0 && main && main->widget()) {
             if (!snapshot.isEmpty())
                 main->widget()->grab().save(snapshot, "PNG");
-            ui::setIdleHandler(nullptr);
+            ui::setIdleHandler([](long next) { return theApp.OnIdle(next); });
             if (batch || !snapshot.isEmpty())
                 main->post(ui::msg::Close);
         }

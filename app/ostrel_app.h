@@ -25,6 +25,9 @@ public:
     // DoInitInstance behind the guard: a fault gives false.
     bool InitInstance() override;
     bool DoInitInstance();
+    // DoExitInstance behind the guard: a fault gives 0.
+    int ExitInstance() override;
+    int DoExitInstance();
 
     ServerAppProxy* Proxy() const { return m_proxy.get(); }
 

@@ -133,13 +133,13 @@ ui::DocTemplate* ServerAppProxy::GetDocTemplate() const {
     return AppParts().GetDocTemplate();
 }
 CVek32Doc* ServerAppProxy::GetActiveDocument() {
-    return AppParts().GetActiveDocument();
+    return m_application->GetActiveDocument();
 }
 void ServerAppProxy::SetActiveDocument(CVek32Doc* document) {
-    AppParts().SetActiveDocument(document);
+    m_application->SetActiveDocument(document);
 }
 void ServerAppProxy::OnDocumentClosed(CVek32Doc* document) {
-    WithFrame([&](CMainFrame&) { FrameParts().OnDocumentClosed(document); });
+    WithFrame([&](CMainFrame& frame) { frame.OnDocumentClosed(document); });
 }
 int ServerAppProxy::GetHelpContext() {
     return AppParts().GetHelpContext();
@@ -151,16 +151,16 @@ bool ServerAppProxy::ShowHelp() {
     return AppParts().ShowHelp();
 }
 void ServerAppProxy::CancelAllCommands() {
-    AppParts().CancelAllCommands();
+    m_application->CancelAllCommands(nullptr);
 }
 void ServerAppProxy::CancelCurrentCommand() {
-    AppParts().CancelCurrentCommand();
+    m_application->CancelCurrentCommand(nullptr);
 }
 bool ServerAppProxy::BlockPaintAllDocuments(bool block) {
-    return AppParts().BlockPaintAllDocuments(block);
+    return m_application->BlockPaintAllDocuments(block);
 }
 void ServerAppProxy::RepaintDocuments() {
-    AppParts().RepaintDocuments();
+    m_application->RepaintDocuments();
 }
 
 // Text browsers and the icon list belong to the application.

@@ -28,6 +28,7 @@ void LoadAddOnApplications() {}
 void StartAddOnApplications(bool) {}
 void MarkOptionsAddOn() {}
 void LoadTextBrowsers() {}
+void SaveTextBrowserSettings() {}
 void InitializeWorkspaceGroup() {}
 void RegisterAutomationServer() {}
 void UpdateAutomationRegistration() {}

@@ -28,6 +28,8 @@ void StartAddOnApplications(bool beforeMainWindow);
 void MarkOptionsAddOn();
 // Text browsers listed in "TextBrowsers.ini".
 void LoadTextBrowsers();
+// Each text browser writes its settings at exit.
+void SaveTextBrowserSettings();
 // The kernel's workspace group.
 void InitializeWorkspaceGroup();
 // The automation server's class factories and their registration.

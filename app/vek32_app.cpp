@@ -12,6 +12,7 @@
 #include "frame/frame_host.h"
 #include "frame/main_frame.h"
 #include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/documents/ws_group.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
 #include "kernel_api/documents/zr_doc_template.h"
 #include "kernel_api/documents/zr_session_state.h"
@@ -24,6 +25,7 @@
 #include "library/prototype_override.h"
 #include "platform/core/registry.h"
 #include "platform/core/texts.h"
+#include "platform/ui/message_loop.h"
 #include "platform/ui/registered_messages.h"
 #include "platform/ui/window.h"
 
@@ -162,7 +164,16 @@ bool CVek32App::CreateMainFrame() {
     host.EditionCode = [] { return GetEditionCode(); };
     host.MainFrameResourceId = [this] { return GetMainFrameResourceId(); };
     host.IsStarted = [this] { return IsStarted(); };
-    host.SaveAllModified = [this] { return m_pDocManager ? m_pDocManager->SaveAllModified() : true; };
+    host.SaveAllModified = [this] { return SaveAllModified(); };
+    host.CancelAllCommands = [this](CVek32Doc* document) { CancelAllCommands(document); };
+    host.SetSkipSaveAll = [this] { SetCrashFlag(kCrashSkipSave); };
+    host.ActiveDocument = [this] { return GetActiveDocument(); };
+    host.OnIdle = [this](long count) { return OnIdle(count); };
+    host.SaveChangedWorkspace = [] {
+        if (CWorkSpace* workspace = GetAttachedActiveWorkSpace(); workspace && workspace->IsModified())
+            workspace->Save();
+    };
+    ui::setIdleHandler([this](long count) { return OnIdle(count); });
     host.SetHelpContext = [this](unsigned context) { SetHelpContext(int(context), {}); };
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->Create()) {
@@ -218,6 +229,7 @@ int CVek32App::ExitInstance() {
         m_pDocManager->CloseAllDocuments();
     m_pDocManager.reset();
     m_pMainFrame.reset();
+    ExitApplicationPart();
     return platform::WinApp::ExitInstance();
 }
 

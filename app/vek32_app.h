@@ -106,6 +106,36 @@ public:
     void CloseIdleEvent();
     bool IsIdleEventFree() const { return m_idleEvent == nullptr; }
 
+    // Idle processing, autosave and the active document.
+    // Where autosave takes the time from and how it waits; tests give their own.
+    struct AutoSaveEnvironment {
+        std::function<std::int64_t()> seconds;      // time of day, for the documents' change times
+        std::function<std::int64_t()> milliseconds; // a steady clock, for the dialog's hold
+        std::function<void(std::int64_t)> wait;     // milliseconds
+        std::function<bool()> beforeCommit;         // between writing a drawing and replacing its file
+    };
+    static constexpr std::int64_t kAutoSaveHoldMs = 1000;
+    void SetAutoSaveEnvironment(AutoSaveEnvironment environment);
+    // The framework's idle pass; true to be called again with a higher count.
+    bool OnIdle(long count);
+    void AutoSaveDocuments();
+    // Ends the running commands of the document (null: the active one) and resets the command's
+    // part of the user interface.
+    void CancelAllCommands(CVek32Doc* document);
+    void CancelCurrentCommand(CVek32Doc* document);
+    CVek32Doc* GetActiveDocument() const { return m_pActiveDocument; }
+    void SetActiveDocument(CVek32Doc* document);
+    // The result of the last document; false without documents.
+    bool BlockPaintAllDocuments(bool block);
+    void RepaintDocuments();
+
+    // Shutdown: the save question for every modified document (true: go on closing); the close,
+    // save-all and close-all commands; the application's part of the exit sequence.
+    bool SaveAllModified();
+    void SaveAllDocuments();
+    bool CloseAllDocumentsAfterAsking();
+    void ExitApplicationPart();
+
 private:
     bool CreateMainFrame();
     void SetHelpPath();
@@ -137,11 +167,17 @@ private:
     CartulaHandle m_pendingDDEHandle;
     bool m_cartulaProfileRead = false;
 
+    AutoSaveEnvironment m_autoSave;
     std::unique_ptr<AppProxyParts> m_proxyParts;
     std::unique_ptr<ui::DocManager> m_pDocManager;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<InstanceChannel> m_instanceChannel;
 };
+
+// Whether autosave saves a document now: modified, writable, with a file or an embedding link,
+// and changed at least the interval ago.
+bool IsAutoSaveDue(bool modified, bool readOnly, bool hasPath, unsigned embeddedLinkId,
+                   std::int64_t firstModify, std::int64_t now, std::int64_t intervalSeconds);
 
 // The application object as CVek32App, null when there is none.
 CVek32App* GetVek32App();

@@ -48,6 +48,10 @@ public:
     void AttachModule(ZRModuleSlot slot, const ZRKernelModule* module);
     void DetachModule(ZRModuleSlot slot);
 
+    // The session's own work at an idle moment of the program.
+    void OnSessionIdle() { ++m_idlePasses; }
+    long SessionIdlePasses() const { return m_idlePasses; }
+
     // Non-zero: commands, images, toolbars and tool windows go through the command bars; 0: the
     // automenu toolbar keeps its own images.
     int CommandBarsMode() const { return m_commandBarsMode; }
@@ -66,6 +70,7 @@ private:
     QString m_restoredLanguage;
     bool m_metric = true;
     int m_commandBarsMode = 1;
+    long m_idlePasses = 0;
     std::map<unsigned, unsigned> m_registeredCmds;
     std::array<const ZRKernelModule*, 5> m_modules{};
 };

@@ -4,6 +4,8 @@
 namespace opt {
 inline constexpr int PdmMode = 142;         // 0 off, 2 the PDM integration layer
 inline constexpr int PdmVersion = 144;      // the PDM product's version
+inline constexpr int AutoSaveOn = 205;      // non-zero: autosave runs
+inline constexpr int AutoSaveMinutes = 206; // autosave interval
 inline constexpr int ShowStartPage = 289;   // the start page at a plain start
 inline constexpr int RecentFileCount = 291; // size of the recent-file list
 } // namespace opt

@@ -554,16 +554,9 @@ struct ForwardCase {
 
 const ForwardCase kForwardCases[] = {
     {13, "GetDocTemplate", Group::AppParts, Gate::Always, [](P& p) { return R(p.GetDocTemplate()); }},
-    {14, "GetActiveDocument", Group::AppParts, Gate::Always, [](P& p) { return R(p.GetActiveDocument()); }},
-    {15, "SetActiveDocument", Group::AppParts, Gate::Always, [](P& p) { p.SetActiveDocument(nullptr); return std::string(); }},
-    {16, "OnDocumentClosed", Group::FrameParts, Gate::Frame, [](P& p) { p.OnDocumentClosed(nullptr); return std::string(); }},
     {17, "GetHelpContext", Group::AppParts, Gate::Always, [](P& p) { return R(p.GetHelpContext()); }},
     {18, "SetHelpContext", Group::AppParts, Gate::Always, [](P& p) { return R(p.SetHelpContext(1, nullptr)); }},
     {19, "ShowHelp", Group::AppParts, Gate::Always, [](P& p) { return R(p.ShowHelp()); }},
-    {21, "CancelAllCommands", Group::AppParts, Gate::Always, [](P& p) { p.CancelAllCommands(); return std::string(); }},
-    {22, "CancelCurrentCommand", Group::AppParts, Gate::Always, [](P& p) { p.CancelCurrentCommand(); return std::string(); }},
-    {23, "BlockPaintAllDocuments", Group::AppParts, Gate::Always, [](P& p) { return R(p.BlockPaintAllDocuments(true)); }},
-    {24, "RepaintDocuments", Group::AppParts, Gate::Always, [](P& p) { p.RepaintDocuments(); return std::string(); }},
     {25, "RunTextBrowser", Group::AppParts, Gate::Always, [](P& p) { return R(p.RunTextBrowser(1, {}, {})); }},
     {26, "SetTextBrowsersEditMode", Group::AppParts, Gate::Always, [](P& p) { return R(p.SetTextBrowsersEditMode(1)); }},
     {27, "RunTextBrowserByHotKey", Group::AppParts, Gate::Always, [](P& p) { return R(p.RunTextBrowserByHotKey(1, {}, {}, 1)); }},

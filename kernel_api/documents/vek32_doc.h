@@ -21,6 +21,8 @@ public:
     // Access permission bits: read, write, modify; a document that may be modified has all three.
     static constexpr int kFullAccess = 7;
     static constexpr unsigned kFlagAppActive = 0x20000;
+    // A document that never becomes the active one (activating it activates none).
+    static constexpr unsigned kFlagNeverActive = 0x4000;
 
     struct Action {
         int kind;
@@ -83,6 +85,9 @@ public:
     unsigned GetEmbeddedLinkID() const { return m_embeddedLinkId; }
     void SetEmbeddedLinkID(unsigned id) { m_embeddedLinkId = id; }
     GrbStatus WriteDrawing(const QString& path, const std::function<bool()>& beforeCommit = {});
+    // A failed autosave was reported; later failures stay quiet until a save succeeds.
+    bool AutoSaveFailureShown() const { return m_autoSaveFailureShown; }
+    void SetAutoSaveFailureShown(bool shown) { m_autoSaveFailureShown = shown; }
 
     // A document edited in place inside another: its partners.
     struct EditParams {
@@ -120,6 +125,7 @@ private:
     std::optional<EditParams> m_editParams;
     bool m_paintBlocked = false;
     bool m_repaintNeeded = false;
+    bool m_autoSaveFailureShown = false;
 };
 
 // The prototype new drawings come from when no override is set: Prototypes/Default.grb in the

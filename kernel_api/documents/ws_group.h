@@ -14,6 +14,11 @@ public:
     virtual bool IsModified() const { return m_modified; }
     // Asks the user whether to save changes; false when the user cancels or the save fails.
     virtual bool SaveModified() { return true; }
+    // Writes the workspace to its file; false when that fails.
+    virtual bool Save() {
+        m_modified = false;
+        return true;
+    }
     void SetAttached(bool attached) { m_attached = attached; }
     void SetModified(bool modified) { m_modified = modified; }
 
@@ -38,3 +43,6 @@ private:
 
 // The session's workspace group (CWSDocManager::WSGroup).
 CWSGroup& WSGroup();
+
+// The active workspace when it is attached to a file, else null.
+CWorkSpace* GetAttachedActiveWorkSpace();

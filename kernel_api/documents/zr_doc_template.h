@@ -10,6 +10,12 @@ class CChildFrame : public ui::DocChildFrame {};
 class CZRDocTemplate : public ui::DocTemplate {
 public:
     explicit CZRDocTemplate(unsigned resourceId);
+    // While the template closes its documents, no document becomes the active one.
+    bool IsClosing() const { return m_closing; }
+    void SetClosing(bool closing) { m_closing = closing; }
+
+private:
+    bool m_closing = false;
 };
 
 // The kernel's document manager: the workspaces' and the drawings'.
