@@ -3,6 +3,8 @@
 #include "platform/ui/frame_window.h"
 
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 
 #include <algorithm>
@@ -54,7 +56,11 @@ DocChildFrame* DocTemplate::CreateNewFrame(Document* document, bool makeVisible)
     if (made->GetView())
         made->GetView()->OnInitialUpdate();
     if (makeVisible) {
-        made->show();
+        // Shown as a tab, a frame fills the client; the area only maximizes those it activates.
+        if (mdi->mdiArea()->viewMode() == QMdiArea::TabbedView)
+            made->subWindow()->showMaximized();
+        else
+            made->show();
         mdi->activateChild(made);
     }
     return made;
