@@ -1,5 +1,6 @@
 #include "call.h"
 #include "geometry.h"
+#include "knots.h"
 
 #include <modeller/pk_bcurve.h>
 
@@ -23,14 +24,6 @@ namespace {
 constexpr double closure_tolerance = 1e-6;
 constexpr double angular_tolerance = 1e-6;
 
-bool all_finite(const double* values, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-        if (!std::isfinite(values[i]))
-            return false;
-    }
-    return true;
-}
-
 // Poles and weights from homogeneous vertices; dimension 2 puts (u, v) in (x, y).
 PK_ERROR_code_t read_vertices(const PK_BCURVE_sf_t& sf, TColgp_Array1OfPnt& poles,
                               TColStd_Array1OfReal& weights, int* dimension) {
@@ -49,21 +42,6 @@ PK_ERROR_code_t read_vertices(const PK_BCURVE_sf_t& sf, TColgp_Array1OfPnt& pole
     }
     *dimension = space_dim;
     return PK_ERROR_no_errors;
-}
-
-PK_ERROR_code_t check_knots(const PK_BCURVE_sf_t& sf) {
-    if (sf.n_knots < 2 || !all_finite(sf.knot, sf.n_knots))
-        return PK_ERROR_bad_knots;
-    long total = 0;
-    for (int i = 0; i < sf.n_knots; ++i) {
-        const bool end = i == 0 || i == sf.n_knots - 1;
-        const int most = end ? sf.degree + 1 : sf.degree;
-        if (sf.knot_mult[i] < 1 || sf.knot_mult[i] > most || (i > 0 && !(sf.knot[i] > sf.knot[i - 1])))
-            return PK_ERROR_bad_knots;
-        total += sf.knot_mult[i];
-    }
-    return total == static_cast<long>(sf.n_vertices) + sf.degree + 1 ? PK_ERROR_no_errors
-                                                                     : PK_ERROR_bad_vertex_count;
 }
 
 bool ends_meet(const Handle(Geom_BSplineCurve) & curve) {
@@ -86,18 +64,6 @@ PK_ERROR_code_t check_flags(const PK_BCURVE_sf_t& sf, const Handle(Geom_BSplineC
     if (sf.is_periodic && !smooth_across_ends(curve))
         return PK_ERROR_bad_periodic_flag;
     return PK_ERROR_no_errors;
-}
-
-struct Free {
-    void operator()(void* memory) const { std::free(memory); }
-};
-
-// An array for the caller, who frees it with PK_MEMORY_free.
-template <class T> std::unique_ptr<T[], Free> allocate(size_t n) {
-    T* memory = static_cast<T*>(std::malloc(n * sizeof(T)));
-    if (!memory)
-        throw std::bad_alloc();
-    return std::unique_ptr<T[], Free>(memory);
 }
 
 int binomial(int n, int k) {
@@ -136,7 +102,8 @@ PK_ERROR_code_t PK_BCURVE_create(const PK_BCURVE_sf_t* sf, PK_BCURVE_t* bcurve) 
         int dimension = 3;
         if (PK_ERROR_code_t error = pk::read_vertices(*sf, poles, weights, &dimension))
             return error;
-        if (PK_ERROR_code_t error = pk::check_knots(*sf))
+        if (PK_ERROR_code_t error =
+                pk::check_knots(sf->degree, sf->n_vertices, sf->n_knots, sf->knot_mult, sf->knot))
             return error;
         TColStd_Array1OfReal knots(1, sf->n_knots);
         TColStd_Array1OfInteger mults(1, sf->n_knots);
@@ -164,9 +131,9 @@ PK_ERROR_code_t PK_BCURVE_ask(PK_BCURVE_t bcurve, PK_BCURVE_sf_t* sf) {
         const bool rational = data->rational || curve->IsRational();
         const int dim = data->dimension + (rational ? 1 : 0);
         const int n = curve->NbPoles(), n_knots = curve->NbKnots();
-        auto vertex = pk::allocate<double>(static_cast<size_t>(n) * dim);
-        auto mult = pk::allocate<int>(n_knots);
-        auto knot = pk::allocate<double>(n_knots);
+        auto vertex = pk::caller_array<double>(static_cast<size_t>(n) * dim);
+        auto mult = pk::caller_array<int>(n_knots);
+        auto knot = pk::caller_array<double>(n_knots);
         for (int i = 0; i < n; ++i) {
             const gp_Pnt& p = curve->Pole(i + 1);
             const double w = curve->Weight(i + 1);

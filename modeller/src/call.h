@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <vector>
@@ -37,6 +38,18 @@ template <class Body> PK_ERROR_code_t run(const char* call, Needs needs, Body&& 
 // A call that needs the session running.
 template <class Body> PK_ERROR_code_t run(const char* call, Body&& body) {
     return run(call, Needs::running_session, std::forward<Body>(body));
+}
+
+struct Free {
+    void operator()(void* memory) const { std::free(memory); }
+};
+
+// An array to hand to the caller, who frees it with PK_MEMORY_free; release() it when handing it over.
+template <class T> std::unique_ptr<T[], Free> caller_array(size_t n) {
+    T* memory = static_cast<T*>(std::malloc(n * sizeof(T)));
+    if (!memory)
+        throw std::bad_alloc();
+    return std::unique_ptr<T[], Free>(memory);
 }
 
 // Hands an array to the caller, who frees it with PK_MEMORY_free; null when empty.

@@ -40,6 +40,8 @@ struct CurveData {
 
 struct SurfData {
     Handle(Geom_Surface) surf;
+    bool u_periodic = false; // B-surfaces: as they were made
+    bool v_periodic = false;
 };
 
 struct TransfData {

@@ -245,6 +245,13 @@ bool interval_is_valid(const Handle(Geom_Curve) & curve, const PK_INTERVAL_t& in
                           curve->LastParameter(), curve->IsPeriodic());
 }
 
+bool uvbox_is_valid(const Handle(Geom_Surface) & surf, const PK_UVBOX_t& uvbox) {
+    double first_u, last_u, first_v, last_v;
+    surf->Bounds(first_u, last_u, first_v, last_v);
+    return range_is_valid(uvbox.param[0], uvbox.param[2], first_u, last_u, surf->IsUPeriodic()) &&
+           range_is_valid(uvbox.param[1], uvbox.param[3], first_v, last_v, surf->IsVPeriodic());
+}
+
 double within_model(double parameter) {
     if (Precision::IsNegativeInfinite(parameter))
         return -model_half_size;

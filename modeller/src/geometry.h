@@ -48,5 +48,6 @@ double within_model(double parameter);
 // is bounded (periodic directions have no bound).
 bool range_is_valid(double low, double high, double first, double last, bool periodic);
 bool interval_is_valid(const Handle(Geom_Curve) & curve, const PK_INTERVAL_t& interval);
+bool uvbox_is_valid(const Handle(Geom_Surface) & surf, const PK_UVBOX_t& uvbox);
 
 } // namespace pk

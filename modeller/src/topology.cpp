@@ -122,12 +122,9 @@ PK_ERROR_code_t PK_SURF_make_sheet_body(PK_SURF_t surf, PK_UVBOX_t uvbox, PK_BOD
         if (PK_ERROR_code_t error = s.entities.get(surf, data))
             return error;
         const Handle(Geom_Surface)& geometry = data->surf;
-        const double u0 = uvbox.param[0], v0 = uvbox.param[1], u1 = uvbox.param[2], v1 = uvbox.param[3];
-        double first_u, last_u, first_v, last_v;
-        geometry->Bounds(first_u, last_u, first_v, last_v);
-        if (!pk::range_is_valid(u0, u1, first_u, last_u, geometry->IsUPeriodic()) ||
-            !pk::range_is_valid(v0, v1, first_v, last_v, geometry->IsVPeriodic()))
+        if (!pk::uvbox_is_valid(geometry, uvbox))
             return PK_ERROR_uvbox_outside_surf;
+        const double u0 = uvbox.param[0], v0 = uvbox.param[1], u1 = uvbox.param[2], v1 = uvbox.param[3];
         BRepBuilderAPI_MakeFace maker(geometry, u0, u1, v0, v1, pk::edge_tolerance);
         if (!maker.IsDone())
             return PK_ERROR_uvbox_outside_surf;

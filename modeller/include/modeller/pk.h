@@ -3,6 +3,7 @@
 
 #include <modeller/pk_attrib.h>
 #include <modeller/pk_bcurve.h>
+#include <modeller/pk_bsurf.h>
 #include <modeller/pk_entity.h>
 #include <modeller/pk_error.h>
 #include <modeller/pk_frustrum.h>

@@ -41,6 +41,7 @@ inline constexpr PK_ERROR_code_t PK_ERROR_modeller_failure = 955; // the geometr
 inline constexpr PK_ERROR_code_t PK_ERROR_bad_vertex_count = 956; // vertices do not match degree and knots
 inline constexpr PK_ERROR_code_t PK_ERROR_discontinuous = 957;    // pieces that should meet do not
 inline constexpr PK_ERROR_code_t PK_ERROR_not_on_curve = 958;
+inline constexpr PK_ERROR_code_t PK_ERROR_not_on_surf = 960;
 inline constexpr PK_ERROR_code_t PK_ERROR_bad_transf = 959; // not a rigid motion or uniform scale
 inline constexpr PK_ERROR_code_t PK_ERROR_bad_knots = 978;  // not increasing, or a multiplicity too high
 inline constexpr PK_ERROR_code_t PK_ERROR_check_failed = 999;

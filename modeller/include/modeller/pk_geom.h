@@ -42,6 +42,25 @@ typedef struct PK_CYL_sf_s {
     double radius;
 } PK_CYL_sf_t;
 
+// The cone has the given radius in the plane of its location and widens by the semi-angle (radians,
+// strictly between 0 and pi/2) along its axis.
+typedef struct PK_CONE_sf_s {
+    PK_AXIS2_sf_t basis_set;
+    double radius;
+    double semi_angle;
+} PK_CONE_sf_t;
+
+typedef struct PK_SPHERE_sf_s {
+    PK_AXIS2_sf_t basis_set;
+    double radius;
+} PK_SPHERE_sf_t;
+
+typedef struct PK_TORUS_sf_s {
+    PK_AXIS2_sf_t basis_set;
+    double major_radius;
+    double minor_radius;
+} PK_TORUS_sf_t;
+
 typedef struct PK_PLANE_sf_s {
     PK_AXIS2_sf_t basis_set;
 } PK_PLANE_sf_t;
@@ -62,6 +81,25 @@ PK_ERROR_code_t PK_PLANE_ask(PK_PLANE_t plane, PK_PLANE_sf_t* plane_sf);
 // A cylinder is parameterised by angle from the reference direction (u) and length along the axis (v).
 PK_ERROR_code_t PK_CYL_create(const PK_CYL_sf_t* cyl_sf, PK_SURF_t* cyl);
 PK_ERROR_code_t PK_CYL_ask(PK_SURF_t cyl, PK_CYL_sf_t* cyl_sf);
+
+// A cone by angle (u) and distance along its side (v); a sphere by longitude (u) and latitude (v); a
+// torus by the angle round its axis (u) and round its tube (v).
+PK_ERROR_code_t PK_CONE_create(const PK_CONE_sf_t* cone_sf, PK_SURF_t* cone);
+PK_ERROR_code_t PK_SPHERE_create(const PK_SPHERE_sf_t* sphere_sf, PK_SURF_t* sphere);
+PK_ERROR_code_t PK_TORUS_create(const PK_TORUS_sf_t* torus_sf, PK_SURF_t* torus);
+// The surface swept by a curve along a unit direction: the curve's parameter (u) and the distance (v).
+PK_ERROR_code_t PK_SWEPT_create(PK_CURVE_t curve, PK_VECTOR_t direction, PK_SURF_t* swept);
+
+typedef struct PK_UV_s {
+    double param[2];
+} PK_UV_t;
+
+// The position and the derivatives up to n_u_derivs in u and n_v_derivs in v (at most 2 each), as
+// derivs[i * (n_v_derivs + 1) + j] for the i-th in u and j-th in v, and the unit normal.
+PK_ERROR_code_t PK_SURF_eval_with_normal(PK_SURF_t surf, PK_UV_t uv, int n_u_derivs, int n_v_derivs,
+                                         PK_VECTOR_t* derivs, PK_VECTOR_t* normal);
+// The parameters of a position on the surface (PK_ERROR_not_on_surf when it lies off it).
+PK_ERROR_code_t PK_SURF_parameterise_vector(PK_SURF_t surf, PK_VECTOR_t vector, PK_UV_t* uv);
 
 PK_ERROR_code_t PK_CURVE_ask_interval(PK_CURVE_t curve, PK_INTERVAL_t* interval);
 
