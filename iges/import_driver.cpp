@@ -3,6 +3,7 @@
 #include "aggregate_store.h"
 #include "entity.h"
 #include "iges_reader.h"
+#include "import/bounded_surface_retries.h"
 #include "import/colour_and_parts.h"
 #include "import/converter_seams.h"
 #include "import/import_state.h"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr int32_t kSubordinateSwitches[] = {1, 2, 3};
 constexpr int32_t kBlanked = 1;
-// The bounded-surface tolerance falls by this single-precision tenth on each retry.
-constexpr double kToleranceStep = static_cast<double>(0.1f);
 
 // The modeller answers when it can make a minimum body; false only when it is not running.
 bool ModellerRunning() {
@@ -42,22 +41,6 @@ void ShowText(int id) {
     const std::optional<ResourceModule> texts =
         ResourceModule::Load(ProgramFolder() + "/" + kResourceModuleName);
     MessageBox(texts ? texts->Text(id) : "text " + std::to_string(id));
-}
-
-// The body of a bounded surface, at the imprint tolerance and two tenths of it, then by the
-// other two ways; the tolerance is back at its start afterwards.
-PK_BODY_t BoundedSurfaceBody(cIGES000* entity) {
-    PK_BODY_t body = ImportBoundedSurface(entity);
-    for (int retry = 0; retry < 2 && body == PK_ENTITY_null; ++retry) {
-        GeometryTolerance *= kToleranceStep;
-        body = ImportBoundedSurface(entity);
-    }
-    GeometryTolerance = kDefaultGeometryTolerance;
-    if (body == PK_ENTITY_null)
-        body = ImportBoundedSurfaceByImprint(entity);
-    if (body == PK_ENTITY_null)
-        body = ImportBoundedSurfaceByAttach(entity);
-    return body;
 }
 
 struct LoopState {
@@ -84,7 +67,7 @@ void ImportEntity(cIGES000* entity, bool blanked, IGES_OPTIONS* options, IgesPar
         ApplyTransformMatrix(entity->transformMatrix, body);
         break;
     case ImportHandler::BoundedSurface:
-        body = BoundedSurfaceBody(entity);
+        body = ImportBoundedSurfaceWithRetries(entity);
         break;
     case ImportHandler::TrimmedSurface:
         body = ImportTrimmedSurface(entity);

@@ -1,6 +1,8 @@
 // The import driver on small files: which entities it converts, the layout of the part arrays,
 // the units, the nothing-converted message and the modeller check.
 #include "iges_text.h"
+#include "import/bounded_surface_retries.h"
+#include "import/import_state.h"
 #include "import_driver.h"
 #include "parasolid_session.h"
 #include "temp_dir.h"
@@ -160,6 +162,48 @@ TEST_F(ImportDriver, WithoutTheModellerNothingIsConverted) {
     ASSERT_EQ(r.first.size(), 1u);
     EXPECT_TRUE(r.first[0].bodies.empty());
     EXPECT_NE(r.messages.find("PK_ERROR: modeller not started (serious)"), std::string::npos) << r.messages;
+}
+
+TEST(BoundedSurfaceRetries, TheToleranceFallsTwiceByATenthAndIsResetWhateverHappens) {
+    struct Case {
+        int convertsAt; // attempt of the first converter that gives a body; 3 for none
+        bool byImprint;
+        std::vector<double> tolerances;
+        std::vector<std::string> fallbacks;
+    };
+    const double step = static_cast<double>(0.1f);
+    const Case cases[] = {
+        {0, false, {1e-5}, {}},
+        {2, false, {1e-5, 1e-5 * step, 1e-5 * step * step}, {}},
+        {3, true, {1e-5, 1e-5 * step, 1e-5 * step * step}, {"imprint"}},
+        {3, false, {1e-5, 1e-5 * step, 1e-5 * step * step}, {"imprint", "attach"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> tolerances;
+        std::vector<std::string> fallbacks;
+        const BoundedSurfaceConverters converters{[&](cIGES000*) {
+                                                      tolerances.push_back(GeometryTolerance);
+                                                      return static_cast<int>(tolerances.size()) - 1 ==
+                                                                     c.convertsAt
+                                                                 ? PK_BODY_t{7}
+                                                                 : PK_ENTITY_null;
+                                                  },
+                                                  [&](cIGES000*) {
+                                                      fallbacks.push_back("imprint");
+                                                      return c.byImprint ? PK_BODY_t{8} : PK_ENTITY_null;
+                                                  },
+                                                  [&](cIGES000*) {
+                                                      fallbacks.push_back("attach");
+                                                      return PK_ENTITY_null;
+                                                  }};
+        const PK_BODY_t body = ImportBoundedSurfaceWithRetries(nullptr, converters);
+        EXPECT_EQ(body, c.convertsAt < 3 ? 7 : c.byImprint ? 8 : 0);
+        ASSERT_EQ(tolerances.size(), c.tolerances.size());
+        for (std::size_t i = 0; i < tolerances.size(); ++i)
+            EXPECT_DOUBLE_EQ(tolerances[i], c.tolerances[i]);
+        EXPECT_EQ(fallbacks, c.fallbacks);
+        EXPECT_EQ(GeometryTolerance, 1e-5);
+    }
 }
 
 } // namespace
