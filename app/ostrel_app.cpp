@@ -9,9 +9,11 @@
 #include "app/server_app_proxy.h"
 #include "app/settings.h"
 #include "app/startup_seams.h"
+#include "kernel_api/commands/drawing_commands.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/module_settings.h"
 #include "kernel_api/shell_dde_respond_window.h"
+#include "kernel_api/zr_command_container.h"
 #include "panels/sys_panel_proxy.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/registry.h"
@@ -158,6 +160,7 @@ bool OstrelApp::DoInitInstance() {
     if (!LoadKernelModules(edition.code, caption, programFolder).succeeded)
         return false;
     RegisterAppCommands(edition.code);
+    RegisterDrawingCommands(GetGlobalCommandContainer());
 
     const bool result = session.PostInitSession() && CVek32App::InitInstance();
     EndSplash();

@@ -9,6 +9,7 @@
 #include "kernel_api/messages.h"
 #include "library/cartula_frame.h"
 #include "library/draw_menu_wnd.h"
+#include "panels/sys_panel_toolbar.h"
 #include "platform/core/texts.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/resource_icons.h"
@@ -190,7 +191,8 @@ ui::Window* CFrameToolsEngine::GetPaneWindow(unsigned paneId) const {
 }
 
 bool CFrameToolsEngine::CreateTools() {
-    return m_pFrame && CreatePanes();
+    return m_pFrame && CreatePanes() &&
+           CreateSysPanelToolbar(*m_pFrame->commandBars(), platform::LoadText(syspanel::TextTitle));
 }
 
 bool CFrameToolsEngine::CreatePanes() {

@@ -39,6 +39,7 @@ inline constexpr unsigned CmdSelectAll = 57642, CmdUndo = 57643;
 inline constexpr unsigned CmdF6 = 2138, CmdF9 = 2140, CmdAltF9 = 2142, CmdF12 = 2232;
 
 // Resources.
+inline constexpr unsigned TextTitle = 10161;
 inline constexpr unsigned MenuEditContext = 1139;
 inline constexpr unsigned TextSpinButtons = 41193;
 inline constexpr unsigned DialogSpinStep = 1598;

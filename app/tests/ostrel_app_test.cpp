@@ -34,7 +34,8 @@ TEST(OstrelApp, StartsWithDefaultsWithoutAsking) {
     EXPECT_EQ(g_editionCode, 0u);
     // Every module is loaded, so the edition answers from them: the full 3D module.
     EXPECT_EQ(GetEditionCode(), 8u);
-    EXPECT_EQ(GetGlobalCommandContainer().Count(), 58u);
+    // The edition's 58 application commands and the kernel's two drawing commands.
+    EXPECT_EQ(GetGlobalCommandContainer().Count(), 60u);
     EXPECT_NE(GetGlobalCommandContainer().FindCommand(1001), nullptr);
 }
 

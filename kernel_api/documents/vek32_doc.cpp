@@ -27,7 +27,7 @@ QString DefaultPrototypePath() {
     return platform::AppendProgramPath(QStringLiteral("%1/%2").arg(kPrototypesFolder, kDefaultPrototype));
 }
 
-CVek32Doc::CVek32Doc() = default;
+CVek32Doc::CVek32Doc() : ZRDocument(m_drawing) {}
 
 CVek32Doc::~CVek32Doc() {
     for (CZRView* v : m_views)

@@ -4,6 +4,7 @@
 
 #include "kernel_api/drawing/drawing.h"
 #include "kernel_api/drawing/grb_file.h"
+#include "kernel_api/drawing/zr_document.h"
 #include "platform/ui/document.h"
 
 #include <QString>
@@ -16,7 +17,8 @@
 class CZRView;
 class ZRCmdMsg;
 
-class CVek32Doc : public ui::Document {
+// Its kernel data (ZRDocument) is its drawing.
+class CVek32Doc : public ui::Document, public ZRDocument {
 public:
     // Access permission bits: read, write, modify; a document that may be modified has all three.
     static constexpr int kFullAccess = 7;

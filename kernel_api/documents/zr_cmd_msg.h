@@ -20,4 +20,6 @@ public:
     virtual bool AllowsForeignViews() const { return false; }
     // WM_COMMAND delivered to the view while the command runs; non-zero when taken.
     virtual ui::LResult OnCommand(ui::WParam, ui::LParam) { return 0; }
+    // Mouse presses on the view's page while the command runs; true when taken.
+    virtual bool OnViewInput(CZRView*, const ui::Message&) { return false; }
 };

@@ -24,6 +24,11 @@ bool CZRView::OnWndMsg(const ui::Message& m, ui::LResult& result) {
         if (result != 0)
             return true;
     }
+    if ((m.id == ui::msg::LButtonDown || m.id == ui::msg::RButtonDown) && m_command &&
+        m_command->OnViewInput(this, m)) {
+        result = 0;
+        return true;
+    }
     return ui::DocView::OnWndMsg(m, result);
 }
 

@@ -1,23 +1,19 @@
 #pragma once
 // The kernel's document data as the program's controls reach it: a drawing with its variables
-// and undo blocks.
+// and undo blocks. It does not own the drawing.
 
 #include "kernel_api/drawing/drawing.h"
-
-#include <memory>
 
 class ZRDocument {
 public:
     // Undo block id of a value committed on the system panel.
     static constexpr int kPanelValueUndoId = 210;
 
-    ZRDocument();
-    explicit ZRDocument(std::shared_ptr<Drawing> drawing);
+    explicit ZRDocument(Drawing& drawing) : m_data(drawing) {}
+    ZRDocument(const ZRDocument&) = delete;
+    ZRDocument& operator=(const ZRDocument&) = delete;
 
-    Drawing& drawing() { return *m_drawing; }
-    const Drawing& drawing() const { return *m_drawing; }
-
-    int GetVarCount() const { return static_cast<int>(m_drawing->content().variables.size()); }
+    int GetVarCount() const { return static_cast<int>(m_data.content().variables.size()); }
     // The variable of that index, null when there is none.
     const RealVariable* GetVar(int index) const;
 
@@ -27,10 +23,10 @@ public:
     int create_real_var(const QString& name, int* index, double* value, double initial, int flags);
 
     // 0 outside an undo block, 1 inside.
-    int GetUndoMode() const { return m_drawing->undoMode(); }
+    int GetUndoMode() const { return m_data.undoMode(); }
     void start_undo_block(int state, int id, bool, bool);
     void end_undo_block();
 
 private:
-    std::shared_ptr<Drawing> m_drawing;
+    Drawing& m_data;
 };

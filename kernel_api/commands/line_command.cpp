@@ -1,0 +1,70 @@
+#include "kernel_api/commands/line_command.h"
+
+#include "kernel_api/commands/drawing_command_ids.h"
+#include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/ostrel_server_app_proxy.h"
+
+#include <QtMath>
+
+#include <cmath>
+
+using namespace drawcmd;
+
+DrawingPoint LineEnd(DrawingPoint start, DrawingPoint pointer, double length, std::optional<double> angle) {
+    const double dx = pointer.x - start.x, dy = pointer.y - start.y;
+    const double radians = angle ? qDegreesToRadians(*angle) : std::atan2(dy, dx);
+    const double distance = length > 0 ? length : std::hypot(dx, dy);
+    return {start.x + distance * std::cos(radians), start.y + distance * std::sin(radians)};
+}
+
+void CLineRun::ShowPanel() {
+    Panel()->SetSyspanelControls({{PanelLayer, 0, 0},
+                                  {PanelColour, 0, 0},
+                                  {PanelLineType, 0, 0},
+                                  {PanelLengthIcon, 218, 0},
+                                  {PanelLength, 0, 0},
+                                  {PanelAngleIcon, 1327, 0},
+                                  {PanelAngle, 0, 0}});
+    ShowNumber(PanelLength, m_length);
+    ShowNumber(PanelAngle, m_angle.value_or(0));
+}
+
+bool CLineRun::OnPanelValue(int controlId) {
+    if (controlId != PanelLength && controlId != PanelAngle)
+        return false;
+    const std::optional<double> value = PanelNumber(controlId);
+    if (!value)
+        return true;
+    if (controlId == PanelLength)
+        m_length = std::max(*value, 0.0);
+    else
+        m_angle = *value;
+    // Both given after the first point: the line is complete.
+    if (m_start && m_length > 0 && m_angle)
+        AddLine(LineEnd(*m_start, *m_start, m_length, m_angle));
+    return true;
+}
+
+void CLineRun::OnPoint(int page, DrawingPoint point) {
+    if (!m_start) {
+        m_start = point;
+        m_page = page;
+        if (m_length > 0 && m_angle)
+            AddLine(LineEnd(point, point, m_length, m_angle));
+        return;
+    }
+    const DrawingPoint end = LineEnd(*m_start, point, m_length, m_angle);
+    if (end == *m_start)
+        return;
+    AddLine(end);
+}
+
+void CLineRun::AddLine(DrawingPoint end) {
+    const DrawingPoint start = *m_start;
+    m_start.reset();
+    AddElement(m_page, DrawingLine{start, end}, UndoLine);
+    const double length = std::hypot(end.x - start.x, end.y - start.y);
+    const double angle = qRadiansToDegrees(std::atan2(end.y - start.y, end.x - start.x));
+    ShowNumber(PanelLength, length);
+    ShowNumber(PanelAngle, angle);
+}

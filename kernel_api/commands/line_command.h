@@ -1,0 +1,27 @@
+#pragma once
+// A line by two points, with its length and angle on the panel: a committed length or angle
+// holds for the following lines until the command ends.
+
+#include "kernel_api/commands/panel_drawing_command.h"
+
+// The end of a line from start towards the pointer: a fixed length (above 0) and a fixed angle
+// (degrees) replace what the pointer gives.
+DrawingPoint LineEnd(DrawingPoint start, DrawingPoint pointer, double length, std::optional<double> angle);
+
+class CLineRun : public CPanelCommandRun {
+public:
+    using CPanelCommandRun::CPanelCommandRun;
+    void ShowPanel() override;
+    bool OnPanelValue(int controlId) override;
+    void OnPoint(int page, DrawingPoint point) override;
+
+private:
+    void AddLine(DrawingPoint end);
+
+    std::optional<DrawingPoint> m_start;
+    int m_page = 0;
+    double m_length = 0; // 0: the pointer gives it
+    std::optional<double> m_angle;
+};
+
+using CLineCommand = CPanelDrawingCommand<CLineRun>;

@@ -1,0 +1,96 @@
+#include "kernel_api/commands/panel_drawing_command.h"
+
+#include "kernel_api/commands/drawing_command_ids.h"
+#include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/documents/zr_tab_view.h"
+#include "kernel_api/global_container.h"
+#include "kernel_api/ostrel_server_app_proxy.h"
+
+#include <map>
+
+namespace {
+
+std::map<const CZRView*, std::unique_ptr<CPanelCommandRun>>& Runs() {
+    static std::map<const CZRView*, std::unique_ptr<CPanelCommandRun>> runs;
+    return runs;
+}
+
+} // namespace
+
+void StartRun(CZRView* view, std::unique_ptr<CPanelCommandRun> run) {
+    if (CPanelCommandRun* previous = RunOf(view))
+        previous->End();
+    CPanelCommandRun* started = run.get();
+    Runs()[view] = std::move(run);
+    view->SetCommand(started);
+    started->ShowPanel();
+}
+
+CPanelCommandRun* RunOf(const CZRView* view) {
+    const auto it = Runs().find(view);
+    return it != Runs().end() && view->GetCommand() == it->second.get() ? it->second.get() : nullptr;
+}
+
+CPanelCommandRun::CPanelCommandRun(unsigned commandId, CZRView* view, CVek32Doc* document)
+    : m_view(view), m_document(document), m_commandId(commandId) {}
+
+void CPanelCommandRun::End() {
+    if (m_view->GetCommand() == this)
+        m_view->SetCommand(nullptr);
+}
+
+ui::LResult CPanelCommandRun::OnCommand(ui::WParam wParam, ui::LParam) {
+    return OnPanelValue(static_cast<int>(ui::loWord(wParam))) ? 1 : 0;
+}
+
+bool CPanelCommandRun::OnViewInput(CZRView*, const ui::Message& m) {
+    if (m.id == ui::msg::RButtonDown) {
+        End();
+        return true;
+    }
+    const auto* at = ui::payloadAs<ViewPoint>(m);
+    if (m.id != ui::msg::LButtonDown || !at)
+        return false;
+    OnPoint(at->page, at->point);
+    return true;
+}
+
+OstrelServerAppProxy* CPanelCommandRun::Panel() const {
+    // Without a program the kernel's own answers: no panel.
+    static OstrelServerAppProxy none;
+    OstrelServerAppProxy* application = GlobalContainer::Instance().Application();
+    return application ? application : &none;
+}
+
+std::optional<double> CPanelCommandRun::PanelNumber(int controlId) const {
+    const PanelData data = Panel()->GetSyspanelControlData(controlId);
+    const auto* value = std::get_if<SysPanelValue>(&data);
+    return value ? std::optional<double>(value->value) : std::nullopt;
+}
+
+void CPanelCommandRun::ShowNumber(int controlId, double value) const {
+    Panel()->SetSyspanelDouble(m_document, controlId, value, -1);
+}
+
+ElementStyle CPanelCommandRun::PanelStyle() const {
+    ElementStyle style;
+    int value = 0;
+    if (Panel()->GetSyspanelInt(drawcmd::PanelLayer, &value) >= 0 && value >= 0)
+        style.layer = value;
+    value = 0;
+    Panel()->GetSyspanelInt(drawcmd::PanelColour, &value);
+    style.colour = value;
+    value = -1;
+    Panel()->GetSyspanelInt(drawcmd::PanelLineType, &value);
+    if (value >= 0 && value < kLineStyleCount)
+        style.lineStyle = static_cast<LineStyle>(value);
+    return style;
+}
+
+void CPanelCommandRun::AddElement(int page, const ElementGeometry& geometry, const char* undoName) {
+    Drawing& drawing = m_document->GetDrawing();
+    drawing.beginUndoBlock(QString::fromUtf8(undoName));
+    drawing.addElement(page, PanelStyle(), geometry);
+    drawing.endUndoBlock();
+    m_document->UpdateAllViews();
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The kernel's drawing commands that take their parameters on the system panel: a command shows
+// its controls through the application proxy, reads what the user commits there back through it,
+// takes points from the view and adds its elements to the document, one undo step each.
+
+#include "kernel_api/documents/zr_cmd_msg.h"
+#include "kernel_api/documents/zr_view_commands.h"
+#include "kernel_api/drawing/drawing_element.h"
+#include "platform/ui/command_update.h"
+
+#include <memory>
+#include <optional>
+
+class CVek32Doc;
+class OstrelServerAppProxy;
+
+// One run of a command in a view: it stays the view's command until the user ends it (right
+// click) or another command starts.
+class CPanelCommandRun : public ZRCmdMsg {
+public:
+    CPanelCommandRun(unsigned commandId, CZRView* view, CVek32Doc* document);
+
+    unsigned GetCommandID() const override { return m_commandId; }
+    ui::LResult OnCommand(ui::WParam wParam, ui::LParam lParam) override;
+    bool OnViewInput(CZRView* view, const ui::Message& m) override;
+
+    // Shows the command's controls and their values.
+    virtual void ShowPanel() = 0;
+    // A committed panel value; true when the command takes the control.
+    virtual bool OnPanelValue(int controlId) = 0;
+    virtual void OnPoint(int page, DrawingPoint point) = 0;
+    void End();
+
+protected:
+    // The number a numeric control holds now (its commit); none when the control holds no number.
+    std::optional<double> PanelNumber(int controlId) const;
+    void ShowNumber(int controlId, double value) const;
+    ElementStyle PanelStyle() const;
+    // Adds the element as one undo step and shows it.
+    void AddElement(int page, const ElementGeometry& geometry, const char* undoName);
+
+    OstrelServerAppProxy* Panel() const;
+    CZRView* m_view;
+    CVek32Doc* m_document;
+
+private:
+    unsigned m_commandId;
+};
+
+// The command object the container keeps; each start makes a new run of its kind.
+template <class CommandRun> class CPanelDrawingCommand : public ZRDrawingCommand {
+public:
+    using ZRDrawingCommand::ZRDrawingCommand;
+
+    int RunInView(CZRView* view, CVek32Doc* document, long) override {
+        if (!view || !document)
+            return 0;
+        StartRun(view, std::make_unique<CommandRun>(MenuId(), view, document));
+        return 1;
+    }
+    void UpdateUI(CVek32Doc* document, CCmdUI* ui) override { ui->enable(document != nullptr); }
+    bool modifiesDocument() const override { return true; }
+};
+
+// Makes the run the view's command, ending the one before (the run lives until it ends).
+void StartRun(CZRView* view, std::unique_ptr<CPanelCommandRun> run);
+// The run of the view, null when it runs no panel command.
+CPanelCommandRun* RunOf(const CZRView* view);

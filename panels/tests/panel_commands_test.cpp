@@ -1,0 +1,134 @@
+// The kernel's drawing commands working the panel as the kernel does.
+#include "kernel_api/commands/circle_command.h"
+#include "kernel_api/commands/drawing_command_ids.h"
+#include "kernel_api/commands/line_command.h"
+#include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/documents/zr_tab_view.h"
+#include "kernel_api/global_container.h"
+#include "panel_fixture.h"
+#include "panels/sys_panel_proxy.h"
+#include "panels/syspanel_edit.h"
+
+namespace {
+
+void ExpectPoint(DrawingPoint actual, DrawingPoint expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-9);
+    EXPECT_NEAR(actual.y, expected.y, 1e-9);
+}
+
+class PanelCommandTest : public PanelFixture {
+protected:
+    void SetUp() override {
+        PanelFixture::SetUp();
+        GlobalContainer::Instance().RegisterAppProxy(&GetSysPanelProxy());
+        doc.GetDrawing().addPage(QStringLiteral("Sheet 1"), 297, 210);
+    }
+    void TearDown() override {
+        view.SetCommand(nullptr);
+        GlobalContainer::Instance().ResetAppProxy();
+        PanelFixture::TearDown();
+    }
+    CSyspanelEdit& Edit(int id) { return *static_cast<CSyspanelEdit*>(panel->FindRegisteredControl(id)); }
+    // What the user does: types into a field and leaves it; the frame routes the command to the
+    // view's running command.
+    void Commit(int id, const QString& text) {
+        Edit(id).setEditText(text);
+        view.send(ui::msg::Command, static_cast<ui::WParam>(id));
+    }
+    void Click(double x, double y, ui::MsgId button = ui::msg::LButtonDown) {
+        view.send(button, 0, 0, ViewPoint{0, {x, y}});
+    }
+    const std::vector<DrawingElement>& Elements() { return doc.GetDrawing().page(0).elements; }
+
+    CVek32Doc doc;
+    CZRView view{&doc};
+};
+
+TEST_F(PanelCommandTest, ALineTakesItsLengthFromThePanelAndItsDirectionFromThePointer) {
+    CLineCommand line(drawcmd::Line);
+    ASSERT_EQ(line.RunInView(&view, &doc, 0), 1);
+    EXPECT_EQ(BarIds(), (std::vector<unsigned>{911, 904, 903, 1118, 907, 1119, 909}));
+    EXPECT_EQ(panel->CurrentSet(), -1);
+
+    Commit(drawcmd::PanelLength, QStringLiteral("50"));
+    Click(10, 10);
+    Click(10, 100);
+    ASSERT_EQ(Elements().size(), 1u);
+    ExpectPoint(std::get<DrawingLine>(Elements()[0].geometry).start, {10, 10});
+    ExpectPoint(std::get<DrawingLine>(Elements()[0].geometry).end, {10, 60});
+    EXPECT_EQ(Edit(drawcmd::PanelLength).editText(), QStringLiteral("50"));
+    EXPECT_EQ(Edit(drawcmd::PanelAngle).editText(), QStringLiteral("90"));
+    EXPECT_EQ(doc.GetDrawing().undoNames().front(), QStringLiteral("Line"));
+
+    // A fixed angle as well: the first point completes the line.
+    Commit(drawcmd::PanelAngle, QStringLiteral("180"));
+    Click(100, 100);
+    ASSERT_EQ(Elements().size(), 2u);
+    ExpectPoint(std::get<DrawingLine>(Elements()[1].geometry).end, {50, 100});
+
+    EXPECT_EQ(doc.GetDrawing().undo(2), 2);
+    EXPECT_TRUE(Elements().empty());
+}
+
+TEST_F(PanelCommandTest, AWrongNumberGivesItsMessageAndTheLineKeepsTheOldValue) {
+    CLineCommand line(drawcmd::Line);
+    line.RunInView(&view, &doc, 0);
+    Commit(drawcmd::PanelLength, QStringLiteral("20"));
+    Commit(drawcmd::PanelLength, QStringLiteral("2 0"));
+    ASSERT_EQ(answers->Asked().size(), 1u);
+    EXPECT_EQ(answers->Asked()[0].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(Edit(drawcmd::PanelLength).editText(), QStringLiteral("20"));
+    Click(0, 0);
+    Click(1, 0);
+    ASSERT_EQ(Elements().size(), 1u);
+    ExpectPoint(std::get<DrawingLine>(Elements()[0].geometry).end, {20, 0});
+}
+
+TEST_F(PanelCommandTest, AVariableNameOnThePanelGivesTheLineItsValue) {
+    doc.GetDrawing().setVariable(QStringLiteral("width"), 30);
+    CLineCommand line(drawcmd::Line);
+    line.RunInView(&view, &doc, 0);
+    Commit(drawcmd::PanelLength, QStringLiteral("width"));
+    EXPECT_EQ(Edit(drawcmd::PanelLength).editText(), QStringLiteral("width"));
+    Click(0, 0);
+    Click(0, -1);
+    ASSERT_EQ(Elements().size(), 1u);
+    ExpectPoint(std::get<DrawingLine>(Elements()[0].geometry).end, {0, -30});
+}
+
+TEST_F(PanelCommandTest, ACircleShowsItsSetAndTakesItsRadiusFromASecondPointOrThePanel) {
+    CCircleCommand circle(drawcmd::Circle);
+    ASSERT_EQ(circle.RunInView(&view, &doc, 0), 1);
+    EXPECT_EQ(panel->CurrentSet(), drawcmd::PanelSetBasic);
+    Click(50, 50);
+    Click(53, 54);
+    ASSERT_EQ(Elements().size(), 1u);
+    EXPECT_EQ(std::get<DrawingCircle>(Elements()[0].geometry), (DrawingCircle{{50, 50}, 5}));
+    EXPECT_EQ(Edit(drawcmd::PanelLength).editText(), QStringLiteral("5"));
+
+    Commit(drawcmd::PanelLength, QStringLiteral("12,5"));
+    Click(100, 100);
+    ASSERT_EQ(Elements().size(), 2u);
+    EXPECT_EQ(std::get<DrawingCircle>(Elements()[1].geometry).radius, 12.5);
+    EXPECT_EQ(doc.GetDrawing().undoNames().front(), QStringLiteral("Circle"));
+
+    Click(0, 0, ui::msg::RButtonDown); // ends the command
+    EXPECT_EQ(view.GetCommand(), nullptr);
+    Click(10, 10);
+    EXPECT_EQ(Elements().size(), 2u);
+}
+
+TEST_F(PanelCommandTest, AStartingCommandEndsTheRunningOneAndReadsOnlyNumbersAsNumbers) {
+    CLineCommand line(drawcmd::Line);
+    CCircleCommand circle(drawcmd::Circle);
+    line.RunInView(&view, &doc, 0);
+    ZRCmdMsg* first = view.GetCommand();
+    circle.RunInView(&view, &doc, 0);
+    ASSERT_NE(view.GetCommand(), nullptr);
+    EXPECT_NE(view.GetCommand(), first);
+    EXPECT_EQ(view.GetCommand()->GetCommandID(), drawcmd::Circle);
+    // The layer control holds a layer number: the circle's radius does not come from it.
+    EXPECT_EQ(view.send(ui::msg::Command, drawcmd::PanelLayer), 0);
+}
+
+} // namespace
