@@ -52,6 +52,10 @@ inline constexpr unsigned PanePdmFavourites = 1014, PanePdmFourth = 1015, PaneEx
 inline constexpr unsigned PaneVariables = 1017, PanePdmAssembly = 1019;
 inline constexpr unsigned ToolWindowFirst = 11000, ToolWindowLast = 20999;
 
+// The pane context menu: its entries and their texts (kernel messages).
+inline constexpr unsigned PaneMenuClose = 40058, PaneMenuDock = 40059, PaneMenuAutoHide = 40748;
+inline constexpr unsigned MsgPaneClose = 30058, MsgPaneDock = 30059, MsgPaneAutoHide = 30748;
+
 // Bars.
 inline constexpr unsigned MainBar = 1000, SystemPanelBar = 1002, AutoMenuBar = 1;
 

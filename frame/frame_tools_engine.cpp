@@ -8,9 +8,11 @@
 #include "kernel_api/documents/zr_view.h"
 #include "kernel_api/messages.h"
 #include "library/cartula_frame.h"
+#include "library/clipart_view.h"
 #include "library/draw_menu_wnd.h"
 #include "panels/sys_panel_toolbar.h"
 #include "platform/core/texts.h"
+#include "platform/core/user_interaction.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/resource_icons.h"
 
@@ -295,22 +297,83 @@ ui::LResult CFrameToolsEngine::OnDockingPaneNotify(const ui::Message& m) {
     const auto* note = ui::payloadAs<ui::PaneNotification>(m);
     if (!note || !note->pane)
         return 0;
-    if (m.wParam == ui::panenotify::ShowWindow) {
-        if (!note->pane->hasValidWindow())
-            if (ui::Window* w = GetPaneWindow(note->pane->id())) {
-                note->pane->attach(w);
-                if (auto* cartula = dynamic_cast<CCartulaFrame*>(w))
-                    cartula->UpdatePaneTitle(note->pane);
-            }
+    ui::DockingPane* pane = note->pane;
+    switch (m.wParam) {
+    case ui::panenotify::ShowWindow:
+        if (pane->hasValidWindow())
+            return 1;
+        if (ui::Window* w = GetPaneWindow(pane->id())) {
+            pane->attach(w);
+            if (auto* cartula = dynamic_cast<CCartulaFrame*>(w))
+                cartula->UpdatePaneTitle(pane);
+        } else if (CClipartView* tool = FindToolWindowById(pane->id())) {
+            tool->CreateContent(pane);
+            pane->attach(tool);
+        }
         return 1;
-    }
-    if (m.wParam == ui::panenotify::Action) {
-        if (note->pane->id() == PaneProperties && note->action == ui::paneaction::Docked) {
-            note->pane->setMinTrackSize({0, 0});
-            note->pane->setMaxTrackSize({32000, 32000});
+    case ui::panenotify::RightClick:
+    case ui::panenotify::ContextMenu:
+        ShowPaneContextMenu(pane, note->point);
+        return 1;
+    case ui::panenotify::Action:
+        if (pane->id() == PaneProperties && note->action == ui::paneaction::Docked) {
+            pane->setMinTrackSize({0, 0});
+            pane->setMaxTrackSize({32000, 32000});
             return 1;
         }
-        return note->action == ui::paneaction::Floated && note->pane->id() == PaneProperties ? 1 : 0;
+        if (note->action == ui::paneaction::Closed && DestroyToolWindowPane(pane))
+            return 1;
+        return note->action == ui::paneaction::Floated && pane->id() == PaneProperties ? 1 : 0;
+    default:
+        return 0;
     }
-    return 0;
+}
+
+bool CFrameToolsEngine::DestroyToolWindowPane(ui::DockingPane* pane) {
+    if (pane->id() < ToolWindowFirst || pane->id() > ToolWindowLast)
+        return false;
+    CClipartView* tool = FindToolWindowById(pane->id());
+    if (tool && !tool->CanDestroyWithPane())
+        return false;
+    if (tool)
+        tool->DestroyContent();
+    pane->attach(nullptr);
+    m_pFrame->GetDockingPaneManager().destroyPane(pane);
+    delete tool;
+    return true;
+}
+
+void CFrameToolsEngine::ShowPaneContextMenu(ui::DockingPane* pane, QPoint at) {
+    std::vector<platform::PopupMenuItem> items = {
+        {PaneMenuClose, ZRGetMessage(MsgPaneClose), true, false},
+        {PaneMenuDock, ZRGetMessage(MsgPaneDock), !pane->isAutoHidden(), false},
+        {PaneMenuAutoHide, ZRGetMessage(MsgPaneAutoHide), true, pane->isAutoHidden()},
+    };
+    ui::Window* window = GetPaneWindow(pane->id());
+    if (!window)
+        window = FindToolWindowById(pane->id());
+    auto* child = dynamic_cast<IZRDockingPaneChild*>(window);
+    if (child)
+        child->AddContextMenuItems(items);
+    const unsigned choice = platform::CurrentUserInteraction().PopupMenu(
+        {m_pFrame->widget(), at.x(), at.y(), false, std::move(items)});
+    CZRDockingPaneManager& panes = m_pFrame->GetDockingPaneManager();
+    switch (choice) {
+    case 0:
+        return;
+    case PaneMenuClose:
+        if (!DestroyToolWindowPane(pane))
+            panes.closePane(pane);
+        return;
+    case PaneMenuAutoHide:
+        panes.toggleAutoHide(pane);
+        return;
+    case PaneMenuDock:
+        if (!pane->isFloating())
+            panes.toggleDocking(pane);
+        return;
+    default:
+        if (child)
+            child->OnContextMenuCommand(choice);
+    }
 }

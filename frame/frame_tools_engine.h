@@ -7,6 +7,8 @@
 #include "library/embedded_help_frame.h"
 #include "platform/ui/command_target.h"
 
+#include <QPoint>
+
 #include <memory>
 #include <set>
 
@@ -41,6 +43,8 @@ public:
     void ActivatePane(unsigned command);
     void UpdatePaneCommand(ui::CommandUpdate& update) const;
     ui::LResult OnDockingPaneNotify(const ui::Message& m);
+    // The pane's context menu: close, dock or float, auto hide, and the window's own entries.
+    void ShowPaneContextMenu(ui::DockingPane* pane, QPoint at);
 
     // Routing (non-zero / true when handled).
     ui::LResult OnCommand(ui::WParam wParam, ui::LParam lParam);
@@ -71,6 +75,8 @@ public:
 
 private:
     bool CreatePanes();
+    // A library tool window's pane goes with its window, unless the window hosts an add-on's.
+    bool DestroyToolWindowPane(ui::DockingPane* pane);
     // The member window of a fixed pane, window made or not.
     ui::Window* PaneMember(unsigned paneId) const;
     void Mark(unsigned id, ui::CommandUpdate* update);

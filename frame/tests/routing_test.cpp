@@ -9,6 +9,7 @@
 #include "kernel_api/global_container.h"
 #include "kernel_api/zr_command_container.h"
 #include "library/cartula_frame.h"
+#include "library/clipart_view.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/message_loop.h"
@@ -540,4 +541,44 @@ TEST_F(FrameFixture, TheWindowsCommandRunsItsDialogThroughTheUserService) {
     platform::ScopedUserInteraction user(std::move(scripted));
     frame.send(ui::msg::Command, 61217);
     EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(FrameFixture, ThePaneMenuClosesDocksAndHidesAndLibraryWindowsGoWithTheirPane) {
+    auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
+    platform::ScriptedUserInteraction& user = *scripted;
+    platform::ScopedUserInteraction scope(std::move(scripted));
+    auto& panes = frame.GetDockingPaneManager();
+    const auto rightClick = [&](ui::DockingPane* pane, unsigned choice) {
+        user.QueuePopupChoice(choice);
+        frame.send(ui::msg::DockingPaneNotify, ui::panenotify::RightClick, 0,
+                   ui::PaneNotification{pane, 0, {}});
+    };
+    ui::DockingPane* drawingMenu = panes.findPane(1004);
+    rightClick(drawingMenu, 40748);
+    ASSERT_EQ(user.Popups().size(), 1u);
+    ASSERT_EQ(user.Popups()[0].items.size(), 3u);
+    EXPECT_EQ(user.Popups()[0].items[0].id, 40058u);
+    EXPECT_TRUE(drawingMenu->isAutoHidden());
+    rightClick(drawingMenu, 0);
+    EXPECT_FALSE(user.Popups()[1].items[1].enabled) << "no docking while auto-hidden";
+    EXPECT_TRUE(user.Popups()[1].items[2].checked);
+    rightClick(drawingMenu, 40058);
+    EXPECT_TRUE(drawingMenu->isClosed());
+
+    // Library windows: their content comes when the pane shows; closing takes window and pane.
+    auto* library = new CClipartView(QString("/drawings/"));
+    auto* addon = new CClipartView("addon.key", 1, "Add-on", nullptr, false);
+    library->setControlId(11000);
+    addon->setControlId(11001);
+    ui::DockingPane* libraryPane = panes.createPane(11000, {200, 200}, ui::DockDirection::Right);
+    ui::DockingPane* addonPane = panes.createPane(11001, {200, 200}, ui::DockDirection::Right);
+    panes.showPane(libraryPane, false);
+    EXPECT_TRUE(library->HasContent());
+    rightClick(addonPane, 40058);
+    EXPECT_EQ(panes.findPane(11001), addonPane) << "an add-on's window only closes";
+    EXPECT_TRUE(addonPane->isClosed());
+    rightClick(libraryPane, 40058);
+    EXPECT_EQ(panes.findPane(11000), nullptr);
+    EXPECT_EQ(CClipartView::Head(), addon);
+    delete addon;
 }

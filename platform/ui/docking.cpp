@@ -46,6 +46,10 @@ DockingPane::DockingPane(DockingPaneManager* manager, unsigned id)
     : manager_(manager), id_(id), dock_(new QDockWidget) {
     dock_->setObjectName(QStringLiteral("pane%1").arg(id));
     dock_->installEventFilter(new DockCloseFilter(this, [this] { manager_->onDockClosed(this); }));
+    dock_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(dock_, &QDockWidget::customContextMenuRequested, dock_, [this](const QPoint& at) {
+        manager_->notify(panenotify::RightClick, this, 0, dock_->mapToGlobal(at));
+    });
     QObject::connect(dock_, &QDockWidget::topLevelChanged, dock_, [this](bool floating) {
         manager_->notify(panenotify::Action, this, floating ? paneaction::Floated : paneaction::Docked);
     });
@@ -203,10 +207,10 @@ void DockingPaneManager::redrawPanes() {
         p->dock()->update();
 }
 
-LResult DockingPaneManager::notify(WParam code, DockingPane* pane, int action) {
+LResult DockingPaneManager::notify(WParam code, DockingPane* pane, int action, QPoint point) {
     if (!site_)
         return 0;
-    return site_->send(msg::DockingPaneNotify, code, 0, PaneNotification{pane, action, {}});
+    return site_->send(msg::DockingPaneNotify, code, 0, PaneNotification{pane, action, point});
 }
 
 } // namespace ui

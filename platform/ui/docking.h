@@ -128,7 +128,7 @@ protected:
 
 private:
     friend class DockingPane;
-    LResult notify(WParam code, DockingPane* pane, int action = 0);
+    LResult notify(WParam code, DockingPane* pane, int action = 0, QPoint point = {});
     void onDockClosed(DockingPane* pane);
 
     FrameWindow* site_ = nullptr;
