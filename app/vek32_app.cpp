@@ -25,6 +25,7 @@
 #include "library/prototype_override.h"
 #include "platform/core/registry.h"
 #include "platform/core/texts.h"
+#include "platform/ui/command_bars.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/registered_messages.h"
 #include "platform/ui/window.h"
@@ -42,6 +43,7 @@ constexpr char kHelpPathEntry[] = "Path";
 constexpr char kSetupHelpPath[] = "SetupHelpPath";
 constexpr qsizetype kMaxSetupHelpPath = 255;
 constexpr char kTraceVariable[] = "OSTREL_STRING_ID";
+constexpr qsizetype kMaxTraceValue = 255;
 constexpr char kCartulaEntry[] = "CARTULA";
 constexpr char kCartulaVersionEntry[] = "CARTULA_VERSION";
 // The PDM product versions before 12, in the order they are looked for.
@@ -95,12 +97,12 @@ bool CVek32App::InitInstance() {
     LoadTextBrowsers();
     StartAddOnApplications(true);
     MarkOptionsAddOn();
-    // The icon list fills from the command-state store's part of the program.
+    LoadIcons();
     SetHelpPath();
     // Qt widgets need no switch to host other controls.
     InitializeWorkspaceGroup();
     if (qEnvironmentVariableIsSet(kTraceVariable))
-        g_bTraceMessages = qEnvironmentVariable(kTraceVariable).left(kMaxSetupHelpPath) == "1";
+        g_bTraceMessages = qEnvironmentVariable(kTraceVariable).left(kMaxTraceValue) == "1";
 
     auto docTemplate = std::make_unique<CZRDocTemplate>(GetDocTemplateId());
     GetServerAppProxyTargets().appParts = m_proxyParts.get();
@@ -182,6 +184,10 @@ bool CVek32App::CreateMainFrame() {
     }
     ui::setMainWindow(m_pMainFrame.get());
     return true;
+}
+
+void CVek32App::LoadIcons() {
+    // The icon list is filled by the command-state store's part of the program, which comes later.
 }
 
 void CVek32App::SetHelpPath() {
@@ -325,6 +331,15 @@ void CVek32App::InitMacroPane() {
     InitializeMacroManagerInstance();
     if (MacroManagerExists())
         CreateMacroWindow(*m_pMainFrame);
+}
+
+CWSDocManager* CVek32App::GetWSDocManager() const {
+    return dynamic_cast<CWSDocManager*>(m_pDocManager.get());
+}
+
+const std::vector<ui::Accelerator>* CVek32App::GetMainFrameAccelTable() const {
+    ui::CommandBars* bars = m_pMainFrame ? m_pMainFrame->commandBars() : nullptr;
+    return bars ? &bars->shortcuts().accelerators() : nullptr;
 }
 
 ui::DocTemplate* CVek32App::GetDocTemplate() const {

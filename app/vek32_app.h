@@ -17,8 +17,10 @@
 class AppProxyParts;
 class CMainFrame;
 class CVek32Doc;
+class CWSDocManager;
 class InstanceChannel;
 namespace ui {
+struct Accelerator;
 class DocManager;
 class DocTemplate;
 class Document;
@@ -60,6 +62,10 @@ public:
     void InitMacroPane();
 
     ui::DocManager* GetDocManager() const { return m_pDocManager.get(); }
+    // The document manager as the kernel's, null when it is of another kind.
+    CWSDocManager* GetWSDocManager() const;
+    // The main frame's key-to-command table, null without a main frame.
+    const std::vector<ui::Accelerator>* GetMainFrameAccelTable() const;
     // The drawing template, null before there is one.
     ui::DocTemplate* GetDocTemplate() const;
     // A new drawing made from the prototype at `prototypePath`; null when none was made.
@@ -138,6 +144,7 @@ public:
 
 private:
     bool CreateMainFrame();
+    void LoadIcons();
     void SetHelpPath();
     void ListenForOtherInstances();
     void CarryOutPendingDDECommand();

@@ -4,6 +4,8 @@
 #include "app/instance_channel.h"
 #include "app/ostrel_app.h"
 #include "frame/main_frame.h"
+#include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/drawing/grb_file.h"
 #include "kernel_api/drawing/shipped_drawings.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/user_interaction.h"
@@ -117,6 +119,24 @@ TEST_F(FrameworkStartup, NewDrawingsAndImagesThroughTheCommands) {
     // A bitmap is no drawing: it opens as an image, never through the drawing reader.
     EXPECT_EQ(m_app.OpenDocumentFile(m_tmp.filePath("scan.BMP")), nullptr);
     EXPECT_EQ(Documents(), 2u);
+    EXPECT_TRUE(Asked().empty());
+}
+
+TEST_F(FrameworkStartup, SaveAndCloseCommandsWorkOnTheActiveDrawing) {
+    const QString path = m_tmp.filePath("part.grb");
+    ASSERT_TRUE(QFile::copy(Sample("Bracket.grb"), path));
+    ASSERT_TRUE(Start({path}));
+    auto* doc = dynamic_cast<CVek32Doc*>(m_app.GetDocManager()->GetDocuments().front());
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->GetDrawing().addElement(0, {}, DrawingCircle{{100, 100}, 5}), 0u);
+
+    m_app.MainFrame()->send(ui::msg::Command, cmd::ID_SAVE);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(*readGrbFile(path).content, doc->GetDrawing().content());
+
+    m_app.MainFrame()->send(ui::msg::Command, cmd::ID_CLOSE_DOCUMENT);
+    EXPECT_EQ(Documents(), 0u);
+    EXPECT_EQ(Tabs(), QStringList());
     EXPECT_TRUE(Asked().empty());
 }
 
