@@ -271,4 +271,21 @@ TEST_F(DocumentsTest, ClosingTheFrameOfAModifiedDrawingAsksFirst) {
     }
 }
 
+TEST_F(DocumentsTest, ClosingOneOfTwoFramesKeepsTheDocument) {
+    CVek32Doc* doc = Open(Sample("Plan.grb"));
+    ASSERT_NE(doc, nullptr);
+    ui::DocTemplate* docTemplate = doc->GetDocTemplate();
+    ASSERT_NE(docTemplate->CreateNewFrame(doc), nullptr);
+    ASSERT_EQ(Tabs(), 2);
+    EXPECT_EQ(doc->GetViews().size(), 2u);
+    doc->GetDrawing().addElement(0, {}, DrawingLine{{0, 0}, {5, 5}});
+
+    m_frame.activeChild()->send(ui::msg::Close);
+    QApplication::processEvents();
+    EXPECT_EQ(Tabs(), 1);
+    EXPECT_EQ(doc->GetViews().size(), 1u);
+    EXPECT_EQ(m_manager.GetDocuments(), std::vector<ui::Document*>{doc});
+    EXPECT_TRUE(User().Asked().empty()); // not the last frame: nothing to ask
+}
+
 } // namespace
