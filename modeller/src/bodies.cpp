@@ -66,6 +66,7 @@ std::optional<Entity> geometry_of(const TopoDS_Shape& sub_shape) {
 }
 
 void reshape_body(Session& s, PK_BODY_t body_tag, const TopoDS_Shape& shape) {
+    s.entities.drop_fins(body_tag);
     BodyData& body = std::get<BodyData>(s.entities.find(body_tag)->data);
     struct Place {
         PK_ENTITY_t tag;

@@ -64,6 +64,7 @@ void EntityTable::replace_shape(PK_BODY_t body_tag, const TopoDS_Shape& shape) {
         erase_one(member);
     body.members.clear();
     body.topol_tags.Clear();
+    body.fin_tags.clear();
     body.sub_shapes.clear();
     body.shape = shape;
 }
@@ -94,6 +95,31 @@ PK_ENTITY_t EntityTable::topol_tag(PK_BODY_t body_tag, const TopoDS_Shape& sub_s
     body.topol_tags.Bind(sub_shape, tag);
     body.members.push_back(tag);
     return tag;
+}
+
+PK_FIN_t EntityTable::fin_tag(PK_BODY_t body_tag, PK_LOOP_t loop, const TopoDS_Shape& oriented_edge) {
+    const PK_EDGE_t edge = topol_tag(body_tag, oriented_edge);
+    BodyData& body = std::get<BodyData>(find(body_tag)->data);
+    const auto key = std::make_tuple(loop, edge, static_cast<int>(oriented_edge.Orientation()));
+    if (auto known = body.fin_tags.find(key); known != body.fin_tags.end())
+        return known->second;
+    Entity fin;
+    fin.cls = PK_CLASS_fin;
+    fin.body = body_tag;
+    fin.data = TopolData{oriented_edge, PK_ENTITY_null, loop};
+    const PK_FIN_t tag = add(std::move(fin));
+    body.fin_tags.emplace(key, tag);
+    body.members.push_back(tag);
+    return tag;
+}
+
+void EntityTable::drop_fins(PK_BODY_t body_tag) {
+    BodyData& body = std::get<BodyData>(find(body_tag)->data);
+    for (const auto& [key, fin] : body.fin_tags) {
+        erase_one(fin);
+        std::erase(body.members, fin);
+    }
+    body.fin_tags.clear();
 }
 
 PK_ENTITY_t EntityTable::attached_geom_tag(PK_ENTITY_t topol_tag, Entity geometry) {

@@ -17,6 +17,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -53,6 +54,8 @@ struct BodyData {
     // Tags of the sub-shapes that have been asked for, and of geometry taken from them.
     NCollection_DataMap<TopoDS_Shape, PK_ENTITY_t, TopTools_ShapeMapHasher> topol_tags;
     std::vector<PK_ENTITY_t> members;
+    // Fins by loop, edge and the edge's orientation in the loop.
+    std::map<std::tuple<PK_LOOP_t, PK_EDGE_t, int>, PK_FIN_t> fin_tags;
     // Sub-shapes of each kind in their fixed order; built when first asked.
     std::map<TopAbs_ShapeEnum, TopTools_IndexedMapOfShape> sub_shapes;
 
@@ -60,8 +63,9 @@ struct BodyData {
 };
 
 struct TopolData {
-    TopoDS_Shape shape;
+    TopoDS_Shape shape;              // a fin's: its edge, oriented as the loop uses it
     PK_GEOM_t geom = PK_ENTITY_null; // its surface, curve or point once asked
+    PK_LOOP_t loop = PK_ENTITY_null; // a fin's loop
 };
 
 struct AttdefData {
@@ -108,6 +112,10 @@ public:
 
     // The tag of a body's sub-shape, made when first asked.
     PK_ENTITY_t topol_tag(PK_BODY_t body, const TopoDS_Shape& sub_shape);
+    // The tag of the fin of a loop that uses the (oriented) edge, made when first asked.
+    PK_FIN_t fin_tag(PK_BODY_t body, PK_LOOP_t loop, const TopoDS_Shape& oriented_edge);
+    // Forgets a body's fins, which a new shape of the body no longer has.
+    void drop_fins(PK_BODY_t body);
     // Adds the geometry of a body's face, edge or vertex, which it keeps from then on.
     PK_ENTITY_t attached_geom_tag(PK_ENTITY_t topol, Entity geometry);
 

@@ -82,5 +82,22 @@ PK_ERROR_code_t PK_EDGE_ask_vertices(PK_EDGE_t edge, PK_VERTEX_t vertices[2]);
 PK_ERROR_code_t PK_EDGE_ask_oriented_curve(PK_EDGE_t edge, PK_CURVE_t* curve, PK_LOGICAL_t* orientation);
 // The edges round a face, in the body's order.
 PK_ERROR_code_t PK_FACE_ask_edges(PK_FACE_t face, int* n_edges, PK_EDGE_t** edges);
+// Loops: the boundaries of a face, its outer one first. Fins: the uses of edges by a loop, in the loop's
+// order; a fin is positive when it runs the way its edge does. Fins are found anew after a body is
+// moved or reversed.
+typedef int PK_LOOP_type_t;
+inline constexpr PK_LOOP_type_t PK_LOOP_type_outer_c = 5412;
+inline constexpr PK_LOOP_type_t PK_LOOP_type_inner_c = 5413;
+
+PK_ERROR_code_t PK_FACE_ask_loops(PK_FACE_t face, int* n_loops, PK_LOOP_t** loops);
+PK_ERROR_code_t PK_LOOP_ask_type(PK_LOOP_t loop, PK_LOOP_type_t* type);
+PK_ERROR_code_t PK_LOOP_ask_face(PK_LOOP_t loop, PK_FACE_t* face);
+PK_ERROR_code_t PK_LOOP_ask_fins(PK_LOOP_t loop, int* n_fins, PK_FIN_t** fins);
+PK_ERROR_code_t PK_FIN_ask_edge(PK_FIN_t fin, PK_EDGE_t* edge);
+PK_ERROR_code_t PK_FIN_ask_loop(PK_FIN_t fin, PK_LOOP_t* loop);
+PK_ERROR_code_t PK_FIN_is_positive(PK_FIN_t fin, PK_LOGICAL_t* is_positive);
+// The edge's first fin in the body's order of faces; none for an edge of a wire.
+PK_ERROR_code_t PK_EDGE_ask_first_fin(PK_EDGE_t edge, PK_FIN_t* fin);
+
 // A new sheet body of copies of faces of one body, joined where they share edges, with their attributes.
 PK_ERROR_code_t PK_FACE_make_sheet_body(int n_faces, const PK_FACE_t* faces, PK_BODY_t* body);

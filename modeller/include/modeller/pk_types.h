@@ -9,6 +9,7 @@ typedef PK_ENTITY_t PK_REGION_t;
 typedef PK_ENTITY_t PK_SHELL_t;
 typedef PK_ENTITY_t PK_FACE_t;
 typedef PK_ENTITY_t PK_LOOP_t;
+typedef PK_ENTITY_t PK_FIN_t;
 typedef PK_ENTITY_t PK_EDGE_t;
 typedef PK_ENTITY_t PK_VERTEX_t;
 typedef PK_ENTITY_t PK_TOPOL_t;
@@ -71,6 +72,7 @@ inline constexpr PK_CLASS_t PK_CLASS_loop = 5003;
 inline constexpr PK_CLASS_t PK_CLASS_face = 5004;
 inline constexpr PK_CLASS_t PK_CLASS_shell = 5005;
 inline constexpr PK_CLASS_t PK_CLASS_region = 5006;
+inline constexpr PK_CLASS_t PK_CLASS_fin = 5007;
 inline constexpr PK_CLASS_t PK_CLASS_body = 5011;
 
 // Body types, as PK_BODY_ask_type answers them.

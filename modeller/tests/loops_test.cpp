@@ -1,0 +1,101 @@
+#include "session_fixture.h"
+
+#include <map>
+#include <numbers>
+
+namespace {
+
+using test_bodies::check;
+using test_bodies::take;
+
+template <class Ask> std::vector<PK_ENTITY_t> all(PK_ENTITY_t of, Ask ask) {
+    int n = 0;
+    PK_ENTITY_t* tags = nullptr;
+    check(ask(of, &n, &tags));
+    return take(n, tags);
+}
+
+// For every edge its fins, as (fin, positive) pairs, over all loops of all faces.
+std::map<PK_EDGE_t, std::vector<std::pair<PK_FIN_t, bool>>> fins_by_edge(PK_BODY_t body) {
+    std::map<PK_EDGE_t, std::vector<std::pair<PK_FIN_t, bool>>> found;
+    for (PK_FACE_t face : all(body, PK_BODY_ask_faces)) {
+        for (PK_LOOP_t loop : all(face, PK_FACE_ask_loops)) {
+            PK_FACE_t owner = PK_ENTITY_null;
+            check(PK_LOOP_ask_face(loop, &owner));
+            EXPECT_EQ(owner, face);
+            for (PK_FIN_t fin : all(loop, PK_LOOP_ask_fins)) {
+                PK_EDGE_t edge = PK_ENTITY_null;
+                PK_LOOP_t back = PK_ENTITY_null;
+                PK_LOGICAL_t positive = PK_LOGICAL_false;
+                check(PK_FIN_ask_edge(fin, &edge));
+                check(PK_FIN_ask_loop(fin, &back));
+                check(PK_FIN_is_positive(fin, &positive));
+                EXPECT_EQ(back, loop);
+                found[edge].push_back({fin, positive == PK_LOGICAL_true});
+            }
+        }
+    }
+    return found;
+}
+
+using ModellerLoops = ModellerTest;
+
+TEST_F(ModellerLoops, EveryEdgeOfASolidIsUsedOnceEachWay) {
+    const PK_BODY_t block = test_bodies::block(1, 2, 3, {{0, 0, 0}});
+    for (PK_FACE_t face : all(block, PK_BODY_ask_faces)) {
+        const auto loops = all(face, PK_FACE_ask_loops);
+        ASSERT_EQ(loops.size(), 1u);
+        PK_LOOP_type_t type = 0;
+        check(PK_LOOP_ask_type(loops[0], &type));
+        EXPECT_EQ(type, PK_LOOP_type_outer_c);
+        EXPECT_EQ(all(loops[0], PK_LOOP_ask_fins).size(), 4u);
+    }
+    const auto fins = fins_by_edge(block);
+    EXPECT_EQ(fins.size(), 12u);
+    for (const auto& [edge, uses] : fins) {
+        ASSERT_EQ(uses.size(), 2u);
+        EXPECT_NE(uses[0].second, uses[1].second) << edge;
+        PK_FIN_t first = PK_ENTITY_null;
+        check(PK_EDGE_ask_first_fin(edge, &first));
+        EXPECT_TRUE(first == uses[0].first || first == uses[1].first);
+    }
+}
+
+TEST_F(ModellerLoops, ASeamIsUsedTwiceByTheSameLoop) {
+    const PK_CYL_sf_t sf{{{{0, 0, 0}}, {{0, 0, 1}}, {{1, 0, 0}}}, 1.0};
+    PK_SURF_t cyl = PK_ENTITY_null;
+    check(PK_CYL_create(&sf, &cyl));
+    PK_BODY_t tube = PK_ENTITY_null;
+    check(PK_SURF_make_sheet_body(cyl, {{0, 0, 2 * std::numbers::pi, 1}}, &tube));
+    const auto fins = fins_by_edge(tube);
+    EXPECT_EQ(fins.size(), 3u); // two circles and the seam
+    int seams = 0;
+    for (const auto& [edge, uses] : fins) {
+        if (uses.size() == 2) {
+            ++seams;
+            EXPECT_NE(uses[0].second, uses[1].second);
+        }
+    }
+    EXPECT_EQ(seams, 1);
+}
+
+TEST_F(ModellerLoops, WireEdgesHaveNoFinsAndMovedBodiesNewOnes) {
+    const auto wire_edges = all(test_bodies::wire(), PK_BODY_ask_edges);
+    PK_FIN_t fin = 1;
+    check(PK_EDGE_ask_first_fin(wire_edges[0], &fin));
+    EXPECT_EQ(fin, PK_ENTITY_null);
+
+    const PK_BODY_t block = test_bodies::block(1, 1, 1, {{0, 0, 0}});
+    const PK_EDGE_t edge = all(block, PK_BODY_ask_edges)[0];
+    check(PK_EDGE_ask_first_fin(edge, &fin));
+    PK_TRANSF_t move = PK_ENTITY_null;
+    check(PK_TRANSF_create_translation({{1, 0, 0}}, &move));
+    check(PK_BODY_transform(block, move, 1e-8));
+    PK_EDGE_t of = PK_ENTITY_null;
+    EXPECT_EQ(PK_FIN_ask_edge(fin, &of), PK_ERROR_not_an_entity);
+    check(PK_EDGE_ask_first_fin(edge, &fin));
+    check(PK_FIN_ask_edge(fin, &of));
+    EXPECT_EQ(of, edge);
+}
+
+} // namespace
