@@ -6,7 +6,9 @@
 #include "kernel_api/documents/zr_view.h"
 #include "kernel_api/drawing/grb_file.h"
 #include "kernel_api/drawing/shipped_drawings.h"
+#include "kernel_api/global_container.h"
 #include "kernel_api/messages.h"
+#include "kernel_api/ostrel_server_app_proxy.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/user_interaction.h"
 #include "platform/core/win_app.h"
@@ -67,6 +69,15 @@ bool CVek32Doc::OnSaveDocument(const QString& path) {
     if (!status.ok())
         ShowFailure(status.message);
     return status.ok();
+}
+
+void CVek32Doc::OnCloseDocument() {
+    if (OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application()) {
+        proxy->OnDocumentClosed(this);
+        if (proxy->GetActiveDocument() == this)
+            proxy->SetActiveDocument(nullptr);
+    }
+    ui::Document::OnCloseDocument();
 }
 
 GrbStatus CVek32Doc::WriteDrawing(const QString& path, const std::function<bool()>& beforeCommit) {

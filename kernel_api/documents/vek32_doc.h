@@ -45,6 +45,8 @@ public:
     // failed save leaves the file as it was, each with a message to the user.
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
+    // The program hears of the closing drawing first; when it was the active one, none is.
+    void OnCloseDocument() override;
     void SetPathName(const QString& path) override;
 
     bool IsModified() const override { return m_drawing.isModified(); }

@@ -83,6 +83,7 @@ bool CZRTabView::CreateView(ui::DocChildFrame* frame) {
 void CZRTabView::OnInitialUpdate() {
     m_page = 0;
     RebuildTabs();
+    ReportActivation();
 }
 
 void CZRTabView::OnUpdate() {

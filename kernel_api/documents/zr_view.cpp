@@ -2,7 +2,13 @@
 
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
+#include "kernel_api/global_container.h"
 #include "kernel_api/kernel_ui_calls.h"
+#include "kernel_api/ostrel_server_app_proxy.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
 
 CZRView::CZRView(CVek32Doc* document, bool drawing) : ui::DocView(document), m_drawing(drawing) {
     if (document)
@@ -37,4 +43,21 @@ void CZRView::TestTerminateCommand(bool, bool) {
         return;
     m_command = nullptr;
     ResetTerminateCommand();
+}
+
+void CZRView::ReportActivation() {
+    QWidget* w = widget();
+    while (w && !qobject_cast<QMdiSubWindow*>(w))
+        w = w->parentWidget();
+    auto* frame = qobject_cast<QMdiSubWindow*>(w);
+    if (!frame)
+        return;
+    const auto report = [this] {
+        if (OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application())
+            proxy->SetActiveDocument(GetDocument());
+    };
+    QObject::connect(frame, &QMdiSubWindow::aboutToActivate, frame, report);
+    // The client may have made it the active frame as it took it in.
+    if (frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame)
+        report();
 }

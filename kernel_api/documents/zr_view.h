@@ -36,6 +36,11 @@ public:
 
     bool OnWndMsg(const ui::Message& m, ui::LResult& result) override;
 
+protected:
+    // Once the view stands in its child frame: whenever that frame becomes the active one, the
+    // kernel reports the view's document active to the program.
+    void ReportActivation();
+
 private:
     bool m_drawing;
     ZRCmdMsg* m_command = nullptr;
