@@ -8,7 +8,7 @@
 
 bool IsNumericEx(const QString& text) {
     static const QRegularExpression number(
-        QStringLiteral("^\\s*[-+]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][-+]?\\d+)?\\s*$"));
+        QStringLiteral("^\\s*([-+]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][-+]?\\d+)?)?\\s*$"));
     return number.match(text).hasMatch();
 }
 

@@ -3,7 +3,8 @@
 
 #include <QString>
 
-// A number as typed: optional sign, digits with one '.' or ',', optional exponent.
+// A number as typed: optional sign, digits with one '.' or ',', optional exponent. An empty text
+// counts as a number (it stands for the field's empty or default value).
 bool IsNumericEx(const QString& text);
 // The number in a text, ',' read as '.'; 0 when there is none.
 double ParseNumber(const QString& text);

@@ -1,0 +1,64 @@
+// A full rebuild of the system panel for its largest built-in set, as a running command asks for
+// it, and for a kernel list of thirty controls.
+#include "panels/sys_panel_set_table.h"
+#include "panels/sys_panel_toolbar.h"
+#include "platform/ui/frame_window.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+struct PanelWindow {
+    PanelWindow() {
+        frame.createFrame(QStringLiteral("Bench"));
+        panel = CreateSysPanelToolbar(*frame.initCommandBars(nullptr), QStringLiteral("System panel"));
+        ui::setMainWindow(&frame);
+    }
+    ~PanelWindow() { ui::setMainWindow(nullptr); }
+    ui::MdiFrameWindow frame;
+    CSysPanelToolbar* panel = nullptr;
+};
+
+int LargestSet() {
+    const auto largest =
+        std::max_element(SysPanelSetTable.begin(), SysPanelSetTable.end(), [](auto& a, auto& b) {
+            return SysPanelSetIds(a).size() < SysPanelSetIds(b).size();
+        });
+    return largest->set;
+}
+
+void BM_RebuildLargestSet(benchmark::State& state) {
+    PanelWindow window;
+    const int set = LargestSet();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(window.panel->ShowSet(set, true));
+    state.SetLabel("set " + std::to_string(set));
+}
+BENCHMARK(BM_RebuildLargestSet);
+
+void BM_RebuildKernelList(benchmark::State& state) {
+    PanelWindow window;
+    std::vector<SysPanelControlDef> list;
+    for (int id : {911, 904, 903, 905, 906, 907, 909, 908, 915, 914, 956, 958, 961, 963, 960, 917, 918, 980})
+        list.push_back({id, 0, 0});
+    for (int id = 964; list.size() < kMaxSysPanelControls; ++id)
+        list.push_back({id, 4132, 6556});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(window.panel->SetControls(list));
+}
+BENCHMARK(BM_RebuildKernelList);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
