@@ -1,6 +1,7 @@
 // The idle pass, cancelling commands and switching the active document.
 #include "app/vek32_app.h"
 #include "frame/main_frame.h"
+#include "kernel_api/documents/dock_form_view.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
@@ -284,4 +285,44 @@ TEST_F(IdleFixture, SwitchingTheActiveDocument) {
 
 TEST_F(IdleFixture, BlockingPaintWithoutDrawingsGivesFalse) {
     EXPECT_FALSE(app.BlockPaintAllDocuments(true));
+}
+
+namespace {
+
+class FormHead : public ExpandedTop {
+public:
+    void EnableButton(int index, bool enable) override { buttons.push_back({index, enable}); }
+    std::vector<std::pair<int, bool>> buttons;
+};
+
+class PropertyProbe : public PanelProbe {
+public:
+    using PanelProbe::PanelProbe;
+    ui::Window* GetTopPropertyHeaderWnd() override { return head; }
+    ui::Window* head = nullptr;
+};
+
+// A 3D module whose OK command is off and the other two on.
+class FormStates : public ZR3DGateway {
+public:
+    bool UpdateCommand(unsigned id, bool& handled, bool& enabled) override {
+        handled = true;
+        enabled = id != 2493;
+        return enabled;
+    }
+};
+
+} // namespace
+
+TEST_F(IdleFixture, ThePropertyFormsButtonsFollowTheThreeDModule) {
+    PropertyProbe probe{app};
+    FormHead head;
+    probe.head = &head;
+    GlobalContainer::Instance().RegisterAppProxy(&probe);
+    frame.UpdatePropertyFormButtons();
+    EXPECT_TRUE(head.buttons.empty()); // without a 3D module nothing changes
+    FormStates states;
+    Set3DGateway(&states);
+    app.OnIdle(0);
+    EXPECT_EQ(head.buttons, (std::vector<std::pair<int, bool>>{{0, false}, {2, true}, {5, true}}));
 }

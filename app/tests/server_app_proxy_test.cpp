@@ -6,8 +6,10 @@
 #include "app/settings.h"
 #include "app/vek32_app.h"
 #include "frame/main_frame.h"
+#include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/global_container.h"
+#include "kernel_api/kernel_ui_calls.h"
 #include "library/clipart_view.h"
 #include "platform/core/program_folder.h"
 #include "platform/ui/window.h"
@@ -904,4 +906,18 @@ TEST_F(ProxyFixture, LibraryGoingAwayTurnsEveryToolWindowToItsFolder) {
     EXPECT_EQ(second.Library(), &other);
     EXPECT_EQ(third.Library(), nullptr);
     EXPECT_EQ(first.FolderPath(), third.FolderPath());
+}
+
+TEST_F(ProxyFixture, DocumentOperationsReachTheApplication) {
+    CVek32Doc doc;
+    proxy.SetActiveDocument(&doc);
+    EXPECT_EQ(proxy.GetActiveDocument(), &doc);
+    EXPECT_EQ(app.GetActiveDocument(), &doc);
+    out_prompt("Pick a point");
+    proxy.CancelAllCommands();
+    EXPECT_EQ(CurrentPrompt(), QString());
+    EXPECT_FALSE(proxy.BlockPaintAllDocuments(true));
+    proxy.SetActiveDocument(nullptr);
+    EXPECT_EQ(proxy.GetActiveDocument(), nullptr);
+    EXPECT_TRUE(log.empty());
 }
