@@ -5,8 +5,10 @@
 #include <modeller/pk_topol.h>
 
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -41,6 +43,43 @@ PK_ERROR_code_t PK_EDGE_ask_oriented_curve(PK_EDGE_t edge, PK_CURVE_t* curve, PK
     if (error == PK_ERROR_no_errors)
         *orientation = PK_LOGICAL_true; // edges run the way their curves do
     return error;
+}
+
+PK_ERROR_code_t PK_FACE_ask_oriented_surf(PK_FACE_t face, PK_SURF_t* surf, PK_LOGICAL_t* orientation) {
+    if (!orientation)
+        return PK_ERROR_bad_value;
+    const PK_ERROR_code_t error = PK_FACE_ask_surf(face, surf);
+    if (error != PK_ERROR_no_errors)
+        return error;
+    return pk::run("PK_FACE_ask_oriented_surf", [&](Session& s) {
+        // The face as its body holds it: a reversed face looks against its surface's normal.
+        const auto& topol = std::get<pk::TopolData>(s.entities.find(face)->data);
+        const auto& body = std::get<pk::BodyData>(s.entities.find(s.entities.find(face)->body)->data);
+        TopoDS_Shape held = topol.shape;
+        for (TopExp_Explorer faces(body.shape, TopAbs_FACE); faces.More(); faces.Next()) {
+            if (faces.Current().IsSame(topol.shape)) {
+                held = faces.Current();
+                break;
+            }
+        }
+        *orientation = held.Orientation() == TopAbs_REVERSED ? PK_LOGICAL_false : PK_LOGICAL_true;
+        return PK_ERROR_no_errors;
+    });
+}
+
+PK_ERROR_code_t PK_FACE_find_uvbox(PK_FACE_t face, PK_UVBOX_t* uvbox) {
+    return pk::run("PK_FACE_find_uvbox", [&](Session& s) {
+        if (!uvbox)
+            return PK_ERROR_bad_value;
+        pk::Entity* entity = nullptr;
+        pk::TopolData* topol = nullptr;
+        if (PK_ERROR_code_t error = pk::get_topol(s, face, PK_CLASS_face, entity, topol))
+            return error;
+        double u0, u1, v0, v1;
+        BRepTools::UVBounds(TopoDS::Face(topol->shape), u0, u1, v0, v1);
+        *uvbox = {{u0, v0, u1, v1}};
+        return PK_ERROR_no_errors;
+    });
 }
 
 PK_ERROR_code_t PK_FACE_ask_edges(PK_FACE_t face, int* n_edges, PK_EDGE_t** edges) {

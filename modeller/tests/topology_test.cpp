@@ -202,3 +202,40 @@ TEST_F(ModellerTopologyAsk, ReversedCurvesRunBackOverTheSameInterval) {
 }
 
 } // namespace
+
+namespace {
+
+using test_bodies::check;
+
+TEST_F(ModellerTopologyAsk, FacesLookOutOfTheirSolidAndTurnWithTheirSheet) {
+    const PK_BODY_t block = test_bodies::block(2, 2, 2, {{-1, -1, -1}}); // centred on the origin
+    for (PK_FACE_t face : faces_of(block)) {
+        PK_SURF_t surf = PK_ENTITY_null;
+        PK_LOGICAL_t along = PK_LOGICAL_false;
+        check(PK_FACE_ask_oriented_surf(face, &surf, &along));
+        PK_UVBOX_t box;
+        check(PK_FACE_find_uvbox(face, &box));
+        PK_VECTOR_t p, normal;
+        check(PK_SURF_eval_with_normal(
+            surf, {{(box.param[0] + box.param[2]) / 2, (box.param[1] + box.param[3]) / 2}}, 0, 0, &p,
+            &normal));
+        const double outwards =
+            p.coord[0] * normal.coord[0] + p.coord[1] * normal.coord[1] + p.coord[2] * normal.coord[2];
+        EXPECT_NEAR(std::abs(outwards), 1.0, 1e-12); // the middle of the face, one unit from the centre
+        EXPECT_EQ(outwards > 0, along == PK_LOGICAL_true) << face;
+    }
+
+    const PK_BODY_t sheet = test_bodies::sheet(0.4, 0);
+    const PK_FACE_t face = faces_of(sheet)[0];
+    PK_UVBOX_t box;
+    check(PK_FACE_find_uvbox(face, &box));
+    EXPECT_EQ(std::vector<double>(box.param, box.param + 4), (std::vector<double>{0, 0, 0.4, 0.4}));
+    PK_SURF_t surf = PK_ENTITY_null;
+    PK_LOGICAL_t before = PK_LOGICAL_false, after = PK_LOGICAL_false;
+    check(PK_FACE_ask_oriented_surf(face, &surf, &before));
+    check(PK_BODY_reverse_orientation(sheet));
+    check(PK_FACE_ask_oriented_surf(face, &surf, &after));
+    EXPECT_NE(before, after);
+}
+
+} // namespace
