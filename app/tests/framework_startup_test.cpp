@@ -5,6 +5,7 @@
 #include "app/ostrel_app.h"
 #include "frame/main_frame.h"
 #include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/drawing/grb_file.h"
 #include "kernel_api/drawing/shipped_drawings.h"
 #include "platform/core/program_folder.h"
@@ -138,6 +139,22 @@ TEST_F(FrameworkStartup, SaveAndCloseCommandsWorkOnTheActiveDrawing) {
     EXPECT_EQ(Documents(), 0u);
     EXPECT_EQ(Tabs(), QStringList());
     EXPECT_TRUE(Asked().empty());
+}
+
+TEST_F(FrameworkStartup, PrototypesAndShellCommandsOpenThroughTheApplication) {
+    ASSERT_TRUE(Start({}));
+    NewDocumentPrototypeOverride() = Sample("Flange.grb");
+    CVek32Doc* fromPrototype = m_app.NewDocumentFromPrototype(Sample("Plan.grb"));
+    ASSERT_NE(fromPrototype, nullptr);
+    EXPECT_EQ(fromPrototype->GetDrawing().content(), *readGrbFile(Sample("Plan.grb")).content);
+    EXPECT_EQ(NewDocumentPrototypeOverride(), Sample("Flange.grb")); // put back
+    NewDocumentPrototypeOverride().clear();
+
+    // The print verbs show the drawing; anything else does nothing.
+    EXPECT_TRUE(m_app.OnDDECommand(MakeDdeCommand(DdeVerb::Print, Sample("Bracket.grb"))));
+    EXPECT_FALSE(m_app.OnDDECommand("[close()]"));
+    EXPECT_FALSE(m_app.OnDDECommand(R"([open("/no/closing)"));
+    EXPECT_EQ(Tabs(), QStringList({"Drawing1", "Bracket.grb"}));
 }
 
 } // namespace
