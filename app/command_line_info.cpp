@@ -1,5 +1,7 @@
 #include "app/command_line_info.h"
 
+#include <QFileInfo>
+
 QStringList g_startupWorkspaceFiles;
 
 void ZRCommandLineInfo::ParseParam(const QString& param, bool isFlag, bool isLast) {
@@ -10,4 +12,13 @@ void ZRCommandLineInfo::ParseParam(const QString& param, bool isFlag, bool isLas
         return;
     }
     CommandLineInfo::ParseParam(param, isFlag, isLast);
+}
+
+bool ZRCommandLineInfo::IsSwitch(const QString& argument) const {
+    return IsProgramSwitch(*this, argument);
+}
+
+bool IsProgramSwitch(const platform::CommandLineInfo& info, const QString& argument) {
+    return info.CommandLineInfo::IsSwitch(argument) ||
+           (argument.startsWith(QLatin1String("/L")) && !QFileInfo::exists(argument));
 }

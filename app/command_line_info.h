@@ -12,4 +12,14 @@ extern QStringList g_startupWorkspaceFiles;
 class ZRCommandLineInfo : public platform::CommandLineInfo {
 public:
     void ParseParam(const QString& param, bool isFlag, bool isLast) override;
+    bool IsSwitch(const QString& argument) const override;
+};
+
+// The program's switches: the framework's, and "/L", which carries a path, slashes and all.
+bool IsProgramSwitch(const platform::CommandLineInfo& info, const QString& argument);
+
+// The framework's own reading of the command line (nothing queued), with the program's switches.
+class FrameworkCommandLineInfo : public platform::CommandLineInfo {
+public:
+    bool IsSwitch(const QString& argument) const override { return IsProgramSwitch(*this, argument); }
 };

@@ -2,6 +2,7 @@
 
 #include "app/app_command_ids.h"
 #include "app/app_proxy_parts.h"
+#include "app/command_line_info.h"
 #include "app/dde_command.h"
 #include "app/edition.h"
 #include "app/instance_channel.h"
@@ -89,7 +90,7 @@ bool CVek32App::InitInstance() {
         return false;
     if (!RegisterWindowMessages())
         return false;
-    platform::CommandLineInfo commandLine;
+    FrameworkCommandLineInfo commandLine;
     ParseCommandLine(commandLine);
     m_started = 0;
 

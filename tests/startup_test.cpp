@@ -230,8 +230,7 @@ TEST(OpenDrawing, FilesThatAreNoWholeDrawingEndTheStartWithAClearMessage) {
                 file.setPermissions(QFileDevice::WriteOwner);
             }
         }
-        // Named relative to the working folder: an absolute path that does not exist reads as a switch.
-        const ProgramRun run = folder.Start({c.name}, folder.Path(""));
+        const ProgramRun run = folder.Start({path});
         EXPECT_EQ(run.status, 1) << c.name;
         ASSERT_EQ(run.boxes.size(), 1) << c.name;
         EXPECT_TRUE(run.boxes[0].contains("Cannot open the drawing")) << run.boxes[0].toStdString();

@@ -19,6 +19,7 @@ TEST(ZRCommandLineInfo, SwitchLQueuesWorkspaceFiles) {
         // A drawing named before the switch is still opened.
         {{"a.grb", "/Lws.kws"}, {"ws.kws"}, platform::CommandLineInfo::FileOpen},
         {{"/Lws.kws", "a.grb"}, {"ws.kws"}, platform::CommandLineInfo::FileOpen},
+        {{"/home/u/missing.grb"}, {}, platform::CommandLineInfo::FileOpen},
     };
     for (const auto& c : cases) {
         g_startupWorkspaceFiles.clear();
@@ -28,6 +29,15 @@ TEST(ZRCommandLineInfo, SwitchLQueuesWorkspaceFiles) {
         EXPECT_EQ(g_startupWorkspaceFiles, c.queued) << label;
         EXPECT_EQ(info.shellCommand, c.command) << label;
     }
+}
+
+TEST(FrameworkCommandLineInfo, TakesTheWorkspaceSwitchForASwitchAndQueuesNothing) {
+    g_startupWorkspaceFiles.clear();
+    FrameworkCommandLineInfo info;
+    platform::ParseCommandLine({"/L/home/u/ws.kws"}, info);
+    EXPECT_EQ(info.shellCommand, platform::CommandLineInfo::FileNew);
+    EXPECT_TRUE(info.fileName.isEmpty());
+    EXPECT_TRUE(g_startupWorkspaceFiles.isEmpty());
 }
 
 } // namespace

@@ -57,13 +57,18 @@ void CommandLineInfo::ParseLast(bool isLast) {
         shellCommand = FileOpen;
 }
 
+bool CommandLineInfo::IsSwitch(const QString& argument) const {
+    if (argument.startsWith('-'))
+        return true;
+    // On this system a leading slash also starts an absolute path, also of a file that is not
+    // there yet (which then gets its message instead of being taken for a switch).
+    return argument.startsWith('/') && argument.indexOf('/', 1) < 0 && !QFileInfo::exists(argument);
+}
+
 void ParseCommandLine(const QStringList& arguments, CommandLineInfo& info) {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        // On this system a leading slash also starts an absolute path: one that names an existing
-        // file or folder is a path, not a switch.
-        const bool isFlag =
-            argument.startsWith('-') || (argument.startsWith('/') && !QFileInfo::exists(argument));
+        const bool isFlag = info.IsSwitch(argument);
         info.ParseParam(isFlag ? argument.mid(1) : argument, isFlag, i + 1 == arguments.size());
     }
 }

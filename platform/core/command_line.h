@@ -8,8 +8,8 @@ namespace platform {
 // What the framework's standard switches ask of the program. Switches begin with '/' or '-':
 // /p file (print), /pt file printer driver port (print to), /dde, /Embedding, /Automation,
 // /Register or /Regserver, /Unregister or /Unregserver; a first plain argument names a file to
-// open. Unknown switches are ignored. An argument that begins with '/' and names an existing file
-// or folder is a plain argument.
+// open. Unknown switches are ignored. An argument that begins with '/' is a path, not a switch,
+// when it names an existing file or folder or has a further '/' (switch names have none).
 class CommandLineInfo {
 public:
     enum ShellCommand {
@@ -27,6 +27,8 @@ public:
 
     // One argument, without its switch prefix when `isFlag`.
     virtual void ParseParam(const QString& param, bool isFlag, bool isLast);
+    // Whether the argument, as given, is a switch.
+    virtual bool IsSwitch(const QString& argument) const;
 
     bool showSplash = true;
     bool runEmbedded = false;

@@ -30,6 +30,8 @@ TEST(ParseCommandLine, StandardSwitches) {
         {{"/regserver"}, C::AppRegister, "", true, false, false},
         {{"/Unregister"}, C::AppUnregister, "", true, false, false},
         {{"/unknown", "b.grb"}, C::FileOpen, "b.grb", true, false, false},
+        // An absolute path of a missing file is still a path, so that opening it can say why not.
+        {{"/no/such/drawing.grb"}, C::FileOpen, "/no/such/drawing.grb", true, false, false},
     };
     for (const auto& c : cases) {
         CommandLineInfo info;
