@@ -178,6 +178,9 @@ bool CVek32App::CreateMainFrame() {
     };
     ui::setIdleHandler([this](long count) { return OnIdle(count); });
     host.SetHelpContext = [this](unsigned context) { SetHelpContext(int(context), {}); };
+    // Windows need the window system: a run without a QApplication has no main window.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->Create()) {
         m_pMainFrame.reset();
