@@ -4,6 +4,7 @@
 #include "app/instance_channel.h"
 #include "app/ostrel_app.h"
 #include "frame/main_frame.h"
+#include "kernel_api/cartula_api.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/drawing/grb_file.h"
@@ -155,6 +156,16 @@ TEST_F(FrameworkStartup, PrototypesAndShellCommandsOpenThroughTheApplication) {
     EXPECT_FALSE(m_app.OnDDECommand("[close()]"));
     EXPECT_FALSE(m_app.OnDDECommand(R"([open("/no/closing)"));
     EXPECT_EQ(Tabs(), QStringList({"Drawing1", "Bracket.grb"}));
+}
+
+TEST_F(FrameworkStartup, APendingShellCommandIsCarriedOutOnceTheWindowShows) {
+    m_app.SetPendingDDECommand(MakeDdeCommand(DdeVerb::Print, Sample("Flange.grb")) + ")");
+    EXPECT_EQ(m_app.PendingDDEPath(), Sample("Flange.grb"));
+    ASSERT_TRUE(Start({}));
+    EXPECT_EQ(Tabs(), QStringList{"Flange.grb"});
+    EXPECT_TRUE(m_app.PendingDDECommand().isEmpty());
+    EXPECT_TRUE(m_app.PendingDDEPath().isEmpty());
+    EXPECT_EQ(ZRCartulaAPI::Instance().NextOpenHandle(), CartulaHandle{});
 }
 
 } // namespace
