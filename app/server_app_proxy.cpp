@@ -5,14 +5,16 @@
 #include "app/vek32_app.h"
 #include "frame/frame_ids.h"
 #include "frame/main_frame.h"
-#include "platform/ui/resource_icons.h"
+#include "kernel_api/documents/zr_3d_gateway.h"
 #include "kernel_api/global_container.h"
 #include "library/clipart_view.h"
 #include "platform/core/program_folder.h"
 #include "platform/ui/command_bars.h"
 #include "platform/ui/docking.h"
+#include "platform/ui/resource_icons.h"
 #include "platform/ui/window.h"
 
+#include <QDockWidget>
 #include <QIcon>
 
 #include <array>
@@ -210,11 +212,37 @@ void ServerAppProxy::OnViewZoomChanged(ZRGC* gc) {
 void ServerAppProxy::RedrawBirdsEyeView() {
     WithFrame([](CMainFrame&) { Panels().RedrawBirdsEyeView(); });
 }
+namespace {
+// The 3D module, when the property pane is out of the way (floating or closed) and the module is
+// free; null otherwise.
+const ZR3DGateway* ThreeDCommandWithPaneAside(const ui::DockingPane* properties) {
+    const ZR3DGateway* threeD = Get3DGateway();
+    const bool aside = !properties || properties->isClosed() || properties->isFloating();
+    return threeD && aside && !threeD->IsBusy() ? threeD : nullptr;
+}
+} // namespace
+
 void ServerAppProxy::PushPropertyForm(CBaseDockFormView* form, CVek32Doc* document, bool show) {
-    WithFrame([&](CMainFrame&) { Panels().PushPropertyForm(form, document, show); });
+    WithFrame([&](CMainFrame& frame) {
+        const ui::DockingPane* properties = frame.GetDockingPaneManager().findPane(frameid::PaneProperties);
+        if (const ZR3DGateway* threeD = ThreeDCommandWithPaneAside(properties))
+            if (m_3dCommandPropertyPane.try_emplace(threeD->CurrentCommandId(), false).first->second)
+                show = false;
+        Panels().PushPropertyForm(form, document, show);
+    });
 }
 void ServerAppProxy::PopPropertyForm() {
-    WithFrame([](CMainFrame&) { Panels().PopPropertyForm(); });
+    WithFrame([&](CMainFrame& frame) {
+        const ui::DockingPane* properties = frame.GetDockingPaneManager().findPane(frameid::PaneProperties);
+        if (const ZR3DGateway* threeD = ThreeDCommandWithPaneAside(properties)) {
+            // The pane in front of its tab group is the one whose window can be seen.
+            const bool shown = properties && !properties->isClosed();
+            const bool selected =
+                shown && properties->dock() && !properties->dock()->visibleRegion().isEmpty();
+            m_3dCommandPropertyPane[threeD->CurrentCommandId()] = selected ? false : !shown;
+        }
+        Panels().PopPropertyForm();
+    });
 }
 CBaseDockFormView* ServerAppProxy::GetTopPropertyFormChild() {
     return WithFrame<CBaseDockFormView*>(nullptr,

@@ -7,6 +7,7 @@
 #include "app/vek32_app.h"
 #include "frame/main_frame.h"
 #include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/documents/zr_3d_gateway.h"
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/kernel_ui_calls.h"
@@ -920,4 +921,46 @@ TEST_F(ProxyFixture, DocumentOperationsReachTheApplication) {
     proxy.SetActiveDocument(nullptr);
     EXPECT_EQ(proxy.GetActiveDocument(), nullptr);
     EXPECT_TRUE(log.empty());
+}
+
+namespace {
+
+class Forms : public OstrelServerAppProxy {
+public:
+    void PushPropertyForm(CBaseDockFormView*, CVek32Doc*, bool show) override { shows.push_back(show); }
+    std::vector<bool> shows;
+};
+
+class ThreeDCommand : public ZR3DGateway {
+public:
+    bool IsBusy() const override { return busy; }
+    int CurrentCommandId() const override { return command; }
+    bool busy = false;
+    int command = 77;
+};
+
+} // namespace
+
+TEST_F(ProxyFixture, AThreeDCommandKeepsThePropertyPaneHiddenOnceTheUserClosedIt) {
+    CMainFrame frame;
+    ASSERT_TRUE(frame.Create());
+    ui::setMainWindow(&frame);
+    Forms forms;
+    GetServerAppProxyTargets().panels = &forms;
+    ThreeDCommand threeD;
+    Set3DGateway(&threeD);
+    ui::DockingPane* properties = frame.GetDockingPaneManager().findPane(1007);
+    ASSERT_NE(properties, nullptr);
+
+    proxy.PushPropertyForm(nullptr, nullptr, true);      // docked and shown: nothing remembered
+    frame.GetDockingPaneManager().closePane(properties); // the user closes it during the command
+    proxy.PopPropertyForm();
+    proxy.PushPropertyForm(nullptr, nullptr, true); // the command's next form stays hidden
+    threeD.command = 78;
+    proxy.PushPropertyForm(nullptr, nullptr, true); // another command shows its forms
+    threeD.command = 77;
+    threeD.busy = true;
+    proxy.PushPropertyForm(nullptr, nullptr, true); // a busy module is not asked
+    EXPECT_EQ(forms.shows, (std::vector<bool>{true, false, true, true}));
+    Set3DGateway(nullptr);
 }

@@ -27,12 +27,15 @@ public:
     virtual bool AcceptsView(ui::Window*) const { return false; }                   // 47
     virtual void OnActiveWindow(ui::Window*) {}                                     // 48
     virtual void OnStartup() {}                                                     // 28
-    virtual void CancelWork(CVek32Doc*) {}                                          // 31
-    virtual void OnDocumentShown(CVek32Doc*) {}                                     // 32
-    virtual void OnActiveDocument(CVek32Doc*) {}                                    // 42
-    virtual void OnDocumentCommand(CVek32Doc*) {}                                   // 152
-    virtual void OnFrameEnable(bool) {}                                             // 61
-    virtual ui::LResult OnFrameNotify(ui::WParam, ui::LParam) { return 0; }         // 154
+    // The module is in the middle of its own work, and the id of its running command (0: none).
+    virtual bool IsBusy() const { return false; }
+    virtual int CurrentCommandId() const { return 0; }
+    virtual void CancelWork(CVek32Doc*) {}                                  // 31
+    virtual void OnDocumentShown(CVek32Doc*) {}                             // 32
+    virtual void OnActiveDocument(CVek32Doc*) {}                            // 42
+    virtual void OnDocumentCommand(CVek32Doc*) {}                           // 152
+    virtual void OnFrameEnable(bool) {}                                     // 61
+    virtual ui::LResult OnFrameNotify(ui::WParam, ui::LParam) { return 0; } // 154
 };
 
 ZR3DGateway* Get3DGateway();
