@@ -4,11 +4,13 @@
 #include "app/ostrel_app.h"
 #include "app/startup_seams.h"
 #include "app/vek32_app.h"
+#include "frame/frame_host.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/ws_group.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/macro_manager.h"
 #include "platform/ui/doc_manager.h"
+#include "platform/ui/message_loop.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window.h"
 
@@ -48,6 +50,9 @@ void CVek32App::ExitApplicationPart() {
     if (IsStarted())
         SaveTextBrowserSettings();
     CloseIdleEvent();
+    // Nothing calls back into the application once it has ended.
+    ui::setIdleHandler(nullptr);
+    GetFrameHost() = FrameHost{};
 }
 
 int OstrelApp::ExitInstance() {
