@@ -62,110 +62,6 @@ struct Record {
 };
 static_assert(sizeof(Record) == kRecordSize);
 
-struct Store {
-    ChunkedBuffer heap{ChunkedBuffer::kKindRecords, kHeaderSize, kHeapFirstChunk};
-    // Element lists of the aggregates, by the index kept in their records; slot 0 stays empty.
-    std::vector<std::unique_ptr<ChunkedBuffer>> lists = std::vector<std::unique_ptr<ChunkedBuffer>>(1);
-    // The texts of text values, by value handle.
-    std::unordered_map<AggrHandle, std::u16string> texts;
-};
-
-std::unique_ptr<Store>& theStore() {
-    static std::unique_ptr<Store> store;
-    return store;
-}
-
-bool validHandle(const Store& store, AggrHandle handle) {
-    return handle >= kHeaderSize && handle <= store.heap.end() - kRecordSize &&
-           (handle - kHeaderSize) % kRecordSize == 0;
-}
-
-bool readRecord(AggrHandle handle, Record& record) {
-    Store* store = theStore().get();
-    return store && validHandle(*store, handle) && store->heap.read(handle, kRecordSize, &record);
-}
-
-void writeRecord(AggrHandle handle, const Record& record) {
-    theStore()->heap.write(handle, kRecordSize, &record);
-}
-
-std::int32_t readWord(int offset) {
-    std::int32_t word = 0;
-    theStore()->heap.readRaw(offset, sizeof word, &word);
-    return word;
-}
-
-void writeWord(int offset, std::int32_t word) {
-    theStore()->heap.writeRaw(offset, sizeof word, &word);
-}
-
-bool loadValue(AggrHandle handle, Record& record) {
-    return readRecord(handle, record) && record.kind >= kind::kValueFirst && record.kind <= kind::kValueLast;
-}
-
-bool loadAggr(AggrHandle handle, Record& record) {
-    return readRecord(handle, record) && record.kind == kind::kAggr;
-}
-
-bool loadIterator(AggrHandle handle, Record& record) {
-    Record aggr;
-    return readRecord(handle, record) && record.kind == kind::kIterator && loadAggr(record.third, aggr);
-}
-
-ChunkedBuffer* elementsOf(AggrHandle handle, const Record& aggr) {
-    Store& store = *theStore();
-    if (handle == kHeapRecord)
-        return &store.heap;
-    if (aggr.third <= 0 || aggr.third >= static_cast<int>(store.lists.size()))
-        return nullptr;
-    return store.lists[aggr.third].get();
-}
-
-bool isFreeKind(int recordKind) {
-    for (int free : kind::kFree)
-        if (recordKind == free)
-            return true;
-    return false;
-}
-
-// A record of the given kind, taken from its free list before the heap grows; 0 on failure.
-AggrHandle allocateRecord(int recordKind, AggrHandle iteratorAggr = 0) {
-    const bool known = recordKind == aggr_code::kEmpty || recordKind == kind::kAggr ||
-                       recordKind == kind::kIterator || recordKind == kind::kInstance ||
-                       recordKind == kind::kModel || recordKind == kind::kAttribute;
-    if (!known || !theStore())
-        return 0;
-    const int headOffset = recordKind == kind::kAggr ? kFreeHeadAggrs : kFreeHeadRecords;
-    AggrHandle handle = readWord(headOffset);
-    Record record;
-    if (handle != 0) {
-        if (!readRecord(handle, record) || !isFreeKind(record.kind))
-            return 0;
-        writeWord(headOffset, record.kind == kind::kAggrFree ? record.fourth : record.third);
-    } else {
-        handle = theStore()->heap.end();
-        if (!theStore()->heap.insert(handle, kRecordSize, &record))
-            return 0;
-    }
-    const std::int32_t list = recordKind == kind::kAggr && record.kind == kind::kAggrFree ? record.third : 0;
-    record = Record{recordKind, 0, list, 0};
-    if (recordKind == kind::kIterator) {
-        record.third = iteratorAggr;
-        record.fourth = -1;
-    }
-    writeRecord(handle, record);
-    return handle;
-}
-
-void freeRecord(AggrHandle handle, Record record, int freeKind) {
-    const int headOffset = freeKind == kind::kAggrFree ? kFreeHeadAggrs : kFreeHeadRecords;
-    record.kind = freeKind;
-    (freeKind == kind::kAggrFree ? record.fourth : record.third) = readWord(headOffset);
-    writeRecord(handle, record);
-    writeWord(headOffset, handle);
-    theStore()->texts.erase(handle);
-}
-
 bool isShortCode(int code) {
     return code == aggr_code::kShort || code == aggr_code::kShortAlt;
 }
@@ -176,6 +72,170 @@ bool isTextCode(int code) {
     return code == aggr_code::kText || code == aggr_code::kTextAlt;
 }
 
+// The one record of a kind that was touched last, so that filling a list and then walking it reads
+// and writes each record once; a changed copy goes back to the heap when another record is loaded.
+struct CachedRecord {
+    AggrHandle handle = 0;
+    Record record;
+    bool changed = false;
+};
+
+struct Store {
+    ChunkedBuffer heap{ChunkedBuffer::kKindRecords, kHeaderSize, kHeapFirstChunk};
+    // Element lists of the aggregates, by the index kept in their records; slot 0 stays empty.
+    std::vector<std::unique_ptr<ChunkedBuffer>> lists = std::vector<std::unique_ptr<ChunkedBuffer>>(1);
+    // The texts of text values, by value handle.
+    std::unordered_map<AggrHandle, std::u16string> texts;
+    CachedRecord value;
+    CachedRecord aggr;
+    CachedRecord iterator;
+};
+
+std::unique_ptr<Store>& ownedStore() {
+    static std::unique_ptr<Store> store;
+    return store;
+}
+// The owned store, reached on every call without the static's guard.
+Store* theStore = nullptr;
+
+bool validHandle(const Store& store, AggrHandle handle) {
+    return handle >= kHeaderSize && handle <= store.heap.end() - kRecordSize &&
+           (handle - kHeaderSize) % kRecordSize == 0;
+}
+
+std::int32_t readWord(int offset) {
+    std::int32_t word = 0;
+    theStore->heap.readRaw(offset, sizeof word, &word);
+    return word;
+}
+
+void writeWord(int offset, std::int32_t word) {
+    theStore->heap.writeRaw(offset, sizeof word, &word);
+}
+
+void writeBack(CachedRecord& cache) {
+    if (cache.changed)
+        theStore->heap.write(cache.handle, kRecordSize, &cache.record);
+    cache.changed = false;
+}
+
+// Makes the record current in its cache; null when the handle is not a record of that kind.
+Record* load(CachedRecord& cache, AggrHandle handle, bool (*kindMatches)(std::int32_t)) {
+    if (handle != 0 && cache.handle == handle)
+        return &cache.record;
+    writeBack(cache);
+    cache.handle = 0;
+    Record record;
+    if (!validHandle(*theStore, handle) || !theStore->heap.read(handle, kRecordSize, &record) ||
+        !kindMatches(record.kind))
+        return nullptr;
+    cache.handle = handle;
+    cache.record = record;
+    return &cache.record;
+}
+
+bool isValueKind(std::int32_t recordKind) {
+    return recordKind >= kind::kValueFirst && recordKind <= kind::kValueLast;
+}
+bool isAggrKind(std::int32_t recordKind) {
+    return recordKind == kind::kAggr;
+}
+bool isIteratorKind(std::int32_t recordKind) {
+    return recordKind == kind::kIterator;
+}
+
+Record* loadValue(AggrHandle handle) {
+    return theStore ? load(theStore->value, handle, isValueKind) : nullptr;
+}
+
+Record* loadAggr(AggrHandle handle) {
+    return theStore ? load(theStore->aggr, handle, isAggrKind) : nullptr;
+}
+
+// An iterator counts only while its aggregate still loads.
+Record* loadIterator(AggrHandle handle) {
+    Record* iterator = theStore ? load(theStore->iterator, handle, isIteratorKind) : nullptr;
+    return iterator && loadAggr(iterator->third) ? iterator : nullptr;
+}
+
+ChunkedBuffer* elementsOf(AggrHandle handle, const Record& aggr) {
+    Store& store = *theStore;
+    if (handle == kHeapRecord)
+        return &store.heap;
+    if (aggr.third <= 0 || aggr.third >= static_cast<int>(store.lists.size()))
+        return nullptr;
+    return store.lists[aggr.third].get();
+}
+
+int countOf(const ChunkedBuffer& elements) {
+    return (elements.end() - elements.start()) / elements.elementSize();
+}
+
+bool isFreeKind(int recordKind) {
+    for (int free : kind::kFree)
+        if (recordKind == free)
+            return true;
+    return false;
+}
+
+CachedRecord* cacheOf(int recordKind) {
+    if (isValueKind(recordKind))
+        return &theStore->value;
+    if (recordKind == kind::kAggr)
+        return &theStore->aggr;
+    if (recordKind == kind::kIterator)
+        return &theStore->iterator;
+    return nullptr;
+}
+
+// A record of kind recordKind, taken from its free list before the heap grows, holding contents
+// (a reused aggregate keeps its element list); it becomes the current record of its kind. 0 on
+// failure.
+AggrHandle allocateRecord(int recordKind, Record contents) {
+    const bool known = recordKind == aggr_code::kEmpty || recordKind == kind::kAggr ||
+                       recordKind == kind::kIterator || recordKind == kind::kInstance ||
+                       recordKind == kind::kModel || recordKind == kind::kAttribute;
+    if (!known || !theStore)
+        return 0;
+    const int headOffset = recordKind == kind::kAggr ? kFreeHeadAggrs : kFreeHeadRecords;
+    AggrHandle handle = readWord(headOffset);
+    const bool reused = handle != 0;
+    if (reused) {
+        Record free;
+        if (!validHandle(*theStore, handle) || !theStore->heap.read(handle, kRecordSize, &free) ||
+            !isFreeKind(free.kind))
+            return 0;
+        writeWord(headOffset, free.kind == kind::kAggrFree ? free.fourth : free.third);
+        if (recordKind == kind::kAggr)
+            contents.third = free.kind == kind::kAggrFree ? free.third : 0;
+    } else {
+        handle = theStore->heap.end();
+        if (!theStore->heap.insert(handle, kRecordSize, &contents))
+            return 0;
+    }
+    CachedRecord* cache = cacheOf(contents.kind);
+    if (!cache) {
+        if (reused)
+            theStore->heap.write(handle, kRecordSize, &contents);
+        return handle;
+    }
+    writeBack(*cache);
+    *cache = CachedRecord{handle, contents, reused};
+    return handle;
+}
+
+// Frees the current record of the cache and forgets it.
+void freeRecord(CachedRecord& cache, int freeKind) {
+    const int headOffset = freeKind == kind::kAggrFree ? kFreeHeadAggrs : kFreeHeadRecords;
+    Record record = cache.record;
+    if (isTextCode(record.kind))
+        theStore->texts.erase(cache.handle);
+    record.kind = freeKind;
+    (freeKind == kind::kAggrFree ? record.fourth : record.third) = readWord(headOffset);
+    theStore->heap.write(cache.handle, kRecordSize, &record);
+    writeWord(headOffset, cache.handle);
+    cache = CachedRecord{};
+}
 // Whether an output of type T can take a value of the code.
 template <typename T> bool outputFits(int code) {
     if constexpr (std::is_same_v<T, std::int16_t>)
@@ -203,29 +263,22 @@ AggrHandle makeValue(int code, double number, std::u16string_view text) {
         value.setPayload(number);
     else if (!isTextCode(code))
         return 0;
-    const AggrHandle handle = allocateRecord(aggr_code::kEmpty);
-    if (handle == 0)
-        return 0;
-    writeRecord(handle, value);
-    if (isTextCode(code))
-        theStore()->texts[handle] = std::u16string(text);
+    const AggrHandle handle = allocateRecord(aggr_code::kEmpty, value);
+    if (handle != 0 && isTextCode(code))
+        theStore->texts[handle] = std::u16string(text);
     return handle;
 }
 
 bool append(AggrHandle aggr, int code, double number, std::u16string_view text) {
-    Record record;
-    if (aggr == kHeapRecord || !loadAggr(aggr, record))
-        return false;
-    ChunkedBuffer* elements = elementsOf(aggr, record);
+    Record* record = aggr == kHeapRecord ? nullptr : loadAggr(aggr);
+    ChunkedBuffer* elements = record ? elementsOf(aggr, *record) : nullptr;
     if (!elements)
         return false;
     const AggrHandle value = makeValue(code, number, text);
     if (value == 0)
         return false;
     if (!elements->insert(elements->end(), sizeof value, &value)) {
-        Record made;
-        readRecord(value, made);
-        freeRecord(value, made, kind::kValueFree);
+        freeRecord(theStore->value, kind::kValueFree);
         return false;
     }
     return true;
@@ -233,82 +286,81 @@ bool append(AggrHandle aggr, int code, double number, std::u16string_view text) 
 
 // The handle of the value at index, or 0.
 AggrHandle elementAt(AggrHandle aggr, int index) {
-    Record record;
-    if (index < 0 || !loadAggr(aggr, record))
-        return 0;
-    ChunkedBuffer* elements = elementsOf(aggr, record);
+    const Record* record = index < 0 ? nullptr : loadAggr(aggr);
+    ChunkedBuffer* elements = record ? elementsOf(aggr, *record) : nullptr;
     AggrHandle value = 0;
-    if (!elements || index >= (elements->end() - elements->start()) / elements->elementSize() ||
+    if (!elements || index >= countOf(*elements) ||
         !elements->read(elements->start() + index * elements->elementSize(), sizeof value, &value))
         return 0;
     return value;
 }
 
 template <typename T> bool getByIndex(AggrHandle aggr, int index, int code, T* out) {
-    Record value;
-    if (!out || !outputFits<T>(code) || !loadValue(elementAt(aggr, index), value) || value.kind != code)
+    if (!out || !outputFits<T>(code))
+        return false;
+    const AggrHandle handle = elementAt(aggr, index);
+    const Record* value = loadValue(handle);
+    if (!value || value->kind != code)
         return false;
     if constexpr (std::is_same_v<T, std::u16string>) {
-        const auto text = theStore()->texts.find(elementAt(aggr, index));
-        *out = text == theStore()->texts.end() ? std::u16string() : text->second;
+        const auto text = theStore->texts.find(handle);
+        *out = text == theStore->texts.end() ? std::u16string() : text->second;
     } else {
-        *out = value.payload<T>();
+        *out = value->payload<T>();
     }
     return true;
 }
 
 template <typename T> bool getByIterator(AggrHandle iterator, int code, T* out) {
-    Record record;
-    return loadIterator(iterator, record) && getByIndex(record.third, record.fourth, code, out);
+    const Record* record = loadIterator(iterator);
+    return record && getByIndex(record->third, record->fourth, code, out);
 }
 
 } // namespace
 
 void InitAggrStore() {
-    if (theStore())
+    if (theStore)
         return;
-    theStore() = std::make_unique<Store>();
-    allocateRecord(kind::kAggr);
+    ownedStore() = std::make_unique<Store>();
+    theStore = ownedStore().get();
+    allocateRecord(kind::kAggr, Record{kind::kAggr});
     CreateAggr();
 }
 
 AggrHandle CreateAggr() {
-    const AggrHandle handle = allocateRecord(kind::kAggr);
-    Record record;
-    if (handle == 0 || !readRecord(handle, record))
+    const AggrHandle handle = allocateRecord(kind::kAggr, Record{kind::kAggr});
+    Record* record = loadAggr(handle);
+    if (!record)
         return 0;
-    if (record.third == 0) {
-        auto& lists = theStore()->lists;
+    if (record->third == 0) {
+        auto& lists = theStore->lists;
         lists.push_back(std::make_unique<ChunkedBuffer>(ChunkedBuffer::kKindElements, 0, kListFirstChunk));
-        record.third = static_cast<std::int32_t>(lists.size() - 1);
-        writeRecord(handle, record);
+        record->third = static_cast<std::int32_t>(lists.size() - 1);
+        theStore->aggr.changed = true;
     }
     return handle;
 }
 
 void DeleteAggr(AggrHandle aggr) {
-    Record record;
-    if (aggr == kHeapRecord || !loadAggr(aggr, record))
+    Record* record = aggr == kHeapRecord ? nullptr : loadAggr(aggr);
+    if (!record)
         return;
-    ChunkedBuffer* elements = elementsOf(aggr, record);
-    if (elements) {
-        for (int index = 0, count = GetAggrCount(aggr); index < count; ++index) {
-            Record value;
-            const AggrHandle handle = elementAt(aggr, index);
-            if (loadValue(handle, value))
-                freeRecord(handle, value, kind::kValueFree);
+    if (ChunkedBuffer* elements = elementsOf(aggr, *record)) {
+        for (int offset = elements->start(); offset < elements->end(); offset += elements->elementSize()) {
+            AggrHandle handle = 0;
+            elements->read(offset, sizeof handle, &handle);
+            if (loadValue(handle))
+                freeRecord(theStore->value, kind::kValueFree);
         }
         elements->clear();
     }
-    freeRecord(aggr, record, kind::kAggrFree);
+    freeRecord(theStore->aggr, kind::kAggrFree);
 }
 
 int GetAggrCount(AggrHandle aggr) {
-    Record record;
-    if (!loadAggr(aggr, record))
-        return -1;
-    const ChunkedBuffer* elements = elementsOf(aggr, record);
-    return elements ? (elements->end() - elements->start()) / elements->elementSize() : -1;
+    const Record* record = loadAggr(aggr);
+    const ChunkedBuffer* elements = record ? elementsOf(aggr, *record) : nullptr;
+    return elements ? countOf(*elements) : -1;
 }
 
 bool AppendToAggr(AggrHandle aggr, int code, double value) {
@@ -337,28 +389,26 @@ bool GetAggrByIndex(AggrHandle aggr, int index, int code, std::u16string* out) {
 }
 
 AggrHandle CreateAggrIterator(AggrHandle aggr) {
-    Record record;
-    return loadAggr(aggr, record) ? allocateRecord(kind::kIterator, aggr) : 0;
+    return loadAggr(aggr) ? allocateRecord(kind::kIterator, Record{kind::kIterator, 0, aggr, -1}) : 0;
 }
 
 void IteratorBeginning(AggrHandle iterator) {
-    Record record;
-    if (!loadIterator(iterator, record))
-        return;
-    record.fourth = -1;
-    writeRecord(iterator, record);
+    if (Record* record = loadIterator(iterator)) {
+        record->fourth = -1;
+        theStore->iterator.changed = true;
+    }
 }
 
 bool IteratorNext(AggrHandle iterator) {
-    Record record;
-    if (!loadIterator(iterator, record))
+    Record* record = loadIterator(iterator);
+    if (!record)
         return false;
-    const int count = GetAggrCount(record.third);
-    if (record.fourth >= count)
+    const int count = GetAggrCount(record->third);
+    if (record->fourth >= count)
         return false;
-    ++record.fourth;
-    writeRecord(iterator, record);
-    return record.fourth < count;
+    ++record->fourth;
+    theStore->iterator.changed = true;
+    return record->fourth < count;
 }
 
 bool GetAggrByIterator(AggrHandle iterator, int code, std::int16_t* out) {
@@ -376,21 +426,19 @@ bool GetAggrByIterator(AggrHandle iterator, int code, std::u16string* out) {
 
 // An iterator whose aggregate is gone is still freed, so that its record is not lost.
 void DeleteAggrIterator(AggrHandle iterator) {
-    Record record;
-    if (readRecord(iterator, record) && record.kind == kind::kIterator)
-        freeRecord(iterator, record, kind::kIteratorFree);
+    if (theStore && load(theStore->iterator, iterator, isIteratorKind))
+        freeRecord(theStore->iterator, kind::kIteratorFree);
 }
 
 void aggr_store_testing::Reset() {
-    theStore().reset();
+    ownedStore().reset();
+    theStore = nullptr;
 }
 
 std::vector<int> aggr_store_testing::ChunkCapacities(AggrHandle aggr) {
-    Record record;
     std::vector<int> capacities;
-    if (!loadAggr(aggr, record))
-        return capacities;
-    if (const ChunkedBuffer* elements = elementsOf(aggr, record))
+    const Record* record = loadAggr(aggr);
+    if (const ChunkedBuffer* elements = record ? elementsOf(aggr, *record) : nullptr)
         for (int index = 0; index < elements->chunkCount(); ++index)
             capacities.push_back(elements->chunkCapacity(index));
     return capacities;

@@ -81,12 +81,20 @@ bool ChunkedBuffer::grow(Chunk& chunk, int count) {
     return true;
 }
 
+// The first chunk whose used bytes end after offset (orEnding: at or after it), the last chunk when
+// none does. Chunks lie in offset order, so their ends never decrease.
+int ChunkedBuffer::chunkAt(int offset, bool orEnding) const {
+    const auto found = std::partition_point(chunks_.begin(), chunks_.end() - 1, [&](const Chunk& chunk) {
+        const int chunkEnd = chunk.chunkStart + chunk.used;
+        return orEnding ? chunkEnd < offset : chunkEnd <= offset;
+    });
+    return static_cast<int>(found - chunks_.begin());
+}
+
 // The chunk that ends at or holds the byte before offset; an append after a full chunk goes on in
 // the next one when there is one (chunks kept by clear()).
 int ChunkedBuffer::chunkForInsert(int offset, int count) const {
-    int index = 0;
-    while (index + 1 < chunkCount() && offset > chunks_[index].chunkStart + chunks_[index].used)
-        ++index;
+    int index = chunkAt(offset, true);
     const Chunk& chunk = chunks_[index];
     if (offset == chunk.chunkStart + chunk.used && index + 1 < chunkCount() && !fits(chunk, count) &&
         fits(chunks_[index + 1], count))
@@ -146,8 +154,10 @@ bool ChunkedBuffer::insert(int offset, int count, const void* in) {
 bool ChunkedBuffer::copy(int offset, int count, std::uint8_t* data, bool toBuffer) {
     if (count < 0 || offset < 0 || offset + count > end_)
         return false;
-    if (offset < chunks_[cursor_].chunkStart)
-        cursor_ = 0;
+    // Most accesses stay in the chunk of the last one.
+    if (const Chunk& last = chunks_[cursor_];
+        offset < last.chunkStart || offset >= last.chunkStart + last.used)
+        cursor_ = chunkAt(offset, false);
     while (count > 0) {
         while (offset >= chunks_[cursor_].chunkStart + chunks_[cursor_].used)
             ++cursor_;

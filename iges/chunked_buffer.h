@@ -53,6 +53,7 @@ private:
     static Chunk makeChunk(int capacity);
     static bool fits(const Chunk& chunk, int count);
     static bool grow(Chunk& chunk, int count);
+    int chunkAt(int offset, bool orEnding) const;
     int chunkForInsert(int offset, int count) const;
     int splitAt(int index, int offset, int count);
     bool copy(int offset, int count, std::uint8_t* data, bool toBuffer);
