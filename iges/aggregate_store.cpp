@@ -3,7 +3,6 @@
 #include "chunked_buffer.h"
 
 #include <array>
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>

@@ -94,7 +94,9 @@ int ChunkedBuffer::chunkAt(int offset, bool orEnding) const {
 // The chunk that ends at or holds the byte before offset; an append after a full chunk goes on in
 // the next one when there is one (chunks kept by clear()).
 int ChunkedBuffer::chunkForInsert(int offset, int count) const {
-    int index = chunkAt(offset, true);
+    // An append usually goes on in the chunk of the last insertion.
+    const Chunk& last = chunks_[cursor_];
+    int index = last.used > 0 && last.chunkStart + last.used == offset ? cursor_ : chunkAt(offset, true);
     const Chunk& chunk = chunks_[index];
     if (offset == chunk.chunkStart + chunk.used && index + 1 < chunkCount() && !fits(chunk, count) &&
         fits(chunks_[index + 1], count))
@@ -131,6 +133,14 @@ int ChunkedBuffer::splitAt(int index, int offset, int count) {
 bool ChunkedBuffer::insert(int offset, int count, const void* in) {
     if (count <= 0 || count > kMaxChunkSize - kSlack || offset < start_ || offset > end_)
         return false;
+    // An append to the last chunk with room left, the usual case, needs no search.
+    if (Chunk& last = chunks_.back();
+        offset == end_ && cursor_ + 1 == chunkCount() && last.used > 0 && fits(last, count)) {
+        std::memcpy(last.bytes.get() + last.used, in, count);
+        last.used += count;
+        end_ += count;
+        return true;
+    }
     int index = chunkForInsert(offset, count);
     if (!chunks_[index].bytes || !grow(chunks_[index], count))
         return false;
@@ -141,7 +151,8 @@ bool ChunkedBuffer::insert(int offset, int count, const void* in) {
     }
     Chunk& chunk = chunks_[index];
     const int at = offset - chunk.chunkStart;
-    std::memmove(chunk.bytes.get() + at + count, chunk.bytes.get() + at, chunk.used - at);
+    if (at < chunk.used)
+        std::memmove(chunk.bytes.get() + at + count, chunk.bytes.get() + at, chunk.used - at);
     std::memcpy(chunk.bytes.get() + at, in, count);
     chunk.used += count;
     for (int later = index + 1; later < chunkCount(); ++later)
@@ -154,14 +165,11 @@ bool ChunkedBuffer::insert(int offset, int count, const void* in) {
 bool ChunkedBuffer::copy(int offset, int count, std::uint8_t* data, bool toBuffer) {
     if (count < 0 || offset < 0 || offset + count > end_)
         return false;
-    // Most accesses stay in the chunk of the last one.
-    if (const Chunk& last = chunks_[cursor_];
-        offset < last.chunkStart || offset >= last.chunkStart + last.used)
-        cursor_ = chunkAt(offset, false);
+    int index = chunkAt(offset, false);
     while (count > 0) {
-        while (offset >= chunks_[cursor_].chunkStart + chunks_[cursor_].used)
-            ++cursor_;
-        Chunk& chunk = chunks_[cursor_];
+        while (offset >= chunks_[index].chunkStart + chunks_[index].used)
+            ++index;
+        Chunk& chunk = chunks_[index];
         const int at = offset - chunk.chunkStart;
         const int piece = std::min(count, chunk.used - at);
         if (toBuffer)
@@ -172,23 +180,8 @@ bool ChunkedBuffer::copy(int offset, int count, std::uint8_t* data, bool toBuffe
         data += piece;
         count -= piece;
     }
+    cursor_ = index;
     return true;
-}
-
-bool ChunkedBuffer::read(int offset, int count, void* out) {
-    return offset >= start_ && readRaw(offset, count, out);
-}
-
-bool ChunkedBuffer::write(int offset, int count, const void* in) {
-    return offset >= start_ && writeRaw(offset, count, in);
-}
-
-bool ChunkedBuffer::readRaw(int offset, int count, void* out) {
-    return copy(offset, count, static_cast<std::uint8_t*>(out), false);
-}
-
-bool ChunkedBuffer::writeRaw(int offset, int count, const void* in) {
-    return copy(offset, count, static_cast<std::uint8_t*>(const_cast<void*>(in)), true);
 }
 
 void ChunkedBuffer::clear() {

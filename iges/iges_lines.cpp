@@ -1,6 +1,7 @@
 #include "iges_lines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace iges {
@@ -20,14 +21,35 @@ bool IsSectionTail(std::string_view tail) {
     return digit;
 }
 
+// Whether any byte is below 32, eight bytes at a time: a byte below 32 borrows into its top bit when
+// 32 is taken from it, and only bytes below 128 have a clear top bit to begin with.
+bool HasControlCharacter(std::string_view text) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020;
+    constexpr std::uint64_t kTopBits = 0x8080808080808080;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if ((word - kBlanks) & ~word & kTopBits)
+            return true;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) < 32)
+            return true;
+    return false;
+}
+
 } // namespace
 
 // Control characters become blanks.
 void IgesLineReader::Copy(std::string_view text, std::size_t at) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        line_[at + i] = c < 32 ? ' ' : static_cast<char>(c);
-    }
+    char* out = line_.data() + at;
+    text.copy(out, text.size());
+    if (!HasControlCharacter(text))
+        return;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (static_cast<unsigned char>(out[i]) < 32)
+            out[i] = ' ';
 }
 
 std::string_view IgesLineReader::Peek() {

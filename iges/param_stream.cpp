@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace iges {
@@ -198,11 +199,11 @@ void ParamStream::LoadLine(std::string_view data, int32_t de) {
 }
 
 int32_t ParamStream::ReadParameterLine(std::string_view line) {
-    line = line.substr(0, std::min<std::size_t>(line.size(), 80));
-    std::string padded(line);
-    padded.resize(80, ' ');
-    LoadLine(std::string_view(padded).substr(0, kPData),
-             SectionLetter(padded) == 'P' ? BackPointer(padded) : -1);
+    char columns[IgesLineReader::kColumns];
+    std::memset(columns, ' ', sizeof columns);
+    line.copy(columns, sizeof columns);
+    const std::string_view padded(columns, sizeof columns);
+    LoadLine(padded.substr(0, kPData), SectionLetter(padded) == 'P' ? BackPointer(padded) : -1);
     endOfRecord_ = false;
     failure_.clear();
     return lineDe_;
