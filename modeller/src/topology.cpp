@@ -202,6 +202,10 @@ PK_ERROR_code_t PK_BODY_ask_vertices(PK_BODY_t body, int* n_vertices, PK_VERTEX_
     return pk::ask_topol("PK_BODY_ask_vertices", body, TopAbs_VERTEX, n_vertices, vertices);
 }
 
+PK_ERROR_code_t PK_BODY_ask_shells(PK_BODY_t body, int* n_shells, PK_SHELL_t** shells) {
+    return pk::ask_topol("PK_BODY_ask_shells", body, TopAbs_SHELL, n_shells, shells);
+}
+
 PK_ERROR_code_t PK_FACE_ask_surf(PK_FACE_t face, PK_SURF_t* surf) {
     return pk::ask_attached_geom("PK_FACE_ask_surf", face, PK_CLASS_face, surf);
 }

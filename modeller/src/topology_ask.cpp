@@ -5,8 +5,11 @@
 #include <modeller/pk_topol.h>
 
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -43,6 +46,34 @@ PK_ERROR_code_t PK_EDGE_ask_oriented_curve(PK_EDGE_t edge, PK_CURVE_t* curve, PK
     if (error == PK_ERROR_no_errors)
         *orientation = PK_LOGICAL_true; // edges run the way their curves do
     return error;
+}
+
+PK_ERROR_code_t PK_SHELL_find_sign(PK_SHELL_t shell, PK_SHELL_sign_t* sign) {
+    return pk::run("PK_SHELL_find_sign", [&](Session& s) {
+        if (!sign)
+            return PK_ERROR_bad_value;
+        pk::Entity* entity = nullptr;
+        pk::TopolData* topol = nullptr;
+        if (PK_ERROR_code_t error = pk::get_topol(s, shell, PK_CLASS_shell, entity, topol))
+            return error;
+        // The shell as its body holds it, and the volume its faces enclose, signed by the way they look.
+        const auto& body = std::get<pk::BodyData>(s.entities.find(entity->body)->data);
+        TopoDS_Shape held = topol->shape;
+        for (TopExp_Explorer shells(body.shape, TopAbs_SHELL); shells.More(); shells.Next()) {
+            if (shells.Current().IsSame(topol->shape)) {
+                held = shells.Current();
+                break;
+            }
+        }
+        if (!BRep_Tool::IsClosed(held)) {
+            *sign = PK_SHELL_sign_open_c;
+            return PK_ERROR_no_errors;
+        }
+        GProp_GProps volume;
+        BRepGProp::VolumeProperties(held, volume);
+        *sign = volume.Mass() < 0.0 ? PK_SHELL_sign_negative_c : PK_SHELL_sign_positive_c;
+        return PK_ERROR_no_errors;
+    });
 }
 
 PK_ERROR_code_t PK_FACE_ask_oriented_surf(PK_FACE_t face, PK_SURF_t* surf, PK_LOGICAL_t* orientation) {

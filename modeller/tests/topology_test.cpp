@@ -239,3 +239,38 @@ TEST_F(ModellerTopologyAsk, FacesLookOutOfTheirSolidAndTurnWithTheirSheet) {
 }
 
 } // namespace
+
+namespace {
+
+using test_bodies::check;
+using test_bodies::take;
+
+PK_SHELL_sign_t sign_of_only_shell(PK_BODY_t body) {
+    int n = 0;
+    PK_SHELL_t* shells = nullptr;
+    check(PK_BODY_ask_shells(body, &n, &shells));
+    const auto all = take(n, shells);
+    EXPECT_EQ(all.size(), 1u);
+    PK_SHELL_sign_t sign = 0;
+    check(PK_SHELL_find_sign(all.at(0), &sign));
+    return sign;
+}
+
+TEST_F(ModellerTopologyAsk, ShellsLookOutOfWhatTheyEncloseUntilTurned) {
+    const PK_BODY_t block = test_bodies::block(1, 2, 3, {{0, 0, 0}});
+    EXPECT_EQ(sign_of_only_shell(block), PK_SHELL_sign_positive_c);
+    check(PK_BODY_reverse_orientation(block));
+    EXPECT_EQ(sign_of_only_shell(block), PK_SHELL_sign_negative_c);
+
+    // Two faces of a block that share an edge make an open shell.
+    int n = 0;
+    PK_FACE_t* faces = nullptr;
+    check(PK_BODY_ask_faces(test_bodies::block(1, 1, 1, {{0, 0, 0}}), &n, &faces));
+    const auto all = take(n, faces);
+    const PK_FACE_t pair[] = {all[0], all[2]};
+    PK_BODY_t open = PK_ENTITY_null;
+    check(PK_FACE_make_sheet_body(2, pair, &open));
+    EXPECT_EQ(sign_of_only_shell(open), PK_SHELL_sign_open_c);
+}
+
+} // namespace

@@ -86,6 +86,17 @@ PK_ERROR_code_t PK_EDGE_ask_vertices(PK_EDGE_t edge, PK_VERTEX_t vertices[2]);
 PK_ERROR_code_t PK_EDGE_ask_oriented_curve(PK_EDGE_t edge, PK_CURVE_t* curve, PK_LOGICAL_t* orientation);
 // The edges round a face, in the body's order.
 PK_ERROR_code_t PK_FACE_ask_edges(PK_FACE_t face, int* n_edges, PK_EDGE_t** edges);
+PK_ERROR_code_t PK_BODY_ask_shells(PK_BODY_t body, int* n_shells, PK_SHELL_t** shells);
+
+// Whether a closed shell's faces look out of the volume it encloses (positive) or into it (negative);
+// an open shell encloses none.
+typedef int PK_SHELL_sign_t;
+inline constexpr PK_SHELL_sign_t PK_SHELL_sign_positive_c = 3550;
+inline constexpr PK_SHELL_sign_t PK_SHELL_sign_negative_c = 3551;
+inline constexpr PK_SHELL_sign_t PK_SHELL_sign_open_c = 3552;
+
+PK_ERROR_code_t PK_SHELL_find_sign(PK_SHELL_t shell, PK_SHELL_sign_t* sign);
+
 // Loops: the boundaries of a face, its outer one first. Fins: the uses of edges by a loop, in the loop's
 // order; a fin is positive when it runs the way its edge does. Fins are found anew after a body is
 // moved or reversed.
