@@ -95,6 +95,14 @@ void reshape_body(Session& s, PK_BODY_t body_tag, const TopoDS_Shape& shape) {
     }
 }
 
+TopoDS_Shape as_held(const BodyData& body, const TopoDS_Shape& sub_shape) {
+    for (TopExp_Explorer found(body.shape, sub_shape.ShapeType()); found.More(); found.Next()) {
+        if (found.Current().IsSame(sub_shape))
+            return found.Current();
+    }
+    return sub_shape;
+}
+
 PK_ERROR_code_t get_topol(Session& s, PK_ENTITY_t tag, PK_CLASS_t cls, Entity*& entity, TopolData*& topol) {
     entity = s.entities.find(tag);
     if (!entity)

@@ -22,6 +22,9 @@ std::optional<Entity> geometry_of(const TopoDS_Shape& sub_shape);
 // its tags, found by place, and their geometry follows.
 void reshape_body(Session& s, PK_BODY_t body, const TopoDS_Shape& shape);
 
+// The sub-shape as the body holds it, oriented as the body's shape uses it.
+TopoDS_Shape as_held(const BodyData& body, const TopoDS_Shape& sub_shape);
+
 // The topology entity of the given class behind a tag.
 PK_ERROR_code_t get_topol(Session& s, PK_ENTITY_t tag, PK_CLASS_t cls, Entity*& entity, TopolData*& topol);
 

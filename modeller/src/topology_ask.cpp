@@ -57,14 +57,8 @@ PK_ERROR_code_t PK_SHELL_find_sign(PK_SHELL_t shell, PK_SHELL_sign_t* sign) {
         if (PK_ERROR_code_t error = pk::get_topol(s, shell, PK_CLASS_shell, entity, topol))
             return error;
         // The shell as its body holds it, and the volume its faces enclose, signed by the way they look.
-        const auto& body = std::get<pk::BodyData>(s.entities.find(entity->body)->data);
-        TopoDS_Shape held = topol->shape;
-        for (TopExp_Explorer shells(body.shape, TopAbs_SHELL); shells.More(); shells.Next()) {
-            if (shells.Current().IsSame(topol->shape)) {
-                held = shells.Current();
-                break;
-            }
-        }
+        const TopoDS_Shape held =
+            pk::as_held(std::get<pk::BodyData>(s.entities.find(entity->body)->data), topol->shape);
         if (!BRep_Tool::IsClosed(held)) {
             *sign = PK_SHELL_sign_open_c;
             return PK_ERROR_no_errors;
@@ -84,15 +78,9 @@ PK_ERROR_code_t PK_FACE_ask_oriented_surf(PK_FACE_t face, PK_SURF_t* surf, PK_LO
         return error;
     return pk::run("PK_FACE_ask_oriented_surf", [&](Session& s) {
         // The face as its body holds it: a reversed face looks against its surface's normal.
-        const auto& topol = std::get<pk::TopolData>(s.entities.find(face)->data);
-        const auto& body = std::get<pk::BodyData>(s.entities.find(s.entities.find(face)->body)->data);
-        TopoDS_Shape held = topol.shape;
-        for (TopExp_Explorer faces(body.shape, TopAbs_FACE); faces.More(); faces.Next()) {
-            if (faces.Current().IsSame(topol.shape)) {
-                held = faces.Current();
-                break;
-            }
-        }
+        const pk::Entity& entity = *s.entities.find(face);
+        const TopoDS_Shape held = pk::as_held(std::get<pk::BodyData>(s.entities.find(entity.body)->data),
+                                              std::get<pk::TopolData>(entity.data).shape);
         *orientation = held.Orientation() == TopAbs_REVERSED ? PK_LOGICAL_false : PK_LOGICAL_true;
         return PK_ERROR_no_errors;
     });
