@@ -158,13 +158,32 @@ TEST_F(ShutdownTest, SaveAllSavesEveryDrawingWithoutAsking) {
     EXPECT_TRUE(User().Asked().empty());
 }
 
-TEST_F(ShutdownTest, ExitWithdrawsTheProxyBeforeTheSessionGoes) {
+namespace {
+// The application as the kernel reaches it; counts what reaches it.
+class CountingProxy : public OstrelServerAppProxy {
+public:
+    void OnDocumentClosed(CVek32Doc*) override { ++calls; }
+    CVek32Doc* GetActiveDocument() override {
+        ++calls;
+        return nullptr;
+    }
+    int calls = 0;
+};
+} // namespace
+
+TEST_F(ShutdownTest, ExitWithdrawsTheProxyBeforeTheSessionAndTheDocumentsGo) {
     GlobalContainer& session = GlobalContainer::Instance();
     session.DestroySession(false);
-    session.RegisterAppProxy(m_app.Proxy());
+    CountingProxy proxy;
+    session.RegisterAppProxy(&proxy);
     ASSERT_TRUE(session.PreInitSession(true));
+    ASSERT_NE(OpenModified(), nullptr);
+    m_app.GetDocManager()->GetDocuments().front()->SetModifiedFlag(false);
     m_app.SetIdleEvent(std::make_shared<std::atomic<bool>>(false), {});
     m_app.ExitInstance();
+    // The drawing closed after the proxy was withdrawn: nothing of it reached the kernel's side.
+    EXPECT_EQ(proxy.calls, 0);
+    EXPECT_EQ(m_app.GetDocManager(), nullptr);
     EXPECT_EQ(session.Application(), nullptr);
     EXPECT_EQ(session.SessionPhase(), GlobalContainer::Phase::None);
     EXPECT_TRUE(m_app.IsIdleEventFree());
