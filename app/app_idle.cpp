@@ -165,8 +165,18 @@ void CVek32App::AutoSaveDocuments() {
     const ui::DocTemplate* docTemplate = GetDocTemplate();
     if (!docTemplate)
         return;
+    // A question asked during the pass could start another; the pass runs once at a time.
+    static bool s_running = false;
+    if (s_running)
+        return;
+    s_running = true;
+    struct Clear {
+        ~Clear() { s_running = false; }
+    } clear;
     ui::Window* main = ui::mainWindow();
     std::unique_ptr<CAutoSaveDialog> dialog;
+    // Failures are told once the pass is over, with the main window back.
+    QStringList failures;
     for (CVek32Doc* doc : DrawingsOf(docTemplate)) {
         if (!IsAutoSaveDue(doc->IsModified(), doc->IsReadOnly(), !doc->GetPathName().isEmpty(),
                            doc->GetEmbeddedLinkID(), doc->GetFirstModifyTime(), now, interval))
@@ -190,10 +200,8 @@ void CVek32App::AutoSaveDocuments() {
                 doc->SetAutoSaveFailureShown(false);
             } else if (!doc->AutoSaveFailureShown()) {
                 doc->SetAutoSaveFailureShown(true);
-                platform::ShowMessageBox(
-                    platform::LoadText(res::IDS_AUTOSAVE_FAILED).arg(doc->GetShortTitle(), status.message),
-                    platform::LoadText(res::IDS_AUTOSAVE_CAPTION), platform::MessageButtons::Ok,
-                    platform::MessageIcon::Warning, main ? main->widget() : nullptr);
+                failures.push_back(
+                    platform::LoadText(res::IDS_AUTOSAVE_FAILED).arg(doc->GetShortTitle(), status.message));
             }
         }
         const std::int64_t took = m_autoSave.milliseconds() - started;
@@ -203,6 +211,11 @@ void CVek32App::AutoSaveDocuments() {
     }
     if (dialog && main)
         main->enable(true);
+    dialog.reset();
+    for (const QString& failure : failures)
+        platform::ShowMessageBox(failure, platform::LoadText(res::IDS_AUTOSAVE_CAPTION),
+                                 platform::MessageButtons::Ok, platform::MessageIcon::Warning,
+                                 main ? main->widget() : nullptr);
 }
 
 void CVek32App::CancelAllCommands(CVek32Doc* document) {
