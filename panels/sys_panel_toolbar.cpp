@@ -1,6 +1,8 @@
 #include "panels/sys_panel_toolbar.h"
 
+#include "kernel_api/global_container.h"
 #include "kernel_api/messages.h"
+#include "kernel_api/ostrel_server_app_proxy.h"
 #include "panels/data_exchange.h"
 #include "panels/sys_panel_controls.h"
 #include "panels/sys_panel_set_table.h"
@@ -16,11 +18,6 @@
 using namespace syspanel;
 
 namespace {
-
-CSysPanelToolbar::CommandStateQuery& CommandStates() {
-    static CSysPanelToolbar::CommandStateQuery query;
-    return query;
-}
 
 // Filter-state commands and the buttons that show them.
 constexpr std::array<std::pair<unsigned, int>, 12> kFilterStates = {{
@@ -70,10 +67,6 @@ CSysPanelToolbar::CSysPanelToolbar(ui::CommandBars* owner) : ui::CommandBar(owne
 CSysPanelToolbar::~CSysPanelToolbar() {
     removeAllControls();
     m_controls.clear();
-}
-
-void CSysPanelToolbar::SetCommandStateQuery(CommandStateQuery query) {
-    CommandStates() = std::move(query);
 }
 
 void CSysPanelToolbar::CreateControls() {
@@ -248,12 +241,13 @@ void CSysPanelToolbar::DisableControls() {
 }
 
 void CSysPanelToolbar::UpdateFilterStates() {
-    const CommandStateQuery& query = CommandStates();
-    if (!query)
+    // The application's command-state store, which the kernel reaches through the proxy too.
+    OstrelServerAppProxy* application = GlobalContainer::Instance().Application();
+    if (!application)
         return;
     for (auto [command, button] : kFilterStates) {
         bool enabled = false, checked = false;
-        if (query(command, enabled, checked))
+        if (application->GetCommandState(command, &enabled, &checked))
             SetControlState(button, checked, !enabled);
     }
 }

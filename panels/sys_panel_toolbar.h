@@ -7,7 +7,6 @@
 #include "panels/sys_panel_ids.h"
 #include "platform/ui/command_bars.h"
 
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -23,13 +22,9 @@ public:
         ui::ControlType controlType = ui::ControlType::Button;
         bool iconOnly = false;
     };
-    // The application's command-state store: true when it knows the command.
-    using CommandStateQuery = std::function<bool(unsigned command, bool& enabled, bool& checked)>;
 
     explicit CSysPanelToolbar(ui::CommandBars* owner);
     ~CSysPanelToolbar() override;
-
-    static void SetCommandStateQuery(CommandStateQuery query);
 
     // Control sets and lists.
     bool ShowSet(int set, bool force);

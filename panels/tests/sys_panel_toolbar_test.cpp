@@ -1,4 +1,6 @@
+#include "kernel_api/global_container.h"
 #include "kernel_api/messages.h"
+#include "kernel_api/ostrel_server_app_proxy.h"
 #include "panel_fixture.h"
 #include "panels/sys_panel_controls.h"
 #include "panels/sys_panel_set_table.h"
@@ -209,14 +211,18 @@ TEST_F(SysPanelTest, StatesAreSetAndReadOnlyOnControlsOnTheBar) {
     EXPECT_FALSE(panel->GetControlState(907, &checked, &disabled)); // registered, not shown
     EXPECT_TRUE(panel->GetControlState(1290, nullptr, nullptr));
 
-    CSysPanelToolbar::SetCommandStateQuery([](unsigned command, bool& enabled, bool& isChecked) {
-        enabled = command != 1291;
-        isChecked = command == 1290;
-        return command == 1290 || command == 1291;
-    });
+    // The application's command-state store knows 1290 (checked) and 1291 (disabled).
+    struct CommandStates : OstrelServerAppProxy {
+        bool GetCommandState(unsigned command, bool* enabled, bool* isChecked) override {
+            *enabled = command != 1291;
+            *isChecked = command == 1290;
+            return command == 1290 || command == 1291;
+        }
+    } states;
+    GlobalContainer::Instance().RegisterAppProxy(&states);
     panel->SetControls({{922, 0, 0}, {923, 0, 0}, {924, 0, 0}});
     panel->UpdateFilterStates();
-    CSysPanelToolbar::SetCommandStateQuery(nullptr);
+    GlobalContainer::Instance().ResetAppProxy();
     EXPECT_TRUE(panel->findControl(922)->isEnabled()); // unknown to the store: left alone
     EXPECT_TRUE(panel->findControl(923)->isChecked());
     EXPECT_FALSE(panel->findControl(924)->isEnabled());
