@@ -1,10 +1,12 @@
 #include "bodies.h"
 #include "call.h"
+#include "geometry.h"
 
 #include <modeller/pk_topol.h>
 
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
+#include <BRep_Tool.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
@@ -126,6 +128,27 @@ PK_ERROR_code_t PK_FIN_is_positive(PK_FIN_t fin, PK_LOGICAL_t* is_positive) {
                 return PK_ERROR_bad_value;
             *is_positive = topol.shape.Orientation() == TopAbs_FORWARD ? PK_LOGICAL_true : PK_LOGICAL_false;
             return PK_ERROR_no_errors;
+        });
+}
+
+PK_ERROR_code_t PK_FIN_ask_curve(PK_FIN_t fin, PK_CURVE_t* curve) {
+    return pk::with_topol(
+        "PK_FIN_ask_curve", fin, PK_CLASS_fin, [&](Session& s, pk::Entity& entity, pk::TopolData& topol) {
+            if (!curve)
+                return PK_ERROR_bad_value;
+            const TopoDS_Face face =
+                pk::face_of(s, entity.body, std::get<pk::TopolData>(s.entities.find(topol.loop)->data).shape);
+            const TopoDS_Edge edge = TopoDS::Edge(topol.shape);
+            double first = 0.0, last = 0.0;
+            const Handle(Geom_Curve) image = BRep_Tool::Curve(edge, first, last);
+            const Handle(Geom2d_Curve) uv = BRep_Tool::CurveOnSurface(edge, face, first, last);
+            if (face.IsNull() || image.IsNull() || uv.IsNull())
+                return PK_ERROR_bad_topology;
+            pk::CurveData made;
+            made.curve = image;
+            made.pcurve = uv;
+            made.surface = BRep_Tool::Surface(face);
+            return pk::add_curve(s, std::move(made), curve);
         });
 }
 

@@ -16,6 +16,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
+#include <TopoDS_Vertex.hxx>
 
 #include <set>
 
@@ -36,6 +37,38 @@ PK_ERROR_code_t PK_EDGE_ask_vertices(PK_EDGE_t edge, PK_VERTEX_t vertices[2]) {
         vertices[0] = first.IsNull() ? PK_ENTITY_null : s.entities.topol_tag(body, first);
         vertices[1] = last.IsNull() ? PK_ENTITY_null : s.entities.topol_tag(body, last);
         return PK_ERROR_no_errors;
+    });
+}
+
+PK_ERROR_code_t PK_VERTEX_ask_oriented_edges(PK_VERTEX_t vertex, int* n_edges, PK_EDGE_t** edges,
+                                             PK_LOGICAL_t** starts) {
+    return pk::run("PK_VERTEX_ask_oriented_edges", [&](Session& s) {
+        if (!starts)
+            return PK_ERROR_bad_value;
+        pk::Entity* entity = nullptr;
+        pk::TopolData* topol = nullptr;
+        if (PK_ERROR_code_t error = pk::get_topol(s, vertex, PK_CLASS_vertex, entity, topol))
+            return error;
+        const PK_BODY_t body = entity->body;
+        const TopoDS_Shape at = topol->shape;
+        const TopTools_IndexedMapOfShape& all =
+            std::get<pk::BodyData>(s.entities.find(body)->data).shapes_of(TopAbs_EDGE);
+        std::vector<PK_EDGE_t> found;
+        std::vector<PK_LOGICAL_t> senses;
+        for (int i = 1; i <= all.Extent(); ++i) {
+            TopoDS_Vertex first, last;
+            TopExp::Vertices(TopoDS::Edge(all(i).Oriented(TopAbs_FORWARD)), first, last);
+            for (const auto& [end, starts_here] :
+                 {std::pair{first, PK_LOGICAL_true}, {last, PK_LOGICAL_false}}) {
+                if (!end.IsNull() && end.IsSame(at)) {
+                    found.push_back(s.entities.topol_tag(body, all(i)));
+                    senses.push_back(starts_here);
+                }
+            }
+        }
+        if (PK_ERROR_code_t error = pk::give_array(senses, n_edges, starts))
+            return error;
+        return pk::give_array(found, n_edges, edges);
     });
 }
 

@@ -99,3 +99,52 @@ TEST_F(ModellerLoops, WireEdgesHaveNoFinsAndMovedBodiesNewOnes) {
 }
 
 } // namespace
+
+namespace {
+
+using test_bodies::check;
+using test_bodies::take;
+
+TEST_F(ModellerLoops, FinCurvesLieOnTheirFaceAlongTheirEdge) {
+    const PK_BODY_t block = test_bodies::block(1, 2, 3, {{0, 0, 0}});
+    for (const auto& [edge, uses] : fins_by_edge(block)) {
+        PK_INTERVAL_t interval;
+        check(PK_EDGE_find_interval(edge, &interval));
+        PK_VERTEX_t ends[2];
+        check(PK_EDGE_ask_vertices(edge, ends));
+        for (const auto& [fin, positive] : uses) {
+            PK_CURVE_t curve = PK_ENTITY_null;
+            check(PK_FIN_ask_curve(fin, &curve));
+            PK_CLASS_t cls = PK_CLASS_null;
+            check(PK_ENTITY_ask_class(curve, &cls));
+            EXPECT_EQ(cls, PK_CLASS_spcurve);
+            for (int end = 0; end < 2; ++end) {
+                PK_POINT_t point = PK_ENTITY_null;
+                PK_POINT_sf_t sf;
+                check(PK_VERTEX_ask_point(ends[end], &point));
+                check(PK_POINT_ask(point, &sf));
+                expect_near(position_at(curve, interval.value[end]), sf.position, 1e-9);
+            }
+        }
+    }
+}
+
+TEST_F(ModellerLoops, AVertexKnowsWhichOfItsEdgesStartThere) {
+    const PK_BODY_t block = test_bodies::block(1, 1, 1, {{0, 0, 0}});
+    for (PK_VERTEX_t vertex : all(block, PK_BODY_ask_vertices)) {
+        int n = 0;
+        PK_EDGE_t* edges = nullptr;
+        PK_LOGICAL_t* starts = nullptr;
+        check(PK_VERTEX_ask_oriented_edges(vertex, &n, &edges, &starts));
+        const auto at = take(n, edges);
+        const auto senses = take(n, starts);
+        ASSERT_EQ(at.size(), 3u);
+        for (size_t i = 0; i < at.size(); ++i) {
+            PK_VERTEX_t ends[2];
+            check(PK_EDGE_ask_vertices(at[i], ends));
+            EXPECT_EQ(ends[senses[i] ? 0 : 1], vertex);
+        }
+    }
+}
+
+} // namespace

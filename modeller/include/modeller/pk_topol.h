@@ -82,6 +82,10 @@ PK_ERROR_code_t PK_VERTEX_ask_point(PK_VERTEX_t vertex, PK_POINT_t* point);
 
 // An edge runs from its first vertex to its second (the same one on a closed edge; none on a ring).
 PK_ERROR_code_t PK_EDGE_ask_vertices(PK_EDGE_t edge, PK_VERTEX_t vertices[2]);
+// The edges at a vertex, each with whether it starts there; an edge that starts and ends there comes
+// twice, starting first. The arrays are the caller's.
+PK_ERROR_code_t PK_VERTEX_ask_oriented_edges(PK_VERTEX_t vertex, int* n_edges, PK_EDGE_t** edges,
+                                             PK_LOGICAL_t** starts);
 // The edge's curve and whether it runs the way the edge does.
 PK_ERROR_code_t PK_EDGE_ask_oriented_curve(PK_EDGE_t edge, PK_CURVE_t* curve, PK_LOGICAL_t* orientation);
 // The edges round a face, in the body's order.
@@ -111,6 +115,9 @@ PK_ERROR_code_t PK_LOOP_ask_fins(PK_LOOP_t loop, int* n_fins, PK_FIN_t** fins);
 PK_ERROR_code_t PK_FIN_ask_edge(PK_FIN_t fin, PK_EDGE_t* edge);
 PK_ERROR_code_t PK_FIN_ask_loop(PK_FIN_t fin, PK_LOOP_t* loop);
 PK_ERROR_code_t PK_FIN_is_positive(PK_FIN_t fin, PK_LOGICAL_t* is_positive);
+// The fin's SP-curve: its edge's curve in the parameters of the loop's face, running the way the edge
+// does; a new curve of the caller's.
+PK_ERROR_code_t PK_FIN_ask_curve(PK_FIN_t fin, PK_CURVE_t* curve);
 // The edge's first fin in the body's order of faces; none for an edge of a wire.
 PK_ERROR_code_t PK_EDGE_ask_first_fin(PK_EDGE_t edge, PK_FIN_t* fin);
 
