@@ -22,6 +22,31 @@ bool IsDelimiter(char c) {
     return c == ',' || c == ';';
 }
 
+// Where a real number's text stands after a character: sign, integer digits, "." and fraction,
+// exponent letter, exponent sign and digits, trailing blanks; Malformed when the character cannot
+// come there.
+enum class RealPart { Sign, Integer, Fraction, ExponentSign, Exponent, Blanks, Malformed };
+
+RealPart NextRealPart(RealPart part, char c) {
+    if (c == ' ')
+        return RealPart::Blanks;
+    if (part == RealPart::Blanks)
+        return RealPart::Malformed;
+    if (IsDigit(c) || c == '+' || c == '-') {
+        if (part == RealPart::Sign)
+            return RealPart::Integer;
+        if (part == RealPart::ExponentSign)
+            return RealPart::Exponent;
+        return IsDigit(c) ? part : RealPart::Malformed;
+    }
+    if (c == '.')
+        return part == RealPart::Sign || part == RealPart::Integer ? RealPart::Fraction : RealPart::Malformed;
+    if (c == 'D' || c == 'd' || c == 'E' || c == 'e')
+        return part == RealPart::Integer || part == RealPart::Fraction ? RealPart::ExponentSign
+                                                                       : RealPart::Malformed;
+    return RealPart::Malformed;
+}
+
 // Columns 66-72 of a P line: the DE back pointer; 0 when they hold no number.
 int32_t BackPointer(std::string_view line) {
     std::string_view field = line.substr(65, 7);
@@ -378,57 +403,40 @@ double ParamStream::ReadReal(int32_t expectedDe) {
         SkipParameter();
         return 0.0;
     }
-    // sign, integer digits, "." and fraction, exponent letter, exponent sign and digits, blanks
-    enum class Part { Sign, Integer, Fraction, ExponentSign, Exponent, Blanks };
-    Part part = Part::Sign;
+    RealPart part = RealPart::Sign;
     // Real tokens are longer than a short string holds; keep them on the stack.
     char token[kMaxRealToken];
     std::size_t length = 0;
-    bool malformed = false;
-    while (Available()) {
-        c = Current();
-        if (IsDelimiter(c)) {
-            ++pos_;
-            endOfRecord_ = c == ';';
-            break;
-        }
-        char keep = c;
-        if (c == ' ') {
-            part = Part::Blanks;
-            keep = 0;
-        } else if (part == Part::Blanks) {
-            malformed = true;
-        } else if (IsDigit(c)) {
-            if (part == Part::Sign)
-                part = Part::Integer;
-            else if (part == Part::ExponentSign)
-                part = Part::Exponent;
-        } else if ((c == '+' || c == '-') && (part == Part::Sign || part == Part::ExponentSign)) {
-            if (part == Part::Sign)
-                part = Part::Integer;
-            else
-                part = Part::Exponent;
-        } else if (c == '.' && (part == Part::Sign || part == Part::Integer)) {
-            part = Part::Fraction;
-        } else if ((c == 'D' || c == 'd' || c == 'E' || c == 'e') &&
-                   (part == Part::Integer || part == Part::Fraction)) {
-            part = Part::ExponentSign;
-            keep = 'e';
-        } else {
-            malformed = true;
-        }
-        if (malformed) {
-            SkipParameter();
-            return 0.0;
-        }
-        if (keep) {
+    bool ended = false;
+    while (!ended && Available()) {
+        // The loaded text is walked directly; at its end Available() loads the record's next line.
+        const char* data = record_.data();
+        const std::size_t size = record_.size();
+        std::size_t pos = pos_;
+        for (; pos < size; ++pos) {
+            const char ch = data[pos];
+            if (IsDelimiter(ch)) {
+                endOfRecord_ = ch == ';';
+                ended = true;
+                ++pos;
+                break;
+            }
+            part = NextRealPart(part, ch);
+            if (part == RealPart::Malformed) {
+                pos_ = pos;
+                SkipParameter();
+                return 0.0;
+            }
+            if (ch == ' ')
+                continue;
             if (length >= kMaxRealToken) {
+                pos_ = pos;
                 Fail("a real number of more than " + std::to_string(kMaxRealToken) + " characters");
                 return 0.0;
             }
-            token[length++] = keep;
+            token[length++] = part == RealPart::ExponentSign ? 'e' : ch;
         }
-        ++pos_;
+        pos_ = pos;
     }
     std::string_view text(token, length);
     if (!text.empty() && text.front() == '+')
