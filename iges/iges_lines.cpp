@@ -70,7 +70,9 @@ std::string_view IgesLineReader::Peek() {
         ++end;
     next_ = end;
     std::string_view raw = bytes_.substr(pos_, dataEnd - pos_);
-    line_.assign(kColumns, ' ');
+    // A full-width line overwrites every column; any other leaves blanks where it has no text.
+    if (raw.size() != kColumns)
+        std::fill(line_.begin(), line_.end(), ' ');
     // A line that is not 80 columns wide is laid out again by its last eight characters, when they
     // are a section letter and a sequence number: some writers drop or add a blank in the data.
     std::string_view trimmed = raw.size() == kColumns ? raw : raw.substr(0, raw.find_last_not_of(' ') + 1);

@@ -34,7 +34,7 @@ private:
     std::size_t next_ = 0; // where the peeked record ends, 0 while nothing is peeked
     bool peeked_ = false;
     std::size_t taken_ = 0;
-    std::string line_;
+    std::string line_ = std::string(kColumns, ' ');
 };
 
 // Section letter of an 80-column record.
