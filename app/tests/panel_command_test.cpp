@@ -8,7 +8,6 @@
 #include "kernel_api/drawing/shipped_drawings.h"
 #include "panels/sys_panel_toolbar.h"
 #include "panels/syspanel_edit.h"
-#include "panels/syspanel_edit_ctrl.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/message_loop.h"
@@ -37,18 +36,17 @@ protected:
     const std::vector<platform::MessageBoxRequest>& Asked() {
         return static_cast<platform::ScriptedUserInteraction&>(m_scope.Service()).Asked();
     }
-    // Types into the field, then presses a key of the field and moves the pointer off it, as the
-    // user does; what the field posts is delivered. (Keys go straight to the field: activating the
-    // window on the offscreen platform would leave the drawing inactive.)
-    void Type(CSyspanelEdit* field, const QString& text, ui::WParam key) {
+    // Types into the field and presses the key, as the user does, in the active main window;
+    // what the field posts is delivered.
+    void Type(CSyspanelEdit* field, const QString& text, Qt::Key key) {
         QLineEdit* line = field->editWindow()->lineEdit();
+        QApplication::setActiveWindow(m_app.MainFrame()->widget());
+        line->setFocus();
+        QApplication::processEvents();
         line->selectAll();
         QTest::keyClicks(line, text);
-        if (key != 0)
-            field->EditCtrl()->PreTranslateMessage(
-                ui::Message{ui::msg::KeyDown, key, 0, ui::KeyInput{}, field->EditCtrl()->handle()});
-        QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(line->parentWidget(), &leave);
+        QTest::keyClick(line, key);
+        QApplication::processEvents();
         ui::drainPostedMessages();
     }
 
@@ -67,6 +65,9 @@ TEST_F(PanelCommandInProgram, TheLineCommandTakesItsLengthFromThePanel) {
     const auto& elements = view->GetDocument()->GetDrawing().page(0).elements;
     const std::size_t before = elements.size();
 
+    // The window is active, as the user's is.
+    QApplication::setActiveWindow(frame->widget());
+    QApplication::processEvents();
     frame->send(ui::msg::Command, drawcmd::Line);
     ASSERT_NE(view->GetCommand(), nullptr);
     CSysPanelToolbar* panel = GetSysPanelToolbar();
@@ -76,19 +77,19 @@ TEST_F(PanelCommandInProgram, TheLineCommandTakesItsLengthFromThePanel) {
     ASSERT_NE(length, nullptr);
     ASSERT_NE(panel->findControl(drawcmd::PanelAngle), nullptr);
 
-    Type(length, QStringLiteral("50"), 0);
+    Type(length, QStringLiteral("50"), Qt::Key_Return);
     view->send(ui::msg::LButtonDown, 0, 0, ViewPoint{0, {20, 20}});
     view->send(ui::msg::LButtonDown, 0, 0, ViewPoint{0, {20, 200}});
     ASSERT_EQ(elements.size(), before + 1);
     const auto& drawn = std::get<DrawingLine>(elements.back().geometry);
     EXPECT_NEAR(std::hypot(drawn.end.x - drawn.start.x, drawn.end.y - drawn.start.y), 50, 1e-9);
 
-    Type(length, QStringLiteral("5 0"), ui::key::Return);
+    Type(length, QStringLiteral("5 0"), Qt::Key_Return);
     ASSERT_EQ(Asked().size(), 1u);
     EXPECT_EQ(Asked()[0].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(length->editText(), QStringLiteral("50"));
 
-    Type(length, QStringLiteral("77"), ui::key::Escape);
+    Type(length, QStringLiteral("77"), Qt::Key_Escape);
     EXPECT_EQ(length->editText(), QStringLiteral("50"));
     EXPECT_EQ(Asked().size(), 1u);
     EXPECT_EQ(std::get<SysPanelValue>(length->GetData()).value, 50);

@@ -137,6 +137,12 @@ MdiChildWindow* MdiFrameWindow::activeChild() const {
     QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
     if (!sub && area && !area->subWindowList().isEmpty())
         sub = area->currentSubWindow();
+    // Once the main window is activated the area can lose track of its active child while the
+    // child still shows itself active (tabbed view): that child is the active one.
+    if (!sub && area)
+        for (QMdiSubWindow* child : area->subWindowList())
+            if (child->windowState() & Qt::WindowActive)
+                sub = child;
     return sub ? dynamic_cast<MdiChildWindow*>(Window::fromWidget(sub)) : nullptr;
 }
 
