@@ -9,6 +9,7 @@
 #include "app/server_app_proxy.h"
 #include "app/settings.h"
 #include "app/startup_seams.h"
+#include "frame/frame_parts_proxy.h"
 #include "kernel_api/commands/drawing_commands.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/module_settings.h"
@@ -142,6 +143,7 @@ bool OstrelApp::DoInitInstance() {
     const bool splashDue = IsSplashDue(commandLine, ShowCommandOfStart());
 
     GetServerAppProxyTargets().panels = &GetSysPanelProxy();
+    GetServerAppProxyTargets().frameParts = &GetFramePartsProxy();
     session.RegisterAppProxy(m_proxy.get());
     session.m_bBeside3D = 0;
     if (edition.is3D)

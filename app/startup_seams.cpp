@@ -1,6 +1,7 @@
 #include "app/startup_seams.h"
 
 #include "app/start_decision.h"
+#include "frame/main_frame.h"
 #include "platform/core/thread.h"
 
 #include <cstdio>
@@ -43,7 +44,9 @@ bool MacroManagerExists() {
 }
 void CreateMacroWindow(CMainFrame&) {}
 void LoadRecentFileList(int) {}
-void LoadUserCommands(CMainFrame&) {}
+void LoadUserCommands(CMainFrame& frame) {
+    frame.LoadUserCommands(QString::fromLatin1(kUserCommandsSection));
+}
 RecoveryOutcome RestoreDocumentsAfterCrash() {
     return {};
 }

@@ -4,10 +4,12 @@
 
 #include "platform/ui/command_target.h"
 #include "platform/ui/message.h"
+#include "platform/ui/window.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CVek32Doc;
@@ -59,6 +61,12 @@ struct FrameHost {
         return true;
     };
     std::vector<IFrameAddon*> Addons;
+    // The window object of a command panel's pane (bird's-eye view 1003, diagnostics 1005,
+    // property 1007, macro 1010, variables 1017), no window made yet; a plain window until the
+    // panel is there.
+    std::function<std::unique_ptr<ui::Window>(unsigned paneId)> CreateToolPaneWindow = [](unsigned) {
+        return std::make_unique<ui::Window>();
+    };
 };
 
 FrameHost& GetFrameHost();

@@ -3,9 +3,11 @@
 #include "frame/frame_host.h"
 #include "frame/frame_ids.h"
 #include "frame/main_frame.h"
+#include "frame/tool_panes.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/documents/zr_view.h"
+#include "kernel_api/global_container.h"
 #include "kernel_api/messages.h"
 #include "library/cartula_frame.h"
 #include "library/clipart_view.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/command_update.h"
 #include "platform/ui/resource_icons.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -78,9 +81,36 @@ constexpr std::array<unsigned, 12> kClosedAtStart = {
     PanePdmFourth, PanePdmFavourites, PanePdmDesktop, PanePdmStorage, PanePdmAssembly, PaneErrors,
     PaneBirdsEye,  PaneMacro,         PaneEditModule, Pane3DThird,    Pane3DSecond,    PaneProperties};
 
+// The PDM frames in the order they are made; they sit in that order in the engine.
+constexpr std::array<int, 4> kCartulaKinds = {2, 0, 1, 3};
+
+std::size_t CartulaSlot(int kind) {
+    return static_cast<std::size_t>(std::find(kCartulaKinds.begin(), kCartulaKinds.end(), kind) -
+                                    kCartulaKinds.begin());
+}
+
+const EditModuleProxy* EditModule() {
+    const ZRKernelModule* module = GlobalContainer::Instance().EditModule();
+    return module && module->IsPresent() ? dynamic_cast<const EditModuleProxy*>(module) : nullptr;
+}
+
+bool IsViewerOrLight(unsigned edition) {
+    return edition == EditionViewer || edition == EditionLight;
+}
+
+bool Is3DPane(unsigned pane) {
+    return pane == Pane3DFirst || pane == Pane3DSecond || pane == Pane3DThird;
+}
+
 } // namespace
 
 void HidePopupToolbar() {}
+
+CDrawMenuWnd* GetDrawingMenuWnd() {
+    auto* engine = dynamic_cast<CFrameToolsEngine*>(ui::mainWindow());
+    CDrawMenuWnd* menu = engine ? engine->GetDrawingMenuWnd() : nullptr;
+    return menu && menu->isWindow() ? menu : nullptr;
+}
 
 std::set<unsigned>& MarkedCommandIds() {
     static std::set<unsigned> ids;
@@ -88,21 +118,44 @@ std::set<unsigned>& MarkedCommandIds() {
 }
 
 CFrameToolsEngine::CFrameToolsEngine() {
-    for (int kind : {2, 0, 1, 3})
-        m_pCartula[kind == 2 ? 0 : kind == 0 ? 1 : kind == 1 ? 2 : 3] = std::make_unique<CCartulaFrame>(kind);
+    for (int kind : kCartulaKinds)
+        m_pCartula[CartulaSlot(kind)] = std::make_unique<CCartulaFrame>(kind);
     m_pAssembly = std::make_unique<CCartulaAssemblyWnd>();
     m_pDrawMenuWnd = std::make_unique<CDrawMenuWnd>();
-    // The panes of subsystem 3 take their own classes as those come; until then plain windows.
-    m_pBirdsEye = std::make_unique<ui::Window>();
-    m_pErrorWnd = std::make_unique<ui::Window>();
-    m_pVariablesWnd = std::make_unique<ui::Window>();
-    m_pPropWnd = std::make_unique<ui::Window>();
-    m_pMacroWnd = std::make_unique<ui::Window>();
+    if (const EditModuleProxy* edit = EditModule())
+        m_pEditModuleWnd.reset(edit->CreatePaneWnd());
+    auto& host = GetFrameHost();
+    m_pBirdsEye = host.CreateToolPaneWindow(PaneBirdsEye);
+    m_pErrorWnd = host.CreateToolPaneWindow(PaneErrors);
+    if (IsViewerOrLight(host.EditionCode()))
+        if (auto* errors = dynamic_cast<IZRErrorPane*>(m_pErrorWnd.get()))
+            errors->SetAutoShow(false);
+    m_pVariablesWnd = host.CreateToolPaneWindow(PaneVariables);
+    m_pPropWnd = host.CreateToolPaneWindow(PaneProperties);
+    m_pMacroWnd = host.CreateToolPaneWindow(PaneMacro);
+    if (ZR3DGateway* g = Get3DGateway(); g && g->IsPresent()) {
+        m_p3DWnd[0].reset(g->CreateFirstPaneWnd());
+        m_p3DWnd[1].reset(g->CreateSecondPaneWnd());
+        m_p3DWnd[2].reset(g->CreateThirdPaneWnd());
+    }
     m_autoMenuBars = std::make_unique<CZRCommandBars>();
 }
 
 CFrameToolsEngine::~CFrameToolsEngine() {
     m_pHelpFrame.reset();
+    m_pDrawMenuWnd.reset();
+    m_pEditModuleWnd.reset();
+    m_pBirdsEye.reset();
+    m_pErrorWnd.reset();
+    m_pVariablesWnd.reset();
+    m_pPropWnd.reset();
+    m_pMacroWnd.reset();
+    for (auto& window : m_p3DWnd)
+        window.reset();
+    for (int kind : {0, 2, 1, 3})
+        m_pCartula[CartulaSlot(kind)].reset();
+    m_pAssembly.reset();
+    m_autoMenuBars.reset();
 }
 
 bool CFrameToolsEngine::ShowHelpTopic(const QString* topic) {
@@ -231,6 +284,9 @@ bool CFrameToolsEngine::CreatePanes() {
             pane->setIcon(icon);
         }
         groups[static_cast<int>(row.group)].push_back(pane);
+        if (Is3DPane(row.pane))
+            if (ZR3DGateway* g = Get3DGateway())
+                g->OnPaneWndCreated(window);
     }
     // Tabbed only now: a pane split beside a tabbed one would land among its tabs.
     for (const auto& group : groups) {
@@ -242,7 +298,7 @@ bool CFrameToolsEngine::CreatePanes() {
 
     const unsigned edition = GetFrameHost().EditionCode();
     std::vector<unsigned> closed(kClosedAtStart.begin(), kClosedAtStart.end());
-    if (edition == EditionViewer || edition == EditionLight)
+    if (IsViewerOrLight(edition))
         closed.insert(closed.end(), {PaneErrors, PaneVariables});
     if (edition == EditionLight)
         closed.push_back(Pane3DFirst);

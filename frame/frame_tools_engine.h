@@ -3,6 +3,7 @@
 // engine's half of command routing.
 
 #include "frame/status_line.h"
+#include "frame/user_commands.h"
 #include "frame/zr_command_bars.h"
 #include "library/embedded_help_frame.h"
 #include "platform/ui/command_target.h"
@@ -19,6 +20,7 @@ class CCartulaAssemblyWnd;
 class CVek32Doc;
 class CZRView;
 namespace ui {
+class CommandBar;
 class DockingPane;
 class Window;
 } // namespace ui
@@ -52,17 +54,36 @@ public:
     bool OnAbbreviationKey(const ui::Message&) { return false; }
 
     ActiveObjects FindActiveObjects() const;
-    // The panes that follow the active drawing (IZRDocumentPane) hear of it.
+    // The property, macro, edit-module, variables and PDM assembly panes follow the active drawing,
+    // in this order.
     void OnActiveDocumentChanged(CVek32Doc* previous, CVek32Doc* current);
+    // The property and PDM assembly panes let go of a closing drawing.
     void OnDocumentClosed(CVek32Doc* document);
+    // PDM mode: the PDM menu commands, panes and browser tool windows come and go with it.
+    bool SetCartulaMode(bool on);
+
+    // The user tools page on the user commands (command 1215).
+    void OnUserTools();
+    // A user command runs; its menu item is enabled while a command holds its id.
+    void RunUserCommand(unsigned id);
+    void UpdateUserCommand(ui::CommandUpdate& update) const;
+    void LoadUserCommands(const QString& section) { m_userCommands.LoadState(section); }
+    void SaveUserCommands(const QString& section) const { m_userCommands.SaveState(section); }
+    CZRUserCommands& UserCommands() { return m_userCommands; }
     // The engine's own prompt of a command id (the main bar's and toolbars' texts), empty when none.
     virtual QString GetCommandPrompt(unsigned) const { return {}; }
 
     CStatusLine& StatusLine() { return m_statusLine; }
     CZRCommandBars* AutoMenuCommandBars() const { return m_autoMenuBars.get(); }
     CDrawMenuWnd* GetDrawingMenuWnd() const { return m_pDrawMenuWnd.get(); }
+    ui::Window* GetEditModuleWnd() const { return m_pEditModuleWnd.get(); }
+    ui::Window* GetFirst3DPaneWnd() const { return m_p3DWnd[0].get(); }
+    ui::Window* GetSecond3DPaneWnd() const { return m_p3DWnd[1].get(); }
+    ui::Window* GetThird3DPaneWnd() const { return m_p3DWnd[2].get(); }
+    ui::Window* GetBirdsEyeView() const { return m_pBirdsEye.get(); }
     ui::Window* GetErrorWnd() const { return m_pErrorWnd.get(); }
     ui::Window* GetPropWnd() const { return m_pPropWnd.get(); }
+    ui::Window* GetMacroWnd() const { return m_pMacroWnd.get(); }
     CMainFrame* Frame() const { return m_pFrame; }
     void SetFrame(CMainFrame* frame) { m_pFrame = frame; }
     unsigned MarkedCommand() const { return m_markedCommand; }
@@ -96,8 +117,15 @@ private:
     std::unique_ptr<CCartulaAssemblyWnd> m_pAssembly;
     std::unique_ptr<CEmbeddedHelpFrame> m_pHelpFrame;
     unsigned m_markedCommand = 0;
+    CZRUserCommands m_userCommands;
     CMainFrame* m_pFrame = nullptr;
 };
+
+// The drawing-menu window of the main window's tools engine while it has its window, else null.
+CDrawMenuWnd* GetDrawingMenuWnd();
+
+// Shows or hides the PDM commands wherever they stand in the menu bar's tree.
+void ShowCartulaMenuCommands(ui::CommandBar* menuBar, bool show);
 
 // The floating object toolbar hides before most commands.
 void HidePopupToolbar();

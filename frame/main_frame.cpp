@@ -192,6 +192,9 @@ void CMainFrame::BuildMessageMap() {
         u.setCheck(static_cast<int>(u.id()) == m_theme + 1179 ? 1 : 0);
     });
     map.onUpdate(AlwaysEnabled, [](ui::CommandUpdate& u) { u.enable(true); });
+    map.onCommand(UserTools, [this](unsigned) { OnUserTools(); });
+    map.onCommand(UserCommandFirst, UserCommandLast, [this](unsigned id) { RunUserCommand(id); });
+    map.onUpdate(UserCommandFirst, UserCommandLast, [this](ui::CommandUpdate& u) { UpdateUserCommand(u); });
     map.onCommand(ui::cmdid::Help, [](unsigned) { GetFrameHost().HelpCommand(); });
     // Context help: the next click on a control asks for its help.
     map.onCommand(ui::cmdid::ContextHelp, [](unsigned) { QWhatsThis::enterWhatsThisMode(); });
@@ -398,6 +401,7 @@ void CMainFrame::OnClose() {
         WriteProfileInt(QStringLiteral("Right"), normal.right() + 1);
         WriteProfileInt(QStringLiteral("Bottom"), normal.bottom() + 1);
         host.SaveProfiles();
+        SaveUserCommands(QString::fromLatin1(kUserCommandsSection));
         m_tabClient.SaveState();
     }
     host.OnFrameClosing();

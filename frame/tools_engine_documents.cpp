@@ -1,31 +1,33 @@
 // The tools engine hands document changes to the panes that follow the active drawing.
-#include "frame/document_pane.h"
-#include "frame/frame_ids.h"
 #include "frame/frame_tools_engine.h"
-
-#include "platform/ui/window.h"
-
-#include <array>
+#include "frame/tool_panes.h"
+#include "kernel_api/global_container.h"
+#include "library/cartula_frame.h"
 
 namespace {
 
-// In this order: the property window, the macro and variables panes, the PDM assembly pane.
-constexpr std::array<unsigned, 4> kDocumentPanes = {frameid::PaneProperties, frameid::PaneMacro,
-                                                    frameid::PaneVariables, frameid::PanePdmAssembly};
-
-template <typename Call>
-void ForEachDocumentPane(const CFrameToolsEngine& engine, Call call) {
-    for (unsigned id : kDocumentPanes)
-        if (auto* pane = dynamic_cast<IZRDocumentPane*>(engine.GetPaneWindow(id)))
-            call(*pane);
+IZRDocumentPane* DocumentPane(const std::unique_ptr<ui::Window>& window) {
+    return dynamic_cast<IZRDocumentPane*>(window.get());
 }
 
 } // namespace
 
 void CFrameToolsEngine::OnActiveDocumentChanged(CVek32Doc* previous, CVek32Doc* current) {
-    ForEachDocumentPane(*this, [&](IZRDocumentPane& p) { p.OnActiveDocumentChanged(previous, current); });
+    for (const auto* window : {&m_pPropWnd, &m_pMacroWnd})
+        if (IZRDocumentPane* pane = DocumentPane(*window))
+            pane->OnActiveDocumentChanged(previous, current);
+    const ZRKernelModule* module = GlobalContainer::Instance().EditModule();
+    if (const auto* edit = dynamic_cast<const EditModuleProxy*>(module); edit && edit->IsPresent())
+        edit->OnActiveDocumentChanged(m_pEditModuleWnd.get(), previous, current);
+    if (IZRDocumentPane* variables = DocumentPane(m_pVariablesWnd))
+        variables->OnActiveDocumentChanged(previous, current);
+    if (m_pAssembly)
+        m_pAssembly->OnActiveDocumentChanged(previous, current);
 }
 
 void CFrameToolsEngine::OnDocumentClosed(CVek32Doc* document) {
-    ForEachDocumentPane(*this, [&](IZRDocumentPane& p) { p.OnDocumentClosed(document); });
+    if (IZRDocumentPane* properties = DocumentPane(m_pPropWnd))
+        properties->OnDocumentClosed(document);
+    if (m_pAssembly)
+        m_pAssembly->OnDocumentClosed(document);
 }

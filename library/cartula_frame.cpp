@@ -45,3 +45,18 @@ QString CCartulaAssemblyWnd::GetPaneTitle() {
 bool CCartulaAssemblyWnd::IsAvailable() const {
     return isWindow() || Tessel().IsIntegrationOn();
 }
+
+void CCartulaAssemblyWnd::OnDocumentClosed(CVek32Doc* document) {
+    m_controls.erase(document);
+    if (m_shown == document)
+        m_shown = nullptr;
+}
+
+void CCartulaAssemblyWnd::OnActiveDocumentChanged(CVek32Doc*, CVek32Doc* current) {
+    m_shown = nullptr;
+    // Only drawings the PDM product manages have a control; without the product none has.
+    if (current && Tessel().IsIntegrationOn()) {
+        m_controls.insert(current);
+        m_shown = current;
+    }
+}

@@ -3,6 +3,9 @@
 
 #include "platform/ui/window.h"
 
+#include <set>
+
+class CVek32Doc;
 namespace ui {
 class DockingPane;
 }
@@ -33,5 +36,15 @@ public:
     static QString GetPaneTitle();
     bool IsAvailable() const;
     void RefreshIconIfVisible() {}
-    void ReleaseAllControls() {}
+    // The PDM product's control of each drawing is made when the drawing first becomes active;
+    // the pane shows the active drawing's control.
+    void ReleaseAllControls() { m_controls.clear(); }
+    void OnDocumentClosed(CVek32Doc* document);
+    void OnActiveDocumentChanged(CVek32Doc* previous, CVek32Doc* current);
+    CVek32Doc* ShownDocument() const { return m_shown; }
+    bool HasControlOf(const CVek32Doc* document) const { return m_controls.count(document) != 0; }
+
+private:
+    std::set<const CVek32Doc*> m_controls;
+    CVek32Doc* m_shown = nullptr;
 };

@@ -30,9 +30,15 @@ public:
     // The module is in the middle of its own work, and the id of its running command (0: none).
     virtual bool IsBusy() const { return false; }
     virtual int CurrentCommandId() const { return 0; }
-    virtual void CancelWork(CVek32Doc*) {}                                  // 31
-    virtual void OnDocumentShown(CVek32Doc*) {}                             // 32
-    virtual void OnActiveDocument(CVek32Doc*) {}                            // 42
+    virtual void CancelWork(CVek32Doc*) {}       // 31
+    virtual void OnDocumentShown(CVek32Doc*) {}  // 32
+    virtual void OnActiveDocument(CVek32Doc*) {} // 42
+    // The windows of the 3D panes, owned by whoever asked for them; null: no such pane.
+    virtual ui::Window* CreateFirstPaneWnd() { return nullptr; }  // 44
+    virtual ui::Window* CreateSecondPaneWnd() { return nullptr; } // 45
+    virtual ui::Window* CreateThirdPaneWnd() { return nullptr; }  // 46
+    // A 3D pane window has its window now.
+    virtual void OnPaneWndCreated(ui::Window*) {}                           // 49
     virtual void OnDocumentCommand(CVek32Doc*) {}                           // 152
     virtual void OnFrameEnable(bool) {}                                     // 61
     virtual ui::LResult OnFrameNotify(ui::WParam, ui::LParam) { return 0; } // 154

@@ -161,7 +161,8 @@ void DockingPaneManager::showPane(DockingPane* pane, bool setFocus) {
         notify(panenotify::ShowWindow, pane);
     pane->closed_ = false;
     pane->dock()->show();
-    pane->dock()->raise();
+    if (selectsShownTab())
+        pane->dock()->raise();
     if (setFocus && pane->window())
         pane->window()->setFocus();
 }

@@ -109,7 +109,8 @@ public:
 
     // Puts the pane as a tab beside the other pane.
     void attachPane(DockingPane* pane, DockingPane* to);
-    // Shows the pane, brings its tab to the front and optionally gives it the focus.
+    // Shows the pane, brings its tab to the front (see selectsShownTab) and optionally gives it
+    // the focus.
     void showPane(DockingPane* pane, bool setFocus = true);
     void closePane(DockingPane* pane);
     void destroyPane(DockingPane* pane);
@@ -125,6 +126,8 @@ public:
 protected:
     // The pane object for an id: derived managers make their own panes.
     virtual std::unique_ptr<DockingPane> createPaneObject(unsigned id);
+    // False while showing a pane is not to bring its tab to the front.
+    virtual bool selectsShownTab() const { return true; }
 
 private:
     friend class DockingPane;
