@@ -121,12 +121,14 @@ void Window::attachWidget(QWidget* widget, const QString& className) {
     auto* filter = new WidgetMessageFilter(this);
     filter->setParent(widget);
     widget->installEventFilter(filter);
+    filter_ = filter;
     widgetConnection_ = QObject::connect(widget, &QObject::destroyed, [this] { widgetGone(); });
     installMessageLoop();
 }
 
 void Window::widgetGone() {
     widget_.clear();
+    filter_ = nullptr;
     timers_.clear();
     onWidgetDestroyed();
 }
@@ -152,6 +154,9 @@ void Window::destroyWindow() {
     timers_.clear();
     w->setProperty(kWindowProperty, QVariant());
     w->hide();
+    // Events still queued for the widget must not reach this object, which may go first.
+    delete filter_;
+    filter_ = nullptr;
     // The widget may be inside one of its own event handlers right now.
     w->deleteLater();
     onWidgetDestroyed();

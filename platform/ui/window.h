@@ -81,6 +81,7 @@ private:
     QPointer<QWidget> widget_;
     std::map<unsigned, std::unique_ptr<QTimer>> timers_;
     QMetaObject::Connection widgetConnection_;
+    QObject* filter_ = nullptr; // turns the widget's events into messages; a child of the widget
 };
 
 // The application's main window, to which commands and the loop's pre-translation go.
