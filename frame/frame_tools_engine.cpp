@@ -379,7 +379,12 @@ ui::LResult CFrameToolsEngine::OnDockingPaneNotify(const ui::Message& m) {
         }
         if (note->action == ui::paneaction::Closed && DestroyToolWindowPane(pane))
             return 1;
-        return note->action == ui::paneaction::Floated && pane->id() == PaneProperties ? 1 : 0;
+        if (pane->id() == PaneProperties && note->action == ui::paneaction::Floated) {
+            if (auto* properties = dynamic_cast<IZRPropertyPane*>(m_pPropWnd.get()))
+                properties->InvalidateLayout();
+            return 1;
+        }
+        return 0;
     default:
         return 0;
     }

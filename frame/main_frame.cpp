@@ -5,6 +5,7 @@
 #include "frame/themes.h"
 #include "frame/window_list.h"
 #include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/documents/ws_group.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/documents/zr_view.h"
@@ -315,7 +316,7 @@ int CMainFrame::ArrangeWindows(ui::MsgId arrangement, ui::WParam how) {
 
 void CMainFrame::ShowDrawingMenuWorkspace() {
     if (CDrawMenuWnd* menu = GetDrawingMenuWnd())
-        menu->SetWorkspaceGroup(nullptr, nullptr);
+        menu->SetWorkspaceGroup(&WSGroup(), nullptr);
 }
 
 void CMainFrame::SaveDrawingMenuState() {

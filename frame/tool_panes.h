@@ -21,3 +21,10 @@ public:
     virtual ~IZRErrorPane() = default;
     virtual void SetAutoShow(bool autoShow) = 0;
 };
+
+// The property pane lays its pages out again when its pane floats.
+class IZRPropertyPane {
+public:
+    virtual ~IZRPropertyPane() = default;
+    virtual void InvalidateLayout() = 0;
+};

@@ -1,6 +1,7 @@
 #include "library/cartula_frame.h"
 
 #include "kernel_api/documents/zr_session_state.h"
+#include "library/clipart_view.h"
 #include "library/library_ids.h"
 #include "platform/core/texts.h"
 #include "platform/ui/docking.h"
@@ -36,6 +37,11 @@ void CCartulaFrame::UpdatePaneTitle(ui::DockingPane* pane) const {
         pane->setTitle(title);
         pane->setTabCaption(title);
     }
+}
+
+void CCartulaFrame::Refresh() {
+    if (!isVisible())
+        UpdatePaneTitle(GetWindowDockingPane(this));
 }
 
 QString CCartulaAssemblyWnd::GetPaneTitle() {

@@ -22,7 +22,8 @@ public:
     // True when the frame hosts a PDM control window or the PDM integration is on.
     bool IsAvailable() const;
     void UpdatePaneTitle(ui::DockingPane* pane) const;
-    void Refresh() {}
+    // A hidden frame only retitles its pane; a shown one would make its PDM control again.
+    void Refresh();
     void RefreshControl() {}
     void DestroyControl() { m_hostsControl = false; }
 

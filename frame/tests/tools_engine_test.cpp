@@ -15,6 +15,7 @@
 #include "platform/core/user_interaction.h"
 #include "platform/ui/command_update.h"
 
+#include <QDockWidget>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QTabBar>
@@ -32,12 +33,13 @@ void Log(const std::string& s) {
 }
 
 // A command panel's pane that records what it hears.
-class PaneProbe : public ui::Window, public IZRDocumentPane, public IZRErrorPane {
+class PaneProbe : public ui::Window, public IZRDocumentPane, public IZRErrorPane, public IZRPropertyPane {
 public:
     explicit PaneProbe(std::string name) : m_name(std::move(name)) {}
     void OnActiveDocumentChanged(CVek32Doc*, CVek32Doc*) override { Log(m_name); }
     void OnDocumentClosed(CVek32Doc*) override { Log(m_name + "-closed"); }
     void SetAutoShow(bool on) override { autoShow = on; }
+    void InvalidateLayout() override { Log(m_name + "-layout"); }
     bool autoShow = true;
 
 private:
@@ -182,6 +184,23 @@ TEST_F(EngineFixture, PanesHearOfADocumentSwitchInTheirOrderAndOfAClosingDocumen
     EXPECT_EQ(g_log, "properties-closed ") << "only the property pane keeps pages of a drawing";
     EXPECT_FALSE(assembly->HasControlOf(&first));
     EXPECT_EQ(assembly->ShownDocument(), &second);
+}
+
+TEST_F(EngineFixture, ThePropertyPaneHearsWhenItFloatsAndMayTakeAnySizeWhenDocked) {
+    Make();
+    ui::DockingPane* properties = Pane(1007);
+    const auto act = [&](ui::DockingPane* pane, int action) {
+        return frame->send(ui::msg::DockingPaneNotify, ui::panenotify::Action, 0,
+                           ui::PaneNotification{pane, action, {}});
+    };
+    EXPECT_EQ(act(properties, ui::paneaction::Floated), 1);
+    EXPECT_EQ(g_log, "properties-layout ");
+    properties->setMaxTrackSize({100, 100});
+    EXPECT_EQ(act(properties, ui::paneaction::Docked), 1);
+    EXPECT_EQ(properties->dock()->maximumSize(), QSize(32000, 32000));
+    EXPECT_EQ(act(properties, ui::paneaction::Closing), 0);
+    EXPECT_EQ(act(Pane(1004), ui::paneaction::Floated), 0);
+    EXPECT_EQ(g_log, "properties-layout ");
 }
 
 namespace {
