@@ -2,10 +2,10 @@
 
 #include "kernel_api/messages.h"
 #include "panels/sys_panel_toolbar.h"
+#include "platform/ui/resource_icons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
 
@@ -23,16 +23,11 @@ QStringList Numbered(int count) {
 
 } // namespace
 
-QIcon LoadPanelIcon(unsigned id) {
-    const QString path = QStringLiteral(":/icons/%1.png").arg(id);
-    return QFile::exists(path) ? QIcon(path) : QIcon();
-}
-
 // ---- static icons and buttons
 
 CStaticImageControl::CStaticImageControl(ui::CommandBar* parent, unsigned id, unsigned iconId)
     : ui::StaticControl(parent, id, iconId) {
-    setIcon(LoadPanelIcon(iconId));
+    setIcon(LoadResourceIcon(iconId));
 }
 
 CFilterControlButton::CFilterControlButton(ui::CommandBar* parent, unsigned id)

@@ -153,6 +153,3 @@ private:
 
 // Fills a popup bar with one button per special line type of the kernel.
 void FillSpecialLineTypes(ui::CommandBar& popup);
-
-// The icon resource of that number; a null icon when there is none.
-QIcon LoadPanelIcon(unsigned id);

@@ -9,6 +9,7 @@
 #include "panels/syspanel_edit.h"
 #include "platform/core/texts.h"
 #include "platform/ui/frame_window.h"
+#include "platform/ui/resource_icons.h"
 
 #include <QComboBox>
 
@@ -390,7 +391,7 @@ void CSysPanelToolbar::SetControlIcon(int id, int icon) {
     ui::Control* control = findControl(static_cast<unsigned>(id));
     if (!control || !owner())
         return;
-    const QIcon image = LoadPanelIcon(static_cast<unsigned>(icon));
+    const QIcon image = LoadResourceIcon(static_cast<unsigned>(icon));
     owner()->images().setIcon(static_cast<unsigned>(id), image);
     control->setIcon(image);
 }
