@@ -18,6 +18,7 @@
 #include "platform/ui/command_update.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/registered_messages.h"
+#include "platform/ui/resource_menus.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -79,13 +80,6 @@ ui::MsgId ZRCommandMessage() {
 }
 
 } // namespace
-
-std::optional<ui::MenuTemplate> LoadMenuResource(unsigned id) {
-    QFile file(QStringLiteral(":/menus/%1.menu").arg(id));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return ui::parseMenuTemplate(QString::fromUtf8(file.readAll()));
-}
 
 std::vector<ui::Accelerator> LoadAcceleratorResource(unsigned id) {
     std::vector<ui::Accelerator> table;

@@ -66,7 +66,5 @@ private:
     bool m_bShown = false;
 };
 
-// The menu of the resource module by number; empty when it has none.
-std::optional<ui::MenuTemplate> LoadMenuResource(unsigned id);
 // The accelerator table of the resource module by number.
 std::vector<ui::Accelerator> LoadAcceleratorResource(unsigned id);

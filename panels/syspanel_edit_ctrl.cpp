@@ -7,9 +7,8 @@
 #include "platform/core/texts.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/frame_window.h"
-#include "platform/ui/menu_template.h"
+#include "platform/ui/resource_menus.h"
 
-#include <QFile>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -44,10 +43,7 @@ constexpr KeyCommand kKeyCommands[] = {
 };
 
 std::vector<ui::MenuItem> ContextMenuItems() {
-    QFile file(QStringLiteral(":/menus/%1.menu").arg(MenuEditContext));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const auto menu = ui::parseMenuTemplate(QString::fromUtf8(file.readAll()));
+    const auto menu = LoadMenuResource(MenuEditContext);
     if (!menu || menu->items.empty())
         return {};
     return menu->items.front().items;
