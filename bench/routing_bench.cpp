@@ -6,8 +6,6 @@
 #include "kernel_api/documents/zr_view.h"
 #include "kernel_api/zr_command_container.h"
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -45,12 +43,3 @@ void BM_RouteUnknownCommand(benchmark::State& state) {
 BENCHMARK(BM_RouteUnknownCommand);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

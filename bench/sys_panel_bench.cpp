@@ -4,8 +4,6 @@
 #include "panels/sys_panel_toolbar.h"
 #include "platform/ui/frame_window.h"
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -53,12 +51,3 @@ void BM_RebuildKernelList(benchmark::State& state) {
 BENCHMARK(BM_RebuildKernelList);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
