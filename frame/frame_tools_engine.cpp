@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <utility>
 
 using namespace frameid;
 
@@ -187,57 +188,20 @@ void CFrameToolsEngine::FollowMainFrame() {
 }
 
 ui::Window* CFrameToolsEngine::PaneMember(unsigned paneId) const {
-    ui::Window* w = nullptr;
-    switch (paneId) {
-    case PaneDrawingMenu:
-        w = m_pDrawMenuWnd.get();
-        break;
-    case PaneBirdsEye:
-        w = m_pBirdsEye.get();
-        break;
-    case PaneErrors:
-        w = m_pErrorWnd.get();
-        break;
-    case PaneVariables:
-        w = m_pVariablesWnd.get();
-        break;
-    case PaneProperties:
-        w = m_pPropWnd.get();
-        break;
-    case PaneMacro:
-        w = m_pMacroWnd.get();
-        break;
-    case Pane3DFirst:
-        w = m_p3DWnd[0].get();
-        break;
-    case Pane3DSecond:
-        w = m_p3DWnd[1].get();
-        break;
-    case Pane3DThird:
-        w = m_p3DWnd[2].get();
-        break;
-    case PaneEditModule:
-        w = m_pEditModuleWnd.get();
-        break;
-    case PanePdmStorage:
-        w = m_pCartula[0].get();
-        break;
-    case PanePdmDesktop:
-        w = m_pCartula[1].get();
-        break;
-    case PanePdmFavourites:
-        w = m_pCartula[2].get();
-        break;
-    case PanePdmFourth:
-        w = m_pCartula[3].get();
-        break;
-    case PanePdmAssembly:
-        w = m_pAssembly.get();
-        break;
-    default:
-        break;
-    }
-    return w;
+    const std::pair<unsigned, ui::Window*> members[] = {
+        {PaneDrawingMenu, m_pDrawMenuWnd.get()},  {PaneBirdsEye, m_pBirdsEye.get()},
+        {PaneErrors, m_pErrorWnd.get()},          {PaneVariables, m_pVariablesWnd.get()},
+        {PaneProperties, m_pPropWnd.get()},       {PaneMacro, m_pMacroWnd.get()},
+        {Pane3DFirst, m_p3DWnd[0].get()},         {Pane3DSecond, m_p3DWnd[1].get()},
+        {Pane3DThird, m_p3DWnd[2].get()},         {PaneEditModule, m_pEditModuleWnd.get()},
+        {PanePdmStorage, m_pCartula[0].get()},    {PanePdmDesktop, m_pCartula[1].get()},
+        {PanePdmFavourites, m_pCartula[2].get()}, {PanePdmFourth, m_pCartula[3].get()},
+        {PanePdmAssembly, m_pAssembly.get()},
+    };
+    for (const auto& [id, window] : members)
+        if (id == paneId)
+            return window;
+    return nullptr;
 }
 
 ui::Window* CFrameToolsEngine::GetPaneWindow(unsigned paneId) const {
