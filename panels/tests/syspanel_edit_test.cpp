@@ -56,6 +56,12 @@ TEST_F(SyspanelEditTest, TheValueShowsByTheFlagsOfTheEdit) {
     EXPECT_FALSE(CSyspanelEdit::IsDefaultText(QString()));
 }
 
+TEST_F(SyspanelEditTest, ALongValueShownWithoutFocusReadsFromItsStart) {
+    CSyspanelEdit& edit = Edit(915);
+    ASSERT_TRUE(edit.SetData(&document, SysPanelValue{223.606797749979, -1, {}}));
+    EXPECT_EQ(edit.editWindow()->lineEdit()->cursorPosition(), 0);
+}
+
 TEST_F(SyspanelEditTest, ACommitReadsTheTypedNumberWithinTheFlagsBounds) {
     const QString byDefault = ZRGetMessage(MsgDefaultText);
     struct Case {

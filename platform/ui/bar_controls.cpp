@@ -55,8 +55,14 @@ QString EditWindow::editText() const {
     return lineEdit() ? lineEdit()->text() : QString();
 }
 void EditWindow::setEditText(const QString& text) {
-    if (QLineEdit* e = lineEdit())
-        e->setText(text);
+    QLineEdit* e = lineEdit();
+    if (!e)
+        return;
+    e->setText(text);
+    // A value the program shows in a field nobody is typing in reads from its start: a long
+    // number would otherwise show only its last digits.
+    if (!e->hasFocus())
+        e->home(false);
 }
 bool EditWindow::isModified() const {
     return lineEdit() && lineEdit()->isModified();
