@@ -127,7 +127,7 @@ bool CVek32App::OnIdle(long count) {
     ui::frameworkIdle(0);
     if (m_idleEvent)
         PollIdleEvent();
-    auto* frame = dynamic_cast<CMainFrame*>(ui::mainWindow());
+    auto* frame = GetMainFrame();
     if (frame && frame->isEnabled()) {
         OstrelServerAppProxy& proxy = Proxy();
         frame->UpdatePropertyFormButtons();
@@ -270,7 +270,7 @@ void CVek32App::SetActiveDocument(CVek32Doc* document) {
     if (document == previous)
         return;
     const bool pair = IsEditInPlacePair(previous, document);
-    auto* frame = dynamic_cast<CMainFrame*>(ui::mainWindow());
+    auto* frame = GetMainFrame();
     if (!pair) {
         CancelAllCommands(previous);
         if (frame)

@@ -76,11 +76,11 @@ bool CommandBarsMode() {
 
 // Operations that need the main frame give `absent` without it.
 template <typename Result, typename Operation> Result WithFrame(Result absent, Operation operation) {
-    CMainFrame* frame = ProxyMainFrame();
+    CMainFrame* frame = GetMainFrame();
     return frame ? operation(*frame) : absent;
 }
 template <typename Operation> void WithFrame(Operation operation) {
-    if (CMainFrame* frame = ProxyMainFrame())
+    if (CMainFrame* frame = GetMainFrame())
         operation(*frame);
 }
 
@@ -98,10 +98,6 @@ template <typename Result, typename Operation> Result WithoutCommandBars(Result 
 ServerAppProxyTargets& GetServerAppProxyTargets() {
     static ServerAppProxyTargets targets;
     return targets;
-}
-
-CMainFrame* ProxyMainFrame() {
-    return dynamic_cast<CMainFrame*>(ui::mainWindow());
 }
 
 QString ProfileFileExtensionOf(unsigned editionCode) {
@@ -643,7 +639,7 @@ void ServerAppProxy::SaveDrawingMenuState() {
     WithFrame([](CMainFrame& frame) { frame.SaveDrawingMenuState(); });
 }
 QString ServerAppProxy::GetWindowsProfileCurrentSectionName() {
-    if (!ProxyMainFrame())
+    if (!GetMainFrame())
         return OstrelServerAppProxy::GetWindowsProfileCurrentSectionName();
     return FrameParts().GetWindowsProfileCurrentSectionName();
 }

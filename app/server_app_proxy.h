@@ -6,7 +6,6 @@
 
 #include <map>
 
-class CMainFrame;
 class CVek32App;
 
 // The parts of the program the proxy reaches that come after it: each group is an object that
@@ -236,8 +235,6 @@ private:
     int m_auxValue = 0;
 };
 
-// The application's main window as the main frame; null when there is none or it is another.
-CMainFrame* ProxyMainFrame();
 // The profile file extension and the add-on list file name of an edition code.
 QString ProfileFileExtensionOf(unsigned editionCode);
 QString ApplicationsIniNameOf(unsigned editionCode);

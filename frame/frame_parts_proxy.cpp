@@ -2,26 +2,18 @@
 
 #include "frame/main_frame.h"
 
-namespace {
-
-CMainFrame* MainFrame() {
-    return dynamic_cast<CMainFrame*>(ui::mainWindow());
-}
-
-} // namespace
-
 bool FramePartsProxy::SetCartulaMode(bool on) {
-    CMainFrame* frame = MainFrame();
+    CMainFrame* frame = GetMainFrame();
     return frame && frame->SetCartulaMode(on);
 }
 
 void FramePartsProxy::ShowHelpTopic(const QString& topic, int) {
-    if (CMainFrame* frame = MainFrame())
+    if (CMainFrame* frame = GetMainFrame())
         frame->ShowHelpTopic(&topic);
 }
 
 void FramePartsProxy::CloseHelpTopic() {
-    if (CMainFrame* frame = MainFrame())
+    if (CMainFrame* frame = GetMainFrame())
         frame->ShowHelpTopic(nullptr);
 }
 

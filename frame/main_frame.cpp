@@ -81,6 +81,10 @@ ui::MsgId ZRCommandMessage() {
 
 } // namespace
 
+CMainFrame* GetMainFrame() {
+    return dynamic_cast<CMainFrame*>(ui::mainWindow());
+}
+
 std::vector<ui::Accelerator> LoadAcceleratorResource(unsigned id) {
     std::vector<ui::Accelerator> table;
     QFile file(QStringLiteral(":/accelerators/%1.txt").arg(id));
