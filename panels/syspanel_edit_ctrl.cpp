@@ -49,9 +49,13 @@ std::vector<ui::MenuItem> ContextMenuItems() {
     return menu->items.front().items;
 }
 
-bool HasActiveDocument() {
+ui::MdiChildWindow* ActiveChild() {
     auto* frame = dynamic_cast<ui::MdiFrameWindow*>(ui::mainWindow());
-    ui::MdiChildWindow* child = frame ? frame->activeChild() : nullptr;
+    return frame ? frame->activeChild() : nullptr;
+}
+
+bool HasActiveDocument() {
+    ui::MdiChildWindow* child = ActiveChild();
     return child && child->activeView() && child->activeView()->document();
 }
 
@@ -100,8 +104,7 @@ bool CSyspanelEditCtrl::OnKeyDown(ui::WParam key, int modifiers) {
             m_owner->DisplayValue();
         [[fallthrough]];
     case ui::key::Return: {
-        auto* frame = dynamic_cast<ui::MdiFrameWindow*>(ui::mainWindow());
-        ui::MdiChildWindow* child = frame ? frame->activeChild() : nullptr;
+        ui::MdiChildWindow* child = ActiveChild();
         if (child && child->activeView())
             child->activeView()->setFocus();
         else if (child)
