@@ -12,9 +12,6 @@
 #include "platform/core/program_folder.h"
 #include "platform/core/user_interaction.h"
 #include "platform/core/win_app.h"
-
-#include <QWidget>
-
 #include <algorithm>
 
 namespace {
@@ -96,8 +93,7 @@ bool CVek32Doc::BlockPaint(bool block) {
     const bool was = m_paintBlocked;
     m_paintBlocked = block;
     for (ui::DocView* v : GetDocViews())
-        if (QWidget* w = v->widget())
-            w->setUpdatesEnabled(!block);
+        v->setRedraw(!block);
     return was;
 }
 

@@ -239,6 +239,10 @@ void Window::setFocus() {
     if (widget_)
         widget_->setFocus();
 }
+void Window::setRedraw(bool on) {
+    if (widget_)
+        widget_->setUpdatesEnabled(on);
+}
 QString Window::text() const {
     return widget_ ? widget_->windowTitle() : QString();
 }

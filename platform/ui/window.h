@@ -62,6 +62,8 @@ public:
     bool isEnabled() const;
     void enable(bool on);
     void setFocus();
+    // Off: the window is not painted until it is turned on again.
+    void setRedraw(bool on);
     QString text() const;
     void setText(const QString& text);
 
