@@ -12,6 +12,7 @@
 #include "platform/core/program_folder.h"
 #include "platform/core/user_interaction.h"
 #include "platform/core/win_app.h"
+
 #include <algorithm>
 
 namespace {
