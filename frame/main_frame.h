@@ -68,5 +68,3 @@ private:
 
 // The application's main window as the main frame; null when there is none or it is another.
 CMainFrame* GetMainFrame();
-// The accelerator table of the resource module by number.
-std::vector<ui::Accelerator> LoadAcceleratorResource(unsigned id);
