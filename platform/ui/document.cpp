@@ -2,9 +2,11 @@
 
 #include "platform/core/texts.h"
 #include "platform/core/user_interaction.h"
+#include "platform/core/win_app.h"
 #include "platform/ui/doc_template.h"
 #include "platform/ui/framework_text_ids.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace ui {
@@ -61,7 +63,10 @@ void Document::OnCloseDocument() {
 bool Document::SaveModified() {
     if (!IsModified())
         return true;
-    const QString caption = platform::LoadText(text::SaveAsCaption);
+    // A question of the program, captioned by its name as its other messages are.
+    const platform::WinApp* app = platform::WinApp::Current();
+    const QString caption =
+        app && !app->AppName().isEmpty() ? app->AppName() : QCoreApplication::applicationName();
     switch (platform::ShowMessageBox(platform::LoadText(text::AskToSave).arg(m_title), caption,
                                      platform::MessageButtons::YesNoCancel,
                                      platform::MessageIcon::Question)) {

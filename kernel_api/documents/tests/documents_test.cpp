@@ -266,6 +266,8 @@ TEST_F(DocumentsTest, ClosingTheFrameOfAModifiedDrawingAsksFirst) {
         EXPECT_EQ(m_manager.GetDocuments().empty(), c.closed) << int(c.answer);
         EXPECT_EQ(Tabs(), c.closed ? 0 : 1);
         EXPECT_EQ(Bytes(path) != Bytes(Sample("Bracket.grb")), c.saved);
+        ASSERT_FALSE(User().Asked().empty());
+        EXPECT_EQ(User().Asked().back().caption, QCoreApplication::applicationName()); // not "Save As"
         m_manager.CloseAllDocuments();
         QApplication::processEvents();
     }
