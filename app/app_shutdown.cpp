@@ -56,14 +56,7 @@ void CVek32App::ExitApplicationPart() {
 }
 
 int OstrelApp::ExitInstance() {
-    try {
-        return DoExitInstance();
-    } catch (const std::exception& fault) {
-        ReportStartupFault(fault.what());
-    } catch (...) {
-        ReportStartupFault("unknown fault");
-    }
-    return 0;
+    return RunGuarded([this] { return DoExitInstance(); }, 0);
 }
 
 int OstrelApp::DoExitInstance() {

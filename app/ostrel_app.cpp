@@ -83,14 +83,7 @@ OstrelApp::OstrelApp() : m_proxy(std::make_unique<ServerAppProxy>(this)) {}
 OstrelApp::~OstrelApp() = default;
 
 bool OstrelApp::InitInstance() {
-    try {
-        return DoInitInstance();
-    } catch (const std::exception& fault) {
-        ReportStartupFault(fault.what());
-    } catch (...) {
-        ReportStartupFault("unknown fault");
-    }
-    return false;
+    return RunGuarded([this] { return DoInitInstance(); }, false);
 }
 
 bool OstrelApp::DoInitInstance() {

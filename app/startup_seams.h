@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <exception>
+
 // Start-up calls into parts of the program that come later; each does the least that keeps
 // start-up whole until its part is built.
 
@@ -15,6 +17,18 @@ void EndSplash();
 
 // A fault caught by the guard around start-up goes to the crash reporter.
 void ReportStartupFault(const char* what);
+
+// The guard around start-up and exit: the step's result, or `failed` once its fault is reported.
+template <typename Result, typename Step> Result RunGuarded(Step step, Result failed) {
+    try {
+        return step();
+    } catch (const std::exception& fault) {
+        ReportStartupFault(fault.what());
+    } catch (...) {
+        ReportStartupFault("unknown fault");
+    }
+    return failed;
+}
 
 // ---- The framework start-up's calls into parts that come later.
 
