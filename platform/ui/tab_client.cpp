@@ -48,6 +48,9 @@ void TabClient::connectStrip() {
     }));
     if (QTabBar* bar = tabBar()) {
         bar->setObjectName(QStringLiteral("MDITabs"));
+        // The area closes a tab's window on its own; the child frame's close is ours, so a
+        // close button asks about a modified drawing once and closes only its own tab.
+        QObject::disconnect(bar, &QTabBar::tabCloseRequested, area, nullptr);
         connections_.push_back(QObject::connect(bar, &QTabBar::tabCloseRequested, bar,
                                                 [this](int index) { onCloseTab(index); }));
     }

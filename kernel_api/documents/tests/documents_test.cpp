@@ -7,6 +7,7 @@
 #include "platform/core/program_folder.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/frame_window.h"
+#include "platform/ui/tab_client.h"
 
 #include <QApplication>
 #include <QFile>
@@ -271,6 +272,35 @@ TEST_F(DocumentsTest, ClosingTheFrameOfAModifiedDrawingAsksFirst) {
         m_manager.CloseAllDocuments();
         QApplication::processEvents();
     }
+}
+
+TEST_F(DocumentsTest, ATabsCloseButtonAsksOnceAndClosesOnlyItsOwnTab) {
+    ui::TabClient strip;
+    ASSERT_TRUE(strip.attach(&m_frame, ui::tabflag::CloseButton));
+    m_frame.mainWidget()->show();
+    const QString path = m_dir.filePath("closing.grb");
+    Write(path, Bytes(Sample("Bracket.grb")));
+    CVek32Doc* modified = Open(path);
+    CVek32Doc* other = Open(Sample("Plan.grb"));
+    ASSERT_TRUE(modified && other);
+    modified->GetDrawing().addElement(0, {}, DrawingLine{{0, 0}, {10, 10}});
+    QApplication::processEvents();
+    ASSERT_EQ(strip.childAt(0), m_manager.GetFirstDocTemplate()->GetFrames(modified).front());
+
+    User().QueueAnswer(platform::DialogResult::Cancel);
+    emit strip.tabBar()->tabCloseRequested(0);
+    QApplication::processEvents();
+    EXPECT_EQ(User().Asked().size(), 1u);
+    EXPECT_EQ(Tabs(), 2);
+
+    User().QueueAnswer(platform::DialogResult::No);
+    User().QueueAnswer(platform::DialogResult::Cancel); // for a second question, if one came
+    emit strip.tabBar()->tabCloseRequested(0);
+    QApplication::processEvents();
+    EXPECT_EQ(User().Asked().size(), 2u);
+    EXPECT_EQ(Tabs(), 1);
+    EXPECT_EQ(m_manager.GetDocuments(), std::vector<ui::Document*>{other});
+    EXPECT_EQ(Bytes(path), Bytes(Sample("Bracket.grb")));
 }
 
 TEST_F(DocumentsTest, ClosingOneOfTwoFramesKeepsTheDocument) {
