@@ -4,6 +4,7 @@
 #include "frame/frame_ids.h"
 #include "frame/themes.h"
 #include "frame/window_list.h"
+#include "kernel_api/documents/undo_commands.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/ws_group.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
@@ -29,6 +30,7 @@
 #include <QWhatsThis>
 
 #include <array>
+#include <tuple>
 
 using namespace frameid;
 
@@ -171,6 +173,19 @@ void CMainFrame::BuildMessageMap() {
         u.setCheck(static_cast<int>(u.id()) == m_theme + 1179 ? 1 : 0);
     });
     map.onUpdate(AlwaysEnabled, [](ui::CommandUpdate& u) { u.enable(true); });
+    // A running command ends first, so that it keeps no point of what is undone.
+    for (auto [id, step, update] :
+         {std::tuple{Undo, &undo_group, &update_undo}, {Redo, &redo_group, &update_redo}}) {
+        map.onCommand(id, [step](unsigned) {
+            auto& host = GetFrameHost();
+            if (CVek32Doc* document = host.ActiveDocument()) {
+                host.CancelAllCommands(nullptr);
+                step(document, 1);
+            }
+        });
+        map.onUpdate(
+            id, [update](ui::CommandUpdate& u) { update(nullptr, GetFrameHost().ActiveDocument(), &u); });
+    }
     map.onCommand(UserTools, [this](unsigned) { OnUserTools(); });
     map.onCommand(UserCommandFirst, UserCommandLast, [this](unsigned id) { RunUserCommand(id); });
     map.onUpdate(UserCommandFirst, UserCommandLast, [this](ui::CommandUpdate& u) { UpdateUserCommand(u); });

@@ -1,4 +1,5 @@
 #include "frame/frame_host.h"
+#include "frame/frame_ids.h"
 #include "frame/main_frame.h"
 #include "frame/window_list.h"
 #include "kernel_api/documents/vek32_doc.h"
@@ -581,4 +582,39 @@ TEST_F(FrameFixture, ThePaneMenuClosesDocksAndHidesAndLibraryWindowsGoWithTheirP
     EXPECT_EQ(panes.findPane(11000), nullptr);
     EXPECT_EQ(CClipartView::Head(), addon);
     delete addon;
+}
+
+TEST_F(FrameFixture, UndoTakesBackTheLastDrawnElementAndRedoPutsItBack) {
+    EXPECT_FALSE(Update(frameid::Undo)); // no document
+    EXPECT_FALSE(Update(frameid::Redo));
+    OpenDrawing();
+    Drawing& drawing = doc.GetDrawing();
+    drawing = Drawing(DrawingContent{.pages = {DrawingPage{.name = "A"}}});
+    EXPECT_FALSE(Update(frameid::Undo)); // nothing to undo yet
+    drawing.beginUndoBlock("Line");
+    const ElementId line = drawing.addElement(0, {}, DrawingLine{{0, 0}, {10, 0}});
+    drawing.endUndoBlock();
+    ASSERT_NE(line, 0u);
+    EXPECT_TRUE(Update(frameid::Undo));
+    EXPECT_FALSE(Update(frameid::Redo));
+
+    // A running command ends before the step is undone.
+    RunningCommand running(kId);
+    view.SetCommand(&running);
+    GetFrameHost().CancelAllCommands = [this](CVek32Doc*) {
+        Log("cancel");
+        doc.DeleteCommand(true, &view);
+    };
+    frame.send(ui::msg::Command, frameid::Undo, 0);
+    EXPECT_EQ(g_log, "cancel ");
+    EXPECT_EQ(view.GetCommand(), nullptr);
+    EXPECT_EQ(drawing.element(line), nullptr);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(Update(frameid::Undo));
+    EXPECT_TRUE(Update(frameid::Redo));
+
+    frame.send(ui::msg::Command, frameid::Redo, 0);
+    EXPECT_NE(drawing.element(line), nullptr);
+    EXPECT_TRUE(Update(frameid::Undo));
+    EXPECT_FALSE(Update(frameid::Redo));
 }

@@ -1,3 +1,4 @@
+#include "kernel_api/documents/undo_commands.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_doc_template.h"
 #include "kernel_api/documents/zr_session_state.h"
@@ -6,6 +7,7 @@
 #include "kernel_api/drawing/shipped_drawings.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/user_interaction.h"
+#include "platform/ui/command_update.h"
 #include "platform/ui/frame_window.h"
 #include "platform/ui/tab_client.h"
 
@@ -321,3 +323,43 @@ TEST_F(DocumentsTest, ClosingOneOfTwoFramesKeepsTheDocument) {
 }
 
 } // namespace
+
+// Undo and redo of a drawing: whole blocks, and the menu entry naming the next step.
+TEST(UndoCommandsTest, ABlockUndoesWholeAndTheEntryNamesTheNextStep) {
+    CVek32Doc document;
+    Drawing& drawing = document.GetDrawing();
+    drawing = Drawing(DrawingContent{.pages = {DrawingPage{.name = "A"}}});
+    drawing.addElement(0, {}, DrawingLine{{0, 0}, {1, 0}});
+    drawing.beginUndoBlock("Frame");
+    drawing.addElement(0, {}, DrawingLine{{0, 0}, {0, 1}});
+    drawing.addElement(0, {}, DrawingCircle{{0, 0}, 2});
+    drawing.endUndoBlock();
+
+    ui::CommandUpdate entry(1115);
+    entry.inMenu = true;
+    entry.currentText = QStringLiteral("&Undo\tCtrl+Z");
+    QStringList names;
+    update_undo(&names, &document, &entry);
+    EXPECT_TRUE(entry.enabled());
+    EXPECT_EQ(entry.text(), QStringLiteral("&Undo Frame"));
+    EXPECT_EQ(names, QStringList({"Frame", "Add element"}));
+
+    EXPECT_EQ(undo_group(&document, 1), 1);
+    EXPECT_EQ(drawing.page(0).elements.size(), 1u); // both of the block went
+    entry.currentText = *entry.text();
+    update_undo(nullptr, &document, &entry);
+    EXPECT_EQ(entry.text(), QStringLiteral("&Undo Add element")); // the earlier name is replaced
+
+    ui::CommandUpdate button(1117); // a bar button keeps its own text
+    update_redo(nullptr, &document, &button);
+    EXPECT_TRUE(button.enabled());
+    EXPECT_FALSE(button.text());
+
+    EXPECT_EQ(undo_group(&document, 5), 1);
+    update_undo(nullptr, &document, &entry);
+    EXPECT_FALSE(entry.enabled());
+    EXPECT_EQ(entry.text(), QStringLiteral("&Undo"));
+    EXPECT_EQ(redo_group(&document, 2), 2);
+    EXPECT_EQ(drawing.page(0).elements.size(), 3u);
+    EXPECT_EQ(undo_group(nullptr, 1), 0);
+}
