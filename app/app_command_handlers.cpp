@@ -1,14 +1,20 @@
 #include "app/app_command_handlers.h"
 
+#include "app/app_command_ids.h"
 #include "app/pending_open.h"
 #include "app/startup_seams.h"
 #include "app/vek32_app.h"
 #include "kernel_api/cartula_api.h"
 #include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/documents/zr_doc_template.h"
+#include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/global_container.h"
+#include "kernel_api/option_ids.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
+#include "kernel_api/zr_options.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/doc_manager.h"
+#include "platform/ui/window.h"
 
 #include <utility>
 
@@ -48,7 +54,23 @@ int OnNewFromPrototype(long) {
     return 0;
 }
 int OnOpen(long) {
-    return 0;
+    CVek32App* app = GetVek32App();
+    if (!app)
+        return 1;
+    const int helpContext = app->SetHelpContext(cmd::kOpenHelpContext, {});
+    const bool pdmOpens = GetOptions().GetInt(opt::PdmMode) == 2 &&
+                          (ZRCartulaAPI::Instance().IsOn() || Tessel().IsIntegrationOn());
+    if (pdmOpens) {
+        if (ui::Window* main = ui::mainWindow())
+            main->send(ui::msg::Command, cmd::ID_PDM_OPEN);
+    } else {
+        // A file chosen here belongs to no PDM document.
+        ZRCartulaAPI::Instance().SetNextOpenHandle({}, {});
+        if (CWSDocManager* manager = app->GetWSDocManager())
+            manager->OpenFile();
+    }
+    app->SetHelpContext(helpContext, {});
+    return 1;
 }
 int OnPendingOpen(long) {
     PendingOpenRequest* request = std::exchange(g_pPendingOpenRequest, nullptr);

@@ -46,6 +46,7 @@ inline constexpr unsigned ID_API_HELP = 1763;
 inline constexpr unsigned ID_SAVE_TO_PDM = 1765;
 inline constexpr unsigned ID_DRAWING_ANNOTATIONS = 1790;
 inline constexpr unsigned ID_TOGGLE_OPTION_149 = 1965;
+inline constexpr unsigned ID_PDM_OPEN = 1912; // the PDM product's own open
 inline constexpr unsigned ID_DYNAMICS_HELP = 1996;
 inline constexpr unsigned ID_WORKSPACE_9101 = 9101;
 inline constexpr unsigned ID_PDM_MATERIAL = 9131;
@@ -54,4 +55,7 @@ inline constexpr unsigned ID_FILE_NEW = 57600;
 inline constexpr unsigned ID_FILE_OPEN = 57601;
 inline constexpr unsigned ID_WINDOW_ARRANGE = 57649;
 inline constexpr unsigned ID_APP_EXIT = 57665;
+
+// Help contexts of the application's commands.
+inline constexpr int kOpenHelpContext = 100100;
 } // namespace cmd

@@ -112,6 +112,9 @@ bool CVek32App::InitInstance() {
     if (!m_pDocManager)
         m_pDocManager = std::make_unique<CWSDocManager>();
     m_pDocManager->AddDocTemplate(std::move(docTemplate));
+    // A file chosen in the manager's chooser opens as any other: the open command's road.
+    if (CWSDocManager* manager = GetWSDocManager())
+        manager->SetOpenRoad([this](const QString& path) { return OpenDocumentFile(path); });
     UpdateInstalledLibrariesMenu(*m_pMainFrame);
     RegisterAutomationServer();
     if (QWidget* w = m_pMainFrame->widget())

@@ -1,4 +1,5 @@
 // The whole start-up in this process, with the main frame on the offscreen platform.
+#include "app/app_command_handlers.h"
 #include "app/app_command_ids.h"
 #include "app/dde_command.h"
 #include "app/instance_channel.h"
@@ -9,6 +10,8 @@
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/drawing/grb_file.h"
 #include "kernel_api/drawing/shipped_drawings.h"
+#include "kernel_api/option_ids.h"
+#include "kernel_api/zr_options.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/doc_manager.h"
@@ -43,9 +46,10 @@ protected:
         m_app.SetArguments(arguments);
         return m_app.InitInstance();
     }
-    const std::vector<platform::MessageBoxRequest>& Asked() {
-        return static_cast<platform::ScriptedUserInteraction&>(m_scope.Service()).Asked();
+    platform::ScriptedUserInteraction& User() {
+        return static_cast<platform::ScriptedUserInteraction&>(m_scope.Service());
     }
+    const std::vector<platform::MessageBoxRequest>& Asked() { return User().Asked(); }
     QStringList Tabs() const {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QStringList titles;
@@ -166,6 +170,103 @@ TEST_F(FrameworkStartup, APendingShellCommandIsCarriedOutOnceTheWindowShows) {
     EXPECT_TRUE(m_app.PendingDDECommand().isEmpty());
     EXPECT_TRUE(m_app.PendingDDEPath().isEmpty());
     EXPECT_EQ(ZRCartulaAPI::Instance().NextOpenHandle(), CartulaHandle{});
+}
+
+class PresentCartula : public ZRCartulaAPI {
+public:
+    bool IsOn() const override { return true; }
+};
+
+// File > Open in the running program: the chooser, the open it leads to, and PDM mode's own open.
+class OpenCommand : public FrameworkStartup {
+protected:
+    ~OpenCommand() override {
+        GetOptions().SetInt(opt::PdmMode, 0);
+        ZRCartulaAPI::Install(nullptr);
+    }
+    void Open(unsigned command = cmd::ID_OPEN) { m_app.MainFrame()->send(ui::msg::Command, command); }
+};
+
+TEST_F(OpenCommand, TheChosenFileOpensCancelOpensNothingAndADamagedFileSaysSo) {
+    const QString damaged = m_tmp.filePath("damaged.grb");
+    ASSERT_TRUE(QFile::copy(Sample("Bracket.grb"), damaged));
+    ASSERT_TRUE(QFile::resize(damaged, 200));
+    struct Case {
+        unsigned command;
+        QString chosen; // empty: the user cancels
+        QStringList tabs;
+        std::size_t messages;
+    };
+    const Case cases[] = {
+        {cmd::ID_OPEN, Sample("Bracket.grb"), {"Bracket.grb"}, 0},
+        {cmd::ID_FILE_OPEN, Sample("Plan.grb"), {"Plan.grb"}, 0},
+        {cmd::ID_OPEN, {}, {}, 0},
+        {cmd::ID_OPEN, damaged, {}, 1},
+    };
+    ASSERT_TRUE(m_app.InitInstance());
+    for (const Case& c : cases) {
+        const std::size_t asked = User().Asked().size();
+        if (!c.chosen.isEmpty())
+            User().QueueFile(c.chosen);
+        Open(c.command);
+        EXPECT_EQ(Tabs(), c.tabs) << c.chosen.toStdString();
+        EXPECT_EQ(User().Asked().size(), asked + c.messages) << c.chosen.toStdString();
+        ASSERT_FALSE(User().AskedFiles().empty());
+        EXPECT_FALSE(User().AskedFiles().back().save);
+        EXPECT_EQ(User().AskedFiles().back().filter, "Drawings (*.grb)");
+        m_app.GetDocManager()->CloseAllDocuments();
+    }
+}
+
+TEST_F(OpenCommand, StartsInTheActiveDrawingsFolderAndBringsAnOpenFileForward) {
+    const QString path = m_tmp.filePath("part.grb");
+    ASSERT_TRUE(QFile::copy(Sample("Bracket.grb"), path));
+    m_app.SetArguments({path});
+    ASSERT_TRUE(m_app.InitInstance());
+    ASSERT_NE(m_app.OpenDocumentFile(Sample("Plan.grb")), nullptr);
+    m_app.SetActiveDocument(dynamic_cast<CVek32Doc*>(m_app.GetDocManager()->GetDocuments().front()));
+    User().QueueFile(path);
+    Open();
+    ASSERT_EQ(User().AskedFiles().size(), 1u);
+    EXPECT_EQ(User().AskedFiles()[0].proposed, m_tmp.path());
+    EXPECT_EQ(m_app.GetDocManager()->GetDocuments().size(), 2u);
+    EXPECT_EQ(m_app.MainFrame()->activeChild()->text(), "part.grb");
+}
+
+TEST_F(OpenCommand, InPdmModeWithTheProductPresentThePdmOpenRunsInstead) {
+    ASSERT_TRUE(m_app.InitInstance());
+    GetOptions().SetInt(opt::PdmMode, 2);
+    ZRCartulaAPI::Install(std::make_unique<PresentCartula>());
+    const CartulaHandle pending{this};
+    ZRCartulaAPI::Instance().SetNextOpenHandle(pending, "managed.grb");
+    std::vector<int> pdmOpens; // the help context each PDM open ran in
+    m_app.MainFrame()->messageMap().onCommand(cmd::ID_PDM_OPEN,
+                                              [&](unsigned) { pdmOpens.push_back(m_app.HelpContext()); });
+    m_app.SetHelpContext(4242, {});
+
+    EXPECT_EQ(app_cmd::OnOpen(0), 1);
+    EXPECT_EQ(pdmOpens, std::vector<int>{cmd::kOpenHelpContext});
+    EXPECT_TRUE(User().AskedFiles().empty());
+    EXPECT_EQ(ZRCartulaAPI::Instance().NextOpenHandle(), pending);
+    EXPECT_EQ(m_app.HelpContext(), 4242);
+
+    // Without the product (and the layer not connected) the program's own chooser asks, and the
+    // pending PDM handle is no longer the next open's.
+    ZRCartulaAPI::Install(nullptr);
+    Tessel().SetIntegrationOn(false);
+    ZRCartulaAPI::Instance().SetNextOpenHandle(pending, "managed.grb");
+    EXPECT_EQ(app_cmd::OnOpen(0), 1);
+    EXPECT_EQ(pdmOpens.size(), 1u);
+    EXPECT_EQ(User().AskedFiles().size(), 1u);
+    EXPECT_EQ(ZRCartulaAPI::Instance().NextOpenHandle(), CartulaHandle{});
+    EXPECT_EQ(m_app.HelpContext(), 4242);
+
+    // The connected integration layer opens through PDM as well.
+    Tessel().SetIntegrationOn(true);
+    app_cmd::OnOpen(0);
+    Tessel().SetIntegrationOn(false);
+    EXPECT_EQ(pdmOpens.size(), 2u);
+    EXPECT_EQ(User().AskedFiles().size(), 1u);
 }
 
 } // namespace

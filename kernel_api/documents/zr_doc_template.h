@@ -3,6 +3,8 @@
 
 #include "platform/ui/doc_manager.h"
 
+#include <functional>
+
 // The child frame of a drawing view.
 class CChildFrame : public ui::DocChildFrame {};
 
@@ -19,4 +21,19 @@ private:
 };
 
 // The kernel's document manager: the workspaces' and the drawings'.
-class CWSDocManager : public ui::DocManager {};
+class CWSDocManager : public ui::DocManager {
+public:
+    using OpenRoad = std::function<ui::Document*(const QString&)>;
+
+    // The road a chosen file takes, so that it opens as any other open does; by default this
+    // manager's own.
+    void SetOpenRoad(OpenRoad road) { m_openRoad = std::move(road); }
+    // Asks for a drawing and opens it. Null when the user cancels or the file does not open.
+    ui::Document* OpenFile();
+
+private:
+    OpenRoad m_openRoad;
+};
+
+// Where the open chooser starts: the folder of the active drawing, else the shipped samples.
+QString OpenFileStartFolder(const QString& activeDrawingPath);

@@ -3,5 +3,6 @@
 
 namespace ui::text {
 inline constexpr unsigned AskToSave = 61704;     // %1: the document's title
+inline constexpr unsigned OpenCaption = 61440;   // caption of the open chooser
 inline constexpr unsigned SaveAsCaption = 61445; // caption of the save chooser
 } // namespace ui::text

@@ -363,3 +363,8 @@ TEST(UndoCommandsTest, ABlockUndoesWholeAndTheEntryNamesTheNextStep) {
     EXPECT_EQ(drawing.page(0).elements.size(), 3u);
     EXPECT_EQ(undo_group(nullptr, 1), 0);
 }
+
+TEST(OpenFileStartFolder, TheActiveDrawingsFolderElseTheShippedSamples) {
+    EXPECT_EQ(OpenFileStartFolder("/work/parts/bracket.grb"), "/work/parts");
+    EXPECT_EQ(OpenFileStartFolder({}), platform::AppendProgramPath(kSamplesFolder));
+}
