@@ -8,6 +8,7 @@
 #include "import/converter_seams.h"
 #include "import/import_state.h"
 #include "import/import_type_table.h"
+#include "import/sheet_bodies.h"
 #include "import/wire_bodies.h"
 #include "message_box.h"
 #include "program_folder.h"
@@ -49,31 +50,35 @@ struct LoopState {
 };
 
 // Converts one top-level entity into the lists or parts.
-void ImportEntity(cIGES000* entity, bool blanked, IGES_OPTIONS* options, IgesPartArray& first,
-                  LoopState& state) {
+void ImportEntity(const ImportConverters& converters, cIGES000* entity, bool blanked, IGES_OPTIONS* options,
+                  IgesPartArray& first, LoopState& state) {
     const int32_t type = entity->GetType();
     if (type == kSubfigureInstanceType) {
-        ImportSubfigureInstance(entity, options, first, PK_ENTITY_null);
+        converters.subfigureInstance(entity, options, first, PK_ENTITY_null);
         state.partMade = true;
         return;
     }
     PK_BODY_t body = PK_ENTITY_null;
     switch (ImportHandlerOf(type)) {
     case ImportHandler::CurveToWire:
-        body = ImportCurveAsWireBody(entity);
+        body = converters.curveToWire(entity);
         break;
     case ImportHandler::SurfaceToSheet:
-        body = MakeSheetFromSurface(entity, nullptr);
-        ApplyTransformMatrix(entity->transformMatrix, body);
+        body = converters.surfaceToSheet(entity);
+        // A sheet left where its matrix would not put it is no result.
+        if (!converters.applyTransform(entity->transformMatrix, body)) {
+            PK_ENTITY_delete(1, &body);
+            body = PK_ENTITY_null;
+        }
         break;
     case ImportHandler::BoundedSurface:
-        body = ImportBoundedSurfaceWithRetries(entity);
+        body = converters.boundedSurface(entity);
         break;
     case ImportHandler::TrimmedSurface:
-        body = ImportTrimmedSurface(entity);
+        body = converters.trimmedSurface(entity);
         break;
     case ImportHandler::ManifoldSolid:
-        ImportManifoldSolid(entity, options);
+        converters.manifoldSolid(entity, options);
         if (!SolidGroupList.empty()) {
             first.push_back({SolidGroupList, ""});
             state.partMade = true;
@@ -108,8 +113,20 @@ void ClearBodyLists() {
 
 } // namespace
 
+ImportConverters DefaultImportConverters() {
+    return {ImportCurveAsWireBody,  [](cIGES000* entity) { return MakeSheetFromSurface(entity, nullptr); },
+            ApplyTransformMatrix,   [](cIGES000* entity) { return ImportBoundedSurfaceWithRetries(entity); },
+            ImportTrimmedSurface,   ImportManifoldSolid,
+            ImportSubfigureInstance};
+}
+
 int ImportIges(const std::u16string& igesPath, IGES_OPTIONS* options, IgesPartArray& first,
                IgesPartArray& second) {
+    return ImportIgesWith(DefaultImportConverters(), igesPath, options, first, second);
+}
+
+int ImportIgesWith(const ImportConverters& converters, const std::u16string& igesPath, IGES_OPTIONS* options,
+                   IgesPartArray& first, IgesPartArray& second) {
     first.push_back({{}, ""});
     ClearBodyLists();
     InitAggrStore();
@@ -151,7 +168,7 @@ int ImportIges(const std::u16string& igesPath, IGES_OPTIONS* options, IgesPartAr
         }
         if (entity->GetType() > kSubfigureInstanceType)
             continue;
-        ImportEntity(entity, blanked, options, first, state);
+        ImportEntity(converters, entity, blanked, options, first, state);
     }
     PK_SESSION_set_check_self_int(checkSelfInt);
 

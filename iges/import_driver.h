@@ -2,9 +2,31 @@
 
 #include "iges_options.h"
 
+#include <modeller/pk_types.h>
+
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace iges {
+
+class cIGES000;
+
+// The converter of each kind of top-level entity; tests route files through stand-ins.
+struct ImportConverters {
+    std::function<PK_BODY_t(cIGES000*)> curveToWire;
+    std::function<PK_BODY_t(cIGES000*)> surfaceToSheet;
+    // False when the body could not be placed.
+    std::function<bool(int32_t matrixDe, PK_BODY_t)> applyTransform;
+    std::function<PK_BODY_t(cIGES000*)> boundedSurface; // with its retries
+    std::function<PK_BODY_t(cIGES000*)> trimmedSurface;
+    // Leaves the bodies it makes in SolidGroupList.
+    std::function<void(cIGES000*, IGES_OPTIONS*)> manifoldSolid;
+    std::function<void(cIGES000*, IGES_OPTIONS*, IgesPartArray&, PK_TRANSF_t)> subfigureInstance;
+};
+
+// The import's own converters.
+ImportConverters DefaultImportConverters();
 
 // Reads the IGES file and converts its entities into bodies: the first array gets the curve part
 // (element 0, always there) and the further parts, the second the parts of blanked entities.
@@ -12,5 +34,7 @@ namespace iges {
 // opened, is no IGES file, or the modeller is not running.
 int ImportIges(const std::u16string& igesPath, IGES_OPTIONS* options, IgesPartArray& first,
                IgesPartArray& second);
+int ImportIgesWith(const ImportConverters& converters, const std::u16string& igesPath, IGES_OPTIONS* options,
+                   IgesPartArray& first, IgesPartArray& second);
 
 } // namespace iges

@@ -8,8 +8,6 @@ PK_BODY_t MakeSheetFromSurface(cIGES000*, PK_SURF_t* surfaceCopy) {
     return PK_ENTITY_null;
 }
 
-void ApplyTransformMatrix(int32_t, PK_BODY_t) {}
-
 PK_BODY_t ImportBoundedSurface(cIGES000*) {
     return PK_ENTITY_null;
 }

@@ -14,8 +14,6 @@ namespace iges {
 class cIGES000;
 
 PK_BODY_t MakeSheetFromSurface(cIGES000* entity, PK_SURF_t* surfaceCopy);
-// Places a body by a 124 matrix; no sheet body is made yet, so there is none to place.
-void ApplyTransformMatrix(int32_t matrixDe, PK_BODY_t body);
 PK_BODY_t ImportBoundedSurface(cIGES000* entity);
 PK_BODY_t ImportBoundedSurfaceByImprint(cIGES000* entity);
 PK_BODY_t ImportBoundedSurfaceByAttach(cIGES000* entity);

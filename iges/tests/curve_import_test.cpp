@@ -7,6 +7,7 @@
 #include "import/geometry_helpers.h"
 #include "import/import_state.h"
 #include "import/wire_bodies.h"
+#include "import_fixture.h"
 #include "parasolid_session.h"
 
 #include <modeller/pk.h>
@@ -26,47 +27,19 @@
 namespace iges {
 namespace {
 
+using testing::ClassOf;
+using testing::ExpectPoint;
 using testing::IgesText;
+using testing::Square;
 
 constexpr double kPi = std::numbers::pi;
 
-// A session of the modeller and an entity store read from a small file, per test.
-class CurveImport : public ::testing::Test {
-protected:
-    void SetUp() override {
-        StartParasolidSession();
-        PK_TEST_clear_errors();
-    }
-    void TearDown() override {
-        DeleteAllEntities(GetEntityCount());
-        PK_TEST_clear_errors();
-        PK_SESSION_stop();
-        UnitScale = 1.0;
-    }
-    // Reads the file into the store; lengths in millimetres unless told.
-    void Load(const IgesText& text, double unitScale = 0.001) {
-        ASSERT_EQ(ReadGlobalSectionFromBytes(text.Bytes()), 1);
-        ASSERT_GT(ReadIgesBytes(text.Bytes()), 0) << GetReadError();
-        UnitScale = unitScale;
-    }
-};
+using CurveImport = testing::ImportFixture;
 
 double Length(PK_CURVE_t curve, double t0, double t1) {
     double length = -1;
     EXPECT_EQ(PK_CURVE_find_length(curve, {{t0, t1}}, &length), PK_ERROR_no_errors);
     return length;
-}
-
-PK_CLASS_t ClassOf(PK_ENTITY_t entity) {
-    PK_CLASS_t cls = PK_CLASS_null;
-    PK_ENTITY_ask_class(entity, &cls);
-    return cls;
-}
-
-void ExpectPoint(const PK_VECTOR_t& v, double x, double y, double z) {
-    EXPECT_NEAR(v.coord[0], x, 1e-9);
-    EXPECT_NEAR(v.coord[1], y, 1e-9);
-    EXPECT_NEAR(v.coord[2], z, 1e-9);
 }
 
 // The total length of a body's edges.
@@ -343,6 +316,34 @@ TEST_F(CurveImport, BSplinesCloseOnMeetingPolesAndFlattenInParameterSpace) {
     PK_MEMORY_free(sf.knot_mult);
 }
 
+TEST_F(CurveImport, ExactBSplinesRunOverTheFilesRangeOnlyWhereItLiesOnTheCurve) {
+    struct Case {
+        const char* range; // V0, V1 of a cubic Bezier over [0, 2]
+        double t0, t1;
+    };
+    const Case cases[] = {
+        {"0.5,1.5", 0.5, 1.5}, {"0.,2.", 0, 2}, {"1.5,0.5", 0, 2}, // not increasing
+        {"1.,1.", 0, 2},                                           // empty
+        {"-1.,1.", 0, 2},                                          // starts before the curve
+        {"0.5,3.", 0, 2},                                          // ends after it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range);
+        IgesText t;
+        const int de =
+            t.Entity(126, std::string("126,3,3,0,0,1,0,0.,0.,0.,0.,2.,2.,2.,2.,1.,1.,1.,1.,0.,0.,0.,1.,"
+                                      "1.,0.,2.,1.,0.,3.,0.,0.,") +
+                              c.range + ",0.,0.,1.;");
+        Load(t);
+        CurveConversionContext context;
+        const PK_CURVE_t curve = ConvertExactCurve(GetEntity(de), context);
+        ASSERT_NE(curve, PK_ENTITY_null);
+        EXPECT_DOUBLE_EQ(context.t0, c.t0);
+        EXPECT_DOUBLE_EQ(context.t1, c.t1);
+        DeleteAllEntities(GetEntityCount());
+    }
+}
+
 TEST_F(CurveImport, RefusedBSplinesAreCutAtKnotsOfFullMultiplicity) {
     IgesText t;
     // Degree 1 with the inner knot 1 twice: two lines of 1 mm, (0,0)-(1,0) and (1,0)-(1,1).
@@ -532,16 +533,6 @@ TEST_F(CurveImport, ColoursComeFromTheTableOrTheColourDefinition) {
     EXPECT_EQ(colouredOf(wire, PK_BODY_ask_edges), 1);
     EXPECT_EQ(colouredOf(sheet, PK_BODY_ask_faces), 1);
     EXPECT_EQ(colouredOf(sheet, PK_BODY_ask_edges), 0);
-}
-
-// A square sheet over [u0, u1] x [0, 1] of the plane z = 0.
-PK_BODY_t Square(double u0, double u1) {
-    const PK_PLANE_sf_t sf{{{{0, 0, 0}}, {{0, 0, 1}}, {{1, 0, 0}}}};
-    PK_PLANE_t plane = PK_ENTITY_null;
-    PK_BODY_t body = PK_ENTITY_null;
-    PK_PLANE_create(&sf, &plane);
-    PK_SURF_make_sheet_body(plane, {{u0, 0, u1, 1}}, &body);
-    return body;
 }
 
 TEST_F(CurveImport, PartsAreSewnWhenAskedAndNeverLoseBodies) {

@@ -1,6 +1,8 @@
 // The import driver on small files: which entities it converts, the layout of the part arrays,
 // the units, the nothing-converted message and the modeller check.
+#include "entity.h"
 #include "iges_text.h"
+#include "import_fixture.h"
 #include "import/bounded_surface_retries.h"
 #include "import/import_state.h"
 #include "import_driver.h"
@@ -42,15 +44,18 @@ protected:
     void SetUp() override { StartParasolidSession(); }
     void TearDown() override { PK_SESSION_stop(); }
 
-    Imported Import(const IgesText& text, IGES_OPTIONS options = {}) {
+    Imported Import(const IgesText& text, IGES_OPTIONS options = {},
+                    const ImportConverters& converters = DefaultImportConverters()) {
         const std::string path = dir_.file("a.igs");
         testing::WriteFile(path, text.Bytes());
-        return ImportPath(path, options);
+        return ImportPath(path, options, converters);
     }
-    Imported ImportPath(const std::string& path, IGES_OPTIONS options = {}) {
+    Imported ImportPath(const std::string& path, IGES_OPTIONS options = {},
+                        const ImportConverters& converters = DefaultImportConverters()) {
         Imported r;
         ::testing::internal::CaptureStderr();
-        r.result = ImportIges(std::u16string(path.begin(), path.end()), &options, r.first, r.second);
+        r.result =
+            ImportIgesWith(converters, std::u16string(path.begin(), path.end()), &options, r.first, r.second);
         r.messages = ::testing::internal::GetCapturedStderr();
         return r;
     }
@@ -162,6 +167,155 @@ TEST_F(ImportDriver, WithoutTheModellerNothingIsConverted) {
     ASSERT_EQ(r.first.size(), 1u);
     EXPECT_TRUE(r.first[0].bodies.empty());
     EXPECT_NE(r.messages.find("PK_ERROR: modeller not started (serious)"), std::string::npos) << r.messages;
+}
+
+// The square of a row at u0, one wide.
+PK_BODY_t Square(double u0) {
+    return testing::Square(u0, u0 + 1);
+}
+
+// Stand-ins for the converters beyond curves: each surface gives the next square of a row, so
+// neighbours share an edge; a solid gives two squares; an instance appends a part named "408".
+// What they were asked is recorded.
+struct StandIns {
+    int squares = 0;
+    bool surfacesFail = false;
+    bool placingFails = false;
+    std::vector<int32_t> matrices; // of each placed surface
+    std::vector<int32_t> types;    // of each entity handed to a stand-in
+    std::vector<PK_BODY_t> sheets; // made for surfaces
+
+    ImportConverters Converters() {
+        auto sheet = [this](cIGES000* entity) {
+            types.push_back(entity->GetType());
+            if (surfacesFail)
+                return PK_ENTITY_null;
+            sheets.push_back(Square(squares++));
+            return sheets.back();
+        };
+        ImportConverters c = DefaultImportConverters();
+        c.surfaceToSheet = sheet;
+        c.boundedSurface = sheet;
+        c.trimmedSurface = sheet;
+        c.applyTransform = [this](int32_t matrixDe, PK_BODY_t) {
+            matrices.push_back(matrixDe);
+            return !placingFails;
+        };
+        c.manifoldSolid = [this](cIGES000* entity, IGES_OPTIONS*) {
+            types.push_back(entity->GetType());
+            if (entity->form == 0) // form 1 stands for a solid that makes nothing
+                SolidGroupList = {Square(100), Square(200)};
+        };
+        c.subfigureInstance = [this](cIGES000* entity, IGES_OPTIONS*, IgesPartArray& parts,
+                                     PK_TRANSF_t transform) {
+            types.push_back(entity->GetType());
+            EXPECT_EQ(transform, PK_ENTITY_null);
+            parts.push_back({{Square(300)}, "408"});
+        };
+        return c;
+    }
+};
+
+constexpr const char* kSurface128 =
+    "128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,1.,0.,"
+    "0.,0.,1.,0.,1.,1.,0.,0.,1.,0.,1.;";
+
+TEST_F(ImportDriver, SurfacesSolidsAndInstancesGoToTheirPartsInFileOrder) {
+    IgesText t;
+    t.Entity(110, "110,0.,0.,0.,1.,0.,0.;");
+    const int matrix = t.Entity(124, "124,1.,0.,0.,10.,0.,1.,0.,0.,0.,0.,1.,0.;");
+    t.Entity(128, kSurface128);
+    SetStatus(t, t.Entity(190, "190,0,0;"), 1, 0);
+    t.Entity(186, "186,0,1,0;");
+    t.Entity(143, "143,0,0,0;");
+    t.Entity(408, "408,0,0.,0.,0.,1.;");
+    SetStatus(t, t.Entity(144, "144,0,1,0,0;"), 1, 0);
+    t.Entity(186, "186,0,1,0;", 1);
+    t.Entity(128, kSurface128, 0, matrix);
+    SetStatus(t, t.Entity(128, kSurface128), 0, 2); // only ever part of another entity
+    t.Entity(194, "194,0,0,1.,45.;");               // a cone only under a face
+    StandIns standIns;
+    const Imported r = Import(t, {}, standIns.Converters());
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(standIns.types, (std::vector<int32_t>{128, 190, 186, 143, 408, 144, 186, 128}));
+    EXPECT_EQ(standIns.matrices, (std::vector<int32_t>{0, 0, matrix}));
+    ASSERT_EQ(r.first.size(), 4u);
+    EXPECT_EQ(r.first[0].bodies.size(), 1u); // the line
+    EXPECT_EQ(r.first[1].bodies.size(), 2u); // the first solid; the second made nothing
+    EXPECT_EQ(r.first[2].name, "408");
+    EXPECT_EQ(r.first[3].bodies.size(), 3u); // 128, 143 and the placed 128, unsewn
+    ASSERT_EQ(r.second.size(), 1u);
+    EXPECT_EQ(r.second[0].bodies.size(), 2u); // the blanked 190 and 144
+    EXPECT_FALSE(Shows40534(r)) << r.messages;
+}
+
+TEST_F(ImportDriver, OnlyBlankedOrFailedSurfacesDecideTheMessage) {
+    struct Case {
+        const char* name;
+        bool blanked, surfacesFail, placingFails;
+        std::size_t blankedParts;
+        bool message;
+    };
+    const Case cases[] = {
+        {"only blanked surfaces", true, false, false, 1, true},
+        {"a surface that fails", false, true, false, 0, false},
+        {"a surface its matrix cannot place", false, false, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IgesText t;
+        const int matrix = t.Entity(124, "124,1.,0.,0.,10.,0.,1.,0.,0.,0.,0.,1.,0.;");
+        const int surface = t.Entity(128, kSurface128, 0, matrix);
+        if (c.blanked)
+            SetStatus(t, surface, 1, 0);
+        StandIns standIns;
+        standIns.surfacesFail = c.surfacesFail;
+        standIns.placingFails = c.placingFails;
+        const Imported r = Import(t, {}, standIns.Converters());
+        EXPECT_EQ(r.result, 1);
+        ASSERT_EQ(r.first.size(), 1u);
+        EXPECT_EQ(r.second.size(), c.blankedParts);
+        EXPECT_EQ(Shows40534(r), c.message) << r.messages;
+        if (c.placingFails) { // the sheet that could not be placed is gone
+            ASSERT_EQ(standIns.sheets.size(), 1u);
+            PK_CLASS_t cls = PK_CLASS_null;
+            EXPECT_EQ(PK_ENTITY_ask_class(standIns.sheets[0], &cls), PK_ERROR_not_an_entity);
+        }
+    }
+}
+
+TEST_F(ImportDriver, EachListIsSewnWhenAskedAndItHoldsMoreThanOneBody) {
+    struct Case {
+        bool sew;
+        int visible, blanked;
+        std::size_t visibleBodies, blankedBodies;
+    };
+    const Case cases[] = {
+        {true, 1, 2, 1, 1}, // one visible body is not sewn; two blanked neighbours are
+        {true, 0, 2, 0, 1}, // the blanked list is sewn even with no visible one
+        {true, 2, 0, 1, 0},
+        {false, 2, 2, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.sew << " " << c.visible << " " << c.blanked);
+        IgesText t;
+        for (int i = 0; i < c.visible; ++i)
+            t.Entity(128, kSurface128);
+        for (int i = 0; i < c.blanked; ++i)
+            SetStatus(t, t.Entity(128, kSurface128), 1, 0);
+        IGES_OPTIONS options;
+        options.sewBodies = c.sew ? 1 : 0;
+        options.sewTolerance = 1e-4;
+        StandIns standIns;
+        const Imported r = Import(t, options, standIns.Converters());
+        const std::size_t visibleParts = c.visible > 0 ? 1 : 0, blankedParts = c.blanked > 0 ? 1 : 0;
+        ASSERT_EQ(r.first.size(), 1 + visibleParts);
+        ASSERT_EQ(r.second.size(), blankedParts);
+        if (visibleParts)
+            EXPECT_EQ(r.first[1].bodies.size(), c.visibleBodies);
+        if (blankedParts)
+            EXPECT_EQ(r.second[0].bodies.size(), c.blankedBodies);
+    }
 }
 
 TEST(BoundedSurfaceRetries, TheToleranceFallsTwiceByATenthAndIsResetWhateverHappens) {
