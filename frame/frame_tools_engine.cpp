@@ -187,6 +187,10 @@ void CFrameToolsEngine::FollowMainFrame() {
         m_pHelpFrame->FollowMainFrame();
 }
 
+CManipPanel* CFrameToolsEngine::GetManipPanel(int placement) const {
+    return placement == 1 || placement == 2 ? m_manipPanels[placement - 1].get() : nullptr;
+}
+
 ui::Window* CFrameToolsEngine::PaneMember(unsigned paneId) const {
     const std::pair<unsigned, ui::Window*> members[] = {
         {PaneDrawingMenu, m_pDrawMenuWnd.get()},  {PaneBirdsEye, m_pBirdsEye.get()},
@@ -210,8 +214,12 @@ ui::Window* CFrameToolsEngine::GetPaneWindow(unsigned paneId) const {
 }
 
 bool CFrameToolsEngine::CreateTools() {
-    return m_pFrame && CreatePanes() &&
-           CreateSysPanelToolbar(*m_pFrame->commandBars(), platform::LoadText(syspanel::TextTitle));
+    if (!m_pFrame || !CreatePanes() ||
+        !CreateSysPanelToolbar(*m_pFrame->commandBars(), platform::LoadText(syspanel::TextTitle)))
+        return false;
+    m_manipPanels[0] = std::make_shared<CManipPanel>(1);
+    m_manipPanels[1] = std::make_shared<CManipPanel>(2);
+    return true;
 }
 
 bool CFrameToolsEngine::CreatePanes() {

@@ -6,6 +6,7 @@
 #include "frame/user_commands.h"
 #include "frame/zr_command_bars.h"
 #include "library/embedded_help_frame.h"
+#include "panels/manip_panel.h"
 #include "platform/ui/command_target.h"
 
 #include <QPoint>
@@ -33,7 +34,7 @@ struct ActiveObjects {
     CVek32Doc* document = nullptr;
 };
 
-class CFrameToolsEngine : public IHelpFrameOwner {
+class CFrameToolsEngine : public IHelpFrameOwner, public IManipPanelOwner {
 public:
     CFrameToolsEngine();
     ~CFrameToolsEngine() override;
@@ -72,6 +73,9 @@ public:
     CZRUserCommands& UserCommands() { return m_userCommands; }
     // The engine's own prompt of a command id (the main bar's and toolbars' texts), empty when none.
     virtual QString GetCommandPrompt(unsigned) const { return {}; }
+
+    // The two manipulator panels (placement 1 and 2), made with the bars.
+    CManipPanel* GetManipPanel(int placement) const override;
 
     CStatusLine& StatusLine() { return m_statusLine; }
     CZRCommandBars* AutoMenuCommandBars() const { return m_autoMenuBars.get(); }
@@ -118,6 +122,7 @@ private:
     std::unique_ptr<CEmbeddedHelpFrame> m_pHelpFrame;
     unsigned m_markedCommand = 0;
     CZRUserCommands m_userCommands;
+    std::shared_ptr<CManipPanel> m_manipPanels[2];
     CMainFrame* m_pFrame = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "panels/sys_panel_proxy.h"
 
+#include "panels/manip_panel.h"
 #include "panels/sys_panel_toolbar.h"
 
 bool SysPanelProxy::ShowSyspanelSet(int set) {
@@ -114,6 +115,14 @@ bool SysPanelProxy::GetSyspanelControlState(int id, bool* checked, bool* disable
 PanelData SysPanelProxy::GetSyspanelControlData(int id) {
     CSysPanelToolbar* panel = GetSysPanelToolbar();
     return panel ? panel->GetControlData(id) : PanelData{};
+}
+
+CManipPanelProxy* SysPanelProxy::GetFirstManipPanel() {
+    return GetMainManipPanel(1);
+}
+
+CManipPanelProxy* SysPanelProxy::GetSecondManipPanel() {
+    return GetMainManipPanel(2);
 }
 
 SysPanelProxy& GetSysPanelProxy() {

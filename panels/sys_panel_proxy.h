@@ -28,6 +28,8 @@ public:
     void SetSyspanelControlState(int id, bool checked, bool disabled) override;
     bool GetSyspanelControlState(int id, bool* checked, bool* disabled) override;
     PanelData GetSyspanelControlData(int id) override;
+    CManipPanelProxy* GetFirstManipPanel() override;
+    CManipPanelProxy* GetSecondManipPanel() override;
 };
 
 // The panel's slots as the application proxy's target for the panels.

@@ -26,6 +26,8 @@ public:
     bool IsSigned() const { return m_signed; }
     void SetSigned(bool on) { m_signed = on; }
     CSyspanelEditCtrl* EditCtrl() const;
+    // Every key-down of the edit comes here first; true when it went no further.
+    virtual bool OnKeyHook(ui::WParam /*key*/, ui::LParam /*flags*/) { return false; }
 
     // Shows the value again (dropping what was typed).
     void DisplayValue();

@@ -90,6 +90,8 @@ bool CSyspanelEditCtrl::PreTranslateMessage(const ui::Message& m) {
     if (m.target != handle())
         return false;
     const auto* input = ui::payloadAs<ui::KeyInput>(m);
+    if (m.id == ui::msg::KeyDown && m_owner && m_owner->OnKeyHook(m.wParam, m.lParam))
+        return true;
     if (m.id == ui::msg::KeyDown)
         return OnKeyDown(m.wParam, input ? input->modifiers : 0);
     if (m.id == ui::msg::SysKeyDown)

@@ -1,7 +1,10 @@
 #include "kernel_api/commands/circle_command.h"
 
 #include "kernel_api/commands/drawing_command_ids.h"
+#include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/messages.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
+#include "platform/ui/messages.h"
 
 #include <cmath>
 
@@ -10,6 +13,36 @@ using namespace drawcmd;
 void CCircleRun::ShowPanel() {
     Panel()->ShowSyspanelSet(PanelSetBasic);
     ShowNumber(PanelLength, m_radius);
+    ShowOwnControls();
+}
+
+void CCircleRun::ShowOwnControls() {
+    CManipPanelProxy* manip = ManipPanel();
+    if (!manip)
+        return;
+    manip->ClearControls();
+    manip->AddLabel(&m_diameterLabel);
+    manip->SetLabelText(m_diameterLabel.control(), ZRGetMessage(MsgDiameter));
+    manip->AddEdit(&m_diameter);
+    manip->SetValue(m_diameter.control(), m_document, 2 * m_radius, -1);
+    // Typing only pends; Enter or leaving the field commits.
+    m_diameter.keyDown = [this](unsigned key) {
+        if (key == ui::key::Return)
+            CommitDiameter();
+        return false;
+    };
+    m_diameter.focusLost = [this] { CommitDiameter(); };
+}
+
+void CCircleRun::CommitDiameter() {
+    CManipPanelProxy* manip = ManipPanel();
+    double diameter = 0;
+    if (!manip || !manip->GetValue(m_diameter.control(), &diameter, nullptr))
+        return;
+    m_radius = std::max(diameter, 0.0) / 2;
+    ShowNumber(PanelLength, m_radius);
+    if (m_centre && m_radius > 0)
+        AddCircle(m_radius);
 }
 
 bool CCircleRun::OnPanelValue(int controlId) {
@@ -17,6 +50,8 @@ bool CCircleRun::OnPanelValue(int controlId) {
         return false;
     if (const std::optional<double> value = PanelNumber(controlId)) {
         m_radius = std::max(*value, 0.0);
+        if (CManipPanelProxy* manip = ManipPanel())
+            manip->SetValue(m_diameter.control(), m_document, 2 * m_radius, -1);
         if (m_centre && m_radius > 0)
             AddCircle(m_radius);
     }
@@ -41,4 +76,6 @@ void CCircleRun::AddCircle(double radius) {
     m_centre.reset();
     AddElement(m_page, DrawingCircle{centre, radius}, UndoCircle);
     ShowNumber(PanelLength, radius);
+    if (CManipPanelProxy* manip = ManipPanel())
+        manip->SetValue(m_diameter.control(), m_document, 2 * radius, -1);
 }

@@ -13,6 +13,12 @@ public:
 
 private:
     void AddCircle(double radius);
+    void ShowOwnControls();
+    // The diameter edit's value becomes the radius.
+    void CommitDiameter();
+
+    CCommandPanelControl m_diameterLabel;
+    CCommandPanelControl m_diameter;
 
     std::optional<DrawingPoint> m_centre;
     int m_page = 0;

@@ -12,6 +12,9 @@ inline constexpr int PanelLengthIcon = 1118, PanelAngleIcon = 1119;
 // The built-in set with layer, colour and the two values.
 inline constexpr int PanelSetBasic = 0;
 
+// Messages of the commands' own panel controls.
+inline constexpr unsigned MsgHorizontalOrVertical = 8303, MsgDiameter = 8304;
+
 // Names of the undo steps.
 inline constexpr const char* UndoLine = "Line";
 inline constexpr const char* UndoCircle = "Circle";

@@ -2,6 +2,7 @@
 
 #include "kernel_api/commands/drawing_command_ids.h"
 #include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/messages.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
 
 #include <QtMath>
@@ -17,6 +18,26 @@ DrawingPoint LineEnd(DrawingPoint start, DrawingPoint pointer, double length, st
     return {start.x + distance * std::cos(radians), start.y + distance * std::sin(radians)};
 }
 
+double NearestAxisAngle(DrawingPoint start, DrawingPoint pointer) {
+    const double angle = qRadiansToDegrees(std::atan2(pointer.y - start.y, pointer.x - start.x));
+    return std::round(angle / 90) * 90;
+}
+
+void CLineRun::ShowOwnControls() {
+    CManipPanelProxy* manip = ManipPanel();
+    if (!manip)
+        return;
+    manip->ClearControls();
+    manip->AddLabel(&m_axisLabel);
+    manip->SetLabelText(m_axisLabel.control(), ZRGetMessage(MsgHorizontalOrVertical));
+    manip->AddCheckBox(&m_axisCheck);
+    manip->SetChecked(m_axisCheck.control(), m_alongAxis);
+    m_axisCheck.accepted = [this] {
+        if (CManipPanelProxy* panel = ManipPanel())
+            m_alongAxis = panel->IsChecked(m_axisCheck.control());
+    };
+}
+
 void CLineRun::ShowPanel() {
     Panel()->SetSyspanelControls({{PanelLayer, 0, 0},
                                   {PanelColour, 0, 0},
@@ -27,6 +48,7 @@ void CLineRun::ShowPanel() {
                                   {PanelAngle, 0, 0}});
     ShowNumber(PanelLength, m_length);
     ShowNumber(PanelAngle, m_angle.value_or(0));
+    ShowOwnControls();
 }
 
 bool CLineRun::OnPanelValue(int controlId) {
@@ -53,7 +75,10 @@ void CLineRun::OnPoint(int page, DrawingPoint point) {
             AddLine(LineEnd(point, point, m_length, m_angle));
         return;
     }
-    const DrawingPoint end = LineEnd(*m_start, point, m_length, m_angle);
+    std::optional<double> angle = m_angle;
+    if (!angle && m_alongAxis)
+        angle = NearestAxisAngle(*m_start, point);
+    const DrawingPoint end = LineEnd(*m_start, point, m_length, angle);
     if (end == *m_start)
         return;
     AddLine(end);

@@ -8,6 +8,9 @@
 // (degrees) replace what the pointer gives.
 DrawingPoint LineEnd(DrawingPoint start, DrawingPoint pointer, double length, std::optional<double> angle);
 
+// The axis direction (0, 90, 180 or -90 degrees) nearest to the way from start to pointer.
+double NearestAxisAngle(DrawingPoint start, DrawingPoint pointer);
+
 class CLineRun : public CPanelCommandRun {
 public:
     using CPanelCommandRun::CPanelCommandRun;
@@ -17,6 +20,12 @@ public:
 
 private:
     void AddLine(DrawingPoint end);
+    void ShowOwnControls();
+
+    // Horizontal or vertical: the line keeps to the axis nearest the pointer.
+    CCommandPanelControl m_axisLabel;
+    CCommandPanelControl m_axisCheck;
+    bool m_alongAxis = false;
 
     std::optional<DrawingPoint> m_start;
     int m_page = 0;

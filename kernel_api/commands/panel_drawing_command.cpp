@@ -35,8 +35,15 @@ CPanelCommandRun::CPanelCommandRun(unsigned commandId, CZRView* view, CVek32Doc*
     : m_view(view), m_document(document), m_commandId(commandId) {}
 
 void CPanelCommandRun::End() {
-    if (m_view->GetCommand() == this)
-        m_view->SetCommand(nullptr);
+    if (m_view->GetCommand() != this)
+        return;
+    if (CManipPanelProxy* manip = ManipPanel())
+        manip->ClearControls();
+    m_view->SetCommand(nullptr);
+}
+
+CManipPanelProxy* CPanelCommandRun::ManipPanel() const {
+    return Panel()->GetFirstManipPanel();
 }
 
 ui::LResult CPanelCommandRun::OnCommand(ui::WParam wParam, ui::LParam) {

@@ -6,13 +6,34 @@
 #include "kernel_api/documents/zr_cmd_msg.h"
 #include "kernel_api/documents/zr_view_commands.h"
 #include "kernel_api/drawing/drawing_element.h"
+#include "kernel_api/manip_panel_proxy.h"
 #include "platform/ui/command_update.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class CVek32Doc;
 class OstrelServerAppProxy;
+
+// A command's own control on the manipulator panel: what the user does with it goes to the
+// handlers the command set.
+class CCommandPanelControl : public CZRSysPanelCtrlImpl {
+public:
+    std::function<void()> accepted;
+    std::function<void()> focusLost;
+    std::function<bool(unsigned key)> keyDown;
+
+    void OnValueAccepted() override {
+        if (accepted)
+            accepted();
+    }
+    void OnFocusLost() override {
+        if (focusLost)
+            focusLost();
+    }
+    bool OnKeyDown(unsigned key, long) override { return keyDown && keyDown(key); }
+};
 
 // One run of a command in a view: it stays the view's command until the user ends it (right
 // click) or another command starts.
@@ -40,6 +61,8 @@ protected:
     void AddElement(int page, const ElementGeometry& geometry, const char* undoName);
 
     OstrelServerAppProxy* Panel() const;
+    // The manipulator panel the command's own controls go on; null without one.
+    CManipPanelProxy* ManipPanel() const;
     CZRView* m_view;
     CVek32Doc* m_document;
 

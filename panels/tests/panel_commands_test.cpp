@@ -9,6 +9,12 @@
 #include "panels/sys_panel_proxy.h"
 #include "panels/syspanel_edit.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <cmath>
+
 namespace {
 
 void ExpectPoint(DrawingPoint actual, DrawingPoint expected) {
@@ -47,7 +53,8 @@ protected:
 TEST_F(PanelCommandTest, ALineTakesItsLengthFromThePanelAndItsDirectionFromThePointer) {
     CLineCommand line(drawcmd::Line);
     ASSERT_EQ(line.RunInView(&view, &doc, 0), 1);
-    EXPECT_EQ(BarIds(), (std::vector<unsigned>{911, 904, 903, 1118, 907, 1119, 909}));
+    // The line's own label and check box follow the list.
+    EXPECT_EQ(BarIds(), (std::vector<unsigned>{911, 904, 903, 1118, 907, 1119, 909, 0, 0}));
     EXPECT_EQ(panel->CurrentSet(), -1);
 
     Commit(drawcmd::PanelLength, QStringLiteral("50"));
@@ -129,6 +136,58 @@ TEST_F(PanelCommandTest, AStartingCommandEndsTheRunningOneAndReadsOnlyNumbersAsN
     EXPECT_EQ(view.GetCommand()->GetCommandID(), drawcmd::Circle);
     // The layer control holds a layer number: the circle's radius does not come from it.
     EXPECT_EQ(view.send(ui::msg::Command, drawcmd::PanelLayer), 0);
+}
+
+// The commands' own controls on the first manipulator panel.
+class OwnControlsTest : public PanelCommandTest {
+protected:
+    ui::Control* Last() const { return panel->control(panel->controlCount() - 1); }
+};
+
+TEST_F(OwnControlsTest, TheCirclesDiameterFieldSetsTheRadiusOnEnterAndGoesWithTheCommand) {
+    ShowFrame();
+    CCircleCommand circle(drawcmd::Circle);
+    circle.RunInView(&view, &doc, 0);
+    auto* diameter = dynamic_cast<CManipPanelEdit*>(Last());
+    ASSERT_NE(diameter, nullptr);
+    const int at = panel->indexOf(diameter);
+    EXPECT_TRUE(panel->control(at - 1)->beginGroup()); // its label opens the group
+    EXPECT_EQ(panel->control(at - 1)->caption(), QStringLiteral("Diameter"));
+
+    QLineEdit* line = diameter->editWindow()->lineEdit();
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("40"));
+    EXPECT_TRUE(Elements().empty()); // typing alone draws nothing
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(Edit(drawcmd::PanelLength).editText(), QStringLiteral("20"));
+    Click(30, 30);
+    ASSERT_EQ(Elements().size(), 1u);
+    EXPECT_EQ(std::get<DrawingCircle>(Elements()[0].geometry), (DrawingCircle{{30, 30}, 20}));
+
+    // A radius from the panel shows as its diameter.
+    Commit(drawcmd::PanelLength, QStringLiteral("7"));
+    EXPECT_EQ(diameter->editText(), QStringLiteral("14"));
+
+    const int count = panel->controlCount();
+    Click(0, 0, ui::msg::RButtonDown);
+    EXPECT_EQ(panel->controlCount(), count - 2);
+    EXPECT_EQ(panel->indexOf(diameter), -1);
+}
+
+TEST_F(OwnControlsTest, TheLinesCheckBoxKeepsItToTheNearestAxis) {
+    CLineCommand line(drawcmd::Line);
+    line.RunInView(&view, &doc, 0);
+    auto* axis = dynamic_cast<CManipPanelCheckBox*>(Last());
+    ASSERT_NE(axis, nullptr);
+    axis->checkBox()->click();
+    Click(10, 10);
+    Click(40, 14);
+    Click(10, 10);
+    Click(12, -30);
+    ASSERT_EQ(Elements().size(), 2u);
+    ExpectPoint(std::get<DrawingLine>(Elements()[0].geometry).end, {10 + std::hypot(30.0, 4.0), 10});
+    ExpectPoint(std::get<DrawingLine>(Elements()[1].geometry).end, {10, 10 - std::hypot(2.0, 40.0)});
 }
 
 } // namespace

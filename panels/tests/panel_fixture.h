@@ -1,6 +1,7 @@
 #pragma once
 // A main window with the system panel on it, recording the commands that reach it.
 
+#include "panels/manip_panel.h"
 #include "panels/sys_panel_toolbar.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/frame_window.h"
@@ -13,8 +14,14 @@
 #include <memory>
 #include <vector>
 
-class RecordingFrame : public ui::MdiFrameWindow {
+// It owns the two manipulator panels, as the tools engine does.
+class RecordingFrame : public ui::MdiFrameWindow, public IManipPanelOwner {
 public:
+    CManipPanel* GetManipPanel(int placement) const override {
+        return placement == 1 ? &first : placement == 2 ? &second : nullptr;
+    }
+    mutable CManipPanel first{1};
+    mutable CManipPanel second{2};
     bool OnCommand(ui::WParam wParam, ui::LParam) override {
         commands.push_back(ui::loWord(wParam));
         return true;

@@ -153,6 +153,11 @@ EditControl::~EditControl() {
     window_.reset();
 }
 
+void EditControl::setWidth(int width) {
+    width_ = width;
+    window_->lineEdit()->setFixedWidth(width);
+}
+
 bool EditControl::spinButtonsShown() const {
     return !up_->isHidden();
 }

@@ -49,6 +49,7 @@ public:
     QString editText() const { return window_->editText(); }
     void setEditText(const QString& text) { window_->setEditText(text); }
     int width() const { return width_; }
+    void setWidth(int width);
     bool spinButtonsShown() const;
     void showSpinButtons(bool show);
     // True while the user works this control: its edit has the focus or the mouse is over it.
