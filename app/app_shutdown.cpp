@@ -6,7 +6,7 @@
 #include "app/vek32_app.h"
 #include "frame/frame_host.h"
 #include "kernel_api/documents/vek32_doc.h"
-#include "kernel_api/documents/ws_group.h"
+#include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/macro_manager.h"
 #include "platform/ui/doc_manager.h"

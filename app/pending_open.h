@@ -2,6 +2,8 @@
 // The request through which the application's OpenDocumentFile reaches the handler of command
 // 1074: it lives on the caller's stack and is published only while the command is sent.
 
+#include "kernel_api/path_names.h"
+
 #include <QString>
 
 namespace ui {
@@ -24,8 +26,3 @@ public:
     PendingOpenScope(const PendingOpenScope&) = delete;
     PendingOpenScope& operator=(const PendingOpenScope&) = delete;
 };
-
-// Path helpers of the command handlers: the file name after the last backslash, else the last
-// slash, else a drive colon at index 1; and the text after the file name's last point.
-QString GetPathFileName(const QString& path);
-QString GetPathFileExtension(const QString& path);

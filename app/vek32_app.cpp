@@ -13,7 +13,7 @@
 #include "frame/frame_host.h"
 #include "frame/main_frame.h"
 #include "kernel_api/documents/vek32_doc.h"
-#include "kernel_api/documents/ws_group.h"
+#include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
 #include "kernel_api/documents/zr_doc_template.h"
 #include "kernel_api/documents/zr_session_state.h"

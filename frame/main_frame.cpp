@@ -6,7 +6,7 @@
 #include "frame/window_list.h"
 #include "kernel_api/documents/undo_commands.h"
 #include "kernel_api/documents/vek32_doc.h"
-#include "kernel_api/documents/ws_group.h"
+#include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/documents/zr_view.h"

@@ -1,3 +1,4 @@
+#include "kernel_api/workspace/ws_model.h"
 #include "library/fragment_path.h"
 
 #include "kernel_api/documents/zr_session_state.h"

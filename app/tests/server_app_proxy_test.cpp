@@ -1,5 +1,6 @@
 // Every operation of the application proxy against the component it reaches, with and without
 // the main frame and in both command-bars modes; and the answers the proxy gives itself.
+#include "kernel_api/workspace/ws_model.h"
 #include "app/server_app_proxy.h"
 
 #include "app/edition.h"

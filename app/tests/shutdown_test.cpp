@@ -3,11 +3,11 @@
 #include "app/ostrel_app.h"
 #include "app/server_app_proxy.h"
 #include "kernel_api/documents/vek32_doc.h"
-#include "kernel_api/documents/ws_group.h"
 #include "kernel_api/documents/zr_doc_template.h"
 #include "kernel_api/drawing/shipped_drawings.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/macro_manager.h"
+#include "kernel_api/workspace/ws_model.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/doc_manager.h"
@@ -112,7 +112,7 @@ TEST(SaveAllModified, AsksMacrosDocumentsAndWorkspacesInTurn) {
         SetMacroManagerInstance(c.macro == Macro::None ? nullptr : &macros);
         Workspace workspace(c.workspace == 1);
         if (c.workspace)
-            WSGroup().AddWorkSpace(&workspace);
+            WSGroup().AddWorkSpace(&workspace, false);
         if (c.answer != DialogResult::None) {
             const QString path = dir.filePath(QStringLiteral("case%1.grb").arg(&c - cases));
             QFile::copy(platform::AppendProgramPath(QStringLiteral("%1/Bracket.grb").arg(kSamplesFolder)),
@@ -195,7 +195,9 @@ TEST(AttachedWorkspace, OnlyAnActiveWorkspaceWithAFile) {
     EXPECT_EQ(GetAttachedActiveWorkSpace(), nullptr);
     WSGroup().SetActiveWorkSpace(&workspace);
     EXPECT_EQ(GetAttachedActiveWorkSpace(), nullptr);
-    workspace.SetAttached(true);
+    QTemporaryDir dir;
+    workspace.Create(QStringLiteral("W"));
+    ASSERT_TRUE(workspace.SaveAs(dir.filePath(QStringLiteral("w.kws"))));
     EXPECT_EQ(GetAttachedActiveWorkSpace(), &workspace);
     WSGroup().SetActiveWorkSpace(nullptr);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Session-wide kernel state the frame and the library browser read: the PDM integration layer's
-// switch, the new-document prototype override, the libraries and the 6-DOF device.
+// switch, the new-document prototype override and the 6-DOF device.
 
 #include "platform/ui/messages.h"
 
@@ -21,19 +21,6 @@ ZRPDMTessel& Tessel();
 
 // The prototype a new document is made from instead of the default one; empty: none.
 QString& NewDocumentPrototypeOverride();
-
-// A library of the kernel's workspace model.
-class CZRLibrary {
-public:
-    explicit CZRLibrary(QString name, QString folder = {})
-        : m_name(std::move(name)), m_folder(std::move(folder)) {}
-    const QString& GetName() const { return m_name; }
-    const QString& GetFolder() const { return m_folder; }
-
-private:
-    QString m_name;
-    QString m_folder;
-};
 
 // The 6-DOF input device.
 class CZRSpaceballDeviceManager {
