@@ -2,6 +2,7 @@
 
 #include "app/start_decision.h"
 #include "frame/main_frame.h"
+#include "kernel_api/workspace/ws_model.h"
 #include "platform/core/thread.h"
 
 #include <cstdio>
@@ -30,7 +31,10 @@ void StartAddOnApplications(bool) {}
 void MarkOptionsAddOn() {}
 void LoadTextBrowsers() {}
 void SaveTextBrowserSettings() {}
-void InitializeWorkspaceGroup() {}
+void InitializeWorkspaceGroup() {
+    WSViewParam().Load();
+    WSGroup().Initialize();
+}
 void RegisterAutomationServer() {}
 void UpdateAutomationRegistration() {}
 // Desktop file types are the installer's to register, not every start's.

@@ -175,6 +175,7 @@ bool CVek32App::CreateMainFrame() {
     host.SetSkipSaveAll = [this] { SetCrashFlag(kCrashSkipSave); };
     host.ActiveDocument = [this] { return GetActiveDocument(); };
     host.OnIdle = [this](long count) { return OnIdle(count); };
+    host.SaveProfiles = [] { ZRSaveProfileState(); };
     host.SaveChangedWorkspace = [] {
         if (CWorkSpace* workspace = GetAttachedActiveWorkSpace(); workspace && workspace->IsModified())
             workspace->Save();

@@ -252,6 +252,9 @@ CWSViewParam& WSViewParam();
 CClipObj& WSClipObj();
 // The profile section of the kernel's state.
 QString GetCurrentSectionName();
+// The kernel's part of the profile save at close: the drawing menu's tree, the open workspaces and
+// the view options.
+void ZRSaveProfileState();
 
 // Resolves a library folder: "*" counts from the base folder; a relative text from the folder of
 // the workspace's file when that folder exists; anything else stays as it is.

@@ -159,3 +159,10 @@ void CWSViewParam::Save() const {
     app->WriteProfileInt(section, QStringLiteral("Preview"), previewShown ? 1 : 0);
     app->WriteProfileInt(section, QStringLiteral("FileOperations"), fileOperationMode);
 }
+
+void ZRSaveProfileState() {
+    if (OstrelServerAppProxy* application = GlobalContainer::Instance().Application())
+        application->SaveDrawingMenuState();
+    WSGroup().SaveState();
+    WSViewParam().Save();
+}
