@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QThread>
+#include <QWindow>
 
 #include <utility>
 
@@ -77,6 +78,17 @@ public:
     WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
+
+// The save that follows holds the thread: the window system must have put the window on screen
+// and it must have painted the name before that, not once the save is over.
+void ShowAtOnce(QWidget& window) {
+    constexpr int kMaxWaitMs = 500;
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < kMaxWaitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    window.repaint();
+}
 
 CVek32App::AutoSaveEnvironment SystemEnvironment() {
     auto steady = std::make_shared<QElapsedTimer>();
@@ -190,7 +202,7 @@ void CVek32App::AutoSaveDocuments() {
         } else {
             dialog->SetText(doc->GetShortTitle());
         }
-        dialog->repaint();
+        ShowAtOnce(*dialog);
 
         const std::int64_t started = m_autoSave.milliseconds();
         // An embedded drawing is saved by its container, not here.

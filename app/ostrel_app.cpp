@@ -127,7 +127,7 @@ bool OstrelApp::DoInitInstance() {
 
     SetRegistryKey(g_companyName);
     SetProfileName(g_registryName);
-    ReportSetAsideProfile(caption);
+    ReportProfileProblem(caption);
 
     SetDdeNames(kDdeApplication, kDdeTopic);
     if (commandLine.shellCommand == platform::CommandLineInfo::FileDDE)
@@ -164,11 +164,15 @@ bool OstrelApp::DoInitInstance() {
     return result;
 }
 
-void OstrelApp::ReportSetAsideProfile(const QString& caption) {
-    const QString aside = platform::CurrentUserHive().SetAsidePath();
-    if (!aside.isEmpty())
-        platform::ShowMessageBox(platform::LoadText(res::IDS_PROFILE_SET_ASIDE).arg(aside), caption,
-                                 platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+void OstrelApp::ReportProfileProblem(const QString& caption) {
+    const platform::RegistryHive& hive = platform::CurrentUserHive();
+    QString text;
+    if (const QString aside = hive.SetAsidePath(); !aside.isEmpty())
+        text = platform::LoadText(res::IDS_PROFILE_SET_ASIDE).arg(aside);
+    else if (hive.IsUnreadable())
+        text = platform::LoadText(res::IDS_PROFILE_UNREADABLE).arg(hive.FilePath());
+    if (!text.isEmpty())
+        platform::ShowMessageBox(text, caption, platform::MessageButtons::Ok, platform::MessageIcon::Warning);
 }
 
 void OstrelApp::StartSplash() {

@@ -37,7 +37,8 @@ public:
     bool HandedToRunningInstance() const { return m_handedOver; }
 
 private:
-    void ReportSetAsideProfile(const QString& caption);
+    // A profile file that was damaged (and set aside) or cannot be read is told once a start.
+    void ReportProfileProblem(const QString& caption);
     void StartSplash();
     bool HandToRunningInstance(const ZRCommandLineInfo& commandLine);
 

@@ -4,8 +4,9 @@
 namespace res {
 
 inline constexpr unsigned IDS_APP_TITLE = 57344;
-inline constexpr unsigned IDS_SPLASH_CAPTION = 42471;    // formatted with the window title
-inline constexpr unsigned IDS_PROFILE_SET_ASIDE = 43001; // %1: where the damaged file was kept
+inline constexpr unsigned IDS_SPLASH_CAPTION = 42471;     // formatted with the window title
+inline constexpr unsigned IDS_PROFILE_SET_ASIDE = 43001;  // %1: where the damaged file was kept
+inline constexpr unsigned IDS_PROFILE_UNREADABLE = 43002; // %1: the profile's file
 inline constexpr unsigned IDS_AUTOSAVE_CAPTION = 43010;
 inline constexpr unsigned IDS_AUTOSAVE_FAILED = 43011; // %1: the drawing, %2: why
 

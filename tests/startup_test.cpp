@@ -178,6 +178,17 @@ TEST(Startup, DamagedProfileIsKeptAsideAndReportedOnce) {
     EXPECT_EQ(second.boxes, QStringList());
 }
 
+TEST(Startup, ProfileThatCannotBeReadIsReportedOnceAndLeftAlone) {
+    ProgramFolder folder;
+    const QString profile = folder.ConfigHome() + "/Quenmark/registry";
+    QDir().mkpath(profile); // a folder where the file should be
+    const ProgramRun run = folder.Start();
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.boxes.size(), 1);
+    EXPECT_TRUE(run.boxes[0].contains(profile)) << run.boxes[0].toStdString();
+    EXPECT_TRUE(QFileInfo(profile).isDir());
+}
+
 TEST(Startup, CompanyNameNeverLeavesTheConfigFolder) {
     ProgramFolder folder;
     folder.WriteSettings("[SETTINGS]\nCompany=../../escape\n");

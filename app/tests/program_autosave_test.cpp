@@ -1,5 +1,6 @@
 // The program as it runs in this process: autosave in the idle pass of the real loop, and the
 // main window's close asking about a modified drawing.
+#include "app/auto_save_dialog.h"
 #include "app/ostrel_app.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/drawing/grb_file.h"
@@ -15,8 +16,13 @@
 #include "platform/ui/window.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +83,52 @@ TEST_F(RunningProgram, AutosaveSavesAModifiedDrawingOnceItsIntervalHasPassed) {
     EXPECT_EQ(PagesOnDisk(m_path), pages + 1);
     ASSERT_NE(ui::mainWindow(), nullptr);
     EXPECT_TRUE(ui::mainWindow()->isEnabled());
+}
+
+// The autosave window on screen, when there is one.
+const CAutoSaveDialog* ShownAutoSaveWindow() {
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (const auto* dialog = dynamic_cast<const CAutoSaveDialog*>(w); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+TEST_F(RunningProgram, ADrawingLeftAloneIsAutosavedWithItsNameOnScreen) {
+    ASSERT_TRUE(m_app.InitInstance());
+    CVek32Doc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr);
+    GetOptions().SetInt(opt::AutoSaveOn, 1);
+    GetOptions().SetInt(opt::AutoSaveMinutes, 1);
+    ASSERT_GE(doc->GetDrawing().addPage(QStringLiteral("Added"), 100, 100), 0);
+    ui::runIdle();
+    ASSERT_TRUE(doc->IsModified());
+
+    // What the window shows while the file is written.
+    QString shown;
+    bool exposed = false;
+    const QElapsedTimer steady = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    m_app.SetAutoSaveEnvironment({[] { return QDateTime::currentSecsSinceEpoch(); },
+                                  [steady] { return steady.elapsed(); }, [](std::int64_t) {},
+                                  [&] {
+                                      if (const CAutoSaveDialog* dialog = ShownAutoSaveWindow()) {
+                                          shown = dialog->Text();
+                                          exposed = dialog->windowHandle()->isExposed();
+                                      }
+                                      return true;
+                                  }});
+    // Its minute passes while nobody touches the program: no input, no timer of the test's
+    // own until the loop ends.
+    doc->SetFirstModifyTime(doc->GetFirstModifyTime() - 60);
+    QEventLoop loop;
+    QTimer::singleShot(5 * ui::kIdleTickMs / 2, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(shown, doc->GetShortTitle());
+    EXPECT_TRUE(exposed);
 }
 
 TEST_F(RunningProgram, ClosingWithAModifiedDrawingAsksAndCancelLeavesEverythingAsItWas) {

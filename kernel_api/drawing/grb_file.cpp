@@ -102,6 +102,7 @@ public:
         lineCount_ = std::size_t(std::count(rest_.begin(), rest_.end(), '\n'));
         if (!rest_.empty() && rest_.back() != '\n')
             ++lineCount_;
+        endsTheDrawing_ = lastLine() == "end";
     }
 
     DrawingContent read() {
@@ -215,12 +216,16 @@ private:
         g = {point(at), number(at + 2, "text height"), number(at + 3, "text angle"), text(at + 4)};
     }
 
+    [[noreturn]] void truncated(int lastLine) {
+        throw GrbFailure{
+            GrbError::Truncated, lastLine,
+            QStringLiteral("The file is incomplete (it ends at line %1 before the drawing does).")
+                .arg(lastLine)};
+    }
+
     void takeLine() {
         if (next_ == lineCount_)
-            throw GrbFailure{
-                GrbError::Truncated, int(next_),
-                QStringLiteral("The file is incomplete (it ends at line %1 before the drawing does).")
-                    .arg(next_)};
+            truncated(int(next_));
         QString problem;
         auto tokens = splitGrbLine(nextLine(), problem);
         if (!tokens)
@@ -276,8 +281,18 @@ private:
         return *value;
     }
 
-    // A count of records, each on a line of its own: never more than the lines left.
-    std::int64_t count(std::size_t i) { return integer(i, 0, std::int64_t(lineCount_ - next_), "count"); }
+    // A count of records, each on a line of its own: never more than the lines left. More than
+    // that in a file that does not end the drawing means the file was cut short: reading stops
+    // at its last line.
+    std::int64_t count(std::size_t i) {
+        const auto left = std::int64_t(lineCount_ - next_);
+        const auto n = integer(i, 0, std::numeric_limits<std::int64_t>::max(), "count");
+        if (n > left && !endsTheDrawing_)
+            truncated(int(lineCount_));
+        if (n > left)
+            damaged(QStringLiteral("the count is larger than the %1 lines that follow").arg(left));
+        return n;
+    }
 
     QString text(std::size_t i) {
         if (!tokens_[i].quoted)
@@ -303,7 +318,18 @@ private:
         return line;
     }
 
-    std::string_view rest_; // the text not read yet
+    std::string_view lastLine() const {
+        auto text = rest_;
+        if (!text.empty() && text.back() == '\n')
+            text.remove_suffix(1);
+        if (!text.empty() && text.back() == '\r')
+            text.remove_suffix(1);
+        const auto start = text.rfind('\n');
+        return start == std::string_view::npos ? text : text.substr(start + 1);
+    }
+
+    std::string_view rest_;       // the text not read yet
+    bool endsTheDrawing_ = false; // the last line is "end"
     std::size_t lineCount_ = 0;
     std::size_t next_ = 0; // lines taken so far
     std::vector<GrbToken> tokens_;

@@ -123,6 +123,7 @@ void RegistryHive::LoadLocked() const {
         return;
     m_loaded = true;
     m_writable = true;
+    m_unreadable = false;
     m_setAsidePath.clear();
     m_root = std::make_unique<Key>();
     QFile file(m_path);
@@ -130,6 +131,7 @@ void RegistryHive::LoadLocked() const {
         return;
     if (!file.open(QIODevice::ReadOnly)) {
         m_writable = false; // unreadable: keep it as it is
+        m_unreadable = true;
         return;
     }
     QJsonParseError error;
@@ -237,6 +239,12 @@ QString RegistryHive::SetAsidePath() const {
     std::lock_guard lock(m_mutex);
     LoadLocked();
     return m_setAsidePath;
+}
+
+bool RegistryHive::IsUnreadable() const {
+    std::lock_guard lock(m_mutex);
+    LoadLocked();
+    return m_unreadable;
 }
 
 void RegistryHive::Reopen(const QString& filePath) {

@@ -37,6 +37,9 @@ public:
     QString FilePath() const;
     // Where a damaged file was moved at load; empty when none was.
     QString SetAsidePath() const;
+    // The file is there but could not be read (a folder stands in its place, say): the hive
+    // keeps its changes in memory only.
+    bool IsUnreadable() const;
 
     // Points the hive at another file; the next access reads it.
     void Reopen(const QString& filePath);
@@ -52,6 +55,7 @@ private:
     bool m_readOnly;
     mutable bool m_loaded = false;
     mutable bool m_writable = true;
+    mutable bool m_unreadable = false;
     mutable QString m_setAsidePath;
     mutable std::unique_ptr<Key> m_root;
 };

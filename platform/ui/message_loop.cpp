@@ -25,6 +25,7 @@ struct LoopState {
     bool idleScheduled = false;
     long idleCount = 0;
     bool installed = false;
+    QTimer* idleTick = nullptr;
 };
 
 LoopState& state() {
@@ -206,6 +207,11 @@ void installMessageLoop() {
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, &onAboutToBlock);
     QCoreApplication::instance()->installEventFilter(new InputFilter);
+    // Idle work that waits for time, not for input (autosave of a drawing left alone), needs
+    // idle passes while nobody types: the tick asks for one now and then.
+    s.idleTick = new QTimer(QCoreApplication::instance());
+    QObject::connect(s.idleTick, &QTimer::timeout, s.idleTick, [] { requestIdle(); });
+    s.idleTick->start(kIdleTickMs);
     // The application's activation goes to the main window.
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QObject::connect(gui, &QGuiApplication::applicationStateChanged, gui, [](Qt::ApplicationState st) {

@@ -27,6 +27,8 @@ bool frameworkIdle(long count);
 void runIdle();
 // Idle passes run again after the next time the loop would wait.
 void requestIdle();
+// Without input or messages the loop still runs an idle period this often.
+inline constexpr int kIdleTickMs = 1000;
 
 // Installs the loop's hooks into the running Qt application (once; later calls do nothing).
 void installMessageLoop();

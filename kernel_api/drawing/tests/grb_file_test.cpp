@@ -163,12 +163,18 @@ TEST(GrbFile, DamagedFilesGiveAnErrorAndNoContent) {
     }
 }
 
-TEST(GrbFile, EveryCutOfTheFileIsRefused) {
+TEST(GrbFile, EveryCutOfTheFileIsRefusedAtTheLineWhereItStops) {
     const std::string whole = serializeGrb(everyKind()).toStdString();
     for (std::size_t size = 0; size + 1 < whole.size(); ++size) {
-        const auto result = parseGrb(QByteArray::fromStdString(whole.substr(0, size)));
+        const std::string cut = whole.substr(0, size);
+        const auto result = parseGrb(QByteArray::fromStdString(cut));
         ASSERT_FALSE(result.content) << "cut at " << size;
         ASSERT_NE(result.status.error, GrbError::None) << "cut at " << size;
+        // The last line there is, whole or not.
+        const auto lines =
+            std::count(cut.begin(), cut.end(), '\n') + (cut.empty() || cut.back() == '\n' ? 0 : 1);
+        ASSERT_EQ(result.status.line, std::max<long>(lines, 1))
+            << "cut at " << size << ": " << result.status.message.toStdString();
     }
     // Cut at a line end, the file reports itself incomplete.
     const auto lastLine = whole.rfind('\n', whole.size() - 2);

@@ -76,6 +76,7 @@ TEST_F(RegistryTest, FileThatCannotBeReadIsLeftAlone) {
     RegistryHive hive(Path(), false);
     EXPECT_FALSE(hive.SetValue("Software", "x", 1));
     EXPECT_TRUE(hive.SetAsidePath().isEmpty());
+    EXPECT_TRUE(hive.IsUnreadable());
     EXPECT_TRUE(QFileInfo(Path()).isDir());
     EXPECT_EQ(Files(), QStringList());
 }
@@ -84,6 +85,7 @@ TEST_F(RegistryTest, ReadOnlyHiveRefusesChanges) {
     WriteRaw("{\"keys\": {\"SOFTWARE\": {\"values\": {\"SetupHelpPath\": \"/opt/help\"}}}}");
     RegistryHive hive(Path(), true);
     EXPECT_EQ(hive.Value("Software", "setuphelppath"), RegistryValue(QString("/opt/help")));
+    EXPECT_FALSE(hive.IsUnreadable());
     EXPECT_FALSE(hive.SetValue("Software", "x", 1));
 }
 

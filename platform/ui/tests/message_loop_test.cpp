@@ -105,6 +105,22 @@ TEST(MessageLoop, IdleRunsOnlyOnceThePostedQueueIsEmpty) {
     EXPECT_EQ(seenAtIdle[0], 2u);
 }
 
+TEST(MessageLoop, IdlePeriodsComeWithoutInput) {
+    ui::installMessageLoop();
+    int firstPasses = 0;
+    ui::setIdleHandler([&](long count) {
+        firstPasses += count == 0;
+        return false;
+    });
+    ui::requestIdle();
+    processUntil([&] { return firstPasses >= 1; });
+    ASSERT_EQ(firstPasses, 1);
+    // Nothing is posted, sent or typed from here on.
+    processUntil([&] { return firstPasses >= 3; }, 4 * ui::kIdleTickMs);
+    ui::setIdleHandler(nullptr);
+    EXPECT_GE(firstPasses, 3);
+}
+
 TEST(MessageLoop, TimersDeliverTheirIdUntilKilled) {
     Recorder r;
     r.setTimer(7, 1);
