@@ -13,7 +13,7 @@
 namespace {
 
 // Each theme: the window and button colours of its command bars, whether it is dark, and the
-// docking-pane look. Colour 0 keeps the style's own palette.
+// docking-pane look. Colour 0 is the program's default look: the palette it inherits.
 struct Theme {
     unsigned window;
     unsigned button;
@@ -33,9 +33,10 @@ constexpr std::array<Theme, 8> kThemes = {{
 }};
 
 QPalette PaletteOf(const Theme& t) {
-    QPalette p = QApplication::style()->standardPalette();
+    // A default-made palette sets no colour, so the window takes the application's again.
     if (t.window == 0)
-        return p;
+        return QPalette();
+    QPalette p = QApplication::style()->standardPalette();
     const QColor window(QRgb(t.window)), button(QRgb(t.button));
     const QColor text = t.dark ? QColor(Qt::white) : QColor(Qt::black);
     p.setColor(QPalette::Window, window);

@@ -14,7 +14,9 @@
 #include "platform/core/user_interaction.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/message_loop.h"
+#include "platform/ui/resource_menus.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QListWidget>
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -443,6 +446,45 @@ TEST_F(FrameFixture, WithoutAThemeNoThemeCommandIsCheckedUntilOneIsChosen) {
     frame.send(ui::msg::Command, 1180);
     EXPECT_EQ(frame.Theme(), 1);
     EXPECT_EQ(checked(), std::vector<unsigned>{1180});
+}
+
+// Each entry of View > Themes gives the look it names; Default gives back the program's own.
+TEST_F(FrameFixture, EachThemeEntryPicksTheLookItNamesAndDefaultComesBack) {
+    const std::map<QString, QRgb> looks = {
+        {"&System", 0xF3F3F3},
+        {"&Windows 7", 0xDBE6F4},
+        {"Office 2010 &black", 0x3B3B3B},
+        {"Office 2010 b&lue", 0xCFDDEE},
+        {"&Classic", 0xECE9D8},
+        {"Office 2010 &silver", 0xE9EDF1},
+        {"&Flat", 0xF0F0F0},
+    };
+    QMainWindow* w = frame.mainWidget();
+    const QRgb inherited = QApplication::palette().color(QPalette::Window).rgb() & 0xFFFFFF;
+    for (unsigned resource : {1u, 2u, 9u, 10u, 11u}) {
+        SCOPED_TRACE(resource);
+        const auto menu = LoadMenuResource(resource);
+        ASSERT_TRUE(menu);
+        const ui::MenuItem* themes = nullptr;
+        for (const ui::MenuItem& top : menu->items)
+            for (const ui::MenuItem& item : top.items)
+                if (item.text == "T&hemes")
+                    themes = &item;
+        ASSERT_NE(themes, nullptr);
+        ASSERT_EQ(themes->items.size(), 8u);
+        for (const ui::MenuItem& entry : themes->items) {
+            SCOPED_TRACE(entry.text.toStdString());
+            frame.send(ui::msg::Command, entry.id);
+            const QRgb shown = w->palette().color(QPalette::Window).rgb() & 0xFFFFFF;
+            if (entry.text == "&Default") {
+                EXPECT_EQ(shown, inherited);
+                EXPECT_FALSE(w->testAttribute(Qt::WA_SetPalette));
+            } else {
+                ASSERT_EQ(looks.count(entry.text), 1u);
+                EXPECT_EQ(shown, looks.at(entry.text));
+            }
+        }
+    }
 }
 
 TEST_F(FrameFixture, AMenuEntryShowsItsPromptWhileThePointerIsOnIt) {
