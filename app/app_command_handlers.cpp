@@ -4,6 +4,7 @@
 #include "app/pending_open.h"
 #include "app/startup_seams.h"
 #include "app/vek32_app.h"
+#include "frame/main_frame.h"
 #include "kernel_api/cartula_api.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_doc_template.h"
@@ -23,17 +24,24 @@ namespace app_cmd {
 int OnSupportRequest(long) {
     return 0;
 }
+namespace {
+int ArrangeWindows(ui::MsgId arrangement, ui::WParam how = 0) {
+    CMainFrame* frame = GetMainFrame();
+    return frame ? frame->ArrangeWindows(arrangement, how) : 0;
+}
+} // namespace
+
 int OnTileHorizontal(long) {
-    return 0;
+    return ArrangeWindows(ui::msg::MdiTile, ui::mditile::Horizontal);
 }
 int OnCascade(long) {
-    return 0;
+    return ArrangeWindows(ui::msg::MdiCascade);
 }
 int OnArrangeIcons(long) {
-    return 0;
+    return ArrangeWindows(ui::msg::MdiIconArrange);
 }
 int OnTileVertical(long) {
-    return 0;
+    return ArrangeWindows(ui::msg::MdiTile, ui::mditile::Vertical);
 }
 int OnAnnotationModule(long) {
     return 0;
@@ -131,8 +139,9 @@ int OnRestoreDefaultProfile(long) {
 int OnCustomizeProfiles(long) {
     return 0;
 }
-int OnNewWindow(CVek32Doc*) {
-    return 0;
+int OnNewWindow(CVek32Doc* document) {
+    new_window(document);
+    return 1;
 }
 int OnCloseDocument(CVek32Doc* document) {
     if (!document)
@@ -168,16 +177,14 @@ int OnCheckLinks(CVek32Doc*) {
 int OnPdmMaterial(CVek32Doc*) {
     return 0;
 }
-void OnUpdateConstructionBase(CCmdUI*) {}
-void OnUpdateDocumentAccessWizard(CCmdUI*) {}
-void OnUpdateHasWorkspace(CCmdUI*) {}
-void OnUpdateToggleOption149(CCmdUI*) {}
-void OnUpdateSwitchProfile(CCmdUI*) {}
-void OnUpdateSaveToPdm(CVek32Doc*, CCmdUI*) {}
-void OnUpdateSavePdmBound(CVek32Doc*, CCmdUI*) {}
 void OnUpdateSave(CVek32Doc* document, CCmdUI* ui) {
     ui->enable(!document->IsReadOnly());
 }
-void OnUpdatePdmMaterial(CVek32Doc*, CCmdUI*) {}
+void OnUpdateUnavailable(CCmdUI* ui) {
+    ui->enable(false);
+}
+void OnUpdateUnavailableWithDocument(CVek32Doc*, CCmdUI* ui) {
+    ui->enable(false);
+}
 
 } // namespace app_cmd

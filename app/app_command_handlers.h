@@ -3,7 +3,8 @@
 #include "kernel_api/zr_command.h"
 
 // Handlers of the application command table. Each returns 1 when it handled the command and 0 when
-// it declined; until its command is built, a handler declines.
+// it declined; until its command is built, a handler declines and its row's update handler
+// disables the command.
 namespace app_cmd {
 
 // Application handlers (the command's long argument).
@@ -56,15 +57,10 @@ int OnCheckLinks(CVek32Doc*);
 int OnPdmMaterial(CVek32Doc*);
 
 // Update handlers.
-void OnUpdateConstructionBase(CCmdUI*);
-void OnUpdateDocumentAccessWizard(CCmdUI*);
-void OnUpdateHasWorkspace(CCmdUI*);
-void OnUpdateToggleOption149(CCmdUI*);
-void OnUpdateSwitchProfile(CCmdUI*);
-void OnUpdateSaveToPdm(CVek32Doc*, CCmdUI*);
-void OnUpdateSavePdmBound(CVek32Doc*, CCmdUI*);
 void OnUpdateSave(CVek32Doc*, CCmdUI*);
-void OnUpdatePdmMaterial(CVek32Doc*, CCmdUI*);
+// A command whose dialog, pane or service the program does not have yet shows disabled.
+void OnUpdateUnavailable(CCmdUI*);
+void OnUpdateUnavailableWithDocument(CVek32Doc*, CCmdUI*);
 
 template <unsigned id> int ForwardToLibraryBrowser(long) {
     return 0;

@@ -46,9 +46,10 @@ struct FrameHost {
     std::function<unsigned()> EditionCode = [] { return 0u; };
     std::function<int()> RequestedShowCommand = [] { return 1; };
     std::function<void()> NotifyMainWindowShown = [] {};
-    std::function<void()> HelpCommand = [] {};
-    // The help's table of contents.
-    std::function<void()> HelpFinder = [] {};
+    // The application's help and the help's table of contents; empty while the program has no
+    // help, and their commands show disabled.
+    std::function<void()> HelpCommand;
+    std::function<void()> HelpFinder;
     std::function<ui::LResult(ui::WParam)> ProcessDelayedAction = [](ui::WParam) { return ui::LResult{0}; };
     // Close steps the frame cannot do itself: the workspace, the kernel profiles, the dialog
     // cache and the add-on manager.

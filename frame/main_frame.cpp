@@ -187,13 +187,24 @@ void CMainFrame::BuildMessageMap() {
             id, [update](ui::CommandUpdate& u) { update(nullptr, GetFrameHost().ActiveDocument(), &u); });
     }
     map.onCommand(UserTools, [this](unsigned) { OnUserTools(); });
+    // The page lists the user's commands but cannot edit them yet.
+    map.onUpdate(UserTools, [](ui::CommandUpdate& u) { u.enable(false); });
     map.onCommand(UserCommandFirst, UserCommandLast, [this](unsigned id) { RunUserCommand(id); });
     map.onUpdate(UserCommandFirst, UserCommandLast, [this](ui::CommandUpdate& u) { UpdateUserCommand(u); });
-    map.onCommand(ui::cmdid::Help, [](unsigned) { GetFrameHost().HelpCommand(); });
+    map.onCommand(ui::cmdid::Help, [](unsigned) {
+        if (GetFrameHost().HelpCommand)
+            GetFrameHost().HelpCommand();
+    });
+    map.onUpdate(ui::cmdid::Help, [](ui::CommandUpdate& u) { u.enable(bool(GetFrameHost().HelpCommand)); });
     // Context help: the next click on a control asks for its help.
     map.onCommand(ui::cmdid::ContextHelp, [](unsigned) { QWhatsThis::enterWhatsThisMode(); });
-    map.onCommand(HelpFinder, [](unsigned) { GetFrameHost().HelpFinder(); });
-    map.onCommand(ui::cmdid::DefaultHelp, [](unsigned) { GetFrameHost().HelpFinder(); });
+    for (unsigned id : {HelpFinder, ui::cmdid::DefaultHelp}) {
+        map.onCommand(id, [](unsigned) {
+            if (GetFrameHost().HelpFinder)
+                GetFrameHost().HelpFinder();
+        });
+        map.onUpdate(id, [](ui::CommandUpdate& u) { u.enable(bool(GetFrameHost().HelpFinder)); });
+    }
     map.onCommand(WindowList, [this](unsigned) {
         CZRWindowList dialog(this);
         platform::CurrentUserInteraction().RunDialog({&dialog, 0});

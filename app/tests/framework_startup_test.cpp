@@ -14,16 +14,23 @@
 #include "kernel_api/zr_options.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/user_interaction.h"
+#include "platform/ui/command_bars.h"
+#include "platform/ui/command_update.h"
 #include "platform/ui/doc_manager.h"
+#include "platform/ui/resource_menus.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
+#include <set>
 
 namespace {
 
@@ -170,6 +177,118 @@ TEST_F(FrameworkStartup, APendingShellCommandIsCarriedOutOnceTheWindowShows) {
     EXPECT_TRUE(m_app.PendingDDECommand().isEmpty());
     EXPECT_TRUE(m_app.PendingDDEPath().isEmpty());
     EXPECT_EQ(ZRCartulaAPI::Instance().NextOpenHandle(), CartulaHandle{});
+}
+
+// Every entry of the shipped menus either works or shows disabled: never enabled and silent.
+TEST_F(FrameworkStartup, EveryMenuEntryOfTheShippedEditionsWorksOrShowsDisabled) {
+    // Entries whose dialog, pane or service the program does not have yet; 785 needs the window
+    // the 3D modeller gives its pane.
+    const std::set<unsigned> unavailable = {1048,  1068,  1072, 1215, 1254, 1265,
+                                            35001, 57670, 785,  801,  803,  804};
+    ASSERT_TRUE(Start({}));
+    CMainFrame* frame = m_app.MainFrame();
+    const auto enabled = [frame](unsigned id) {
+        ui::CommandUpdate update(id);
+        update.inMenu = true;
+        ui::routeUpdate(*frame, update);
+        return !update.enableSet() || update.enabled();
+    };
+    std::vector<unsigned> entries;
+    std::function<void(const std::vector<ui::MenuItem>&)> collect =
+        [&](const std::vector<ui::MenuItem>& items) {
+            for (const ui::MenuItem& item : items) {
+                if (item.kind == ui::MenuItem::Kind::Command)
+                    entries.push_back(item.id);
+                collect(item.items);
+            }
+        };
+    for (unsigned resource : {1u, 2u, 9u, 10u, 11u}) {
+        const auto menu = LoadMenuResource(resource);
+        ASSERT_TRUE(menu) << resource;
+        collect(menu->items);
+    }
+    for (unsigned id : entries)
+        EXPECT_TRUE(!unavailable.count(id) || !enabled(id)) << id << " without a drawing";
+
+    // A drawing with a step to undo and one to redo: every entry that works is offered.
+    ASSERT_NE(m_app.OpenDocumentFile(Sample("Bracket.grb")), nullptr);
+    auto* doc = dynamic_cast<CVek32Doc*>(m_app.GetDocManager()->GetDocuments().front());
+    ASSERT_NE(doc, nullptr);
+    m_app.SetActiveDocument(doc);
+    for (int i = 0; i < 2; ++i) {
+        doc->GetDrawing().beginUndoBlock("Circle");
+        doc->GetDrawing().addElement(0, {}, DrawingCircle{{100, 100}, 5.0 + i});
+        doc->GetDrawing().endUndoBlock();
+    }
+    frame->send(ui::msg::Command, 1115);
+    for (unsigned id : entries)
+        EXPECT_EQ(enabled(id), unavailable.count(id) == 0) << id;
+}
+
+// Window > New window opens a second view of the drawing; the arrangement commands leave the tabs
+// and lay the drawings out.
+TEST_F(FrameworkStartup, WindowCommandsArrangeTheDrawingsAndNewWindowOpensASecondView) {
+    ASSERT_TRUE(Start({Sample("Bracket.grb")}));
+    CMainFrame* frame = m_app.MainFrame();
+    ASSERT_NE(m_app.OpenDocumentFile(Sample("Plan.grb")), nullptr);
+    frame->send(ui::msg::Command, cmd::ID_NEW_WINDOW);
+    EXPECT_EQ(Documents(), 2u);
+    EXPECT_EQ(Tabs(), QStringList({"Bracket.grb", "Plan.grb:1", "Plan.grb:2"}));
+    EXPECT_EQ(frame->activeChild()->text(), "Plan.grb:2");
+    auto* plan = dynamic_cast<CVek32Doc*>(m_app.GetDocManager()->GetDocuments().back());
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->GetViews().size(), 2u);
+
+    QMdiArea* area = frame->mdiArea();
+    const auto geometries = [area] {
+        std::vector<QRect> rects;
+        for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+            rects.push_back(sub->geometry());
+        return rects;
+    };
+    frame->send(ui::msg::Command, cmd::ID_TILE_HORIZONTAL);
+    EXPECT_FALSE(frame->GetTabClient().isAttached());
+    const QRect client = area->viewport()->rect();
+    std::vector<QRect> rects = geometries();
+    ASSERT_EQ(rects.size(), 3u);
+    std::set<int> tops;
+    for (const QRect& r : rects) {
+        EXPECT_EQ(r.left(), client.left());
+        EXPECT_EQ(r.width(), client.width());
+        EXPECT_TRUE(client.contains(r));
+        tops.insert(r.top());
+    }
+    EXPECT_EQ(tops.size(), 3u) << "one above the other";
+
+    frame->send(ui::msg::Command, cmd::ID_TILE_VERTICAL);
+    std::set<int> lefts;
+    for (const QRect& r : geometries()) {
+        EXPECT_EQ(r.top(), client.top());
+        EXPECT_EQ(r.height(), client.height());
+        lefts.insert(r.left());
+    }
+    EXPECT_EQ(lefts.size(), 3u) << "side by side";
+
+    frame->send(ui::msg::Command, cmd::ID_CASCADE);
+    rects = geometries();
+    std::set<int> steps;
+    for (const QRect& r : rects)
+        steps.insert(r.top());
+    EXPECT_EQ(steps.size(), 3u) << "cascaded";
+
+    // A minimised drawing lines up at the bottom left of the client area.
+    QMdiSubWindow* bracket = area->subWindowList(QMdiArea::CreationOrder).front();
+    bracket->showMinimized();
+    bracket->move(300, 40);
+    frame->send(ui::msg::Command, cmd::ID_WINDOW_ARRANGE);
+    EXPECT_EQ(bracket->geometry().left(), client.left());
+    EXPECT_EQ(bracket->geometry().bottom(), client.bottom());
+
+    // Closing the second view leaves the drawing open in the first, titled as before.
+    area->subWindowList(QMdiArea::CreationOrder).back()->close();
+    EXPECT_EQ(Tabs(), QStringList({"Bracket.grb", "Plan.grb"}));
+    EXPECT_EQ(Documents(), 2u);
+    EXPECT_TRUE(Asked().empty());
 }
 
 class PresentCartula : public ZRCartulaAPI {

@@ -22,6 +22,11 @@ CZRDocTemplate::CZRDocTemplate(unsigned resourceId)
               return std::make_unique<CZRTabView>(dynamic_cast<CVek32Doc*>(document));
           }) {}
 
+ui::DocChildFrame* new_window(CVek32Doc* document) {
+    ui::DocTemplate* docTemplate = document ? document->GetDocTemplate() : nullptr;
+    return docTemplate ? docTemplate->CreateNewFrame(document) : nullptr;
+}
+
 QString OpenFileStartFolder(const QString& activeDrawingPath) {
     if (!activeDrawingPath.isEmpty())
         return QFileInfo(activeDrawingPath).absolutePath();

@@ -35,5 +35,9 @@ private:
     OpenRoad m_openRoad;
 };
 
+class CVek32Doc;
+// A further window on the document, made by its template; null when none could be made.
+ui::DocChildFrame* new_window(CVek32Doc* document);
+
 // Where the open chooser starts: the folder of the active drawing, else the shipped samples.
 QString OpenFileStartFolder(const QString& activeDrawingPath);

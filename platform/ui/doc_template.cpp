@@ -53,6 +53,7 @@ DocChildFrame* DocTemplate::CreateNewFrame(Document* document, bool makeVisible)
         return nullptr;
     DocChildFrame* made = frame.get();
     entry->frames.push_back(std::move(frame));
+    UpdateFrameTitles(document);
     if (made->GetView())
         made->GetView()->OnInitialUpdate();
     if (makeVisible) {
@@ -64,6 +65,17 @@ DocChildFrame* DocTemplate::CreateNewFrame(Document* document, bool makeVisible)
         mdi->activateChild(made);
     }
     return made;
+}
+
+void DocTemplate::UpdateFrameTitles(const Document* document) const {
+    const Entry* entry = Find(document);
+    if (!entry)
+        return;
+    const std::size_t count = entry->frames.size();
+    for (std::size_t i = 0; i < count; ++i)
+        entry->frames[i]->setText(count == 1
+                                      ? document->GetTitle()
+                                      : document->GetTitle() + QLatin1Char(':') + QString::number(i + 1));
 }
 
 std::vector<Document*> DocTemplate::GetDocuments() const {
@@ -111,6 +123,7 @@ void DocTemplate::CloseFrame(DocChildFrame* frame) {
         entry.frames.erase(it);
         closing->destroyWindow();
         Retire(std::move(closing));
+        UpdateFrameTitles(entry.document.get());
         return;
     }
 }

@@ -34,6 +34,9 @@ public:
     virtual Document* OpenDocumentFile(const QString& path, bool makeVisible = true);
     // Another frame with a view of the document.
     DocChildFrame* CreateNewFrame(Document* document, bool makeVisible = true);
+    // The frames show the document's title; several frames of one document are numbered
+    // "title:1", "title:2", ... in the order they were made.
+    void UpdateFrameTitles(const Document* document) const;
 
     std::vector<Document*> GetDocuments() const;
     std::vector<DocChildFrame*> GetFrames(const Document* document) const;

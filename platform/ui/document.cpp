@@ -22,8 +22,7 @@ void Document::SetPathName(const QString& path) {
 void Document::SetTitle(const QString& title) {
     m_title = title;
     if (m_template)
-        for (DocChildFrame* frame : m_template->GetFrames(this))
-            frame->setText(title);
+        m_template->UpdateFrameTitles(this);
 }
 
 std::vector<DocView*> Document::GetDocViews() const {

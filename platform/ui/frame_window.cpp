@@ -1,6 +1,7 @@
 #include "platform/ui/frame_window.h"
 
 #include "platform/ui/command_bars.h"
+#include "platform/ui/mdi_arrange.h"
 #include "platform/ui/status_bar.h"
 
 #include <QApplication>
@@ -13,7 +14,46 @@ namespace ui {
 
 namespace {
 CommandTarget* g_application = nullptr;
+
+// The shown children, the active one first, split into the open ones and the minimised ones.
+struct ShownChildren {
+    std::vector<QMdiSubWindow*> open, minimised;
+};
+ShownChildren ShownChildrenOf(QMdiArea* area) {
+    ShownChildren children;
+    const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        if ((*it)->isVisible())
+            ((*it)->isMinimized() ? children.minimised : children.open).push_back(*it);
+    return children;
 }
+
+QSize IconSizeOf(const std::vector<QMdiSubWindow*>& minimised) {
+    return minimised.empty() ? QSize() : minimised.front()->size();
+}
+
+void ArrangeIcons(QMdiArea* area, const std::vector<QMdiSubWindow*>& minimised) {
+    const std::vector<QRect> rects =
+        IconRects(area->viewport()->rect(), int(minimised.size()), IconSizeOf(minimised));
+    for (std::size_t i = 0; i < minimised.size(); ++i)
+        minimised[i]->move(rects[i].topLeft());
+}
+
+// The open children share the client above the icons, which line up along its bottom.
+void Tile(QMdiArea* area, bool horizontal) {
+    const ShownChildren children = ShownChildrenOf(area);
+    ArrangeIcons(area, children.minimised);
+    QRect room = area->viewport()->rect();
+    room.setBottom(room.bottom() -
+                   IconRowsHeight(room, int(children.minimised.size()), IconSizeOf(children.minimised)));
+    const std::vector<QRect> rects = TileRects(room, int(children.open.size()), horizontal);
+    for (std::size_t i = 0; i < children.open.size(); ++i) {
+        if (children.open[i]->isMaximized())
+            children.open[i]->showNormal();
+        children.open[i]->setGeometry(rects[i]);
+    }
+}
+} // namespace
 
 CommandTarget* applicationTarget() {
     return g_application;
@@ -176,13 +216,15 @@ LResult MdiFrameWindow::defaultHandling(const Message& m) {
     switch (m.id) {
     case msg::MdiTile:
         if (area)
-            area->tileSubWindows();
+            Tile(area, m.wParam == mditile::Horizontal);
         return 1;
     case msg::MdiCascade:
         if (area)
             area->cascadeSubWindows();
         return 1;
     case msg::MdiIconArrange:
+        if (area)
+            ArrangeIcons(area, ShownChildrenOf(area).minimised);
         return 1;
     case msg::MdiGetActive: {
         MdiChildWindow* child = activeChild();
