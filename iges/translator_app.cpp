@@ -121,7 +121,7 @@ bool CSTEP_EXEApp::run() {
         progress.Show();
 
     if (exporting)
-        return drivers_.exportIges(parameters.igesPath, bodies.count, bodies.tags, &parameters.options) != 0;
+        return drivers_.exportIges(parameters.igesPath, bodies.count, bodies.tags, &parameters.options) == 0;
     IgesPartArray first;
     IgesPartArray second;
     const bool imported = drivers_.importIges(parameters.igesPath, &parameters.options, first, second) != 0;

@@ -70,7 +70,7 @@ protected:
             igesPath = path;
             exportedBodies = count;
             unitsCode = options->unitsCode;
-            return 1;
+            return 0;
         };
     }
     void TearDown() override { ::unsetenv("TMPDIR"); }
@@ -186,7 +186,9 @@ TEST_F(Translator, ExportReceivesTheBodiesOfTheTransmitFile) {
 }
 
 TEST_F(Translator, AnExportThatWroteNothingFails) {
-    drivers.exportIges = [](const std::u16string&, int, const PK_BODY_t*, IGES_OPTIONS*) { return 0; };
+    drivers.exportIges = [](const std::u16string&, int, const PK_BODY_t*, IGES_OPTIONS*) {
+        return kExportNoHealingLibrary;
+    };
     writeExportBodies(1);
     writeParameters(parameters(kDirectionExport, 1));
     EXPECT_EQ(run(), 1);

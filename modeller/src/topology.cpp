@@ -10,6 +10,7 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Precision.hxx>
@@ -111,6 +112,22 @@ PK_ERROR_code_t PK_BODY_create_solid_block(double x, double y, double z, const P
         if (PK_ERROR_code_t error = pk::to_ax2(*basis_set, &basis))
             return error;
         return pk::give_body(s, BRepPrimAPI_MakeBox(basis, x, y, z).Solid(), body);
+    });
+}
+
+PK_ERROR_code_t PK_BODY_create_solid_cyl(double radius, double height, const PK_AXIS2_sf_t* basis_set,
+                                         PK_BODY_t* body) {
+    return pk::run("PK_BODY_create_solid_cyl", [&](Session& s) {
+        if (!basis_set || !body)
+            return PK_ERROR_bad_value;
+        for (double size : {radius, height}) {
+            if (!(size > Precision::Confusion()) || !std::isfinite(size))
+                return PK_ERROR_bad_value;
+        }
+        gp_Ax2 basis;
+        if (PK_ERROR_code_t error = pk::to_ax2(*basis_set, &basis))
+            return error;
+        return pk::give_body(s, BRepPrimAPI_MakeCylinder(basis, radius, height).Solid(), body);
     });
 }
 
