@@ -45,10 +45,10 @@ bool ThreeDModuleAllows() {
     return !threeD || threeD->DrivesInput();
 }
 
-// The colour, the layer and two value fields of the panel go back to 0.
-void ResetPanelValues() {
-    // The panel's values belong to no drawing content in this kernel.
-    ZRDocument* const content = nullptr;
+// The colour, the layer and two value fields of the panel go back to 0, as values of the
+// document's 2D content (of none without a document).
+void ResetPanelValues(CVek32Doc* document) {
+    ZRDocument* const content = document;
     set_syspanel_int(content, idle::kColourControl, 0);
     set_syspanel_int(content, idle::kLayerControl, 0);
     set_syspanel_intvar(content, idle::kValueField1, 0, idle::kNoVariable);
@@ -144,7 +144,8 @@ bool CVek32App::OnIdle(long count) {
         OstrelServerAppProxy& proxy = Proxy();
         frame->UpdatePropertyFormButtons();
         const ActiveObjects active = frame->FindActiveObjects();
-        if (CZRView* view = active.view) {
+        CZRView* view = active.view;
+        if (CVek32Doc* document = view ? view->GetDocument() : nullptr) {
             if (ZRCmdMsg* command = view->GetCommand()) {
                 command->EndIfComplete(view);
                 view->TestTerminateCommand(true, true);
@@ -152,7 +153,7 @@ bool CVek32App::OnIdle(long count) {
             if (!view->GetCommand() && ThreeDModuleAllows()) {
                 const int set = proxy.GetSyspanelSet();
                 if (set != idle::kSet2D && set != idle::kSetOtherView)
-                    ResetPanelValues();
+                    ResetPanelValues(document);
                 proxy.ShowSyspanelSet(view->Is2DDrawing() ? idle::kSet2D : idle::kSetOtherView);
                 view->OnIdleWithoutCommand();
                 AutoSaveDocuments();
@@ -297,7 +298,7 @@ void CVek32App::SetActiveDocument(CVek32Doc* document) {
         // Without a property window and a 3D container no form of kind 32 shows and the
         // annotation module has nothing to take over.
         if (!document || (!document->GetCurrentCommand(false) && ThreeDModuleAllows()))
-            ResetPanelValues();
+            ResetPanelValues(document);
         if (threeD)
             threeD->OnDocumentShown(document);
     }

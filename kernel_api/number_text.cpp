@@ -1,5 +1,7 @@
 #include "kernel_api/number_text.h"
 
+#include "kernel_api/drawing/zr_document.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -26,8 +28,11 @@ QString NumberText(double value) {
     return QString::number(value, 'g', 15);
 }
 
-QString CDockFormEdit::FloatFormat(double value, double precision) {
-    if (!(precision > 0) || !std::isfinite(precision))
+QString CDockFormEdit::FloatFormat(double value, double precision, const ZRDocument* document) {
+    const auto usable = [](double p) { return p > 0 && std::isfinite(p); };
+    if (!usable(precision) && document)
+        precision = document->GetDisplayPrecision();
+    if (!usable(precision))
         return NumberText(value);
     const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(precision) - 1e-9)), 0, 12);
     QString text = QString::number(value, 'f', decimals);

@@ -12,9 +12,12 @@ double ParseNumber(const QString& text);
 // binary fractions.
 QString NumberText(double value);
 
+class ZRDocument;
+
 class CDockFormEdit {
 public:
-    // A value for a field: rounded to the precision's decimals when it is positive (0.01 gives two
-    // decimals), else as NumberText; trailing zeros go.
-    static QString FloatFormat(double value, double precision);
+    // A value for a field: rounded to the decimals of the precision when it is positive (0.01
+    // gives two decimals), else of the document's display precision when it has one, else as
+    // NumberText; trailing zeros go.
+    static QString FloatFormat(double value, double precision, const ZRDocument* document);
 };

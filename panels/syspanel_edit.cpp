@@ -1,6 +1,7 @@
 #include "panels/syspanel_edit.h"
 
-#include "kernel_api/drawing/zr_document.h"
+#include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/kernel_ui_calls.h"
 #include "kernel_api/messages.h"
 #include "kernel_api/number_text.h"
 #include "panels/sys_panel_ids.h"
@@ -67,9 +68,11 @@ void CSyspanelEdit::DisplayValue() {
     if (index == -1) {
         const bool isDefault = (m_value.value == DefaultValue99999 && !(m_flags & EditDefault255)) ||
                                (m_value.value == DefaultValue255 && (m_flags & EditDefault255));
+        // A value set without a document shows as the active document shows its values.
+        const ZRDocument* document = m_document ? m_document : ZRGetActiveDoc();
         text = isDefault ? DefaultText()
                          : CDockFormEdit::FloatFormat(m_signed ? m_value.value : std::fabs(m_value.value),
-                                                      m_precision);
+                                                      m_precision, document);
     } else if (variable) {
         text = variable->name;
     } else {

@@ -1,6 +1,7 @@
 #include "panels/syspanel_edit_ctrl.h"
 
 #include "kernel_api/edit_services.h"
+#include "kernel_api/kernel_ui_calls.h"
 #include "panels/spin_action_dialog.h"
 #include "panels/sys_panel_ids.h"
 #include "panels/syspanel_edit.h"
@@ -223,7 +224,7 @@ void CSyspanelEditCtrl::InsertKernelText() {
     const int start = edit->selectionStart();
     const int length = static_cast<int>(edit->selectedText().size());
     QString text;
-    if (source->RequestFieldText(nullptr, text, -1, 0) < 0 || text.isEmpty())
+    if (source->RequestFieldText(ZRGetActiveDoc(), text, -1, 0) < 0 || text.isEmpty())
         return;
     if (start >= 0)
         edit->setSelection(start, length);

@@ -6,6 +6,8 @@
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_tab_view.h"
 #include "kernel_api/drawing/shipped_drawings.h"
+#include "kernel_api/edit_services.h"
+#include "kernel_api/global_container.h"
 #include "panels/sys_panel_toolbar.h"
 #include "panels/syspanel_edit.h"
 #include "platform/core/program_folder.h"
@@ -36,6 +38,14 @@ protected:
     const std::vector<platform::MessageBoxRequest>& Asked() {
         return static_cast<platform::ScriptedUserInteraction&>(m_scope.Service()).Asked();
     }
+    // The program started on a shipped drawing, its view the active one; null when it did not.
+    CZRTabView* StartOnSample() {
+        m_app.SetArguments(
+            {platform::AppendProgramPath(QStringLiteral("%1/Bracket.grb").arg(kSamplesFolder))});
+        if (!m_app.InitInstance())
+            return nullptr;
+        return dynamic_cast<CZRTabView*>(m_app.MainFrame()->activeChild()->activeView());
+    }
     // Types into the field and presses the key, as the user does, in the active main window;
     // what the field posts is delivered.
     void Type(CSyspanelEdit* field, const QString& text, Qt::Key key) {
@@ -57,11 +67,9 @@ protected:
 };
 
 TEST_F(PanelCommandInProgram, TheLineCommandTakesItsLengthFromThePanel) {
-    m_app.SetArguments({platform::AppendProgramPath(QStringLiteral("%1/Bracket.grb").arg(kSamplesFolder))});
-    ASSERT_TRUE(m_app.InitInstance());
-    CMainFrame* frame = m_app.MainFrame();
-    auto* view = dynamic_cast<CZRTabView*>(frame->activeChild()->activeView());
+    CZRTabView* view = StartOnSample();
     ASSERT_NE(view, nullptr);
+    CMainFrame* frame = m_app.MainFrame();
     const auto& elements = view->GetDocument()->GetDrawing().page(0).elements;
     const std::size_t before = elements.size();
 
@@ -93,6 +101,80 @@ TEST_F(PanelCommandInProgram, TheLineCommandTakesItsLengthFromThePanel) {
     EXPECT_EQ(length->editText(), QStringLiteral("50"));
     EXPECT_EQ(Asked().size(), 1u);
     EXPECT_EQ(std::get<SysPanelValue>(length->GetData()).value, 50);
+}
+
+// The light edition's text source, recording the document it was asked for.
+class RecordingTextSource : public ZRKernelModule, public ZRTextSource {
+public:
+    bool IsPresent() const override { return true; }
+    int Kind() const override { return 0; }
+    int RequestFieldText(CVek32Doc* document, QString& text, int, int) const override {
+        asked.push_back(document);
+        text = QStringLiteral("length");
+        return 0;
+    }
+    mutable std::vector<CVek32Doc*> asked;
+};
+
+// The light-edition module for a scope, the one before it back afterwards.
+class ScopedLightEdition {
+public:
+    explicit ScopedLightEdition(const ZRKernelModule* module)
+        : m_previous(GlobalContainer::Instance().LTModule()) {
+        GlobalContainer::Instance().AttachModule(ZRModuleSlot::LT, module);
+    }
+    ~ScopedLightEdition() {
+        if (m_previous->IsPresent())
+            GlobalContainer::Instance().AttachModule(ZRModuleSlot::LT, m_previous);
+        else
+            GlobalContainer::Instance().DetachModule(ZRModuleSlot::LT);
+    }
+
+private:
+    const ZRKernelModule* m_previous;
+};
+
+// The panel's values belong to the drawing they are shown for: its variables name them and its
+// display precision shows them.
+TEST_F(PanelCommandInProgram, PanelValuesAreTheActiveDrawings) {
+    CZRTabView* view = StartOnSample();
+    ASSERT_NE(view, nullptr);
+    CMainFrame* frame = m_app.MainFrame();
+    CVek32Doc* doc = view->GetDocument();
+    ASSERT_EQ(m_app.GetActiveDocument(), doc);
+    CSysPanelToolbar* panel = GetSysPanelToolbar();
+    ASSERT_NE(panel, nullptr);
+
+    // The idle pass puts the value fields back to 0 for the drawing.
+    auto* field = dynamic_cast<CSyspanelEdit*>(panel->FindRegisteredControl(907));
+    ASSERT_NE(field, nullptr);
+    panel->ShowSet(0, false);
+    ui::runIdle();
+    EXPECT_EQ(field->Document(), static_cast<ZRDocument*>(doc));
+
+    // A number shows in the display precision of the drawing it belongs to, or of the active
+    // drawing when it came without one.
+    doc->SetDisplayPrecision(0.01);
+    for (ZRDocument* given : {static_cast<ZRDocument*>(doc), static_cast<ZRDocument*>(nullptr)}) {
+        field->SetData(given, SysPanelValue{1.23456, -1, {}});
+        EXPECT_EQ(field->editText(), QStringLiteral("1.23")) << (given ? "its drawing" : "the active one");
+    }
+    doc->SetDisplayPrecision(0);
+
+    // F8 asks the light edition for a text for the active drawing.
+    RecordingTextSource source;
+    ScopedLightEdition edition(&source);
+    frame->send(ui::msg::Command, drawcmd::Line);
+    auto* length = dynamic_cast<CSyspanelEdit*>(panel->findControl(drawcmd::PanelLength));
+    ASSERT_NE(length, nullptr);
+    QLineEdit* line = length->editWindow()->lineEdit();
+    QApplication::setActiveWindow(frame->widget());
+    line->setFocus();
+    QApplication::processEvents();
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_F8);
+    EXPECT_EQ(source.asked, std::vector<CVek32Doc*>{doc});
+    EXPECT_EQ(length->editText(), QStringLiteral("length"));
 }
 
 } // namespace

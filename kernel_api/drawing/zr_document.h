@@ -22,6 +22,11 @@ public:
     // a variable (index and value untouched).
     int create_real_var(const QString& name, int* index, double* value, double initial, int flags);
 
+    // The step that values of the document show in (0.01: two decimals); 0 when the document
+    // sets none and values show their own digits.
+    double GetDisplayPrecision() const { return m_displayPrecision; }
+    void SetDisplayPrecision(double precision) { m_displayPrecision = precision; }
+
     // 0 outside an undo block, 1 inside.
     int GetUndoMode() const { return m_data.undoMode(); }
     void start_undo_block(int state, int id, bool, bool);
@@ -29,4 +34,5 @@ public:
 
 private:
     Drawing& m_data;
+    double m_displayPrecision = 0;
 };
