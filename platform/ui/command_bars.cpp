@@ -293,11 +293,13 @@ void CommandBar::onMenuAboutToShow() {
     }
     expanded_ = false;
     if (anyCollapsed && !expander_) {
-        expander_ = menu()->addAction(QStringLiteral("\u00BB"));
-        QObject::connect(expander_, &QAction::triggered, menu(), [this] {
+        // The menu closes on the click; it opens again in full where it stood.
+        QMenu* popup = menu();
+        expander_ = popup->addAction(QStringLiteral("\u00BB"));
+        QObject::connect(expander_, &QAction::triggered, popup, [this, popup] {
             expanded_ = true;
-            const QPoint at = menu()->pos();
-            QTimer::singleShot(0, menu(), [this, at] { menu()->popup(at); });
+            const QPoint at = popup->pos();
+            QTimer::singleShot(0, popup, [popup, at] { popup->popup(at); });
         });
     }
     if (expander_)

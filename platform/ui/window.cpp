@@ -38,6 +38,10 @@ public:
             return false;
         switch (event->type()) {
         case QEvent::Close:
+            // A popup (a menu) closes each time it goes away and opens again: that is Qt's own
+            // hiding, not the user closing a window.
+            if (window_->widget()->windowType() == Qt::Popup)
+                return false;
             // The window decides: its default handling destroys it.
             event->ignore();
             window_->send(msg::Close);

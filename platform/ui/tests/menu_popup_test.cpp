@@ -1,0 +1,118 @@
+// Menus as the user meets them: real popups opened from the menu bar, closed by a choice, by Esc
+// or by the expander of hidden commands, and opened again.
+
+#include "platform/ui/command_bars.h"
+#include "platform/ui/frame_window.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Kind = ui::MenuItem::Kind;
+
+class Frame : public ui::FrameWindow {
+public:
+    Frame() {
+        messageMap().onCommand(11, 13, [this](unsigned id) { chosen.push_back(id); });
+    }
+    std::vector<unsigned> chosen;
+};
+
+struct MenuFixture : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(frame.createFrame("Frame"));
+        ui::CommandBars* bars = frame.initCommandBars(nullptr);
+        bars->options().alwaysShowFullMenus = false;
+        bars->setHiddenCommands({12});
+        const ui::MenuTemplate menu{{{Kind::Popup,
+                                      0,
+                                      "&File",
+                                      {{Kind::Command, 11, "Eleven", {}},
+                                       {Kind::Command, 12, "Twelve", {}},
+                                       {Kind::Popup, 0, "&More", {{Kind::Command, 13, "Thirteen", {}}}}}}}};
+        ui::CommandBar* bar = bars->setMenu(menu, "Menu");
+        ASSERT_TRUE(bar);
+        fileTitle = bar->control(0)->action();
+        file = bar->control(0)->popupBar();
+        more = file->findControl(0)->popupBar();
+        frame.mainWidget()->resize(600, 400);
+        frame.mainWidget()->show();
+        frame.mainWidget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.mainWidget()));
+    }
+
+    QMenuBar* menuBar() const { return frame.mainWidget()->menuBar(); }
+    // Opens File from its title in the menu bar, as a click does.
+    void openFile() {
+        QTest::mouseClick(menuBar(), Qt::LeftButton, {}, menuBar()->actionGeometry(fileTitle).center());
+        QTest::qWait(20);
+    }
+    static void click(QMenu* menu, QAction* action) {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        QTest::qWait(20);
+    }
+
+    Frame frame;
+    QAction* fileTitle = nullptr;
+    ui::CommandBar* file = nullptr;
+    ui::CommandBar* more = nullptr;
+};
+
+} // namespace
+
+TEST_F(MenuFixture, MenusAndSubmenusOpenAgainHoweverTheyClosed) {
+    struct Case {
+        const char* name;
+        std::function<void(MenuFixture&)> close;
+    };
+    const std::vector<Case> cases = {
+        {"a chosen entry", [](MenuFixture& f) { click(f.file->menu(), f.file->findControl(11)->action()); }},
+        {"Esc", [](MenuFixture& f) { QTest::keyClick(f.file->menu(), Qt::Key_Escape); }},
+        {"a chosen submenu entry",
+         [](MenuFixture& f) {
+             click(f.file->menu(), f.file->findControl(0)->action());
+             ASSERT_TRUE(f.more->menu());
+             ASSERT_TRUE(QTest::qWaitFor([&f] { return f.more->menu()->isVisible(); }, 1000));
+             click(f.more->menu(), f.more->findControl(13)->action());
+         }},
+    };
+    for (const Case& c : cases)
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(testing::Message() << c.name << ", round " << round);
+            openFile();
+            ASSERT_TRUE(file->menu()) << "the menu's window is gone";
+            ASSERT_TRUE(file->menu()->isVisible());
+            c.close(*this);
+            QTest::qWait(20);
+            EXPECT_FALSE(file->menu()->isVisible());
+            QTest::keyClick(file->menu(), Qt::Key_Escape); // a menu the case left open
+        }
+    EXPECT_EQ(frame.chosen, (std::vector<unsigned>{11, 11, 11, 13, 13, 13}));
+}
+
+TEST_F(MenuFixture, TheExpanderOpensTheMenuAgainWithItsHiddenCommands) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        openFile();
+        ASSERT_TRUE(file->menu() && file->menu()->isVisible());
+        EXPECT_FALSE(file->findControl(12)->action()->isVisible());
+        QAction* expander = file->menu()->actions().back();
+        ASSERT_TRUE(expander->isVisible());
+        click(file->menu(), expander);
+        ASSERT_TRUE(file->menu()) << "the menu's window is gone";
+        EXPECT_TRUE(file->menu()->isVisible());
+        EXPECT_TRUE(file->findControl(12)->action()->isVisible());
+        click(file->menu(), file->findControl(12)->action());
+        EXPECT_FALSE(file->menu()->isVisible());
+    }
+    EXPECT_EQ(frame.chosen, (std::vector<unsigned>{12, 12}));
+}
