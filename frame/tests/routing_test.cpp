@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLayout>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
@@ -322,6 +323,24 @@ TEST_F(FrameFixture, TheWindowIsBuiltInItsOrder) {
     EXPECT_EQ(frame.Theme(), 0);
     frame.send(ui::msg::Command, 1181);
     EXPECT_EQ(frame.Theme(), 2);
+}
+
+TEST_F(FrameFixture, TheWindowMayBeNarrowerThanTheShippedSizeOnAnyScreen) {
+    QMainWindow* w = frame.mainWidget();
+    for (int screenWidth : {1024, 1920, 3840}) {
+        SCOPED_TRACE(screenWidth);
+        ASSERT_TRUE(frame.StatusLine().SetupPanes(screenWidth));
+        w->layout()->activate();
+        EXPECT_LE(w->minimumSizeHint().width(), 640);
+        EXPECT_LE(w->minimumWidth(), 640);
+        // Room enough: the prompt and the message share it as their widths say.
+        w->resize(screenWidth, 700);
+        w->layout()->activate();
+        const int prompt = frame.StatusLine().paneRect(0).width();
+        const int message = frame.StatusLine().paneRect(1).width();
+        EXPECT_GT(prompt, 0);
+        EXPECT_GT(message, prompt);
+    }
 }
 
 TEST_F(FrameFixture, CloseStopsWhenTheSaveQuestionIsCancelled) {

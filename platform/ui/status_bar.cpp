@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace ui {
 
 StatusBar::StatusBar() = default;
@@ -54,19 +56,23 @@ void StatusBar::layoutPane(Pane& pane) {
     QStatusBar* bar = statusWidget();
     if (!bar || !pane.label)
         return;
-    const bool stretch = pane.style & panestyle::Stretch;
-    pane.label->setMinimumWidth(pane.width);
-    if (!stretch)
-        pane.label->setMaximumWidth(pane.width);
-    else
+    // A stretching pane shares the free width in proportion to its own and cuts its text rather
+    // than hold the frame wider than the user makes it; a fixed pane keeps its width.
+    if (pane.style & panestyle::Stretch) {
+        pane.label->setMinimumWidth(0);
         pane.label->setMaximumWidth(QWIDGETSIZE_MAX);
+        pane.label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    } else {
+        pane.label->setFixedWidth(pane.width);
+        pane.label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
     pane.label->setFrameShape(QFrame::StyledPanel);
     pane.label->setFrameShadow(pane.style & panestyle::PopOut ? QFrame::Raised : QFrame::Sunken);
     bar->removeWidget(pane.label);
     // Qt keeps permanent widgets in insertion order: re-adding in pane order keeps the order.
     for (Pane& p : panes_) {
         bar->removeWidget(p.label);
-        bar->addPermanentWidget(p.label, (p.style & panestyle::Stretch) ? 1 : 0);
+        bar->addPermanentWidget(p.label, (p.style & panestyle::Stretch) ? std::max(p.width, 1) : 0);
         p.label->show();
     }
 }
