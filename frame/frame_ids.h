@@ -30,6 +30,9 @@ inline constexpr unsigned FloatingToolbarKeep = 1053;
 // Window arrangement (application commands of the command table).
 inline constexpr unsigned TileHorizontal = 1062, Cascade = 1063, ArrangeIcons = 57649, TileVertical = 1092;
 
+// The program's icon among the resource icons.
+inline constexpr unsigned ProgramIcon = 1;
+
 // Routing.
 inline constexpr unsigned AlwaysEnabledUpdateFirst = 1339, AlwaysEnabledUpdateLast = 1341;
 inline constexpr unsigned InputCommandFirst = 2001, InputCommandLast = 2999;

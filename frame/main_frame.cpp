@@ -20,9 +20,10 @@
 #include "platform/ui/message_loop.h"
 #include "platform/ui/registered_messages.h"
 #include "platform/ui/resource_accelerators.h"
+#include "platform/ui/resource_icons.h"
 #include "platform/ui/resource_menus.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -221,6 +222,8 @@ void CMainFrame::BuildMessageMap() {
 
 ui::LResult CMainFrame::OnCreate() {
     auto& host = GetFrameHost();
+    // The frame, its drawings and its dialogs show the program's icon.
+    QApplication::setWindowIcon(LoadResourceIcon(ProgramIcon));
     // The status line.
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!StatusLine().create(this, ui::cmdid::StatusBar) ||
@@ -301,7 +304,7 @@ void CMainFrame::AttachTabbedWorkspace(bool attach) {
             child->showNormal();
         for (QMdiSubWindow* child : children)
             area->setActiveSubWindow(child);
-        area->cascadeSubWindows();
+        send(ui::msg::MdiCascade);
     } else {
         for (QMdiSubWindow* child : children)
             if (child->isMinimized())

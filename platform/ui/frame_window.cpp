@@ -9,6 +9,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -51,6 +54,25 @@ void Tile(QMdiArea* area, bool horizontal) {
         if (children.open[i]->isMaximized())
             children.open[i]->showNormal();
         children.open[i]->setGeometry(rects[i]);
+    }
+}
+// A child's caption: how far each child of a cascade stands from the one before.
+int CascadeStep(const QMdiArea* area) {
+    const QStyle* style = area->style();
+    return style->pixelMetric(QStyle::PM_TitleBarHeight) +
+           style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+}
+
+// The open children restored and cascaded, the active one last and on top.
+void Cascade(QMdiArea* area) {
+    const ShownChildren children = ShownChildrenOf(area);
+    const QRect client = area->viewport()->rect();
+    int index = 0;
+    for (auto it = children.open.rbegin(); it != children.open.rend(); ++it) {
+        if ((*it)->isMaximized())
+            (*it)->showNormal();
+        (*it)->setGeometry(CascadeRect(client, index++, CascadeStep(area)));
+        (*it)->raise();
     }
 }
 } // namespace
@@ -165,6 +187,8 @@ void MdiFrameWindow::createClientArea() {
     auto* area = new QMdiArea;
     area->setObjectName(QStringLiteral("MDIClient"));
     area->setActivationOrder(QMdiArea::CreationOrder);
+    // A child is maximized when the frame asks for it (a tab), never because another one was.
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     mainWidget()->setCentralWidget(area);
 }
 
@@ -200,6 +224,11 @@ void MdiFrameWindow::activateChild(MdiChildWindow* child) {
         area->setActiveSubWindow(child->subWindow());
 }
 
+QRect MdiFrameWindow::childCascadeRect(int index) const {
+    QMdiArea* area = mdiArea();
+    return area ? CascadeRect(area->viewport()->rect(), index, CascadeStep(area)) : QRect();
+}
+
 bool MdiFrameWindow::OnCmdMsg(unsigned id, int code, CommandUpdate* update, HandlerQuery* query) {
     if (MdiChildWindow* child = activeChild())
         if (View* view = child->activeView()) {
@@ -220,7 +249,7 @@ LResult MdiFrameWindow::defaultHandling(const Message& m) {
         return 1;
     case msg::MdiCascade:
         if (area)
-            area->cascadeSubWindows();
+            Cascade(area);
         return 1;
     case msg::MdiIconArrange:
         if (area)
@@ -246,7 +275,10 @@ bool MdiChildWindow::create(MdiFrameWindow* frame, const QString& title) {
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setWindowTitle(title);
     attachWidget(sub, QStringLiteral("MDIChild"));
-    frame->mdiArea()->addSubWindow(sub);
+    QMdiArea* area = frame->mdiArea();
+    area->addSubWindow(sub);
+    // Opened beside the others, at a size to work in; shown as a tab it is maximized on top.
+    sub->setGeometry(frame->childCascadeRect(static_cast<int>(area->subWindowList().size()) - 1));
     sub->show();
     return true;
 }

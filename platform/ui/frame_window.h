@@ -4,6 +4,8 @@
 
 #include "platform/ui/view.h"
 
+#include <QRect>
+
 #include <memory>
 #include <optional>
 
@@ -69,6 +71,8 @@ public:
     // Child frames in the MDI client's order of creation.
     std::vector<MdiChildWindow*> children() const;
     void activateChild(MdiChildWindow* child);
+    // The place of the index-th child of a cascade in this frame's client area.
+    QRect childCascadeRect(int index) const;
 
     // The framework's routing: the active view, its document, this frame's own map, the application.
     bool OnCmdMsg(unsigned id, int code, CommandUpdate* update, HandlerQuery* query) override;

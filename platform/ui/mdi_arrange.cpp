@@ -44,4 +44,12 @@ std::vector<QRect> TileRects(const QRect& client, int count, bool horizontal) {
     return rects;
 }
 
+QRect CascadeRect(const QRect& client, int index, int step) {
+    step = std::max(step, 1);
+    const int steps = client.height() / (3 * step);
+    const int offset = step * (index % (steps + 1));
+    const QSize size(std::max(client.width() - steps * step, 1), std::max(client.height() - steps * step, 1));
+    return {client.topLeft() + QPoint(offset, offset), size};
+}
+
 } // namespace ui

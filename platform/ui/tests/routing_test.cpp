@@ -1,9 +1,12 @@
 #include "platform/ui/command_bars.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/frame_window.h"
+#include "platform/ui/mdi_arrange.h"
 
 #include <QAction>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -158,4 +161,50 @@ TEST_F(RoutingFixture, MdiMessagesArrangeAndAnswerTheActiveChild) {
     EXPECT_EQ(static_cast<ui::WindowHandle>(frame.send(ui::msg::MdiGetActive)), child.handle());
     EXPECT_EQ(frame.send(ui::msg::MdiCascade), 1);
     EXPECT_EQ(frame.children(), std::vector<ui::MdiChildWindow*>{&child});
+}
+
+TEST(CascadeRect, EachChildAStepOnAndAllAsBigAsTheStepsLeave) {
+    struct Case {
+        QRect client;
+        int index;
+        int step;
+        QRect rect;
+    };
+    const Case cases[] = {
+        {{0, 0, 800, 600}, 0, 25, {0, 0, 600, 400}},     // eight steps of 25 fit a third of 600
+        {{0, 0, 800, 600}, 3, 25, {75, 75, 600, 400}},   // each child a step on
+        {{0, 0, 800, 600}, 9, 25, {0, 0, 600, 400}},     // past the last step: back to the corner
+        {{0, 0, 100, 60}, 2, 25, {0, 0, 100, 60}},       // no room for a step: the whole client
+        {{0, 0, 800, 600}, 1, 0, {1, 1, 600, 400}},      // a step is at least a pixel
+        {{10, 20, 800, 600}, 1, 25, {35, 45, 600, 400}}, // from the client's corner
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.client.width() << "x" << c.client.height() << " #" << c.index);
+        EXPECT_EQ(ui::CascadeRect(c.client, c.index, c.step), c.rect);
+    }
+}
+
+TEST_F(RoutingFixture, ChildFramesOpenCascadedAtAUsableSizeAndCascadeAgain) {
+    frame.mainWidget()->resize(1000, 700);
+    frame.mainWidget()->show();
+    ui::MdiChildWindow second, third;
+    ASSERT_TRUE(second.create(&frame, "Drawing2"));
+    ASSERT_TRUE(third.create(&frame, "Drawing3"));
+    const QSize client = frame.mdiArea()->viewport()->size();
+    const auto usable = [client](const ui::MdiChildWindow& c) {
+        const QSize size = c.subWindow()->size();
+        return size.width() >= client.width() / 2 && size.height() >= client.height() / 2;
+    };
+    EXPECT_EQ(second.subWindow()->geometry(), frame.childCascadeRect(1));
+    EXPECT_EQ(third.subWindow()->geometry(), frame.childCascadeRect(2));
+    EXPECT_GT(third.subWindow()->x(), second.subWindow()->x());
+    EXPECT_TRUE(usable(second) && usable(third));
+
+    third.subWindow()->resize(50, 40);
+    second.subWindow()->showMaximized();
+    frame.send(ui::msg::MdiCascade);
+    for (const ui::MdiChildWindow* c : {&child, &second, &third}) {
+        EXPECT_FALSE(c->subWindow()->isMaximized());
+        EXPECT_TRUE(usable(*c));
+    }
 }
