@@ -6,6 +6,10 @@ ui::DocTemplate* AppProxyParts::GetDocTemplate() const {
     return m_application.GetDocTemplate();
 }
 
+const std::vector<ui::Accelerator>* AppProxyParts::GetMainFrameAccelTable() {
+    return m_application.GetMainFrameAccelTable();
+}
+
 int AppProxyParts::GetHelpContext() {
     return m_application.HelpContext();
 }

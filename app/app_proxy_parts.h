@@ -13,6 +13,7 @@ public:
     ui::DocTemplate* GetDocTemplate() const override;
     int GetHelpContext() override;
     int SetHelpContext(int context, const QString* helpFile) override;
+    const std::vector<ui::Accelerator>* GetMainFrameAccelTable() override;
 
 private:
     CVek32App& m_application;

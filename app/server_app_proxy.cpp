@@ -516,7 +516,7 @@ bool ServerAppProxy::CreateImageViewFrame(ui::CommandTarget* document, const QSt
     return WithFrame(
         false, [&](CMainFrame&) { return FrameParts().CreateImageViewFrame(document, title, owner, flag); });
 }
-quintptr ServerAppProxy::GetDibDocumentImage(ui::CommandTarget* document) {
+ZRBitmapHandle ServerAppProxy::GetDibDocumentImage(ui::CommandTarget* document) {
     return FrameParts().GetDibDocumentImage(document);
 }
 

@@ -161,7 +161,7 @@ public:
     ui::CommandTarget* OpenImageDocument(const QString& path) override;
     bool CreateImageViewFrame(ui::CommandTarget* document, const QString& title, ui::Window* owner,
                               int flag) override;
-    quintptr GetDibDocumentImage(ui::CommandTarget* document) override;
+    ZRBitmapHandle GetDibDocumentImage(ui::CommandTarget* document) override;
 
     unsigned CreateAppToolBarWithButtons(const QString& key, const QString& name,
                                          std::span<const unsigned> buttons, bool visible) override;

@@ -9,6 +9,9 @@ public:
     bool SetCartulaMode(bool on) override;
     void ShowHelpTopic(const QString& topic, int value) override;
     void CloseHelpTopic() override;
+    ZRBitmapHandle GetDibDocumentImage(ui::CommandTarget* document) override;
+    void SetToolWindowTitle(const QString& name, int kind, const QString& title) override;
+    void SetToolWindowIcon(const QString& name, int kind, ZRIconHandle icon) override;
 };
 
 // The frame's slots as the application proxy's target for the frame parts.

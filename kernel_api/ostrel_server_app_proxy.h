@@ -67,7 +67,7 @@ public:
     virtual void Reserved12() {}                                     // 12, not used
 
     // Documents, help, commands.
-    virtual ui::DocTemplate* GetDocTemplate() const { return nullptr; }               // 13
+    virtual ui::DocTemplate* GetDocTemplate() const { return nullptr; }        // 13
     virtual CVek32Doc* GetActiveDocument() { return nullptr; }                 // 14
     virtual void SetActiveDocument(CVek32Doc*) {}                              // 15
     virtual void OnDocumentClosed(CVek32Doc*) {}                               // 16
@@ -201,8 +201,8 @@ public:
     virtual ui::CommandTarget* OpenImageDocument(const QString&) { return nullptr; } // 113
     virtual bool CreateImageViewFrame(ui::CommandTarget*, const QString&, ui::Window*, int) {
         return false;
-    }                                                                      // 114
-    virtual quintptr GetDibDocumentImage(ui::CommandTarget*) { return 0; } // 115
+    }                                                                                  // 114
+    virtual ZRBitmapHandle GetDibDocumentImage(ui::CommandTarget*) { return nullptr; } // 115
 
     // More command bars: add-on toolbars, bitmaps, the tabbed main bar.
     virtual unsigned CreateAppToolBarWithButtons(const QString&, const QString&,

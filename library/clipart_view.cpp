@@ -1,5 +1,5 @@
-#include "kernel_api/workspace/ws_model.h"
 #include "library/clipart_view.h"
+#include "kernel_api/workspace/ws_model.h"
 
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/messages.h"
@@ -168,6 +168,13 @@ void SetWindowPaneIcon(const ui::Window* toolWindow, const QIcon& icon) {
         return;
     pane->manager()->images().setIcon(toolWindow->controlId(), icon);
     pane->setIcon(icon);
+}
+
+CClipartView* FindToolWindow(const QString& name, int kind) {
+    for (CClipartView* v = CClipartView::Head(); v; v = v->Next())
+        if (v->IsApplicationWindow() && v->Name() == name && v->WindowKind() == kind)
+            return v;
+    return nullptr;
 }
 
 CClipartView* FindToolWindowById(unsigned id) {

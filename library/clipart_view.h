@@ -20,6 +20,8 @@ ui::DockingPane* GetWindowDockingPane(const ui::Window* toolWindow);
 void SetWindowPaneIcon(const ui::Window* toolWindow, const QIcon& icon);
 // The tool window with this control id, or null.
 CClipartView* FindToolWindowById(unsigned id);
+// The first add-on window of this name (compared exactly) and window kind, or null.
+CClipartView* FindToolWindow(const QString& name, int kind);
 
 class CClipartView : public ui::Window, public IZRDockingPaneChild {
 public:
