@@ -297,8 +297,16 @@ void CFrameToolsEngine::ActivatePane(unsigned command) {
     if (command == 811 && m_pPropWnd && m_pPropWnd->isVisible())
         if (ActiveObjects a = FindActiveObjects(); a.view)
             a.view->setFocus();
-    if (ui::DockingPane* pane = GetPaneByCommand(command))
-        m_pFrame->GetDockingPaneManager().showPane(pane, true);
+    ui::DockingPane* pane = GetPaneByCommand(command);
+    if (!pane)
+        return;
+    // The entry's tick says the pane is open: choosing it takes a pane in sight away, as the
+    // pane's close button does; a closed one, or one behind another pane's tab, comes to the front.
+    CZRDockingPaneManager& panes = m_pFrame->GetDockingPaneManager();
+    if (pane->isShowing())
+        panes.closePane(pane);
+    else
+        panes.showPane(pane, true);
 }
 
 void CFrameToolsEngine::UpdatePaneCommand(ui::CommandUpdate& update) const {

@@ -15,6 +15,7 @@
 #include "platform/core/user_interaction.h"
 #include "platform/ui/command_update.h"
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QListWidget>
 #include <QMainWindow>
@@ -94,6 +95,7 @@ struct EngineFixture : ::testing::Test {
         ui::setMainWindow(frame.get());
     }
     ui::DockingPane* Pane(unsigned id) const { return frame->GetDockingPaneManager().findPane(id); }
+    static unsigned RowPane(unsigned command) { return command == 783 ? 1004 : command == 811 ? 1007 : 1017; }
     bool IsOpen(unsigned id) const { return Pane(id) && !Pane(id)->isClosed(); }
     ui::CommandUpdate Update(unsigned id) const {
         ui::CommandUpdate update(id);
@@ -150,15 +152,38 @@ TEST_F(EngineFixture, WithoutThe3DModuleItsPanesAndCommandsAreMissing) {
     EXPECT_EQ(frame->GetFirst3DPaneWnd(), nullptr);
 }
 
-TEST_F(EngineFixture, PaneCommandsSelectTheirPaneAndNeverCloseIt) {
+TEST_F(EngineFixture, APaneCommandHidesThePaneInSightAndBringsOutOneClosedOrBehindATab) {
     Make();
-    ui::DockingPane* properties = Pane(1007);
+    frame->mainWidget()->resize(1024, 768);
+    frame->mainWidget()->show();
+    ui::DockingPane* drawingMenu = Pane(1004);
+    ui::DockingPane* properties = Pane(1007); // tabbed with the drawing menu
+    ui::DockingPane* variables = Pane(1017);  // alone in its group
+    ASSERT_TRUE(drawingMenu->isShowing());
     ASSERT_TRUE(properties->isClosed());
-    EXPECT_EQ(Update(811).check(), 0);
-    for (int i = 0; i < 2; ++i) {
-        frame->send(ui::msg::Command, 811);
-        EXPECT_FALSE(properties->isClosed());
-        EXPECT_EQ(Update(811).check(), 1);
+    struct Step {
+        unsigned command;
+        bool drawingMenu, properties, variables; // open afterwards
+        ui::DockingPane* inSight;
+    };
+    const Step steps[] = {
+        {811, true, true, true, properties},   // closed: comes out in front of its tab neighbour
+        {783, true, true, true, drawingMenu},  // open behind a tab: selected, nothing closes
+        {783, false, true, true, properties},  // in sight: unticking hides it
+        {786, false, true, false, properties}, // the variables likewise
+        {786, false, true, true, variables},   // and back again
+        {783, true, true, true, drawingMenu},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command);
+        frame->send(ui::msg::Command, step.command);
+        QApplication::processEvents(); // the frame lays its tabs out
+        EXPECT_EQ(IsOpen(1004), step.drawingMenu);
+        EXPECT_EQ(IsOpen(1007), step.properties);
+        EXPECT_EQ(IsOpen(1017), step.variables);
+        EXPECT_TRUE(step.inSight->isShowing());
+        for (unsigned command : {783u, 811u, 786u})
+            EXPECT_EQ(Update(command).check(), IsOpen(RowPane(command)) ? 1 : 0) << command;
     }
 }
 

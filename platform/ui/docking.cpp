@@ -83,6 +83,11 @@ void DockingPane::attach(Window* window) {
         window->widget()->show();
 }
 
+bool DockingPane::isShowing() const {
+    // A pane behind another one's tab stays visible, moved out of the frame's sight.
+    return !closed_ && dock_->isVisible() && !dock_->visibleRegion().isEmpty();
+}
+
 bool DockingPane::isFloating() const {
     return dock_->isFloating();
 }

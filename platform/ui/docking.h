@@ -57,6 +57,8 @@ public:
     void attach(Window* window);
 
     bool isClosed() const { return closed_; }
+    // Open and in sight: not closed, not behind another pane's tab, in a shown frame.
+    bool isShowing() const;
     bool isFloating() const;
     bool isAutoHidden() const { return autoHidden_; }
 
