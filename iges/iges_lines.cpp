@@ -39,7 +39,35 @@ bool HasControlCharacter(std::string_view text) {
     return false;
 }
 
+// A first record of 80 columns with a section tail and no line end after it.
+bool IsRecordStream(std::string_view bytes) {
+    constexpr std::size_t kColumns = IgesLineReader::kColumns;
+    if (bytes.size() <= kColumns ||
+        bytes.substr(0, kColumns + 1).find_first_of("\r\n") != std::string_view::npos)
+        return false;
+    const std::string_view tail = bytes.substr(kColumns - 8, 8);
+    return (tail[0] == 'S' || tail[0] == 'G') && IsSectionTail(tail);
+}
+
 } // namespace
+
+IgesLineReader::IgesLineReader(std::string_view bytes)
+    : bytes_(bytes), unterminated_(IsRecordStream(bytes)) {}
+
+std::string_view IgesLineReader::PeekRecord() {
+    // Line ends after the stream (a last newline) are passed over.
+    while (pos_ < bytes_.size() && (bytes_[pos_] == '\r' || bytes_[pos_] == '\n'))
+        ++pos_;
+    if (pos_ >= bytes_.size())
+        return {};
+    const std::string_view raw = bytes_.substr(pos_, kColumns);
+    if (raw.size() != kColumns)
+        std::fill(line_.begin(), line_.end(), ' ');
+    Copy(raw, 0);
+    next_ = pos_ + raw.size();
+    peeked_ = true;
+    return line_;
+}
 
 // Control characters become blanks.
 void IgesLineReader::Copy(std::string_view text, std::size_t at) {
@@ -55,6 +83,8 @@ void IgesLineReader::Copy(std::string_view text, std::size_t at) {
 std::string_view IgesLineReader::Peek() {
     if (peeked_)
         return line_;
+    if (unterminated_)
+        return PeekRecord();
     if (pos_ >= bytes_.size())
         return {};
     const char* begin = bytes_.data() + pos_;

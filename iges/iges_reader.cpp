@@ -2,6 +2,7 @@
 
 #include "entity.h"
 #include "iges_lines.h"
+#include "iges_writer.h"
 #include "param_stream.h"
 #include "progress.h"
 
@@ -94,6 +95,19 @@ void ReadGlobalParameters(ParamStream& s, GlobalSection& g) {
     text(g.modelDate);
 }
 
+// An empty units flag takes the unit parameter 15 names, else the IGES default (inches); flag 3
+// ("named in parameter 15") too when the name is one of the table's.
+int32_t UnitsCodeOf(const GlobalSection& g) {
+    constexpr int32_t kNamedUnit = 3;
+    constexpr int32_t kInches = 1;
+    if (g.unitsFlag != 0 && g.unitsFlag != kNamedUnit)
+        return g.unitsFlag;
+    const int32_t named = UnitsCodeOfName(g.unitsName);
+    if (named != 0)
+        return named;
+    return g.unitsFlag == 0 ? kInches : kNamedUnit;
+}
+
 // Sections come in the order S, G, D, P, T.
 int SectionRank(char letter) {
     switch (letter) {
@@ -176,7 +190,7 @@ int ReadGlobalSectionFromBytes(const std::string& bytes) {
             GlobalSection global;
             ReadGlobalParameters(stream, global);
             State().global = global;
-            State().unitsCode = global.unitsFlag;
+            State().unitsCode = UnitsCodeOf(global);
         } else if (letter != 'D')
             result = Fail("the file does not begin with a Start or Global section");
         break;

@@ -4,6 +4,7 @@
 #include "param_stream.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -32,12 +33,15 @@ WriterCounts& Counts() {
 
 struct UnitsEntry {
     int code;
-    const char* text;
+    const char* text; // parameters 13-15
+    const char* name; // parameter 15
 };
 
 constexpr UnitsEntry kUnits[] = {
-    {1, "1.0,1,2HIN,"}, {2, "1.0,2,2HMM,"},  {4, "1.0,4,2HFT,"}, {5, "1.0,5,2HMI,"},   {6, "1.0,6,1HM,"},
-    {7, "1.0,7,2HKM,"}, {8, "1.0,8,3HMIL,"}, {9, "1.0,9,2HUM,"}, {10, "1.0,10,2HCM,"}, {11, "1.0,11,3HUIN,"},
+    {1, "1.0,1,2HIN,", "IN"},     {2, "1.0,2,2HMM,", "MM"}, {4, "1.0,4,2HFT,", "FT"},
+    {5, "1.0,5,2HMI,", "MI"},     {6, "1.0,6,1HM,", "M"},   {7, "1.0,7,2HKM,", "KM"},
+    {8, "1.0,8,3HMIL,", "MIL"},   {9, "1.0,9,2HUM,", "UM"}, {10, "1.0,10,2HCM,", "CM"},
+    {11, "1.0,11,3HUIN,", "UIN"},
 };
 
 std::string_view LastComponent(std::string_view path) {
@@ -109,6 +113,18 @@ const char* UnitsText(int unitsCode) {
         if (u.code == unitsCode)
             return u.text;
     return kUnits[1].text;
+}
+
+int UnitsCodeOfName(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == "INCH")
+        return 1;
+    for (const UnitsEntry& u : kUnits)
+        if (upper == u.name)
+            return u.code;
+    return 0;
 }
 
 int WriteStartSection(std::string& out, const std::optional<std::string>& text) {

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace iges {
 
@@ -40,5 +41,8 @@ bool WriteIgesFile(const std::string& path, const IgesFileContents& contents, co
 
 // The units text (parameters 13-15) of a units code.
 const char* UnitsText(int unitsCode);
+// The units code of a unit's name (parameter 15, "INCH" too, in any case); 0 for a name not in the
+// table.
+int UnitsCodeOfName(std::string_view name);
 
 } // namespace iges

@@ -172,7 +172,8 @@ int ImportIgesWith(const ImportConverters& converters, const std::u16string& ige
     }
     PK_SESSION_set_check_self_int(checkSelfInt);
 
-    if (!state.partMade && VisibleBodyList.empty() && CurveBodyList.empty() && state.failed == 0)
+    // A file that could not be read has been reported as such; it holds nothing only for that.
+    if (readable && !state.partMade && VisibleBodyList.empty() && CurveBodyList.empty() && state.failed == 0)
         ShowText(IDS_NOTHING_CONVERTED);
 
     const bool sew = options->sewBodies != 0;

@@ -2,7 +2,27 @@
 
 #include <modeller/pk_part.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace iges {
+
+namespace fs = std::filesystem;
+
+bool IsImportResultName(const std::string& name) {
+    constexpr std::string_view kPrefix = "iges_import_", kExtension = ".xmt_txt";
+    return name.size() >= kPrefix.size() + kExtension.size() && name.starts_with(kPrefix) &&
+           name.ends_with(kExtension);
+}
+
+void RemoveImportResults(const std::string& tempFolder) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(tempFolder, error)) {
+        std::error_code ignored;
+        if (IsImportResultName(entry.path().filename().string()) && !entry.is_directory(ignored))
+            fs::remove(entry.path(), ignored);
+    }
+}
 
 std::vector<std::string> ImportResultKeys(const std::string& tempFolder, std::size_t firstCount,
                                           std::size_t secondCount) {

@@ -14,6 +14,12 @@ namespace iges {
 std::vector<std::string> ImportResultKeys(const std::string& tempFolder, std::size_t firstCount,
                                           std::size_t secondCount);
 
+// Whether a file name in the temporary folder is one of an import's results ("iges_import_*.xmt_txt").
+bool IsImportResultName(const std::string& name);
+// Removes the results an earlier import left in the folder: the names themselves, never what a link
+// at one of them points to.
+void RemoveImportResults(const std::string& tempFolder);
+
 // Transmits every part under its key, also a part with no bodies; true when every one was written.
 bool TransmitImportResults(const std::string& tempFolder, const IgesPartArray& first,
                            const IgesPartArray& second);

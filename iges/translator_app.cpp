@@ -24,11 +24,7 @@ namespace fs = std::filesystem;
 // What the caller and the translator write in the temporary folder: a symbolic link planted at
 // one of these names is never followed.
 bool isFixedName(const std::string& name) {
-    const auto endsWith = [&](std::string_view tail) {
-        return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
-    };
-    return name == kParameterFileName || name == "iges_export.xmt_txt" ||
-           (name.starts_with("iges_import_") && endsWith(".xmt_txt"));
+    return name == kParameterFileName || name == "iges_export.xmt_txt" || IsImportResultName(name);
 }
 
 // The first fixed name in the folder that is a symbolic link, or empty.
@@ -122,11 +118,16 @@ bool CSTEP_EXEApp::run() {
 
     if (exporting)
         return drivers_.exportIges(parameters.igesPath, bodies.count, bodies.tags, &parameters.options) == 0;
+    // The caller takes whatever result files it finds: none may be left from an earlier run, and a
+    // failed import leaves none.
+    RemoveImportResults(tempFolder);
     IgesPartArray first;
     IgesPartArray second;
     const bool imported = drivers_.importIges(parameters.igesPath, &parameters.options, first, second) != 0;
-    const bool written = TransmitImportResults(tempFolder, first, second);
-    return imported && written && !first.empty();
+    if (imported && !first.empty() && TransmitImportResults(tempFolder, first, second))
+        return true;
+    RemoveImportResults(tempFolder);
+    return false;
 }
 
 } // namespace iges

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <future>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -159,6 +160,7 @@ std::vector<FileResult> ReadCorpus(const fs::path& dir) {
         const std::string bytes = ReadAll(r.copy);
         EXPECT_EQ(ReadGlobalSection(r.copy.string()), 1) << GetReadError();
         r.global = GetGlobalSection();
+        const int32_t unitsCode = GetUnitsCode();
         r.count = ReadIgesFile(r.copy.string());
         EXPECT_TRUE(GetReadError().empty()) << GetReadError();
         r.types = StoreTypes();
@@ -174,11 +176,11 @@ std::vector<FileResult> ReadCorpus(const fs::path& dir) {
         const std::vector<std::string> before = StoreSnapshot();
         r.written = dir / ("written_" + source.stem().string() + ".igs");
         IgesFileContents contents;
-        contents.unitsCode = r.global.unitsFlag;
+        contents.unitsCode = unitsCode;
         std::string error;
         EXPECT_TRUE(WriteIgesFile(r.written.string(), contents, error)) << error;
         EXPECT_EQ(ReadGlobalSection(r.written.string()), 1);
-        EXPECT_EQ(GetUnitsCode(), r.global.unitsFlag);
+        EXPECT_EQ(GetUnitsCode(), unitsCode);
         EXPECT_EQ(ReadIgesFile(r.written.string()), r.count) << GetReadError();
         const std::vector<std::string> after = StoreSnapshot();
         EXPECT_EQ(after.size(), before.size());
@@ -193,6 +195,44 @@ std::vector<FileResult> ReadCorpus(const fs::path& dir) {
 TEST(Corpus, EveryFileReadsWholeAndWritesBackTheSameEntities) {
     const std::vector<FileResult> results = ReadCorpus(WorkDir("corpus"));
     EXPECT_FALSE(results.empty()) << "no IGES files in " << CorpusDir();
+}
+
+// The file's bytes without line ends, when every line is a whole record of 80 columns; else none.
+std::optional<std::string> AsRecordStream(const std::string& bytes) {
+    std::string stream;
+    std::istringstream in(bytes);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() != 80)
+            return std::nullopt;
+        stream += line;
+    }
+    return stream;
+}
+
+std::vector<std::string> ReadBytesSnapshot(const std::string& bytes) {
+    EXPECT_EQ(ReadGlobalSectionFromBytes(bytes), 1) << GetReadError();
+    EXPECT_GT(ReadIgesBytes(bytes), 0) << GetReadError();
+    std::vector<std::string> snapshot = StoreSnapshot();
+    snapshot.push_back("units " + std::to_string(GetUnitsCode()));
+    DeleteAllEntities(GetEntityCount());
+    return snapshot;
+}
+
+TEST(Corpus, AFileWithoutLineEndsReadsAsItsRecords) {
+    int judged = 0;
+    for (const fs::path& source : CorpusFiles()) {
+        SCOPED_TRACE(source.filename().string());
+        const std::string bytes = ReadAll(source);
+        const std::optional<std::string> stream = AsRecordStream(bytes);
+        if (!stream || bytes.find("D      1") == std::string::npos)
+            continue;
+        ++judged;
+        EXPECT_EQ(ReadBytesSnapshot(*stream), ReadBytesSnapshot(bytes));
+    }
+    EXPECT_GT(judged, 0);
 }
 
 // Cut and bit-flipped copies of every file read without a crash; a read that fails says why.
@@ -547,6 +587,29 @@ TEST(CorpusOcct, AFileOfEveryWrittenTypeReadsWithoutFails) {
         if (type != 308 && type != 408)
             exported.push_back(type);
     EXPECT_EQ(std::vector<int32_t>(types.begin(), types.end()), exported);
+}
+
+TEST(CorpusOcct, AFileWithoutLineEndsReadsTheSameForOpenCascade) {
+    const fs::path dir = WorkDir("record-stream");
+    int judged = 0;
+    // A few files are enough to show the other reader takes such a stream too.
+    for (const fs::path& source : CorpusFiles()) {
+        const std::optional<std::string> stream = AsRecordStream(ReadAll(source));
+        if (!stream || judged == 3)
+            continue;
+        SCOPED_TRACE(source.filename().string());
+        const ProbeResult original = Probe(source);
+        if (!original.done)
+            continue;
+        const fs::path copy = dir / source.filename();
+        std::ofstream(copy, std::ios::binary) << *stream;
+        const ProbeResult stripped = Probe(copy);
+        ASSERT_TRUE(stripped.done);
+        EXPECT_EQ(stripped.values, original.values);
+        EXPECT_EQ(stripped.types, original.types);
+        ++judged;
+    }
+    EXPECT_GT(judged, 0);
 }
 
 #endif

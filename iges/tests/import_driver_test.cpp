@@ -122,7 +122,8 @@ TEST_F(ImportDriver, BadCurvesAreSkippedAndTheRestImports) {
 }
 
 TEST_F(ImportDriver, LengthsAreScaledByTheFilesUnit) {
-    const std::pair<int, double> cases[] = {{1, 2.54}, {2, 0.1}, {3, 100}, {6, 100}, {10, 1}, {99, 100}};
+    // Code 3 names its unit in parameter 15, here millimetres.
+    const std::pair<int, double> cases[] = {{1, 2.54}, {2, 0.1}, {3, 0.1}, {6, 100}, {10, 1}, {99, 100}};
     for (const auto& [code, metres] : cases) {
         SCOPED_TRACE(code);
         IgesText t;
@@ -155,6 +156,8 @@ TEST_F(ImportDriver, AFileThatCannotBeReadIsNoSuccess) {
     ASSERT_EQ(r.first.size(), 1u); // the curve part is still there to be written, empty
     EXPECT_TRUE(r.first[0].bodies.empty());
     EXPECT_NE(r.messages.find("missing.igs"), std::string::npos) << r.messages;
+    // One message: the file holds nothing only because it could not be read.
+    EXPECT_FALSE(Shows40534(r)) << r.messages;
 }
 
 TEST_F(ImportDriver, WithoutTheModellerNothingIsConverted) {

@@ -1,7 +1,9 @@
 #include "entities/all.h"
 #include "iges_reader.h"
 #include "iges_text.h"
+#include "iges_writer.h"
 #include "progress.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +59,8 @@ void ExpectSample(int count) {
 }
 
 TEST_F(ReaderTest, LineEndsReadAlike) {
-    for (const char* eol : {"\n", "\r\n", "\r\r\n", "\r"}) {
+    // "" is one stream of 80-column records.
+    for (const char* eol : {"\n", "\r\n", "\r\r\n", "\r", ""}) {
         SCOPED_TRACE(::testing::PrintToString(std::string(eol)));
         const std::string bytes = Sample().Bytes(eol);
         EXPECT_EQ(ReadGlobalSectionFromBytes(bytes), 1);
@@ -65,6 +68,36 @@ TEST_F(ReaderTest, LineEndsReadAlike) {
         EXPECT_EQ(GetGlobalSection().fileName, "a.igs");
         ExpectSample(ReadIgesBytes(bytes));
         EXPECT_EQ(GetParameterRecordsRead(), 5);
+    }
+}
+
+TEST_F(ReaderTest, AnEmptyOrNamedUnitsFlagTakesTheUnitParameter15Names) {
+    struct Case {
+        const char* flag;
+        const char* name;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"", "2HMM", 2},  {"", "4HINCH", 1}, {"", "", 1},       {"", "3HXYZ", 1},
+        {"3", "2HFT", 4}, {"3", "2Hcm", 10}, {"3", "3HXYZ", 3}, {"2", "2HIN", 2},
+    };
+    const iges::testing::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.flag) + " " + c.name);
+        IgesText t = Sample();
+        t.global[0].replace(t.global[0].find(",2,2HMM,"), 8, std::string(",") + c.flag + "," + c.name + ",");
+        ASSERT_EQ(ReadGlobalSectionFromBytes(t.Bytes()), 1);
+        EXPECT_EQ(GetUnitsCode(), c.code);
+        // Written back with the code it was read in, it reads back the same.
+        ExpectSample(ReadIgesBytes(t.Bytes()));
+        IgesFileContents contents;
+        contents.unitsCode = GetUnitsCode();
+        std::string error;
+        ASSERT_TRUE(WriteIgesFile(dir.file("units.igs"), contents, error)) << error;
+        SetUnitsCode(0);
+        ASSERT_EQ(ReadGlobalSection(dir.file("units.igs")), 1);
+        // A unit the file names only (3) is written as millimetres.
+        EXPECT_EQ(GetUnitsCode(), c.code == 3 ? 2 : c.code);
     }
 }
 

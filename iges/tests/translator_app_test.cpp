@@ -140,6 +140,22 @@ TEST_F(Translator, ImportWritesOneTransmitFilePerPart) {
     EXPECT_EQ(files(), names);
 }
 
+TEST_F(Translator, AnImportReplacesEarlierResultsAndAFailedOneLeavesNone) {
+    firstParts = [] { return IgesPartArray{partOf(1), partOf(1), partOf(1)}; };
+    writeParameters(parameters(kDirectionImport, 0));
+    WriteFile(folder + "iges_import_7.xmt_txt", "left from an earlier run");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(files(), (std::set<std::string>{"iges_import_curve.xmt_txt", "iges_import_1.xmt_txt",
+                                              "iges_import_2.xmt_txt"}));
+
+    drivers.importIges = [](const std::u16string&, IGES_OPTIONS*, IgesPartArray& first, IgesPartArray&) {
+        first = IgesPartArray{IGES_PART{}};
+        return 0;
+    };
+    EXPECT_EQ(run(), 1);
+    EXPECT_TRUE(files().empty());
+}
+
 TEST_F(Translator, AnImportWithoutCurvesStillWritesTheCurveFile) {
     firstParts = [] { return IgesPartArray{IGES_PART{}}; };
     writeParameters(parameters(kDirectionImport, 0));

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +54,21 @@ TEST(ZrigesProgram, RunsWithoutADisplayAlsoWhenAskedForItsDialog) {
         const ProgramRun run = runZriges(tmp);
         EXPECT_EQ(run.status, 1) << run.output; // no IGES file to read, but no crash either
     }
+}
+
+TEST(ZrigesProgram, AnImportOfAMissingFileSaysSoOnceAndLeavesNoResult) {
+    TempDir tmp;
+    const std::string folder = tmp.file("ostrel-" + std::to_string(::geteuid()));
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    testing::WriteFile(folder + "/iges_import_curve.xmt_txt", "from an earlier import");
+    ParamFileBuilder file;
+    testing::WriteFile(folder + "/IGES_export_data.txt",
+                       file.head(u"/no/such/file.igs", 1).number<std::uint8_t>(0).bytes());
+    const ProgramRun run = runZriges(tmp);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("cannot read /no/such/file.igs"), std::string::npos) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/iges_import_curve.xmt_txt"));
 }
 
 } // namespace
