@@ -1,8 +1,13 @@
 // A full rebuild of the system panel for its largest built-in set, as a running command asks for
-// it, and for a kernel list of thirty controls.
+// it, and for a kernel list of thirty controls, on a shown main window. Between rebuilds, outside
+// the timing, one pass of a real event loop deletes what the last rebuild let go and lays the bar
+// out, as the program's loop does; without it each rebuild would run on the leftovers of all before.
 #include "panels/sys_panel_set_table.h"
 #include "panels/sys_panel_toolbar.h"
 #include "platform/ui/frame_window.h"
+
+#include <QApplication>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -15,11 +20,26 @@ struct PanelWindow {
         frame.createFrame(QStringLiteral("Bench"));
         panel = CreateSysPanelToolbar(*frame.initCommandBars(nullptr), QStringLiteral("System panel"));
         ui::setMainWindow(&frame);
+        frame.widget()->show();
+        RunEventLoopPass();
     }
     ~PanelWindow() { ui::setMainWindow(nullptr); }
     ui::MdiFrameWindow frame;
     CSysPanelToolbar* panel = nullptr;
+
+    // One pass of the event loop: it delivers what is posted, deferred deletes too.
+    static void RunEventLoopPass() { QApplication::processEvents(); }
 };
+
+// Runs the rebuild once per iteration and times it alone.
+template <class Rebuild> void TimeRebuilds(benchmark::State& state, Rebuild&& rebuild) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(rebuild());
+        state.PauseTiming();
+        PanelWindow::RunEventLoopPass();
+        state.ResumeTiming();
+    }
+}
 
 int LargestSet() {
     const auto largest =
@@ -32,11 +52,10 @@ int LargestSet() {
 void BM_RebuildLargestSet(benchmark::State& state) {
     PanelWindow window;
     const int set = LargestSet();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(window.panel->ShowSet(set, true));
+    TimeRebuilds(state, [&] { return window.panel->ShowSet(set, true); });
     state.SetLabel("set " + std::to_string(set));
 }
-BENCHMARK(BM_RebuildLargestSet);
+BENCHMARK(BM_RebuildLargestSet)->Unit(benchmark::kMicrosecond);
 
 void BM_RebuildKernelList(benchmark::State& state) {
     PanelWindow window;
@@ -45,9 +64,8 @@ void BM_RebuildKernelList(benchmark::State& state) {
         list.push_back({id, 0, 0});
     for (int id = 964; list.size() < kMaxSysPanelControls; ++id)
         list.push_back({id, 4132, 6556});
-    for (auto _ : state)
-        benchmark::DoNotOptimize(window.panel->SetControls(list));
+    TimeRebuilds(state, [&] { return window.panel->SetControls(list); });
 }
-BENCHMARK(BM_RebuildKernelList);
+BENCHMARK(BM_RebuildKernelList)->Unit(benchmark::kMicrosecond);
 
 } // namespace
