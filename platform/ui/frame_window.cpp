@@ -190,17 +190,18 @@ void MdiFrameWindow::createClientArea() {
     // A child is maximized when the frame asks for it (a tab), never because another one was.
     area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     mainWidget()->setCentralWidget(area);
+    area_ = area;
 }
 
 QMdiArea* MdiFrameWindow::mdiArea() const {
-    return mainWidget() ? qobject_cast<QMdiArea*>(mainWidget()->centralWidget()) : nullptr;
+    return area_;
 }
 
 MdiChildWindow* MdiFrameWindow::activeChild() const {
     QMdiArea* area = mdiArea();
     QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
-    if (!sub && area && !area->subWindowList().isEmpty())
-        sub = area->currentSubWindow();
+    if (!sub && area)
+        sub = area->currentSubWindow(); // null without children
     // Once the main window is activated the area can lose track of its active child while the
     // child still shows itself active (tabbed view): that child is the active one.
     if (!sub && area)

@@ -80,6 +80,9 @@ public:
 
 protected:
     void createClientArea() override;
+
+private:
+    QPointer<QMdiArea> area_; // the central widget; kept, as every routed command asks for it
 };
 
 } // namespace ui

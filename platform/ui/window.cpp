@@ -22,9 +22,14 @@ WindowHandle nextHandle() {
     return next++;
 }
 
-Window* g_mainWindow = nullptr;
+// The window object of each attached widget. Every routed command looks its window up from a
+// widget, so this is a hash look-up rather than a property found by name.
+std::unordered_map<const QWidget*, Window*>& widgetOwners() {
+    static std::unordered_map<const QWidget*, Window*> owners;
+    return owners;
+}
 
-const char* const kWindowProperty = "ui.window";
+Window* g_mainWindow = nullptr;
 
 } // namespace
 
@@ -87,7 +92,7 @@ Window::~Window() {
     timers_.clear();
     QObject::disconnect(widgetConnection_);
     if (widget_) {
-        widget_->setProperty(kWindowProperty, QVariant());
+        widgetOwners().erase(widget_.data());
         delete widget_.data();
     }
 }
@@ -105,12 +110,10 @@ Window* Window::fromHandle(WindowHandle handle) {
 }
 
 Window* Window::fromWidget(const QWidget* widget) {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        const QVariant v = w->property(kWindowProperty);
-        if (v.isValid())
-            if (Window* window = fromHandle(v.value<WindowHandle>()))
-                return window;
-    }
+    const auto& owners = widgetOwners();
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (const auto it = owners.find(w); it != owners.end())
+            return it->second;
     return nullptr;
 }
 
@@ -121,12 +124,15 @@ Window* Window::parent() const {
 void Window::attachWidget(QWidget* widget, const QString& className) {
     widget_ = widget;
     className_ = className;
-    widget->setProperty(kWindowProperty, QVariant::fromValue(handle_));
+    widgetOwners()[widget] = this;
     auto* filter = new WidgetMessageFilter(this);
     filter->setParent(widget);
     widget->installEventFilter(filter);
     filter_ = filter;
-    widgetConnection_ = QObject::connect(widget, &QObject::destroyed, [this] { widgetGone(); });
+    widgetConnection_ = QObject::connect(widget, &QObject::destroyed, [this, widget] {
+        widgetOwners().erase(widget);
+        widgetGone();
+    });
     installMessageLoop();
 }
 
@@ -156,7 +162,7 @@ void Window::destroyWindow() {
     QObject::disconnect(widgetConnection_);
     widget_.clear();
     timers_.clear();
-    w->setProperty(kWindowProperty, QVariant());
+    widgetOwners().erase(w);
     w->hide();
     // Events still queued for the widget must not reach this object, which may go first.
     delete filter_;
