@@ -217,38 +217,37 @@ QByteArray Contents(const QString& path) {
 TEST(OpenDrawing, FilesThatAreNoWholeDrawingEndTheStartWithAClearMessage) {
     const ProgramFolder folder;
     const QByteArray sample = Contents(folder.Path("Samples/Bracket.grb"));
+    enum class Made { File, Folder, Nothing };
     const struct {
         const char* name;
-        QByteArray contents; // empty: no file
-        bool readable;
+        Made made;
+        QByteArray contents;
         const char* reason;
     } cases[] = {
-        {"damaged.grb", sample.left(sample.size() / 2), true, "damaged"},
-        {"foreign.grb", "GIF89a", true, "not an Ostrel drawing"},
-        {"missing.grb", {}, true, "No such file"},
-        {"unreadable.grb", sample, false, "Permission denied"},
+        {"damaged.grb", Made::File, sample.left(sample.size() / 2), "damaged"},
+        {"foreign.grb", Made::File, "GIF89a", "not an Ostrel drawing"},
+        {"missing.grb", Made::Nothing, {}, "No such file"},
+        // Neither opens as a file for any user, the superuser too.
+        {"folder.grb", Made::Folder, {}, "directory"},
+        {"foreign.grb/inner.grb", Made::Nothing, {}, "Not a directory"},
     };
     for (const auto& c : cases) {
         const QString path = folder.Path(c.name);
-        if (!c.contents.isEmpty()) {
+        if (c.made == Made::File) {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(c.contents);
-            file.close();
-            if (!c.readable) {
-                if (::geteuid() == 0)
-                    continue; // the superuser reads every file
-                file.setPermissions(QFileDevice::WriteOwner);
-            }
+        } else if (c.made == Made::Folder) {
+            ASSERT_TRUE(QDir().mkpath(path));
         }
         const ProgramRun run = folder.Start({path});
         EXPECT_EQ(run.status, 1) << c.name;
         ASSERT_EQ(run.boxes.size(), 1) << c.name;
         EXPECT_TRUE(run.boxes[0].contains("Cannot open the drawing")) << run.boxes[0].toStdString();
         EXPECT_TRUE(run.boxes[0].contains(c.reason)) << run.boxes[0].toStdString();
-        if (c.readable)
+        if (c.made == Made::File)
             EXPECT_EQ(Contents(path), c.contents) << c.name;
-        EXPECT_EQ(QFileInfo::exists(path), !c.contents.isEmpty()) << c.name;
+        EXPECT_EQ(QFileInfo::exists(path), c.made != Made::Nothing) << c.name;
     }
 }
 

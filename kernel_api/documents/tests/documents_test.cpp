@@ -5,6 +5,7 @@
 #include "kernel_api/documents/zr_tab_view.h"
 #include "kernel_api/drawing/grb_file.h"
 #include "kernel_api/drawing/shipped_drawings.h"
+#include "kernel_api/drawing/tests/ordinary_user.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/command_update.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/tab_client.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMainWindow>
@@ -142,10 +144,10 @@ TEST_F(DocumentsTest, FilesThatAreNotWholeDrawingsOpenNothingAndStayAsTheyWere) 
     Write(damaged, Bytes(Sample("Bracket.grb")).left(200));
     const QString foreign = m_dir.filePath("foreign.grb");
     Write(foreign, "%PDF-1.4 not a drawing\n");
-    const QString unreadable = m_dir.filePath("unreadable.grb");
-    Write(unreadable, Bytes(Sample("Bracket.grb")));
-    ::chmod(QFile::encodeName(unreadable).constData(), 0);
-    const bool root = ::geteuid() == 0;
+    // Neither can be opened as a file, by any user.
+    const QString folder = m_dir.filePath("folder.grb");
+    QDir(m_dir.path()).mkdir("folder.grb");
+    const QString underFile = foreign + "/inner.grb";
 
     const struct {
         QString path;
@@ -154,11 +156,10 @@ TEST_F(DocumentsTest, FilesThatAreNotWholeDrawingsOpenNothingAndStayAsTheyWere) 
         {damaged, "damaged.grb"},
         {foreign, "not an Ostrel drawing"},
         {m_dir.filePath("missing.grb"), "missing.grb"},
-        {unreadable, "unreadable.grb"},
+        {folder, "folder.grb"},
+        {underFile, "inner.grb"},
     };
     for (const auto& c : cases) {
-        if (root && c.path == unreadable)
-            continue; // the superuser reads every file
         const QByteArray before = Bytes(c.path);
         const std::size_t asked = User().Asked().size();
         EXPECT_EQ(Open(c.path), nullptr) << c.path.toStdString();
@@ -230,12 +231,16 @@ TEST_F(DocumentsTest, AFailedSaveKeepsTheOldFileAndTheChanges) {
 }
 
 TEST_F(DocumentsTest, AReadOnlyDrawingIsSavedUnderAnotherName) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes every file";
     const QString path = m_dir.filePath("locked.grb");
     Write(path, Bytes(Sample("Bracket.grb")));
     ::chmod(QFile::encodeName(path).constData(), 0444);
-    CVek32Doc* doc = Open(path);
+    CVek32Doc* doc = nullptr;
+    {
+        const OrdinaryUser user({m_dir.path(), path});
+        if (!user.active())
+            GTEST_SKIP() << "cannot become an ordinary user, and the superuser writes every file";
+        doc = Open(path);
+    }
     ASSERT_NE(doc, nullptr);
     EXPECT_TRUE(doc->IsReadOnly());
     doc->SetModifiedFlag();

@@ -1,4 +1,5 @@
 #include "kernel_api/drawing/grb_file.h"
+#include "kernel_api/drawing/tests/ordinary_user.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,10 +219,9 @@ TEST_F(GrbFileOnDisk, ReadFailuresNameTheFile) {
         QString file;
         GrbError error;
     } cases[] = {
-        {path("missing.grb"), GrbError::CannotOpen},
-        {path("folder.grb"), GrbError::CannotOpen},
-        {path("foreign.grb"), GrbError::NotADrawing},
-        {path("huge.grb"), GrbError::TooLarge},
+        {path("missing.grb"), GrbError::CannotOpen},           {path("folder.grb"), GrbError::CannotOpen},
+        {path("foreign.grb/inner.grb"), GrbError::CannotOpen}, // under a regular file
+        {path("foreign.grb"), GrbError::NotADrawing},          {path("huge.grb"), GrbError::TooLarge},
     };
     for (const auto& c : cases) {
         const auto result = readGrbFile(c.file);
@@ -264,9 +264,11 @@ TEST_F(GrbFileOnDisk, PermissionsAreHonoured) {
     put(file, serializeGrb({}));
     EXPECT_FALSE(isGrbFileReadOnly(file));
     EXPECT_FALSE(isGrbFileReadOnly(path("new.grb")));
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the super-user";
 
+    const OrdinaryUser user({folder.path(), file});
+    if (!user.active())
+        GTEST_SKIP() << "cannot become an ordinary user, and permissions do not bind the superuser";
+    EXPECT_FALSE(isGrbFileReadOnly(file));
     ASSERT_EQ(chmod(file.toLocal8Bit().constData(), 0444), 0);
     EXPECT_TRUE(isGrbFileReadOnly(file));
     ASSERT_EQ(chmod(file.toLocal8Bit().constData(), 0), 0);
