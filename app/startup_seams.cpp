@@ -41,7 +41,6 @@ void UpdateAutomationRegistration() {}
 void ZRRegisterShellFileTypes(unsigned, bool) {}
 void UpdateInstalledLibrariesMenu(CMainFrame&) {}
 void CreateOriginalMenuControls(CMainFrame&) {}
-void ResetSystemPanel() {}
 void InitializeMacroManagerInstance() {}
 bool MacroManagerExists() {
     return false;

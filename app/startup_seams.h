@@ -54,8 +54,6 @@ void ZRRegisterShellFileTypes(unsigned docTemplateId, bool compatibility);
 // The main frame's menu of installed workspaces and the menu bar's original controls.
 void UpdateInstalledLibrariesMenu(CMainFrame& frame);
 void CreateOriginalMenuControls(CMainFrame& frame);
-// The kernel's automatic menu reset, and the system panel on control set 0, disabled.
-void ResetSystemPanel();
 // The kernel's macro manager and the macro pane's window for it.
 void InitializeMacroManagerInstance();
 bool MacroManagerExists();

@@ -13,15 +13,16 @@
 #include "frame/frame_host.h"
 #include "frame/main_frame.h"
 #include "kernel_api/documents/vek32_doc.h"
-#include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
 #include "kernel_api/documents/zr_doc_template.h"
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/global_container.h"
+#include "kernel_api/kernel_ui_calls.h"
 #include "kernel_api/messages.h"
 #include "kernel_api/option_ids.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
 #include "kernel_api/window_messages.h"
+#include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/zr_options.h"
 #include "library/prototype_override.h"
 #include "platform/core/registry.h"
@@ -126,7 +127,12 @@ bool CVek32App::InitInstance() {
     StartAddOnApplications(false);
     CreateOriginalMenuControls(*m_pMainFrame);
     SetHelpContext(1, {});
-    ResetSystemPanel();
+    // No command runs yet: the automatic menu is empty and the panel shows its empty set, disabled.
+    automenu(0);
+    if (OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application()) {
+        proxy->ShowSyspanelSet(0);
+        proxy->DisableSyspanelControls();
+    }
     m_started = 1;
     InitMacroPane();
     if (!GlobalContainer::Instance().FinishInitSession())

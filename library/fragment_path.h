@@ -19,7 +19,7 @@ public:
     std::map<QString, QString> m_contextVariables;
 };
 
-// Fills the record with the file's full path (as given) and, with a library, the reference
-// "<" library name ">" sub-folder and the file's name.
+// Fills the record with the file's full path (a relative name is taken from the current folder)
+// and, with a library, the reference "<" library name ">" sub-folder and the file's name.
 void SetFragmentPath(CFragmentPath& record, const QString& fileName, const CZRLibrary* library,
                      const QString& subFolder);

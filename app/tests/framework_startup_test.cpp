@@ -10,8 +10,10 @@
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/drawing/grb_file.h"
 #include "kernel_api/drawing/shipped_drawings.h"
+#include "kernel_api/kernel_ui_calls.h"
 #include "kernel_api/option_ids.h"
 #include "kernel_api/zr_options.h"
+#include "panels/sys_panel_toolbar.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/command_bars.h"
@@ -89,9 +91,17 @@ TEST_F(FrameworkStartup, APlainStartShowsTheWindowWithoutAnEmptyDrawing) {
 }
 
 TEST_F(FrameworkStartup, EmbeddingEndsStartUpBeforeTheWindowShows) {
+    automenu(3);
     ASSERT_TRUE(Start({"/Embedding", Sample("Bracket.grb")}));
     ASSERT_NE(m_app.MainFrame(), nullptr);
     EXPECT_FALSE(m_app.MainFrame()->WasShown());
+    // Start-up left the automatic menu empty and the panel on its empty set, disabled.
+    EXPECT_EQ(AutomenuState(), 0);
+    CSysPanelToolbar* panel = GetSysPanelToolbar();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->CurrentSet(), 0);
+    for (int i = 0; i < panel->controlCount(); ++i)
+        EXPECT_FALSE(panel->control(i)->isEnabled()) << panel->control(i)->id();
     EXPECT_TRUE(m_app.IsStarted());
     EXPECT_EQ(Documents(), 0u);
 }

@@ -1,6 +1,6 @@
-#include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/messages.h"
+#include "kernel_api/workspace/ws_model.h"
 #include "library/cartula_frame.h"
 #include "library/clipart_view.h"
 #include "library/dib_doc.h"
@@ -11,6 +11,7 @@
 #include "platform/ui/frame_window.h"
 #include "platform/ui/prop_exchange.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -38,8 +39,13 @@ TEST(FragmentPath, CarriesThePathAndWithALibraryItsReference) {
     EXPECT_EQ(record.m_libraryReference, "");
 
     const CZRLibrary library("Fasteners", "/libs");
-    SetFragmentPath(record, "/libs/bolts/m8.grb", &library, "bolts\\");
+    SetFragmentPath(record, "/libs/bolts/../bolts/m8.grb", &library, "bolts\\");
+    EXPECT_EQ(record.m_fullPath, "/libs/bolts/m8.grb");
     EXPECT_EQ(record.m_libraryReference, "<Fasteners>bolts\\m8.grb");
+
+    // A name without its folder is completed from the current folder.
+    SetFragmentPath(record, "m8.grb", nullptr, "");
+    EXPECT_EQ(record.m_fullPath, QDir::current().absoluteFilePath("m8.grb"));
 }
 
 TEST(CartulaFrame, PaneTitlesFollowThePdmIntegration) {
