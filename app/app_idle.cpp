@@ -39,10 +39,9 @@ OstrelServerAppProxy& Proxy() {
     return proxy ? *proxy : absent;
 }
 
-// Without a 3D module nothing holds the panel back.
+// Only a 3D module with input of its own holds the panel back.
 bool ThreeDModuleAllows() {
-    const ZR3DGateway* threeD = Get3DGateway();
-    return !threeD || threeD->DrivesInput();
+    return CZRComMan_Is3D::GetIs3D()->DrivesInput();
 }
 
 // The colour, the layer and two value fields of the panel go back to 0, as values of the

@@ -121,8 +121,7 @@ bool CVek32App::InitInstance() {
     if (QWidget* w = m_pMainFrame->widget())
         w->setAcceptDrops(true);
     ZRRegisterShellFileTypes(GetDocTemplateId(), true);
-    if (ZR3DGateway* threeD = Get3DGateway())
-        threeD->OnStartup();
+    CZRComMan_Is3D::GetIs3D()->OnStartup();
     CloseIdleEvent();
     StartAddOnApplications(false);
     CreateOriginalMenuControls(*m_pMainFrame);
@@ -264,8 +263,7 @@ unsigned CVek32App::GetMainFrameResourceId() const {
     default:
         break;
     }
-    const ZRKernelModule* threeD = GlobalContainer::Instance()._3DModule();
-    return threeD && threeD->IsPresent() ? 1 : 2;
+    return CZRComMan_Is3D::GetIs3D()->IsPresent() ? 1 : 2;
 }
 
 ui::Document* CVek32App::OpenDocumentFile(const QString& path) {

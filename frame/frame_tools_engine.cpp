@@ -134,7 +134,7 @@ CFrameToolsEngine::CFrameToolsEngine() {
     m_pVariablesWnd = host.CreateToolPaneWindow(PaneVariables);
     m_pPropWnd = host.CreateToolPaneWindow(PaneProperties);
     m_pMacroWnd = host.CreateToolPaneWindow(PaneMacro);
-    if (ZR3DGateway* g = Get3DGateway(); g && g->IsPresent()) {
+    if (ZR3DGateway* g = Get3DGateway()) {
         m_p3DWnd[0].reset(g->CreateFirstPaneWnd());
         m_p3DWnd[1].reset(g->CreateSecondPaneWnd());
         m_p3DWnd[2].reset(g->CreateThirdPaneWnd());

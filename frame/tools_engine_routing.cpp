@@ -278,7 +278,7 @@ bool CFrameToolsEngine::OnCmdMsg(unsigned id, int code, ui::CommandUpdate* updat
     if (id >= InputCommandFirst && id <= InputUpdateLast && a.window && a.document &&
         a.document->GetCurrentCommand(false)) {
         ZRCmdMsg* running = a.view ? a.view->GetCommand() : nullptr;
-        if ((g && g->DrivesInput() && IsDrawingView(a.window)) ||
+        if ((CZRComMan_Is3D::GetIs3D()->DrivesInput() && IsDrawingView(a.window)) ||
             (running && running->AllowsForeignViews())) {
             handled = true;
             return a.window->OnCmdMsg(id, code, update, query);

@@ -29,11 +29,30 @@ const ZRCommandVeto* LightEditionVeto() {
     return lt && lt->IsPresent() ? dynamic_cast<const ZRCommandVeto*>(lt) : nullptr;
 }
 
-ZR3DGateway* Get3DGateway() {
-    return g_3d && g_3d->IsPresent() ? g_3d : nullptr;
+namespace {
+// A loaded 3D module without operations of its own, or none.
+class ModuleGateway final : public ZR3DGateway {
+public:
+    bool IsPresent() const override { return GlobalContainer::Instance()._3DModule()->IsPresent(); }
+    int Kind() const override { return GlobalContainer::Instance()._3DModule()->Kind(); }
+    // It keeps nothing of the input for itself: the 2D views and the panel have it.
+    bool DrivesInput() const override { return true; }
+};
+} // namespace
+
+ZR3DGateway* CZRComMan_Is3D::GetIs3D() {
+    static ModuleGateway module;
+    return g_3d && GlobalContainer::Instance()._3DModule() == g_3d ? g_3d : &module;
 }
+
+ZR3DGateway* Get3DGateway() {
+    ZR3DGateway* gateway = CZRComMan_Is3D::GetIs3D();
+    return gateway->IsPresent() ? gateway : nullptr;
+}
+
 void Set3DGateway(ZR3DGateway* gateway) {
     g_3d = gateway;
+    GlobalContainer::Instance().AttachModule(ZRModuleSlot::ThreeD, gateway);
 }
 
 #include "kernel_api/cartula_api.h"

@@ -1,7 +1,8 @@
 #pragma once
-// The 3D module's gateway: the operations the frame's routing calls, by their slot numbers.
-// Absent unless a 3D module registers one.
+// The 3D module's gateway: the operations the program calls on the 3D module, by their slot
+// numbers. A 3D module that has operations of its own registers itself as the gateway.
 
+#include "kernel_api/kernel_module.h"
 #include "platform/ui/message.h"
 
 class CVek32Doc;
@@ -12,10 +13,10 @@ class CommandUpdate;
 class Window;
 } // namespace ui
 
-class ZR3DGateway {
+class ZR3DGateway : public ZRKernelModule {
 public:
-    virtual ~ZR3DGateway() = default;
-    virtual bool IsPresent() const { return true; }                                         // 1
+    bool IsPresent() const override { return true; } // 1
+    int Kind() const override { return 1; }
     virtual bool CommandHook(CZRView*, ui::MsgId, ui::WParam, ui::LParam) { return false; } // 25
     virtual bool DrivesInput() const { return false; }                                      // 26
     virtual bool UpdateCommand(unsigned, bool& handled, bool& enabled) {                    // 27
@@ -44,5 +45,16 @@ public:
     virtual ui::LResult OnFrameNotify(ui::WParam, ui::LParam) { return 0; } // 154
 };
 
+// The kernel's way to the 3D module.
+class CZRComMan_Is3D {
+public:
+    // Never null: the registered gateway while it is the session's 3D module, else a gateway that
+    // answers as the session's 3D module does and has no operations of its own.
+    static ZR3DGateway* GetIs3D();
+};
+
+// The gateway when the 3D module is present, else null.
 ZR3DGateway* Get3DGateway();
+// A 3D module with operations of its own loads: it becomes the session's 3D module. Null
+// unloads it.
 void Set3DGateway(ZR3DGateway* gateway);

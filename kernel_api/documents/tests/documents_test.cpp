@@ -1,11 +1,13 @@
 #include "kernel_api/documents/undo_commands.h"
 #include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/documents/zr_3d_gateway.h"
 #include "kernel_api/documents/zr_doc_template.h"
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/documents/zr_tab_view.h"
 #include "kernel_api/drawing/grb_file.h"
 #include "kernel_api/drawing/shipped_drawings.h"
 #include "kernel_api/drawing/tests/ordinary_user.h"
+#include "kernel_api/global_container.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/command_update.h"
@@ -372,4 +374,45 @@ TEST(UndoCommandsTest, ABlockUndoesWholeAndTheEntryNamesTheNextStep) {
 TEST(OpenFileStartFolder, TheActiveDrawingsFolderElseTheShippedSamples) {
     EXPECT_EQ(OpenFileStartFolder("/work/parts/bracket.grb"), "/work/parts");
     EXPECT_EQ(OpenFileStartFolder({}), platform::AppendProgramPath(kSamplesFolder));
+}
+
+// The way to the 3D module is never missing and always says what the session's 3D module says.
+TEST(ThreeDGateway, IsNeverMissingAndAgreesWithTheSessionsModule) {
+    struct LoadedModule : ZRKernelModule {
+        bool IsPresent() const override { return true; }
+        int Kind() const override { return 2; }
+    } loaded;
+    struct Operations : ZR3DGateway {
+        int started = 0;
+        void OnStartup() override { ++started; }
+    } operations;
+    GlobalContainer& session = GlobalContainer::Instance();
+    const auto agrees = [&session] {
+        ZR3DGateway* gateway = CZRComMan_Is3D::GetIs3D();
+        return gateway && gateway->IsPresent() == session._3DModule()->IsPresent() &&
+               (Get3DGateway() != nullptr) == gateway->IsPresent();
+    };
+
+    session.DetachModule(ZRModuleSlot::ThreeD);
+    EXPECT_TRUE(agrees());
+    EXPECT_EQ(Get3DGateway(), nullptr);
+    CZRComMan_Is3D::GetIs3D()->OnStartup(); // nothing there: nothing happens
+
+    session.AttachModule(ZRModuleSlot::ThreeD, &loaded); // a module without operations of its own
+    EXPECT_TRUE(agrees());
+    EXPECT_EQ(CZRComMan_Is3D::GetIs3D()->Kind(), 2);
+
+    Set3DGateway(&operations);
+    EXPECT_TRUE(agrees());
+    EXPECT_EQ(CZRComMan_Is3D::GetIs3D(), &operations);
+    CZRComMan_Is3D::GetIs3D()->OnStartup();
+    EXPECT_EQ(operations.started, 1);
+
+    // Another module replaces it: its operations are no longer asked.
+    session.AttachModule(ZRModuleSlot::ThreeD, &loaded);
+    EXPECT_TRUE(agrees());
+    EXPECT_NE(CZRComMan_Is3D::GetIs3D(), &operations);
+    Set3DGateway(nullptr);
+    EXPECT_TRUE(agrees());
+    EXPECT_FALSE(CZRComMan_Is3D::GetIs3D()->IsPresent());
 }
