@@ -228,7 +228,8 @@ int32_t ParamStream::ReadParameterLine(std::string_view line) {
     std::memset(columns, ' ', sizeof columns);
     line.copy(columns, sizeof columns);
     const std::string_view padded(columns, sizeof columns);
-    LoadLine(padded.substr(0, kPData), SectionLetter(padded) == 'P' ? BackPointer(padded) : -1);
+    const bool pLine = SectionLetter(padded) == 'P';
+    LoadLine(pLine ? PData(padded) : padded.substr(0, kPData), pLine ? BackPointer(padded) : -1);
     endOfRecord_ = false;
     failure_.clear();
     return lineDe_;

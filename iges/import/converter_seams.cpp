@@ -2,12 +2,6 @@
 
 namespace iges {
 
-PK_BODY_t MakeSheetFromSurface(cIGES000*, PK_SURF_t* surfaceCopy) {
-    if (surfaceCopy)
-        *surfaceCopy = PK_ENTITY_null;
-    return PK_ENTITY_null;
-}
-
 PK_BODY_t ImportBoundedSurface(cIGES000*) {
     return PK_ENTITY_null;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Converters of surfaces, bounded and trimmed surfaces, solids and subfigure instances. They come
-// later; until then each answers "no body", so the import converts curves only.
+// Converters of bounded and trimmed surfaces, solids and subfigure instances. They come later; until
+// then each answers "no body".
 
 #include "iges_options.h"
 
@@ -13,7 +13,6 @@ namespace iges {
 
 class cIGES000;
 
-PK_BODY_t MakeSheetFromSurface(cIGES000* entity, PK_SURF_t* surfaceCopy);
 PK_BODY_t ImportBoundedSurface(cIGES000* entity);
 PK_BODY_t ImportBoundedSurfaceByImprint(cIGES000* entity);
 PK_BODY_t ImportBoundedSurfaceByAttach(cIGES000* entity);

@@ -23,25 +23,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kBCurveTolerance = 1e-5;
 constexpr double kPeriodEndTolerance = 1e-5;
 constexpr double kAxisComponentFloor = 1e-4;
-constexpr double kSubstituteComponentFloor = 1e-9;
 constexpr double kSegmentMoveTolerance = 1e-9;
-
-// A reference direction perpendicular to the axis, for a circle whose own was not accepted.
-PK_VECTOR_t SubstituteReference(const PK_VECTOR_t& n) {
-    const bool x = std::fabs(n.coord[0]) > kSubstituteComponentFloor;
-    const bool y = std::fabs(n.coord[1]) > kSubstituteComponentFloor;
-    const bool z = std::fabs(n.coord[2]) > kSubstituteComponentFloor;
-    if (x && y && z) {
-        PK_VECTOR_t r{{0, 1, -n.coord[1] / n.coord[2]}};
-        Normalise(r);
-        return r;
-    }
-    if (z && !x) // only z, or y and z
-        return {{1, 0, 0}};
-    if (y && !z) // only y, or x and y
-        return {{0, 0, 1}};
-    return {{0, 1, 0}}; // only x, or x and z
-}
 
 PK_CIRCLE_t MakeCircle(const PK_VECTOR_t& centre, PK_VECTOR_t axis, PK_VECTOR_t reference, double radius) {
     if (!Normalise(axis))

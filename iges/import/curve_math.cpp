@@ -4,6 +4,28 @@
 
 namespace iges::curve_math {
 
+namespace {
+
+constexpr double kSubstituteComponentFloor = 1e-9;
+
+} // namespace
+
+PK_VECTOR_t SubstituteReference(const PK_VECTOR_t& n) {
+    const bool x = std::fabs(n.coord[0]) > kSubstituteComponentFloor;
+    const bool y = std::fabs(n.coord[1]) > kSubstituteComponentFloor;
+    const bool z = std::fabs(n.coord[2]) > kSubstituteComponentFloor;
+    if (x && y && z) {
+        PK_VECTOR_t r{{0, 1, -n.coord[1] / n.coord[2]}};
+        Normalise(r);
+        return r;
+    }
+    if (z && !x) // only z, or y and z
+        return {{1, 0, 0}};
+    if (y && !z) // only y, or x and y
+        return {{0, 0, 1}};
+    return {{0, 1, 0}}; // only x, or x and z
+}
+
 const cIGES124* MatrixOf(const cIGES000& entity) {
     cIGES000* m = entity.transformMatrix > 0 ? GetEntity(entity.transformMatrix) : nullptr;
     return m && m->GetType() == 124 ? static_cast<const cIGES124*>(m) : nullptr;

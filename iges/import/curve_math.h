@@ -47,6 +47,10 @@ inline bool Normalise(PK_VECTOR_t& a) {
     return true;
 }
 
+// A unit direction perpendicular to the unit vector n, chosen by which of its components are not
+// zero: for a basis whose own reference direction is missing or not accepted.
+PK_VECTOR_t SubstituteReference(const PK_VECTOR_t& n);
+
 // The entity's 124 matrix, when its pointer names one.
 const cIGES124* MatrixOf(const cIGES000& entity);
 

@@ -8,6 +8,7 @@ double UnitScale = 1.0;
 int ForceModelSpaceCurves = 0;
 int AllowSurfaceFitting = 1;
 double GeometryTolerance = kDefaultGeometryTolerance;
+double LastSweepLength = 0.0;
 
 BodyList VisibleBodyList;
 BodyList BlankedBodyList;

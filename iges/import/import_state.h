@@ -20,6 +20,10 @@ extern int AllowSurfaceFitting;
 inline constexpr double kDefaultGeometryTolerance = 1e-5;
 extern double GeometryTolerance;
 
+// The sweep length of the last tabulated cylinder made, for curves in the parameters of swept
+// surfaces.
+extern double LastSweepLength;
+
 extern BodyList VisibleBodyList;
 extern BodyList BlankedBodyList;
 extern BodyList CurveBodyList;

@@ -13,11 +13,13 @@ namespace {
 using namespace iges;
 
 // An 80-column record: data in columns 1-64 (or 1-72 for a Global line), then the letter and number.
+// P data of 65 characters puts its last one in column 65, as some writers do.
 std::string Line(std::string data, char letter, int de, int seq) {
     char tail[32];
     if (letter == 'P') {
-        data.resize(64, ' ');
-        std::snprintf(tail, sizeof tail, " %7dP%7d", de, seq);
+        const bool column65 = data.size() == 65;
+        data.resize(column65 ? 65 : 64, ' ');
+        std::snprintf(tail, sizeof tail, column65 ? "%7dP%7d" : " %7dP%7d", de, seq);
     } else {
         data.resize(72, ' ');
         std::snprintf(tail, sizeof tail, "%c%7d", letter, seq);
@@ -219,6 +221,14 @@ TEST(ParamStreamRead, TokenRules) {
          {{String, 0, "abcdefghij"}, {Real, 1}},
          true},
         {"a parameter starts on the next line", {"1,", "2,3;"}, {{Int, 1}, {Int, 2}, {Int, 3}}, true},
+        {"a delimiter in column 65 of the first line",
+         {std::string(63, ' ') + "3,", "4;"},
+         {{Int, 3}, {Int, 4}},
+         true},
+        {"a delimiter in column 65 of a further line",
+         {"1,", std::string(63, ' ') + "3,", "4;"},
+         {{Int, 1}, {Int, 3}, {Int, 4}},
+         true},
         {"the delimiter after a string on the next line",
          {std::string(60, ' ') + "2Hab", ",7;"},
          {{String, 0, "ab"}, {Int, 7}},

@@ -1,6 +1,7 @@
 #include "call.h"
 #include "geometry.h"
 #include "knots.h"
+#include "power_basis.h"
 
 #include <modeller/pk_bcurve.h>
 
@@ -66,25 +67,16 @@ PK_ERROR_code_t check_flags(const PK_BCURVE_sf_t& sf, const Handle(Geom_BSplineC
     return PK_ERROR_no_errors;
 }
 
-int binomial(int n, int k) {
-    int value = 1;
-    for (int i = 1; i <= k; ++i)
-        value = value * (n - k + i) / i;
-    return value;
-}
-
 // The Bezier poles of one polynomial piece over [0, 1], coefficients lowest power first.
 std::vector<gp_Pnt> bezier_poles(const double* coeffs, int degree, int dim) {
-    std::vector<gp_Pnt> poles;
-    for (int j = 0; j <= degree; ++j) {
-        gp_XYZ pole;
-        for (int k = 0; k <= j; ++k) {
-            const double* c = coeffs + static_cast<size_t>(k) * dim;
-            const double factor = static_cast<double>(binomial(j, k)) / binomial(degree, k);
-            pole += gp_XYZ(c[0], c[1], dim == 3 ? c[2] : 0.0) * factor;
-        }
-        poles.emplace_back(pole);
+    std::vector<gp_XYZ> power(degree + 1);
+    for (int k = 0; k <= degree; ++k) {
+        const double* c = coeffs + static_cast<size_t>(k) * dim;
+        power[k] = gp_XYZ(c[0], c[1], dim == 3 ? c[2] : 0.0);
     }
+    std::vector<gp_Pnt> poles;
+    for (const gp_XYZ& pole : power_to_bezier(power))
+        poles.emplace_back(pole);
     return poles;
 }
 

@@ -1,6 +1,7 @@
 #include "call.h"
 #include "geometry.h"
 #include "knots.h"
+#include "power_basis.h"
 
 #include <modeller/pk_bsurf.h>
 
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 using pk::Session;
 
@@ -74,6 +76,48 @@ PK_ERROR_code_t check_flags(const Handle(Geom_BSplineSurface) & surf, bool in_u,
 
 } // namespace
 } // namespace pk
+
+PK_ERROR_code_t PK_BSURF_create_piecewise(const PK_BSURF_piecewise_sf_t* sf, PK_SURF_t* bsurf) {
+    return pk::run("PK_BSURF_create_piecewise", [&](Session& s) {
+        if (!sf || !bsurf || !sf->coeffs || sf->is_rational ||
+            sf->representation != PK_BSURF_piecewise_power_c || sf->vertex_dim != 3)
+            return PK_ERROR_bad_value;
+        const int max_degree = Geom_BSplineSurface::MaxDegree();
+        const int nu = sf->u_degree + 1, nv = sf->v_degree + 1;
+        if (sf->u_degree < 1 || sf->v_degree < 1 || sf->u_degree > max_degree || sf->v_degree > max_degree ||
+            sf->n_u_vertices != nu || sf->n_v_vertices != nv)
+            return PK_ERROR_bad_value;
+        if (!pk::all_finite(sf->coeffs, static_cast<size_t>(nu) * nv * 3))
+            return PK_ERROR_bad_value;
+        // Convert in u row by row, then in v column by column: the basis change is a tensor product.
+        std::vector<std::vector<gp_XYZ>> grid(nv);
+        for (int j = 0; j < nv; ++j) {
+            std::vector<gp_XYZ> row(nu);
+            for (int i = 0; i < nu; ++i) {
+                const double* c = sf->coeffs + (static_cast<size_t>(j) * nu + i) * 3;
+                row[i] = gp_XYZ(c[0], c[1], c[2]);
+            }
+            grid[j] = pk::power_to_bezier(row);
+        }
+        TColgp_Array2OfPnt poles(1, nu, 1, nv);
+        for (int i = 0; i < nu; ++i) {
+            std::vector<gp_XYZ> column(nv);
+            for (int j = 0; j < nv; ++j)
+                column[j] = grid[j][i];
+            const std::vector<gp_XYZ> converted = pk::power_to_bezier(column);
+            for (int j = 0; j < nv; ++j)
+                poles(i + 1, j + 1) = gp_Pnt(converted[j]);
+        }
+        TColStd_Array1OfReal knots(1, 2);
+        knots(1) = 0.0, knots(2) = 1.0;
+        TColStd_Array1OfInteger u_mults(1, 2), v_mults(1, 2);
+        u_mults.Init(nu);
+        v_mults.Init(nv);
+        return pk::add_surf(
+            s, new Geom_BSplineSurface(poles, knots, knots, u_mults, v_mults, sf->u_degree, sf->v_degree),
+            bsurf);
+    });
+}
 
 PK_ERROR_code_t PK_BSURF_create(const PK_BSURF_sf_t* sf, PK_SURF_t* bsurf) {
     return pk::run("PK_BSURF_create", [&](Session& s) {

@@ -9,6 +9,7 @@
 #include <Geom_ConicalSurface.hxx>
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_SurfaceOfLinearExtrusion.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
 #include <Geom_ToroidalSurface.hxx>
 
 #include <cmath>
@@ -90,6 +91,29 @@ PK_ERROR_code_t PK_SWEPT_create(PK_CURVE_t curve, PK_VECTOR_t direction, PK_SURF
         if (PK_ERROR_code_t error = pk::to_dir(direction, &along))
             return error;
         return pk::add_surf(s, new Geom_SurfaceOfLinearExtrusion(profile, along), swept);
+    });
+}
+
+PK_ERROR_code_t PK_CURVE_spin_2(PK_CURVE_t curve, PK_AXIS1_sf_t axis, PK_INTERVAL_t interval,
+                                const PK_CURVE_spin_2_o_t* options, PK_SURF_t* spun) {
+    return pk::run("PK_CURVE_spin_2", [&](Session& s) {
+        if (!spun || !options)
+            return PK_ERROR_bad_value;
+        if (options->o_t_version < 1)
+            return PK_ERROR_bad_option_version;
+        Handle(Geom_Curve) profile;
+        pk::CurveData* data = nullptr;
+        if (PK_ERROR_code_t error = pk::get_curve(s, curve, profile, &data))
+            return error;
+        if (data->dimension != 3 || (options->have_interval && !pk::interval_is_valid(profile, interval)))
+            return PK_ERROR_bad_value;
+        gp_Dir direction;
+        if (PK_ERROR_code_t error = pk::to_dir(axis.axis, &direction))
+            return error;
+        const gp_Pnt location = pk::to_pnt(axis.location);
+        if (!pk::is_finite(location))
+            return PK_ERROR_bad_value;
+        return pk::add_surf(s, new Geom_SurfaceOfRevolution(profile, gp_Ax1(location, direction)), spun);
     });
 }
 

@@ -8,6 +8,7 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -145,6 +146,8 @@ PK_ERROR_code_t PK_SURF_make_sheet_body(PK_SURF_t surf, PK_UVBOX_t uvbox, PK_BOD
         BRepBuilderAPI_MakeFace maker(geometry, u0, u1, v0, v1, pk::edge_tolerance);
         if (!maker.IsDone())
             return PK_ERROR_uvbox_outside_surf;
+        if (!BRepCheck_Analyzer(maker.Face()).IsValid())
+            return PK_ERROR_bad_sheet;
         return pk::give_body(s, maker.Face(), body);
     });
 }

@@ -60,3 +60,22 @@ PK_ERROR_code_t PK_BCURVE_create_piecewise(const PK_BCURVE_piecewise_sf_t* sf, P
 PK_ERROR_code_t PK_BCURVE_find_g1_discontinuity(PK_BCURVE_t bcurve, int* n_params, double** params);
 // One B-curve of the curves in order, each starting where the one before it ends.
 PK_ERROR_code_t PK_BCURVE_combine(int n_bcurves, const PK_BCURVE_t* bcurves, PK_BCURVE_t* bcurve);
+
+typedef struct PK_BCURVE_make_matched_o_s {
+    int o_t_version = 1;
+} PK_BCURVE_make_matched_o_t;
+
+// Copies of the B-curves with one degree, one parameter range [0, 1] and the same knots, so their
+// vertices correspond; the shapes are unchanged. The array is the caller's.
+PK_ERROR_code_t PK_BCURVE_make_matched(int n_bcurves, const PK_BCURVE_t* bcurves,
+                                       const PK_BCURVE_make_matched_o_t* options, PK_BCURVE_t** matched);
+
+typedef int PK_BCURVE_lofting_t;
+typedef struct PK_BCURVE_make_bsurf_lofted_o_s {
+    int o_t_version = 1;
+} PK_BCURVE_make_bsurf_lofted_o_t;
+
+// The B-surface through matched B-curves, linear between them: the curves' parameter (u) and v from 0
+// at the first curve to n_bcurves - 1 at the last (else PK_ERROR_bad_value when they are not matched).
+PK_ERROR_code_t PK_BCURVE_make_bsurf_lofted(int n_bcurves, const PK_BCURVE_t* bcurves,
+                                            const PK_BCURVE_make_bsurf_lofted_o_t* options, PK_SURF_t* bsurf);

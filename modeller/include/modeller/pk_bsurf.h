@@ -49,3 +49,21 @@ PK_ERROR_code_t PK_BSURF_ask(PK_SURF_t bsurf, PK_BSURF_sf_t* bsurf_sf);
 PK_ERROR_code_t PK_SURF_make_bsurf(PK_SURF_t surf, PK_UVBOX_t uvbox, PK_LOGICAL_t force_cubic,
                                    PK_LOGICAL_t force_non_rational, double tolerance, PK_SURF_t* bsurf,
                                    PK_LOGICAL_t* exact);
+
+typedef int PK_BSURF_piecewise_t;
+inline constexpr PK_BSURF_piecewise_t PK_BSURF_piecewise_power_c = 18501;
+
+// One polynomial patch: the coefficient of s^i t^j, three values each, at index j * (u_degree + 1) + i,
+// over s, t in [0, 1], which are the surface's u and v.
+typedef struct PK_BSURF_piecewise_sf_s {
+    int u_degree;
+    int v_degree;
+    int n_u_vertices;         // u_degree + 1: one patch
+    int n_v_vertices;         // v_degree + 1
+    int vertex_dim;           // 3
+    PK_LOGICAL_t is_rational; // must be false
+    double* coeffs;
+    PK_BSURF_piecewise_t representation;
+} PK_BSURF_piecewise_sf_t;
+
+PK_ERROR_code_t PK_BSURF_create_piecewise(const PK_BSURF_piecewise_sf_t* sf, PK_SURF_t* bsurf);

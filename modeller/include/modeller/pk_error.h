@@ -50,3 +50,6 @@ inline constexpr PK_ERROR_code_t PK_ERROR_not_perpendicular = 5027;
 inline constexpr PK_ERROR_code_t PK_ERROR_bad_closed_flag = 5029;
 inline constexpr PK_ERROR_code_t PK_ERROR_bad_periodic_flag = 5030;
 inline constexpr PK_ERROR_code_t PK_ERROR_uvbox_outside_surf = 5038;
+// A sheet over the box would not be a valid face: a side that collapses where the surface has no pole,
+// or a face the checker refuses.
+inline constexpr PK_ERROR_code_t PK_ERROR_bad_sheet = 1044;

@@ -90,6 +90,18 @@ PK_ERROR_code_t PK_TORUS_create(const PK_TORUS_sf_t* torus_sf, PK_SURF_t* torus)
 // The surface swept by a curve along a unit direction: the curve's parameter (u) and the distance (v).
 PK_ERROR_code_t PK_SWEPT_create(PK_CURVE_t curve, PK_VECTOR_t direction, PK_SURF_t* swept);
 
+typedef struct PK_CURVE_spin_2_o_s {
+    int o_t_version = 1;
+    PK_LOGICAL_t simplify = PK_LOGICAL_false;     // the stand-in keeps the spun form
+    PK_LOGICAL_t have_interval = PK_LOGICAL_true; // spin only this part of the curve
+} PK_CURVE_spin_2_o_t;
+
+// The surface swept by a three-dimensional curve turning about an axis (location, unit direction):
+// the angle from the curve's own position (u, radians) and the curve's parameter (v). The curve's
+// interval must lie within its range.
+PK_ERROR_code_t PK_CURVE_spin_2(PK_CURVE_t curve, PK_AXIS1_sf_t axis, PK_INTERVAL_t interval,
+                                const PK_CURVE_spin_2_o_t* options, PK_SURF_t* spun);
+
 typedef struct PK_UV_s {
     double param[2];
 } PK_UV_t;

@@ -126,3 +126,63 @@ PK_ERROR_code_t PK_EDGE_ask_first_fin(PK_EDGE_t edge, PK_FIN_t* fin);
 
 // A new sheet body of copies of faces of one body, joined where they share edges, with their attributes.
 PK_ERROR_code_t PK_FACE_make_sheet_body(int n_faces, const PK_FACE_t* faces, PK_BODY_t* body);
+
+// Makes the body's faces share geometry that is the same; the stand-in's faces keep their own.
+PK_ERROR_code_t PK_BODY_share_geom(PK_BODY_t body, PK_LOGICAL_t share_only_equal);
+
+typedef int PK_check_state_t;
+inline constexpr PK_check_state_t PK_check_state_bad_geometry_c = 5101; // a curve, surface or point
+inline constexpr PK_check_state_t PK_check_state_bad_edge_c = 5102;     // off its faces, or no SP-curve
+inline constexpr PK_check_state_t PK_check_state_bad_loop_c = 5103;     // not closed, or crossing itself
+inline constexpr PK_check_state_t PK_check_state_bad_face_c = 5104;     // loops that bound nothing sound
+inline constexpr PK_check_state_t PK_check_state_bad_shell_c = 5105;    // faces that do not fit together
+
+typedef struct PK_check_fault_s {
+    PK_check_state_t state;
+    PK_ENTITY_t entity; // the vertex, edge, face or body at fault
+} PK_check_fault_t;
+
+typedef struct PK_BODY_check_o_s {
+    int o_t_version = 1;
+    int max_faults = 10;
+} PK_BODY_check_o_t;
+
+// The faults of the body as the geometry library's checker finds them, at most max_faults, faces
+// first; none for a valid body. The array is the caller's.
+PK_ERROR_code_t PK_BODY_check(PK_BODY_t body, const PK_BODY_check_o_t* options, int* n_faults,
+                              PK_check_fault_t** faults);
+
+typedef int PK_faceset_bound_t;
+inline constexpr PK_faceset_bound_t PK_faceset_bound_edges_c = 15906;   // the bounds are edges to stop at
+inline constexpr PK_faceset_bound_t PK_faceset_bound_imprint_c = 15905; // the same, for edges of an imprint
+
+typedef struct PK_BODY_find_facesets_o_s {
+    int o_t_version = 1;
+    PK_faceset_bound_t bound = PK_faceset_bound_edges_c;
+    PK_LOGICAL_t allow_disjoint = PK_LOGICAL_false; // the stand-in's facesets are always connected
+    int n_include_faces = 0;
+    const PK_FACE_t* include_faces = nullptr;
+    PK_LOGICAL_t include_only = PK_LOGICAL_false; // keep only the facesets that hold an included face
+} PK_BODY_find_facesets_o_t;
+
+// Facesets: faces reached from one another across edges that are not bounds. For each faceset, its
+// faces (in the body's order, one after the other in `faces`), their number, and the number of bound
+// edges that lie on its border.
+typedef struct PK_BODY_find_facesets_r_s {
+    int n_facesets;
+    int* n_faces;
+    int* n_bounds;
+    PK_FACE_t* faces;
+} PK_BODY_find_facesets_r_t;
+
+// The facesets of the body (those holding an included face when include_only is set) in the order of
+// their first faces. Bounds must be edges of the body.
+PK_ERROR_code_t PK_BODY_find_facesets(PK_BODY_t body, int n_bounds, const PK_EDGE_t* bounds,
+                                      const PK_BODY_find_facesets_o_t* options,
+                                      PK_BODY_find_facesets_r_t* results);
+PK_ERROR_code_t PK_BODY_find_facesets_r_f(PK_BODY_find_facesets_r_t* results);
+
+// Repairs the body in place with the geometry library's shape healing: missing or inaccurate SP-curves,
+// gaps between edges within the tolerance, loops in the wrong order or sense, faces of a shell turned
+// against each other. Its faces, edges and vertices are new when anything changed.
+PK_ERROR_code_t PK_BODY_fix(PK_BODY_t body, double tolerance, PK_LOGICAL_t* changed);
