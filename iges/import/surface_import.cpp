@@ -199,7 +199,8 @@ double SquaredDistanceFromLine(const PK_VECTOR_t& p, const PK_VECTOR_t& origin,
 
 PK_SURF_t MakeRevolvedSurface(const cIGES120& revolved, int* reverse, PK_UVBOX_t* uvbox) {
     const auto* axisLine = EntityOfType<cIGES110>(revolved.L, 110);
-    if (!axisLine)
+    // No turn at all: the surface would be a curve.
+    if (!axisLine || !(revolved.TA > revolved.SA))
         return PK_ENTITY_null;
     const PK_VECTOR_t origin = Vec(axisLine->GetStart(), UnitScale);
     PK_VECTOR_t direction = Minus(Vec(axisLine->GetEnd(), UnitScale), origin);
@@ -240,10 +241,9 @@ PK_SURF_t MakeTabulatedCylinder(const cIGES122& tabulated, PK_UVBOX_t* uvbox) {
         ConvertCurve(tabulated.DE > 0 ? GetEntity(tabulated.DE) : nullptr, context, false);
     if (directrix == PK_ENTITY_null)
         return PK_ENTITY_null;
-    PK_INTERVAL_t interval;
+    // Over the conversion's interval: a line's own runs to the edge of model space.
     PK_VECTOR_t start;
-    if (PK_CURVE_ask_interval(directrix, &interval) != PK_ERROR_no_errors ||
-        PK_CURVE_eval(directrix, interval.value[0], 0, &start) != PK_ERROR_no_errors) {
+    if (PK_CURVE_eval(directrix, context.t0, 0, &start) != PK_ERROR_no_errors) {
         Delete({directrix});
         return PK_ENTITY_null;
     }
