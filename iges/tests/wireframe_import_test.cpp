@@ -1,13 +1,15 @@
 // The wireframe files of the corpus imported by zriges through its caller, received in a fresh
 // modeller session: one wire body per top-level curve in metres with the file's colours, and the
-// same total length and box as Open CASCADE's IGES reader builds for the same curves.
+// same total length and box as Open CASCADE's IGES reader builds for the same curves. Those bodies,
+// and the edges of modeller-built solids, exported again: Open CASCADE's reader takes the file
+// without a fail message and finds the same length and box, and so does zriges reading it back.
+#include "corpus_files.h"
 #include "entity.h"
 #include "iges_reader.h"
 #include "import/colour_and_parts.h"
 #include "import/import_state.h"
 #include "import/import_type_table.h"
 #include "parasolid_session.h"
-#include "corpus_files.h"
 
 #include <modeller/pk.h>
 
@@ -20,7 +22,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
+#include <numbers>
 #include <set>
 #include <sstream>
 #include <string>
@@ -102,6 +106,13 @@ std::string Run(const std::string& command) {
 std::string ImportThroughCaller(const fs::path& file, const fs::path& tmp, const fs::path& outDir) {
     return Run("TMPDIR='" + tmp.string() + "' python3 '" ZRIGES_CALLER "' --zriges '" ZRIGES "' import '" +
                file.string() + "' '" + outDir.string() + "' 2>&1");
+}
+
+std::string ExportThroughCaller(const fs::path& bodies, const fs::path& tmp, const fs::path& iges, int units,
+                                bool edgesOnly = false) {
+    return Run("TMPDIR='" + tmp.string() + "' python3 '" ZRIGES_CALLER "' --zriges '" ZRIGES "' export " +
+               (edgesOnly ? "--edges-only '" : "'") + bodies.string() + "' '" + iges.string() + "' " +
+               std::to_string(units) + " 2>&1");
 }
 
 struct Received {
@@ -196,10 +207,45 @@ Theirs OcctCurves(const fs::path& file) {
     return t;
 }
 
+// The fail messages Open CASCADE's reader gives for the file, or -1 when it cannot read it.
+int OcctFails(const fs::path& file) {
+    std::istringstream lines(Run("'" OCCT_IGES_PROBE "' '" + file.string() + "' 2>/dev/null"));
+    std::string line;
+    int fails = -1;
+    while (std::getline(lines, line))
+        if (line.rfind("fails ", 0) == 0)
+            fails = std::atoi(line.c_str() + 6);
+    return fails;
+}
+
+struct Measure {
+    double length = 0;
+    Box box;
+};
+
+Measure Total(const Theirs& theirs) {
+    Measure m;
+    for (const auto& [de, l] : theirs.lengths)
+        m.length += l;
+    for (const auto& [de, b] : theirs.boxes)
+        m.box.Add(b.data());
+    return m;
+}
+
+void ExpectSameShape(double length, const Box& box, double otherLength, const Box& otherBox, double within) {
+    EXPECT_NEAR(length, otherLength, 1e-6 * otherLength) << length << " against " << otherLength;
+    ASSERT_FALSE(box.empty);
+    ASSERT_FALSE(otherBox.empty);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(box.c[i], otherBox.c[i], within) << "box coordinate " << i;
+}
+
 class WireframeImport : public ::testing::Test {
 protected:
     void SetUp() override {
-        work_ = fs::path(IGES_TEST_WORK_DIR) / "wireframe";
+        // A folder per test: ctest runs them side by side.
+        work_ = fs::path(IGES_TEST_WORK_DIR) / "wireframe" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(work_);
         fs::create_directories(work_ / "tmp");
         StartParasolidSession();
@@ -260,6 +306,114 @@ TEST_F(WireframeImport, CorpusCurvesAgreeWithOpenCascadesReader) {
     }
     EXPECT_GT(judged, 0) << "no wireframe files in " << CorpusDir();
     std::printf("%d wireframe files judged\n", judged);
+}
+
+// Lengths are written in a millionth of the file's unit at least; Open CASCADE widens boxes round
+// B-curves by its precision, 1e-7 m.
+double ExportTolerance(int units) {
+    const std::map<int, double> metresPerUnit = {{1, 0.0254}, {2, 0.001}};
+    return 1e-6 * metresPerUnit.at(units) + 2e-7;
+}
+
+// The translator's and the probe's runs of one file: each file in a temporary folder of its own, so
+// that the files run side by side.
+struct RoundTrip {
+    fs::path bodies;
+    std::string log;
+    std::map<int, fs::path> iges, back; // by units code
+    std::map<int, int> fails;
+    std::map<int, Theirs> theirs;
+};
+
+RoundTrip ExportAndReadBack(const fs::path& file, const fs::path& work) {
+    RoundTrip r;
+    const fs::path tmp = work / ("tmp-" + file.stem().string());
+    fs::create_directories(tmp);
+    const fs::path out = work / file.stem();
+    r.log = ImportThroughCaller(file, tmp, out);
+    r.bodies = out / "iges_import_curve.xmt_txt";
+    for (const int units : {2, 1}) {
+        const std::string tail = "-" + std::to_string(units);
+        r.iges[units] = work / (file.stem().string() + tail + ".igs");
+        r.log += ExportThroughCaller(r.bodies, tmp, r.iges[units], units);
+        r.fails[units] = OcctFails(r.iges[units]);
+        r.theirs[units] = OcctCurves(r.iges[units]);
+        r.back[units] = work / (file.stem().string() + "-back" + tail);
+        r.log += ImportThroughCaller(r.iges[units], tmp, r.back[units]);
+    }
+    return r;
+}
+
+TEST_F(WireframeImport, ExportedWireBodiesReadBackByOpenCascadeAndByZriges) {
+    std::vector<fs::path> files;
+    std::vector<std::future<RoundTrip>> trips;
+    for (const fs::path& file : testing::IgesFiles(CorpusDir()))
+        if (testing::IsWireframeFile(file)) {
+            files.push_back(file);
+            trips.push_back(std::async(std::launch::async, ExportAndReadBack, file, work_));
+        }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].filename().string());
+        RoundTrip r = trips[i].get();
+        ASSERT_TRUE(fs::exists(r.bodies)) << r.log;
+        const Received ours = Receive(r.bodies);
+        for (const int units : {2, 1}) {
+            SCOPED_TRACE("units code " + std::to_string(units));
+            ASSERT_TRUE(fs::exists(r.iges[units])) << r.log;
+            EXPECT_EQ(r.fails[units], 0) << r.iges[units];
+            ASSERT_TRUE(r.theirs[units].done);
+            const Measure m = Total(r.theirs[units]);
+            ExpectSameShape(m.length, m.box, ours.length, ours.box, ExportTolerance(units));
+
+            const fs::path back = r.back[units] / "iges_import_curve.xmt_txt";
+            ASSERT_TRUE(fs::exists(back)) << r.log;
+            const Received again = Receive(back);
+            EXPECT_EQ(again.bodies, ours.bodies);
+            EXPECT_EQ(again.nonWire, 0);
+            ExpectSameShape(again.length, again.box, ours.length, ours.box, ExportTolerance(units));
+        }
+    }
+    EXPECT_FALSE(files.empty()) << "no wireframe files in " << CorpusDir();
+}
+
+TEST_F(WireframeImport, EdgesOfModellerSolidsReadBackByOpenCascade) {
+    const PK_AXIS2_sf_t basis{{{0.001, 0.002, 0.003}}, {{0, 0, 1}}, {{0.6, 0.8, 0}}};
+    struct Case {
+        const char* name;
+        std::map<int, int> types;
+        double length;
+    };
+    PK_BODY_t block = PK_ENTITY_null, cylinder = PK_ENTITY_null;
+    ASSERT_EQ(PK_BODY_create_solid_block(0.01, 0.02, 0.03, &basis, &block), PK_ERROR_no_errors);
+    ASSERT_EQ(PK_BODY_create_solid_cyl(0.005, 0.01, &basis, &cylinder), PK_ERROR_no_errors);
+    const std::pair<PK_BODY_t, Case> cases[] = {
+        {block, {"block", {{102, 12}, {110, 12}, {410, 1}}, 4 * (0.01 + 0.02 + 0.03)}},
+        {cylinder,
+         {"cylinder",
+          {{100, 2}, {102, 3}, {110, 1}, {124, 2}, {410, 1}},
+          2 * 2 * std::numbers::pi * 0.005 + 0.01}},
+    };
+    for (const auto& [body, c] : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path bodies = work_ / (std::string(c.name) + ".xmt_txt");
+        PK_PART_transmit_o_t options;
+        ASSERT_EQ(PK_PART_transmit(1, &body, bodies.string().c_str(), &options), PK_ERROR_no_errors);
+        ASSERT_TRUE(fs::exists(bodies));
+        const fs::path iges = work_ / (std::string(c.name) + ".igs");
+        const std::string log = ExportThroughCaller(bodies, work_ / "tmp", iges, 2, true);
+        ASSERT_TRUE(fs::exists(iges)) << log;
+        EXPECT_EQ(OcctFails(iges), 0);
+        const Theirs theirs = OcctCurves(iges);
+        ASSERT_TRUE(theirs.done);
+        EXPECT_NEAR(Total(theirs).length, c.length, 1e-6 * c.length);
+        ASSERT_EQ(ReadGlobalSection(iges.string()), 1);
+        ASSERT_GT(ReadIgesFile(iges.string()), 0) << GetReadError();
+        std::map<int, int> types;
+        for (int32_t de = 1; de < GetEntityCount(); de += 2)
+            ++types[GetEntity(de)->GetType()];
+        DeleteAllEntities(GetEntityCount());
+        EXPECT_EQ(types, c.types);
+    }
 }
 
 } // namespace
