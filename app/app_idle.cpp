@@ -15,6 +15,7 @@
 #include "kernel_api/option_ids.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
 #include "kernel_api/zr_options.h"
+#include "panels/diagnostics_window.h"
 #include "platform/core/texts.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/message_loop.h"
@@ -161,6 +162,8 @@ bool CVek32App::OnIdle(long count) {
             proxy.DisableSyspanelControls();
             proxy.ShowSyspanelSet(idle::kSetNone);
         }
+        if (auto* errors = dynamic_cast<CErrorWnd*>(frame->GetErrorWnd()); errors && errors->Control())
+            errors->Control()->UpdateErrorState();
     }
     GlobalContainer::Instance().OnSessionIdle();
     return true;
@@ -266,6 +269,21 @@ void CVek32App::CancelCurrentCommand(CVek32Doc* document) {
     ResetTerminateCommand();
 }
 
+void CVek32App::ShowDiagnostics(CVek32Doc* document) {
+    DiagnosticsWindowProxy* diagnostics = Proxy().GetDiagnosticsWindow();
+    if (!diagnostics)
+        return;
+    ContainerErrors* container = document && document->HaveErrorCont() ? document->GetErrorCont() : nullptr;
+    if (container && !container->GetControl()) {
+        container->SetControl(diagnostics->CreateControl(container));
+        if (container->GetControl()) {
+            diagnostics->SaveLayout(container, document->DiagnosticsLayout());
+            diagnostics->Refill(container);
+        }
+    }
+    diagnostics->SetCurrent(container);
+}
+
 void CVek32App::SetActiveDocument(CVek32Doc* document) {
     static bool s_switching = false;
     const auto* drawings = dynamic_cast<const CZRDocTemplate*>(GetDocTemplate());
@@ -292,7 +310,7 @@ void CVek32App::SetActiveDocument(CVek32Doc* document) {
     ZR3DGateway* threeD = Get3DGateway();
     if (threeD)
         threeD->OnActiveDocument(document);
-    // The diagnostics window follows the document once it has its window (it has none yet).
+    ShowDiagnostics(document);
     if (!pair) {
         // Without a property window and a 3D container no form of kind 32 shows and the
         // annotation module has nothing to take over.

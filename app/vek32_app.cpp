@@ -11,6 +11,7 @@
 #include "app/start_decision.h"
 #include "app/startup_seams.h"
 #include "frame/frame_host.h"
+#include "frame/frame_ids.h"
 #include "frame/main_frame.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
@@ -25,6 +26,7 @@
 #include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/zr_options.h"
 #include "library/prototype_override.h"
+#include "panels/diagnostics_window.h"
 #include "platform/core/registry.h"
 #include "platform/core/texts.h"
 #include "platform/ui/command_bars.h"
@@ -187,6 +189,11 @@ bool CVek32App::CreateMainFrame() {
     };
     ui::setIdleHandler([this](long count) { return OnIdle(count); });
     host.SetHelpContext = [this](unsigned context) { SetHelpContext(int(context), {}); };
+    host.CreateToolPaneWindow = [](unsigned paneId) -> std::unique_ptr<ui::Window> {
+        if (paneId == frameid::PaneErrors)
+            return std::make_unique<CErrorWnd>();
+        return std::make_unique<ui::Window>();
+    };
     // Windows need the window system: a run without a QApplication has no main window.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;

@@ -131,6 +131,8 @@ public:
     void CancelCurrentCommand(CVek32Doc* document);
     CVek32Doc* GetActiveDocument() const { return m_pActiveDocument; }
     void SetActiveDocument(CVek32Doc* document);
+    // The diagnostics window shows the document's errors, its report made on first showing.
+    void ShowDiagnostics(CVek32Doc* document);
     // The result of the last document; false without documents.
     bool BlockPaintAllDocuments(bool block);
     void RepaintDocuments();

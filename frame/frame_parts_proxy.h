@@ -3,6 +3,10 @@
 // nothing (or answers false) when there is none.
 
 #include "kernel_api/ostrel_server_app_proxy.h"
+#include "platform/core/user_interaction.h"
+#include "platform/ui/menu_template.h"
+
+#include <vector>
 
 class FramePartsProxy : public OstrelServerAppProxy {
 public:
@@ -12,7 +16,17 @@ public:
     ZRBitmapHandle GetDibDocumentImage(ui::CommandTarget* document) override;
     void SetToolWindowTitle(const QString& name, int kind, const QString& title) override;
     void SetToolWindowIcon(const QString& name, int kind, ZRIconHandle icon) override;
+    // The menu's entries take their state from the frame's command routing; the chosen command
+    // is returned (flag 0x100) or sent to the owner.
+    unsigned TrackPopupMenu(ui::MenuTemplate* menu, unsigned flags, int x, int y, ui::Window* owner,
+                            const unsigned* bitmapIds, const unsigned* const* commandIdLists,
+                            const ZRIconCommandPair* iconPairs, const QRect* excluded,
+                            unsigned options) override;
 };
+
+// A menu's entries with the states the target's update handlers give them.
+std::vector<platform::PopupMenuItem> PopupItemsOf(const std::vector<ui::MenuItem>& items,
+                                                  ui::CommandTarget& target);
 
 // The frame's slots as the application proxy's target for the frame parts.
 FramePartsProxy& GetFramePartsProxy();

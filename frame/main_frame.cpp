@@ -12,6 +12,7 @@
 #include "kernel_api/documents/zr_view.h"
 #include "kernel_api/messages.h"
 #include "library/draw_menu_wnd.h"
+#include "panels/diagnostics_window.h"
 #include "platform/core/texts.h"
 #include "platform/core/user_interaction.h"
 #include "platform/core/win_app.h"
@@ -383,6 +384,8 @@ void CMainFrame::ShowMainWindow() {
     }
     w->update();
     ReopenDocuments();
+    if (auto* errors = dynamic_cast<CErrorWnd*>(GetErrorWnd()))
+        errors->ResetAutoActivated();
     w->raise();
     w->activateWindow();
     m_bShown = true;

@@ -1,5 +1,6 @@
 #include "panels/sys_panel_proxy.h"
 
+#include "panels/diagnostics_window.h"
 #include "panels/manip_panel.h"
 #include "panels/sys_panel_toolbar.h"
 
@@ -115,6 +116,10 @@ bool SysPanelProxy::GetSyspanelControlState(int id, bool* checked, bool* disable
 PanelData SysPanelProxy::GetSyspanelControlData(int id) {
     CSysPanelToolbar* panel = GetSysPanelToolbar();
     return panel ? panel->GetControlData(id) : PanelData{};
+}
+
+DiagnosticsWindowProxy* SysPanelProxy::GetDiagnosticsWindow() {
+    return &::GetDiagnosticsWindow();
 }
 
 CManipPanelProxy* SysPanelProxy::GetFirstManipPanel() {

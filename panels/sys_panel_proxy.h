@@ -28,6 +28,7 @@ public:
     void SetSyspanelControlState(int id, bool checked, bool disabled) override;
     bool GetSyspanelControlState(int id, bool* checked, bool* disabled) override;
     PanelData GetSyspanelControlData(int id) override;
+    DiagnosticsWindowProxy* GetDiagnosticsWindow() override;
     CManipPanelProxy* GetFirstManipPanel() override;
     CManipPanelProxy* GetSecondManipPanel() override;
 };

@@ -99,5 +99,5 @@ void CPanelCommandRun::AddElement(int page, const ElementGeometry& geometry, con
     drawing.beginUndoBlock(QString::fromUtf8(undoName));
     drawing.addElement(page, PanelStyle(), geometry);
     drawing.endUndoBlock();
-    m_document->UpdateAllViews();
+    m_document->OnDrawingChanged();
 }

@@ -16,7 +16,7 @@ int Step(CVek32Doc* document, int count, int (Drawing::*step)(int)) {
         return 0;
     const int done = (document->GetDrawing().*step)(count);
     if (done > 0)
-        document->UpdateAllViews();
+        document->OnDrawingChanged();
     return done;
 }
 

@@ -4,6 +4,7 @@
 #include "kernel_api/documents/zr_cmd_msg.h"
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/documents/zr_view.h"
+#include "kernel_api/drawing/drawing_check.h"
 #include "kernel_api/drawing/grb_file.h"
 #include "kernel_api/drawing/shipped_drawings.h"
 #include "kernel_api/global_container.h"
@@ -38,6 +39,8 @@ CVek32Doc::CVek32Doc() : ZRDocument(m_drawing) {}
 CVek32Doc::~CVek32Doc() {
     for (CZRView* v : m_views)
         v->Detach();
+    if (DiagnosticsWindowProxy* diagnostics = Diagnostics(); diagnostics && m_errors)
+        diagnostics->DestroyControl(m_errors.get());
 }
 
 bool CVek32Doc::OnNewDocument() {
@@ -49,6 +52,7 @@ bool CVek32Doc::OnNewDocument() {
     }
     m_drawing = Drawing(*read.content);
     m_readOnly = false;
+    Regenerate(true);
     return true;
 }
 
@@ -59,6 +63,7 @@ bool CVek32Doc::OnOpenDocument(const QString& path) {
         return false;
     }
     m_drawing = Drawing(*read.content);
+    Regenerate(true);
     return true;
 }
 
@@ -83,6 +88,89 @@ GrbStatus CVek32Doc::WriteDrawing(const QString& path, const std::function<bool(
     if (status.ok())
         m_drawing.setModified(false);
     return status;
+}
+
+namespace {
+
+const char* const kElementNames[] = {"Line", "Circle", "Arc", "Polyline", "Text"};
+
+// The error a fault of the check gives: its message, kind and the element it is about.
+errorData ErrorOf(const DrawingFault& fault, const CVek32Doc& document) {
+    errorData error;
+    error.code = static_cast<int>(fault.code);
+    unsigned message = 0;
+    errorData::GetStringByCode(error.code, &message, &error.kind);
+    error.message = ZRGetMessage(message);
+    error.elements = fault.elements;
+    error.elementId = fault.elements.empty() ? 0 : fault.elements.front();
+    error.elementName = document.GetDisplayName(error.elementId);
+    error.elementIcon = kElementImage;
+    return error;
+}
+
+} // namespace
+
+DiagnosticsWindowProxy* CVek32Doc::Diagnostics() {
+    OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application();
+    return proxy ? proxy->GetDiagnosticsWindow() : nullptr;
+}
+
+void CVek32Doc::Regenerate(bool always) {
+    if (!always && m_regeneratedRevision == m_drawing.revision())
+        return;
+    m_regeneratedRevision = m_drawing.revision();
+    if (!m_errors)
+        m_errors = std::make_unique<ContainerErrors>(this);
+    // Blocked elements that are gone stay in the set until the hidden-errors dialog drops them.
+    const errorHiddenData& hidden = GetHiddenErrorCont();
+    std::map<int, errorData>& errors = m_errors->Errors();
+    errors.clear();
+    int key = 0;
+    for (const DrawingFault& fault : checkDrawing(m_drawing.content())) {
+        errorData error = ErrorOf(fault, *this);
+        const bool blocked = std::any_of(error.elements.begin(), error.elements.end(),
+                                         [this](ZRObjectID id) { return m_blocked.count(id) != 0; });
+        if (!blocked && !hidden.Hides(error))
+            errors.emplace(++key, std::move(error));
+    }
+    std::erase_if(m_selection, [this](ZRObjectID id) { return !m_drawing.element(id); });
+    DiagnosticsWindowProxy* diagnostics = Diagnostics();
+    if (!diagnostics || !m_errors->GetControl())
+        return;
+    diagnostics->ClearErrors(m_errors.get());
+    for (const auto& [errorKey, error] : errors)
+        diagnostics->AddError(m_errors.get(), errorKey, &error);
+}
+
+void CVek32Doc::OnDrawingChanged() {
+    Regenerate();
+    UpdateAllViews();
+}
+
+int CVek32Doc::IsA(ZRObjectID id) const {
+    const DrawingElement* element = m_drawing.element(id);
+    return element ? static_cast<int>(element->geometry.index()) + kIsALine : 0;
+}
+
+QString CVek32Doc::GetDisplayName(ZRObjectID id) const {
+    const int kind = IsA(id);
+    return kind ? QStringLiteral("%1 %2").arg(QLatin1String(kElementNames[kind - kIsALine])).arg(id)
+                : QString();
+}
+
+bool CVek32Doc::IsSelected(ZRObjectID id) const {
+    return std::find(m_selection.begin(), m_selection.end(), id) != m_selection.end();
+}
+
+bool CVek32Doc::DeleteElements(const std::vector<ZRObjectID>& ids, int) {
+    bool removed = false;
+    m_drawing.beginUndoBlock(QStringLiteral("Delete"));
+    for (ZRObjectID id : ids)
+        removed = m_drawing.removeElement(id) || removed;
+    m_drawing.endUndoBlock();
+    if (removed)
+        OnDrawingChanged();
+    return removed;
 }
 
 void CVek32Doc::DeleteCommand(bool, CZRView* view) {

@@ -2,6 +2,7 @@
 // The kernel's drawing document: a ".grb" drawing with its pages and elements, the views that
 // show it, its access permission and the actions recorded on it.
 
+#include "kernel_api/documents/container_errors.h"
 #include "kernel_api/drawing/drawing.h"
 #include "kernel_api/drawing/grb_file.h"
 #include "kernel_api/drawing/zr_document.h"
@@ -11,7 +12,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class CZRView;
@@ -64,6 +67,7 @@ public:
 
     int GetAccessPermission() const { return m_access; }
     void SetAccessPermission(int access) { m_access = access; }
+    bool HasFullAccess() const { return (m_access & kFullAccess) == kFullAccess; }
 
     // The running command of the document's views (the first found), null when none. With
     // onlyActive, only the active view's.
@@ -113,8 +117,34 @@ public:
     bool IsRepaintNeeded() const { return m_repaintNeeded; }
     void RepaintNeeded(bool needed) { m_repaintNeeded = needed; }
 
+    // Regeneration: the drawing's errors, found again after each change, in a container that
+    // the diagnostics window lists.
+    bool HaveErrorCont() const { return m_errors != nullptr; }
+    ContainerErrors* GetErrorCont() { return m_errors.get(); }
+    // Finds the errors again when the drawing changed since the last time (or always).
+    void Regenerate(bool always = false);
+    // The drawing changed: its errors are found again and its views show it.
+    void OnDrawingChanged();
+    // The column layout of the diagnostics report of this document.
+    DiagnosticsColumnLayout& DiagnosticsLayout() { return m_diagnosticsLayout; }
+    // Elements whose errors are hidden in this document.
+    std::set<ZRObjectID>& BlockedElements() { return m_blocked; }
+
+    // Elements by id: the element, its kind (an element type number) and the name users see.
+    const DrawingElement* GetObjectByID(ZRObjectID id) const { return m_drawing.element(id); }
+    static constexpr int kIsALine = 1, kIsACircle = 2, kIsAnArc = 3, kIsAPolyline = 4, kIsAText = 5;
+    int IsA(ZRObjectID id) const;
+    QString GetDisplayName(ZRObjectID id) const;
+    // The selection the views show.
+    std::vector<ZRObjectID>& GetStoreSelection() { return m_selection; }
+    bool IsSelected(ZRObjectID id) const;
+    void DisplaySelectorState(bool, bool) { UpdateAllViews(); }
+    // Deletes the elements as one undo step; ids that are gone are passed over.
+    bool DeleteElements(const std::vector<ZRObjectID>& ids, int flags);
+
 protected:
     QString FileFilter() const override;
+    static DiagnosticsWindowProxy* Diagnostics();
     QString DefaultExtension() const override { return QStringLiteral(".grb"); }
 
 private:
@@ -130,6 +160,11 @@ private:
     bool m_paintBlocked = false;
     bool m_repaintNeeded = false;
     bool m_autoSaveFailureShown = false;
+    std::unique_ptr<ContainerErrors> m_errors;
+    std::optional<std::uint64_t> m_regeneratedRevision;
+    std::set<ZRObjectID> m_blocked;
+    DiagnosticsColumnLayout m_diagnosticsLayout;
+    std::vector<ZRObjectID> m_selection;
 };
 
 // The prototype new drawings come from when no override is set: Prototypes/Default.grb in the

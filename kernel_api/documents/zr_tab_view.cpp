@@ -38,6 +38,9 @@ private:
     std::function<void(QMouseEvent*)> m_press;
 };
 
+// Orange, as an RGB colour value (0x00BBGGRR shifted left by 8 bits).
+constexpr int kSelectionColour = 0x0080FF << 8;
+
 } // namespace
 
 CZRTabView::CZRTabView(CVek32Doc* document) : CZRView(document, true) {}
@@ -54,7 +57,15 @@ bool CZRTabView::CreateView(ui::DocChildFrame* frame) {
             if (!document || m_page >= document->GetDrawing().pageCount())
                 return;
             painter.setRenderHint(QPainter::Antialiasing);
-            DrawingPainter().paintPage(painter, document->GetDrawing().page(m_page), WorldToDevice());
+            const DrawingPage& page = document->GetDrawing().page(m_page);
+            const DrawingPainter drawingPainter;
+            drawingPainter.paintPage(painter, page, WorldToDevice());
+            // The selection over it, in the highlight colour.
+            for (DrawingElement element : page.elements)
+                if (document->IsSelected(element.id)) {
+                    element.style.colour = kSelectionColour;
+                    drawingPainter.paintElement(painter, element, WorldToDevice());
+                }
         },
         [this](QMouseEvent* event) {
             const auto at = PointAt(event->position().toPoint());

@@ -163,6 +163,7 @@ void Drawing::perform(Edit edit, const QString& stepName) {
 }
 
 void Drawing::apply(const Edit& edit, bool forward) {
+    ++revision_;
     std::visit([&](const auto& e) { apply(e, forward); }, edit);
 }
 

@@ -43,6 +43,9 @@ public:
     // Creates the variable or changes its value; returns its index, or -1 for a name not valid.
     int setVariable(const QString& name, double value);
 
+    // Counts the changes made, undone and redone.
+    std::uint64_t revision() const { return revision_; }
+
     bool isModified() const { return modified_; }
     // Becoming modified starts the first-modification time unless one is set; clearing the
     // flag (after a save) clears the time as well.
@@ -103,6 +106,7 @@ private:
     DrawingContent content_;
     Clock clock_;
     bool modified_ = false;
+    std::uint64_t revision_ = 0;
     std::int64_t firstModifyTime_ = 0;
     int blockDepth_ = 0;
     std::vector<UndoStep> undoSteps_; // oldest first

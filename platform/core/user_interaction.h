@@ -44,11 +44,13 @@ struct FileChooserRequest {
 };
 
 // One entry of a popup menu; an entry with id 0 is a separator.
+// An entry of a popup menu: id 0 is a separator, unless it has items (a submenu).
 struct PopupMenuItem {
     unsigned id = 0;
     QString text;
     bool enabled = true;
     bool checked = false;
+    std::vector<PopupMenuItem> items;
 };
 
 struct PopupMenuRequest {

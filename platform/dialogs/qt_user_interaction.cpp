@@ -62,9 +62,14 @@ QString QtUserInteraction::ChooseFile(const FileChooserRequest& request) {
                : QFileDialog::getOpenFileName(owner, request.caption, request.proposed, request.filter);
 }
 
-unsigned QtUserInteraction::PopupMenu(const PopupMenuRequest& request) {
-    QMenu menu(qobject_cast<QWidget*>(request.owner));
-    for (const PopupMenuItem& item : request.items) {
+namespace {
+
+void AddItems(QMenu& menu, const std::vector<PopupMenuItem>& items) {
+    for (const PopupMenuItem& item : items) {
+        if (!item.items.empty()) {
+            AddItems(*menu.addMenu(item.text), item.items);
+            continue;
+        }
         if (item.id == 0) {
             menu.addSeparator();
             continue;
@@ -75,6 +80,13 @@ unsigned QtUserInteraction::PopupMenu(const PopupMenuRequest& request) {
         action->setCheckable(item.checked);
         action->setChecked(item.checked);
     }
+}
+
+} // namespace
+
+unsigned QtUserInteraction::PopupMenu(const PopupMenuRequest& request) {
+    QMenu menu(qobject_cast<QWidget*>(request.owner));
+    AddItems(menu, request.items);
     QPoint at(request.x, request.y);
     if (request.rightAligned)
         at.rx() -= menu.sizeHint().width();
