@@ -228,9 +228,8 @@ void CVek32App::AutoSaveDocuments() {
         main->enable(true);
     dialog.reset();
     for (const QString& failure : failures)
-        platform::ShowMessageBox(failure, platform::LoadText(res::IDS_AUTOSAVE_CAPTION),
-                                 platform::MessageButtons::Ok, platform::MessageIcon::Warning,
-                                 main ? main->widget() : nullptr);
+        platform::ShowMessageBox(failure, QString(), platform::MessageButtons::Ok,
+                                 platform::MessageIcon::Warning, main ? main->widget() : nullptr);
 }
 
 void CVek32App::CancelAllCommands(CVek32Doc* document) {

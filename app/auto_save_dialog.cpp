@@ -1,6 +1,7 @@
 #include "app/auto_save_dialog.h"
 
 #include "platform/core/texts.h"
+#include "platform/ui/dialog_frame.h"
 #include "resources/text_ids.h"
 
 #include <QLabel>
@@ -13,6 +14,7 @@ CAutoSaveDialog::CAutoSaveDialog(const QString& text, const QWidget* owner) : m_
     m_text->setMinimumWidth(240);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_text);
+    ui::useDialogFrame(*this);
     adjustSize();
     if (owner)
         move(owner->frameGeometry().center() - rect().center());

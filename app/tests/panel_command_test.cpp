@@ -177,4 +177,47 @@ TEST_F(PanelCommandInProgram, PanelValuesAreTheActiveDrawings) {
     EXPECT_EQ(length->editText(), QStringLiteral("length"));
 }
 
+// The user's pointer stays where the user clicked into the field: Enter alone commits.
+TEST_F(PanelCommandInProgram, EnterCommitsAtOnceWithThePointerOnTheField) {
+    CZRTabView* view = StartOnSample();
+    ASSERT_NE(view, nullptr);
+    CMainFrame* frame = m_app.MainFrame();
+    QApplication::setActiveWindow(frame->widget());
+    frame->send(ui::msg::Command, drawcmd::Line);
+    auto* length = dynamic_cast<CSyspanelEdit*>(GetSysPanelToolbar()->findControl(drawcmd::PanelLength));
+    ASSERT_NE(length, nullptr);
+    QLineEdit* line = length->editWindow()->lineEdit();
+    QApplication::processEvents();
+    QTest::mouseMove(line->window(), line->mapTo(line->window(), line->rect().center()));
+    QApplication::processEvents();
+    ASSERT_TRUE(line->underMouse()) << line->window()->isVisible();
+
+    const struct {
+        const char* text;
+        std::size_t asked; // message boxes so far
+        double value;
+    } cases[] = {{"60", 0, 60}, {"6 0", 1, 60}, {"25", 1, 25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Type(length, QString::fromLatin1(c.text), Qt::Key_Return);
+        EXPECT_FALSE(line->hasFocus());
+        EXPECT_EQ(Asked().size(), c.asked);
+        EXPECT_EQ(length->Value().value, c.value); // what the command took
+    }
+
+    // A click in the drawing leaves the field as well: what was typed counts.
+    line->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(line->hasFocus());
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("35"));
+    auto* canvas = view->widget()->findChild<QWidget*>(QStringLiteral("PageCanvas"));
+    ASSERT_NE(canvas, nullptr);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->rect().center());
+    QApplication::processEvents();
+    ui::drainPostedMessages();
+    EXPECT_EQ(QApplication::focusWidget(), view->widget());
+    EXPECT_EQ(length->Value().value, 35);
+}
+
 } // namespace

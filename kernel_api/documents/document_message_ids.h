@@ -4,5 +4,4 @@
 namespace msgid {
 inline constexpr unsigned UntitledDrawing = 5201; // the title of new drawings, before the number
 inline constexpr unsigned DrawingFilter = 5202;   // the file chooser's filter
-inline constexpr unsigned DocumentCaption = 5203; // caption of the documents' message boxes
 } // namespace msgid

@@ -12,20 +12,13 @@
 #include "kernel_api/ostrel_server_app_proxy.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/user_interaction.h"
-#include "platform/core/win_app.h"
 
 #include <algorithm>
 
 namespace {
 
-// The program's name when it has given one, as its other messages show.
-QString Caption() {
-    const platform::WinApp* app = platform::WinApp::Current();
-    return app && !app->AppName().isEmpty() ? app->AppName() : ZRGetMessage(msgid::DocumentCaption);
-}
-
 void ShowFailure(const QString& message) {
-    platform::ShowMessageBox(message, Caption(), platform::MessageButtons::Ok, platform::MessageIcon::Error);
+    platform::ShowMessageBox(message, QString(), platform::MessageButtons::Ok, platform::MessageIcon::Error);
 }
 
 } // namespace

@@ -1,5 +1,10 @@
 #include "platform/core/user_interaction.h"
 
+#include "platform/core/texts.h"
+#include "platform/core/win_app.h"
+
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -36,9 +41,19 @@ std::unique_ptr<UserInteraction> InstallUserInteraction(std::unique_ptr<UserInte
     return service;
 }
 
+QString ProgramTitle() {
+    constexpr unsigned kAppTitleText = 57344;
+    if (const WinApp* app = WinApp::Current(); app && !app->AppName().isEmpty())
+        return app->AppName();
+    if (HasText(kAppTitleText))
+        return LoadText(kAppTitleText);
+    return QCoreApplication::applicationName();
+}
+
 DialogResult ShowMessageBox(const QString& text, const QString& caption, MessageButtons buttons,
                             MessageIcon icon, QObject* owner) {
-    return CurrentUserInteraction().MessageBox({owner, text, caption, buttons, icon, 0});
+    return CurrentUserInteraction().MessageBox(
+        {owner, text, caption.isEmpty() ? ProgramTitle() : caption, buttons, icon, 0});
 }
 
 std::vector<DialogResult> ButtonsOf(MessageButtons buttons) {

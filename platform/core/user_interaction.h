@@ -86,7 +86,11 @@ UserInteraction& CurrentUserInteraction();
 // Installs `service` and returns the previous one.
 std::unique_ptr<UserInteraction> InstallUserInteraction(std::unique_ptr<UserInteraction> service);
 
-// Shorthand for the common box.
+// The caption of the program's message boxes: the name the application gave itself, else its
+// title text, else the executable's name.
+QString ProgramTitle();
+
+// Shorthand for the common box; an empty caption is the program's title.
 DialogResult ShowMessageBox(const QString& text, const QString& caption,
                             MessageButtons buttons = MessageButtons::Ok, MessageIcon icon = MessageIcon::None,
                             QObject* owner = nullptr);

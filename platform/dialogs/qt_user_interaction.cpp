@@ -1,5 +1,7 @@
 #include "platform/dialogs/qt_user_interaction.h"
 
+#include "platform/ui/dialog_frame.h"
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QMenu>
@@ -42,6 +44,7 @@ DialogResult QtUserInteraction::MessageBox(const MessageBoxRequest& request) {
     for (DialogResult answer : ButtonsOf(request.buttons))
         answers[box.addButton(StandardButtonOf(answer))] = answer;
     box.setDefaultButton(StandardButtonOf(DefaultAnswer(request)));
+    ui::useDialogFrame(box);
     box.exec();
     const auto it = answers.find(box.clickedButton());
     // Closing the box without a button (Escape, the title bar) cancels when it can.
@@ -98,6 +101,7 @@ DialogResult QtUserInteraction::RunDialog(const DialogRequest& request) {
     auto* dialog = qobject_cast<QDialog*>(request.dialog);
     if (!dialog)
         return DialogResult::Cancel;
+    ui::useDialogFrame(*dialog);
     return dialog->exec() == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
 }
 

@@ -168,7 +168,7 @@ void EditControl::showSpinButtons(bool show) {
 }
 
 bool EditControl::isSelected() const {
-    return window_->hasFocus() || box_->underMouse();
+    return window_->hasFocus();
 }
 
 // ---- ComboBoxControl

@@ -52,7 +52,8 @@ public:
     void setWidth(int width);
     bool spinButtonsShown() const;
     void showSpinButtons(bool show);
-    // True while the user works this control: its edit has the focus or the mouse is over it.
+    // True while the user works this control: its edit has the focus. A pointer left resting on
+    // it does not count, or Enter would commit nothing until the pointer moved away.
     bool isSelected() const;
 
 protected:

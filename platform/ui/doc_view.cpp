@@ -20,6 +20,9 @@ CommandTarget* DocView::document() const {
 bool DocView::CreateView(DocChildFrame* frame) {
     if (!createChild(frame, kFirstPaneId, QStringLiteral("View")))
         return false;
+    // A click in the view takes the keyboard focus, so that a field left with a typed value
+    // commits it, as in any editor.
+    widget()->setFocusPolicy(Qt::ClickFocus);
     frame->subWindow()->setWidget(widget());
     return true;
 }

@@ -2,11 +2,9 @@
 
 #include "platform/core/texts.h"
 #include "platform/core/user_interaction.h"
-#include "platform/core/win_app.h"
 #include "platform/ui/doc_template.h"
 #include "platform/ui/framework_text_ids.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace ui {
@@ -62,11 +60,7 @@ void Document::OnCloseDocument() {
 bool Document::SaveModified() {
     if (!IsModified())
         return true;
-    // A question of the program, captioned by its name as its other messages are.
-    const platform::WinApp* app = platform::WinApp::Current();
-    const QString caption =
-        app && !app->AppName().isEmpty() ? app->AppName() : QCoreApplication::applicationName();
-    switch (platform::ShowMessageBox(platform::LoadText(text::AskToSave).arg(m_title), caption,
+    switch (platform::ShowMessageBox(platform::LoadText(text::AskToSave).arg(m_title), QString(),
                                      platform::MessageButtons::YesNoCancel,
                                      platform::MessageIcon::Question)) {
     case platform::DialogResult::Yes:

@@ -72,6 +72,13 @@ const std::unordered_map<int, WParam>& keyTable() {
     return table;
 }
 
+// A dialog that is not one of our windows (a message box, a file chooser), though `owner`
+// may own it.
+bool IsDialogOfItsOwn(const QWidget* top, const Window& owner) {
+    const QWidget* ours = owner.widget();
+    return top->windowType() == Qt::Dialog && ours != top && !top->isAncestorOf(ours);
+}
+
 // Key and wheel input become messages and pass PreTranslateMessage of the target window and its
 // parents, innermost first, before Qt delivers them.
 class InputFilter : public QObject {
@@ -89,8 +96,11 @@ public:
             return false;
         requestIdle();
         Window* target = Window::fromWidget(widget);
+        // Only our own windows' chains: a dialog of its own (a message box) keeps its keys, also
+        // when one of our windows owns it.
+        if (target && IsDialogOfItsOwn(widget->window(), *target))
+            target = nullptr;
         m.target = target ? target->handle() : 0;
-        // Only our own windows' chains: a dialog of its own (a message box) keeps its keys.
         for (Window* w = target; w; w = w->parent())
             if (w->PreTranslateMessage(m))
                 return true;

@@ -1,4 +1,5 @@
 #include "platform/core/user_interaction.h"
+#include "platform/core/win_app.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,18 @@ TEST(BatchUserInteraction, DescribesTheQuestionOnOneLine) {
         nullptr, "Line one\nsays \"hi\"", "Ostrel", MessageButtons::YesNo, MessageIcon::Question, 1};
     EXPECT_EQ(BatchUserInteraction::Describe(request, DefaultAnswer(request)),
               R"(message box: caption="Ostrel" text="Line one\nsays \"hi\"" answer=No)");
+}
+
+TEST(ShowMessageBox, EveryBoxIsCaptionedByTheProgramUnlessItNamesItsOwn) {
+    ScopedUserInteraction scope(std::make_unique<ScriptedUserInteraction>());
+    auto& scripted = static_cast<ScriptedUserInteraction&>(scope.Service());
+    WinApp app;
+    app.SetAppName("Ostrel CAD 2D");
+    ShowMessageBox("unnamed", QString());
+    ShowMessageBox("named", "Start-up");
+    ASSERT_EQ(scripted.Asked().size(), 2u);
+    EXPECT_EQ(scripted.Asked()[0].caption, "Ostrel CAD 2D");
+    EXPECT_EQ(scripted.Asked()[1].caption, "Start-up");
 }
 
 TEST(ScriptedUserInteraction, AnswersFromItsQueueAndRecords) {

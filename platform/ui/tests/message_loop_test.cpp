@@ -2,9 +2,13 @@
 #include "platform/ui/registered_messages.h"
 #include "platform/ui/window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -131,6 +135,32 @@ TEST(MessageLoop, TimersDeliverTheirIdUntilKilled) {
     const std::size_t before = r.seen.size();
     processUntil([] { return false; }, 30);
     EXPECT_EQ(r.seen.size(), before);
+}
+
+// A window of ours that takes every key before it is delivered.
+class KeyTaker : public ui::Window {
+public:
+    KeyTaker() { attachWidget(new QLineEdit, "KeyTaker"); }
+    bool PreTranslateMessage(const ui::Message& m) override {
+        taken += m.id == ui::msg::KeyDown;
+        return true;
+    }
+    int taken = 0;
+};
+
+TEST(MessageLoop, ADialogOfItsOwnKeepsItsKeysThoughOurWindowOwnsIt) {
+    KeyTaker owner;
+    owner.widget()->show();
+    QApplication::setActiveWindow(owner.widget());
+    QMessageBox box(QMessageBox::Warning, "Ostrel", "Message", QMessageBox::Ok, owner.widget());
+    QTimer::singleShot(0, &box, [&] {
+        QApplication::setActiveWindow(&box);
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    // Should Return not reach the box, it closes this way.
+    QTimer::singleShot(2000, &box, [&] { box.done(-1); });
+    EXPECT_EQ(box.exec(), QMessageBox::Ok);
+    EXPECT_EQ(owner.taken, 0);
 }
 
 TEST(MessageLoop, QtKeysMapToVirtualKeys) {
