@@ -5,10 +5,11 @@
 #include "app/startup_seams.h"
 #include "app/vek32_app.h"
 #include "frame/frame_host.h"
+#include "kernel_api/documents/kernel_windows.h"
 #include "kernel_api/documents/vek32_doc.h"
-#include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/macro_manager.h"
+#include "kernel_api/workspace/ws_model.h"
 #include "platform/ui/doc_manager.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/messages.h"
@@ -70,8 +71,7 @@ int OstrelApp::DoExitInstance() {
 namespace app_cmd {
 
 int OnExit(long) {
-    if (ui::Window* main = ui::mainWindow())
-        main->send(ui::msg::Close);
+    OstrelSafeSendMessage(ui::mainWindow(), ui::msg::Close);
     return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "frame/frame_host.h"
 #include "frame/frame_ids.h"
 #include "frame/main_frame.h"
+#include "kernel_api/documents/kernel_windows.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
 #include "kernel_api/documents/zr_doc_template.h"
@@ -276,8 +277,7 @@ unsigned CVek32App::GetMainFrameResourceId() const {
 ui::Document* CVek32App::OpenDocumentFile(const QString& path) {
     PendingOpenRequest request{path};
     PendingOpenScope published(request);
-    if (ui::Window* main = ui::mainWindow())
-        main->send(ui::msg::Command, cmd::ID_PENDING_OPEN);
+    OstrelSafeSendMessage(ui::mainWindow(), ui::msg::Command, cmd::ID_PENDING_OPEN);
     return request.result;
 }
 

@@ -1,5 +1,6 @@
 #include "panels/sys_panel_toolbar.h"
 
+#include "kernel_api/documents/kernel_windows.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/messages.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
@@ -494,8 +495,8 @@ CSysPanelToolbar* CreateSysPanelToolbar(ui::CommandBars& bars, const QString& ti
 }
 
 void SendPanelCommand(unsigned id) {
-    if (ui::Window* main = ui::mainWindow(); main && id != 0)
-        main->send(ui::msg::Command, id, 0);
+    if (id != 0)
+        OstrelSafeSendMessage(ui::mainWindow(), ui::msg::Command, id, 0);
 }
 
 void PostPanelCommand(unsigned id) {

@@ -1,3 +1,4 @@
+#include "kernel_api/documents/kernel_windows.h"
 #include "kernel_api/documents/undo_commands.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
@@ -415,4 +416,26 @@ TEST(ThreeDGateway, IsNeverMissingAndAgreesWithTheSessionsModule) {
     Set3DGateway(nullptr);
     EXPECT_TRUE(agrees());
     EXPECT_FALSE(CZRComMan_Is3D::GetIs3D()->IsPresent());
+}
+
+TEST_F(DocumentsTest, TheActiveViewIsTheActiveDrawingsAndNewWindowAddsOne) {
+    EXPECT_EQ(ZRGetActiveView(), nullptr);
+    CVek32Doc* doc = Open(Sample("Bracket.grb"));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->GetViews().size(), 1u);
+    EXPECT_EQ(ZRGetActiveView(), doc->GetViews().front());
+
+    // A further window: a second view, the frames numbered, the new one active.
+    ASSERT_NE(new_window(doc), nullptr);
+    ASSERT_EQ(doc->GetViews().size(), 2u);
+    EXPECT_EQ(ZRGetActiveView(), doc->GetViews().back());
+    std::vector<QString> titles;
+    for (ui::DocChildFrame* frame : m_manager.GetFirstDocTemplate()->GetFrames(doc))
+        titles.push_back(frame->text());
+    EXPECT_EQ(titles, (std::vector<QString>{"Bracket.grb:1", "Bracket.grb:2"}));
+    EXPECT_EQ(new_window(nullptr), nullptr);
+
+    // A send reaches the window's own handling; without a window nothing is sent.
+    EXPECT_EQ(OstrelSafeSendMessage(&m_frame, ui::msg::MdiGetActive), m_frame.activeChild()->handle());
+    EXPECT_EQ(OstrelSafeSendMessage(nullptr, ui::msg::MdiGetActive), 0);
 }
