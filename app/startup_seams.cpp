@@ -2,6 +2,7 @@
 
 #include "app/start_decision.h"
 #include "frame/main_frame.h"
+#include "kernel_api/documents/application_manager.h"
 #include "kernel_api/workspace/ws_model.h"
 #include "platform/core/thread.h"
 
@@ -26,9 +27,18 @@ void ReportStartupFault(const char* what) {
     std::fprintf(stderr, "ostrel: start-up failed: %s\n", what);
 }
 
-void LoadAddOnApplications() {}
-void StartAddOnApplications(bool) {}
-void MarkOptionsAddOn() {}
+void LoadAddOnApplications() {
+    CZRApplicationManager::Instance().LoadInstalledApplications();
+    ApplicationManager::LoadInstalledApplications();
+}
+void StartAddOnApplications(bool beforeMainWindow) {
+    CZRApplicationManager::Instance().StartApplications(beforeMainWindow);
+    ApplicationManager::Proxy()->StartApplications(beforeMainWindow);
+}
+void MarkOptionsAddOn() {
+    if (CZRApplication* options = CZRApplicationManager::Instance().GetApplication(QStringLiteral("ZROPT")))
+        options->m_bOptionsAddOn = 1;
+}
 void LoadTextBrowsers() {}
 void SaveTextBrowserSettings() {}
 void InitializeWorkspaceGroup() {

@@ -14,14 +14,6 @@
 
 class CVek32Doc;
 
-// An add-on application's first look at the frame's messages and commands.
-class IFrameAddon {
-public:
-    virtual ~IFrameAddon() = default;
-    virtual bool OnWndMsgAddon(const ui::Message& m, ui::LResult& result) = 0;
-    virtual bool OnCmdMsgAddon(unsigned id, int code, ui::CommandUpdate* update, ui::HandlerQuery* query) = 0;
-};
-
 // The context of one fault inside the frame's routing, for the crash reporter.
 struct FrameFault {
     QString where; // the routing operation
@@ -51,8 +43,8 @@ struct FrameHost {
     std::function<void()> HelpCommand;
     std::function<void()> HelpFinder;
     std::function<ui::LResult(ui::WParam)> ProcessDelayedAction = [](ui::WParam) { return ui::LResult{0}; };
-    // Close steps the frame cannot do itself: the workspace, the kernel profiles, the dialog
-    // cache and the add-on manager.
+    // Close steps the frame cannot do itself: the workspace, the kernel profiles and the dialog
+    // cache.
     std::function<void()> SaveChangedWorkspace = [] {};
     std::function<void()> SaveProfiles = [] {};
     std::function<void()> OnFrameClosing = [] {};
@@ -61,7 +53,6 @@ struct FrameHost {
     std::function<bool(const FrameFault&)> GenerateDumpFileAndReportError = [](const FrameFault&) {
         return true;
     };
-    std::vector<IFrameAddon*> Addons;
     // The window object of a command panel's pane (bird's-eye view 1003, diagnostics 1005,
     // property 1007, macro 1010, variables 1017), no window made yet; a plain window until the
     // panel is there.

@@ -4,13 +4,14 @@
 #include "frame/frame_ids.h"
 #include "frame/themes.h"
 #include "frame/window_list.h"
+#include "kernel_api/documents/application_manager.h"
 #include "kernel_api/documents/undo_commands.h"
 #include "kernel_api/documents/vek32_doc.h"
-#include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/documents/zr_view.h"
 #include "kernel_api/messages.h"
+#include "kernel_api/workspace/ws_model.h"
 #include "library/draw_menu_wnd.h"
 #include "panels/diagnostics_window.h"
 #include "platform/core/texts.h"
@@ -416,5 +417,6 @@ void CMainFrame::OnClose() {
         m_tabClient.SaveState();
     }
     host.OnFrameClosing();
+    ApplicationManager::Proxy()->OnFrameClosing();
     defaultHandling(ui::Message{ui::msg::Close});
 }

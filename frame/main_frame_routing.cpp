@@ -3,6 +3,7 @@
 #include "frame/frame_host.h"
 #include "frame/frame_ids.h"
 #include "frame/main_frame.h"
+#include "kernel_api/documents/application_manager.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
@@ -82,7 +83,7 @@ bool CMainFrame::RouteWndMsg(const ui::Message& m, ui::LResult& result) {
             return true;
         }
     }
-    for (IFrameAddon* addon : GetFrameHost().Addons)
+    for (CZRApplication* addon : CZRApplicationManager::Instance().Applications())
         if (addon && addon->OnWndMsgAddon(m, result))
             return true;
     if (AutoMenuCommandBars() && AutoMenuCommandBars()->OnFrameWndMsg(m, result))
@@ -116,7 +117,7 @@ bool CMainFrame::OnCmdMsg(unsigned id, int code, ui::CommandUpdate* update, ui::
             return true;
         }
     }
-    for (IFrameAddon* addon : GetFrameHost().Addons)
+    for (CZRApplication* addon : CZRApplicationManager::Instance().Applications())
         if (addon && addon->OnCmdMsgAddon(id, code, update, query))
             return true;
     bool handled = false;

@@ -2,6 +2,7 @@
 #include "frame/frame_ids.h"
 #include "frame/main_frame.h"
 #include "frame/window_list.h"
+#include "kernel_api/documents/application_manager.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
 #include "kernel_api/documents/zr_session_state.h"
@@ -222,7 +223,8 @@ struct LightModule : ZRKernelModule, ZRCommandVeto {
     int Kind() const override { return 0; }
     bool VetoCommand(unsigned id) const override { return id == kId; }
 };
-struct GreedyAddon : IFrameAddon {
+struct GreedyAddon : CZRApplication {
+    GreedyAddon() : CZRApplication("greedy") {}
     bool OnWndMsgAddon(const ui::Message& m, ui::LResult&) override {
         return m.id == ui::msg::Command && m.wParam == kId + 1;
     }
@@ -248,13 +250,19 @@ TEST_F(FrameFixture, TheLightEditionVetoesAndAddOnsLookFirst) {
     GlobalContainer::Instance().DetachModule(ZRModuleSlot::LT);
 
     GreedyAddon addon;
-    GetFrameHost().Addons = {nullptr, &addon};
+    CZRApplicationManager& addons = CZRApplicationManager::Instance();
+    addons.AddApplication(nullptr); // an empty entry is skipped
+    addons.AddApplication(&addon);
     GetGlobalCommandContainer().RegisterCommand(std::make_unique<DocumentProbe>(false), kId + 1);
     frame.send(ui::msg::Command, kId + 1, 0);
     EXPECT_EQ(g_log, "");
     ui::CommandUpdate update(kId + 1);
     ui::routeUpdate(frame, update);
     EXPECT_EQ(update.text(), "add-on");
+    EXPECT_EQ(addons.GetApplication("greedy"), &addon);
+    addons.RemoveApplication(&addon);
+    addons.RemoveApplication(nullptr);
+    EXPECT_TRUE(addons.Applications().empty());
 }
 
 TEST_F(FrameFixture, WhatNoOneTakesFallsThroughToTheFrameworkAndUnknownIdsShowDisabled) {
@@ -353,9 +361,14 @@ TEST_F(FrameFixture, CloseStopsWhenTheSaveQuestionIsCancelled) {
     GetFrameHost().SetSkipSaveAll = [] { Log("skip"); };
     GetFrameHost().SaveChangedWorkspace = [] { Log("workspace"); };
     GetFrameHost().OnFrameClosing = [] { Log("closing"); };
+    struct ManagedAddOns : ApplicationManagerProxy {
+        void OnFrameClosing() override { Log("add-ons"); }
+    } managed;
+    ApplicationManager::InstallProxy(&managed);
     g_log.clear();
     frame.send(ui::msg::Close);
-    EXPECT_EQ(g_log, "cancel ask skip workspace profiles closing ");
+    ApplicationManager::InstallProxy(nullptr);
+    EXPECT_EQ(g_log, "cancel ask skip workspace profiles closing add-ons ");
     EXPECT_FALSE(frame.isWindow());
 }
 
