@@ -1,6 +1,7 @@
 #include "frame/frame_parts_proxy.h"
 
 #include "frame/main_frame.h"
+#include "frame/status_line.h"
 #include "library/clipart_view.h"
 #include "library/dib_doc.h"
 #include "platform/ui/command_bars.h"
@@ -83,6 +84,10 @@ unsigned FramePartsProxy::TrackPopupMenu(ui::MenuTemplate* menu, unsigned flags,
     if (chosen && !(flags & kReturnCommand))
         owner->send(ui::msg::Command, chosen);
     return chosen;
+}
+
+StatusLineProxy* FramePartsProxy::GetStatusLineProxy() {
+    return GetMainStatusLine();
 }
 
 FramePartsProxy& GetFramePartsProxy() {

@@ -22,6 +22,7 @@ public:
                             const unsigned* bitmapIds, const unsigned* const* commandIdLists,
                             const ZRIconCommandPair* iconPairs, const QRect* excluded,
                             unsigned options) override;
+    StatusLineProxy* GetStatusLineProxy() override;
 };
 
 // A menu's entries with the states the target's update handlers give them.

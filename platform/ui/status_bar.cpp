@@ -101,6 +101,10 @@ QRect StatusBar::paneRect(int index) const {
                                                                     : QRect();
 }
 
+QWidget* StatusBar::paneWidget(int index) const {
+    return index >= 0 && index < paneCount() ? panes_[index].label : nullptr;
+}
+
 void StatusBar::updateAllPanes() {
     if (QStatusBar* bar = statusWidget())
         bar->update();

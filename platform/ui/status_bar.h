@@ -9,6 +9,7 @@
 
 class QLabel;
 class QStatusBar;
+class QWidget;
 
 namespace ui {
 
@@ -40,6 +41,8 @@ public:
     QString paneText(int index) const;
     // The pane's rectangle in the bar's coordinates.
     QRect paneRect(int index) const;
+    // The widget that shows the pane; null when there is no such pane.
+    QWidget* paneWidget(int index) const;
     void updateAllPanes();
 
 private:
