@@ -1,8 +1,9 @@
-// The import of the largest wireframe corpus file into wire
-// bodies, with Open CASCADE's IGES reader and transfer of the same file in the same run.
+// The import of the largest wireframe corpus file into wire bodies, and of the largest
+// untrimmed-surface file into sheet bodies, each with Open CASCADE's IGES reader and transfer of the
+// same file in the same run.
+#include "corpus_files.h"
 #include "import_driver.h"
 #include "parasolid_session.h"
-#include "corpus_files.h"
 
 #include <modeller/pk.h>
 
@@ -50,57 +51,63 @@ void DeleteBodies(const Imported& r) {
                 PK_ENTITY_delete(static_cast<int>(part.bodies.size()), part.bodies.data());
 }
 
-fs::path LargestWireframeFile() {
+using Kind = bool (*)(const fs::path&);
+
+fs::path LargestFile(Kind kind) {
     const char* dir = std::getenv("IGES_CORPUS_DIR");
     fs::path largest;
     for (const fs::path& file :
          iges::testing::IgesFiles(dir && *dir ? fs::path(dir) : fs::path(IGES_CORPUS_DEFAULT))) {
-        if (iges::testing::IsWireframeFile(file) &&
-            (largest.empty() || fs::file_size(file) > fs::file_size(largest)))
+        if (kind(file) && (largest.empty() || fs::file_size(file) > fs::file_size(largest)))
             largest = file;
     }
     return largest;
 }
 
-const fs::path& File() {
-    static const fs::path file = [] {
-        iges::StartParasolidSession();
-        return LargestWireframeFile();
-    }();
-    return file;
+fs::path File(Kind kind) {
+    static const bool started = (iges::StartParasolidSession(), true);
+    (void)started;
+    return LargestFile(kind);
 }
 
-void OurImport(benchmark::State& state) {
-    if (File().empty()) {
-        state.SkipWithError("no wireframe corpus file");
+void OurImport(benchmark::State& state, Kind kind) {
+    const fs::path file = File(kind);
+    if (file.empty()) {
+        state.SkipWithError("no such corpus file");
         return;
     }
-    state.SetLabel(File().filename().string());
+    state.SetLabel(file.filename().string());
     for (auto _ : state) {
-        const Imported r = Import(File());
+        const Imported r = Import(file);
         state.PauseTiming();
         DeleteBodies(r);
         state.ResumeTiming();
     }
 }
-BENCHMARK(OurImport)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OurImport, Wireframe, iges::testing::IsWireframeFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OurImport, UntrimmedSurfaces, iges::testing::IsUntrimmedSurfaceFile)
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef IGES_BENCH_OCCT
-void OpenCascadeReadAndTransfer(benchmark::State& state) {
-    if (File().empty()) {
-        state.SkipWithError("no wireframe corpus file");
+void OpenCascadeReadAndTransfer(benchmark::State& state, Kind kind) {
+    const fs::path file = File(kind);
+    if (file.empty()) {
+        state.SkipWithError("no such corpus file");
         return;
     }
-    state.SetLabel(File().filename().string());
+    state.SetLabel(file.filename().string());
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
     for (auto _ : state) {
         IGESControl_Reader reader;
         Interface_Static::SetCVal("xstep.cascade.unit", "M");
-        reader.ReadFile(File().string().c_str());
+        reader.ReadFile(file.string().c_str());
         benchmark::DoNotOptimize(reader.TransferRoots());
     }
 }
-BENCHMARK(OpenCascadeReadAndTransfer)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenCascadeReadAndTransfer, Wireframe, iges::testing::IsWireframeFile)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenCascadeReadAndTransfer, UntrimmedSurfaces, iges::testing::IsUntrimmedSurfaceFile)
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

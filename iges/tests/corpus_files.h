@@ -46,19 +46,39 @@ inline bool IsTopLevel(const DirectoryEntry& e) {
     return e.type != 308 && (e.subordinate < 1 || e.subordinate > 3);
 }
 
-inline bool IsWireframeFile(const std::filesystem::path& file) {
-    static const std::set<int> curves = {100, 102, 104, 106, 110, 112, 126};
-    static const std::set<int> notShapes = {116, 124, 212, 314, 402, 404, 406, 410};
-    bool anyCurve = false;
+// Whether every top-level entity of the file is of a wanted type or of the others, and at least one
+// is wanted.
+inline bool AllTopLevelAmong(const std::filesystem::path& file, const std::set<int>& wanted,
+                             const std::set<int>& others) {
+    bool any = false;
     for (const auto& [de, e] : DirectoryEntries(file)) {
         if (!IsTopLevel(e))
             continue;
-        if (curves.count(e.type))
-            anyCurve = true;
-        else if (!notShapes.count(e.type))
+        if (wanted.count(e.type))
+            any = true;
+        else if (!others.count(e.type))
             return false;
     }
-    return anyCurve;
+    return any;
+}
+
+inline const std::set<int> kCurveTypes = {100, 102, 104, 106, 110, 112, 126};
+inline const std::set<int> kNotShapeTypes = {116, 124, 212, 314, 402, 404, 406, 410};
+
+inline bool IsWireframeFile(const std::filesystem::path& file) {
+    return AllTopLevelAmong(file, kCurveTypes, kNotShapeTypes);
+}
+
+// Files whose shapes are untrimmed surfaces that become sheets by themselves (and curves), at least
+// one surface.
+inline bool IsUntrimmedSurfaceFile(const std::filesystem::path& file) {
+    static const std::set<int> surfaces = {114, 118, 120, 122, 128, 190, 192, 196};
+    static const std::set<int> others = [] {
+        std::set<int> types = kCurveTypes;
+        types.insert(kNotShapeTypes.begin(), kNotShapeTypes.end());
+        return types;
+    }();
+    return AllTopLevelAmong(file, surfaces, others);
 }
 
 // The IGES files of the folder, by name.

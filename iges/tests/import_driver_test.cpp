@@ -2,10 +2,10 @@
 // the units, the nothing-converted message and the modeller check.
 #include "entity.h"
 #include "iges_text.h"
-#include "import_fixture.h"
 #include "import/bounded_surface_retries.h"
 #include "import/import_state.h"
 #include "import_driver.h"
+#include "import_fixture.h"
 #include "parasolid_session.h"
 #include "temp_dir.h"
 
@@ -318,6 +318,35 @@ TEST_F(ImportDriver, EachListIsSewnWhenAskedAndItHoldsMoreThanOneBody) {
             EXPECT_EQ(r.first[1].bodies.size(), c.visibleBodies);
         if (blankedParts)
             EXPECT_EQ(r.second[0].bodies.size(), c.blankedBodies);
+    }
+}
+
+// A flat bilinear 128 over [x0, x0 + 1] x [0, 1] in millimetres; rational with the given weight.
+std::string FlatSurface(int x0, const char* weight = nullptr) {
+    const std::string a = std::to_string(x0) + ".", b = std::to_string(x0 + 1) + ".";
+    const std::string w = weight ? weight : "1.";
+    return std::string("128,1,1,1,1,0,0,") + (weight ? "0" : "1") + ",0,0,0.,0.,1.,1.,0.,0.,1.,1.," + w +
+           "," + w + "," + w + "," + w + "," + a + ",0.,0.," + b + ",0.,0.," + a + ",1.,0.," + b +
+           ",1.,0.,0.,1.,0.,1.;";
+}
+
+TEST_F(ImportDriver, SurfacesBecomeSheetsAndNeighboursAreSewnIntoOne) {
+    IgesText t;
+    t.Entity(128, FlatSurface(0));
+    t.Entity(128, FlatSurface(1));
+    t.Entity(128, FlatSurface(5, "0.")); // no surface: counted as failed, the rest imports
+    for (int sew : {0, 1}) {
+        SCOPED_TRACE(sew);
+        IGES_OPTIONS options;
+        options.sewBodies = sew;
+        const Imported r = Import(t, options);
+        EXPECT_EQ(r.result, 1);
+        ASSERT_EQ(r.first.size(), 2u);
+        ASSERT_EQ(r.first[1].bodies.size(), sew ? 1u : 2u);
+        PK_BOX_t box;
+        ASSERT_EQ(PK_TOPOL_find_box(r.first[1].bodies[0], &box), PK_ERROR_no_errors);
+        EXPECT_NEAR(box.coord[3], sew ? 0.002 : 0.001, 1e-6);
+        EXPECT_FALSE(Shows40534(r)) << r.messages;
     }
 }
 

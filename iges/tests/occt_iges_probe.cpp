@@ -3,12 +3,15 @@
 // number of fail messages. It runs in a process of its own because that reader can crash.
 // With --curves it transfers instead, in metres, and prints for each root entity it made a shape
 // of: "root DE type length xmin ymin zmin xmax ymax zmax" over the shape's edges (no box when it
-// has none).
+// has none). With --surfaces it prints "root DE type faces area xmin ymin zmin xmax ymax zmax" over
+// the faces of each root's shape.
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
+#include <GProp_GProps.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Reader.hxx>
 #include <IGESData_GlobalSection.hxx>
@@ -35,8 +38,18 @@ const char* Text(const Handle(TCollection_HAsciiString) & s) {
     return s.IsNull() ? "" : s->ToCString();
 }
 
-// Each root's edges as Open CASCADE's transfer builds them: their total length and box.
-int PrintCurves(const char* path) {
+void PrintBox(const Bnd_Box& box) {
+    if (!box.IsVoid()) {
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        std::printf(" %.17g %.17g %.17g %.17g %.17g %.17g", x0, y0, z0, x1, y1, z1);
+    }
+    std::printf("\n");
+}
+
+// Transfers each root by itself, in metres, and prints "root DE type " and what `print` says of the
+// root's shape.
+template <class Print> int PrintRoots(const char* path, Print print) {
     IGESControl_Reader reader;
     Interface_Static::SetCVal("xstep.cascade.unit", "M");
     if (reader.ReadFile(path) != IFSelect_RetDone) {
@@ -50,43 +63,57 @@ int PrintCurves(const char* path) {
         reader.ClearShapes();
         if (!reader.TransferEntity(root) || reader.NbShapes() == 0)
             continue;
-        const TopoDS_Shape shape = reader.OneShape();
-        double length = 0.0;
-        Bnd_Box box;
-        for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next()) {
-            const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
-            if (BRep_Tool::Degenerated(edge))
-                continue;
-            const BRepAdaptor_Curve curve(edge);
-            length +=
-                GCPnts_AbscissaPoint::Length(curve, curve.FirstParameter(), curve.LastParameter(), 1e-12);
-            BRepBndLib::AddOptimal(edge, box, Standard_False, Standard_False);
-        }
         const Handle(IGESData_IGESEntity) entity = Handle(IGESData_IGESEntity)::DownCast(root);
-        std::printf("root %d %d %.17g", 2 * model->Number(root) - 1,
-                    entity.IsNull() ? 0 : entity->TypeNumber(), length);
-        if (!box.IsVoid()) {
-            double x0, y0, z0, x1, y1, z1;
-            box.Get(x0, y0, z0, x1, y1, z1);
-            std::printf(" %.17g %.17g %.17g %.17g %.17g %.17g", x0, y0, z0, x1, y1, z1);
-        }
-        std::printf("\n");
+        std::printf("root %d %d", 2 * model->Number(root) - 1, entity.IsNull() ? 0 : entity->TypeNumber());
+        print(reader.OneShape());
     }
     std::printf("status done\n");
     return 0;
+}
+
+// Each root's edges: their total length and box.
+void PrintCurves(const TopoDS_Shape& shape) {
+    double length = 0.0;
+    Bnd_Box box;
+    for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        if (BRep_Tool::Degenerated(edge))
+            continue;
+        const BRepAdaptor_Curve curve(edge);
+        length += GCPnts_AbscissaPoint::Length(curve, curve.FirstParameter(), curve.LastParameter(), 1e-12);
+        BRepBndLib::AddOptimal(edge, box, Standard_False, Standard_False);
+    }
+    std::printf(" %.17g", length);
+    PrintBox(box);
+}
+
+// Each root's faces: their number, total area and box.
+void PrintSurfaces(const TopoDS_Shape& shape) {
+    int faces = 0;
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
+        ++faces;
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(shape, props);
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+    std::printf(" %d %.17g", faces, props.Mass());
+    PrintBox(box);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const bool curves = argc == 3 && std::string(argv[1]) == "--curves";
-    if (argc != 2 && !curves) {
-        std::fprintf(stderr, "usage: occt_iges_probe [--curves] FILE\n");
+    const bool surfaces = argc == 3 && std::string(argv[1]) == "--surfaces";
+    if (argc != 2 && !curves && !surfaces) {
+        std::fprintf(stderr, "usage: occt_iges_probe [--curves | --surfaces] FILE\n");
         return 2;
     }
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
     if (curves)
-        return PrintCurves(argv[2]);
+        return PrintRoots(argv[2], PrintCurves);
+    if (surfaces)
+        return PrintRoots(argv[2], PrintSurfaces);
     IGESControl_Reader reader;
     if (reader.ReadFile(argv[1]) != IFSelect_RetDone) {
         std::printf("status fail\n");

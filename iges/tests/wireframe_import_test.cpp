@@ -1,6 +1,7 @@
-// The wireframe files of the corpus imported by zriges through its caller, received in a fresh
-// modeller session: one wire body per top-level curve in metres with the file's colours, and the
-// same total length and box as Open CASCADE's IGES reader builds for the same curves. Those bodies,
+// The wireframe and untrimmed-surface files of the corpus imported by zriges through its caller,
+// received in a fresh modeller session: one wire body per top-level curve, one sheet body per
+// top-level surface, in metres with the file's colours, and the same total length (of curves) or
+// face count and area (of surfaces), and box, as Open CASCADE's IGES reader builds for them. Those bodies,
 // and the edges of modeller-built solids, exported again: Open CASCADE's reader takes the file
 // without a fail message and finds the same length and box, and so does zriges reading it back.
 #include "corpus_files.h"
@@ -25,6 +26,7 @@
 #include <future>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -124,11 +126,11 @@ struct Received {
     bool edgesAgree = true;                     // every edge of a body has the body's colour
 };
 
-std::vector<double> EdgeColour(PK_EDGE_t edge, PK_ATTDEF_t colour) {
+std::vector<double> ColourOf(PK_ENTITY_t owner, PK_ATTDEF_t colour) {
     int n = 0;
     PK_ATTRIB_t* attribs = nullptr;
     std::vector<double> rgb;
-    if (PK_ENTITY_ask_attribs(edge, colour, &n, &attribs) == PK_ERROR_no_errors && n == 1) {
+    if (PK_ENTITY_ask_attribs(owner, colour, &n, &attribs) == PK_ERROR_no_errors && n == 1) {
         int count = 0;
         double* values = nullptr;
         if (PK_ATTRIB_ask_doubles(attribs[0], 0, &count, &values) == PK_ERROR_no_errors)
@@ -139,43 +141,128 @@ std::vector<double> EdgeColour(PK_EDGE_t edge, PK_ATTDEF_t colour) {
     return rgb;
 }
 
-// Receives the curve part in the session and measures it.
-Received Receive(const fs::path& xmt) {
-    Received r;
+// The bodies of a transmit file received in the session; none when it cannot be read.
+std::vector<PK_PART_t> ReceiveParts(const fs::path& xmt) {
     PK_PART_receive_o_t options;
     int n = 0;
     PK_PART_t* parts = nullptr;
     if (PK_PART_receive(xmt.string().c_str(), &options, &n, &parts) != PK_ERROR_no_errors)
-        return r;
+        return {};
+    std::vector<PK_PART_t> bodies(parts, parts + n);
+    PK_MEMORY_free(parts);
+    return bodies;
+}
+
+// The body's sub-entities of one kind (edges or faces) and their colour when they all agree.
+struct Members {
+    std::vector<PK_ENTITY_t> entities;
+    std::vector<double> colour; // of the first; empty for none
+    bool agree = true;
+};
+
+Members MembersOf(PK_BODY_t body, PK_ERROR_code_t (*ask)(PK_BODY_t, int*, PK_ENTITY_t**)) {
     PK_ATTDEF_t colour = PK_ENTITY_null;
     PK_ATTDEF_find(PK_ATTDEF_colour_name, &colour);
-    r.bodies = n;
-    for (int b = 0; b < n; ++b) {
-        PK_BODY_type_t type = 0;
-        PK_BODY_ask_type(parts[b], &type);
-        r.nonWire += type == PK_BODY_type_wire_c ? 0 : 1;
+    Members m;
+    int n = 0;
+    PK_ENTITY_t* array = nullptr;
+    ask(body, &n, &array);
+    m.entities.assign(array, array + n);
+    PK_MEMORY_free(array);
+    if (!m.entities.empty())
+        m.colour = ColourOf(m.entities[0], colour);
+    for (PK_ENTITY_t e : m.entities)
+        m.agree = m.agree && ColourOf(e, colour) == m.colour;
+    return m;
+}
+
+bool IsOfType(PK_BODY_t body, PK_BODY_type_t wanted) {
+    PK_BODY_type_t type = 0;
+    PK_BODY_ask_type(body, &type);
+    return type == wanted;
+}
+
+// Receives the curve part in the session and measures it.
+Received Receive(const fs::path& xmt) {
+    Received r;
+    for (PK_BODY_t body : ReceiveParts(xmt)) {
+        ++r.bodies;
+        r.nonWire += IsOfType(body, PK_BODY_type_wire_c) ? 0 : 1;
         PK_BOX_t box;
-        if (PK_TOPOL_find_box(parts[b], &box) == PK_ERROR_no_errors)
+        if (PK_TOPOL_find_box(body, &box) == PK_ERROR_no_errors)
             r.box.Add(box.coord);
-        int nEdges = 0;
-        PK_EDGE_t* edges = nullptr;
-        PK_BODY_ask_edges(parts[b], &nEdges, &edges);
-        std::vector<double> bodyColour = nEdges > 0 ? EdgeColour(edges[0], colour) : std::vector<double>{};
-        for (int e = 0; e < nEdges; ++e) {
+        const Members edges = MembersOf(body, PK_BODY_ask_edges);
+        for (PK_EDGE_t edge : edges.entities) {
             PK_INTERVAL_t interval;
             PK_CURVE_t curve = PK_ENTITY_null;
             double length = 0;
-            if (PK_EDGE_find_interval(edges[e], &interval) == PK_ERROR_no_errors &&
-                PK_EDGE_ask_curve(edges[e], &curve) == PK_ERROR_no_errors &&
+            if (PK_EDGE_find_interval(edge, &interval) == PK_ERROR_no_errors &&
+                PK_EDGE_ask_curve(edge, &curve) == PK_ERROR_no_errors &&
                 PK_CURVE_find_length(curve, interval, &length) == PK_ERROR_no_errors)
                 r.length += length;
-            r.edgesAgree = r.edgesAgree && EdgeColour(edges[e], colour) == bodyColour;
         }
-        PK_MEMORY_free(edges);
-        r.colours.insert(bodyColour);
+        r.edgesAgree = r.edgesAgree && edges.agree;
+        r.colours.insert(edges.colour);
     }
-    PK_MEMORY_free(parts);
     return r;
+}
+
+// What the sheet part holds: bodies with their face colours, faces, area and box.
+struct ReceivedSheets {
+    int bodies = 0;
+    int nonSheet = 0;
+    int faces = 0;
+    double area = 0;
+    Box box;
+    std::multiset<std::vector<double>> colours; // one per body: its faces' colour, empty for none
+    bool facesAgree = true;                     // every face of a body has the body's colour
+};
+
+ReceivedSheets ReceiveSheets(const fs::path& xmt) {
+    ReceivedSheets r;
+    for (PK_BODY_t body : ReceiveParts(xmt)) {
+        ++r.bodies;
+        r.nonSheet += IsOfType(body, PK_BODY_type_sheet_c) ? 0 : 1;
+        PK_BOX_t box;
+        if (PK_TOPOL_find_box(body, &box) == PK_ERROR_no_errors)
+            r.box.Add(box.coord);
+        double area = 0;
+        if (PK_TOPOL_eval_area(1, &body, &area) == PK_ERROR_no_errors)
+            r.area += area;
+        const Members faces = MembersOf(body, PK_BODY_ask_faces);
+        r.faces += static_cast<int>(faces.entities.size());
+        r.facesAgree = r.facesAgree && faces.agree;
+        r.colours.insert(faces.colour);
+    }
+    return r;
+}
+
+// Runs the probe in a mode and hands each root's DE and the rest of its line to `root`; true when the
+// probe finished.
+template <class Root> bool ProbeRoots(const fs::path& file, const char* mode, Root root) {
+    std::istringstream lines(
+        Run("'" OCCT_IGES_PROBE "' " + std::string(mode) + " '" + file.string() + "' 2>/dev/null"));
+    std::string line;
+    bool done = false;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        fields >> key;
+        if (key == "status")
+            done = line == "status done";
+        int32_t de = 0, type = 0;
+        if (key == "root" && fields >> de >> type)
+            root(de, fields);
+    }
+    return done;
+}
+
+// The box at the end of a probe's line, when it has one.
+std::optional<std::array<double, 6>> BoxField(std::istringstream& fields) {
+    std::array<double, 6> box;
+    if (fields >> box[0] >> box[1] >> box[2] >> box[3] >> box[4] >> box[5])
+        return box;
+    return std::nullopt;
 }
 
 struct Theirs {
@@ -186,24 +273,32 @@ struct Theirs {
 
 Theirs OcctCurves(const fs::path& file) {
     Theirs t;
-    std::istringstream lines(Run("'" OCCT_IGES_PROBE "' --curves '" + file.string() + "' 2>/dev/null"));
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string key;
-        fields >> key;
-        if (key == "status")
-            t.done = line == "status done";
-        if (key != "root")
-            continue;
-        int32_t de = 0, type = 0;
-        double length = 0;
-        fields >> de >> type >> length;
-        t.lengths[de] = length;
-        std::array<double, 6> box;
-        if (fields >> box[0] >> box[1] >> box[2] >> box[3] >> box[4] >> box[5])
-            t.boxes[de] = box;
-    }
+    t.done = ProbeRoots(file, "--curves", [&](int32_t de, std::istringstream& fields) {
+        fields >> t.lengths[de];
+        if (const auto box = BoxField(fields))
+            t.boxes[de] = *box;
+    });
+    return t;
+}
+
+struct TheirSheets {
+    bool done = false;
+    int faces = 0;
+    double area = 0;
+    Box box;
+};
+
+TheirSheets OcctSheets(const fs::path& file) {
+    TheirSheets t;
+    t.done = ProbeRoots(file, "--surfaces", [&](int32_t, std::istringstream& fields) {
+        int faces = 0;
+        double area = 0;
+        fields >> faces >> area;
+        t.faces += faces;
+        t.area += area;
+        if (const auto box = BoxField(fields))
+            t.box.Add(box->data());
+    });
     return t;
 }
 
@@ -414,6 +509,87 @@ TEST_F(WireframeImport, EdgesOfModellerSolidsReadBackByOpenCascade) {
         DeleteAllEntities(GetEntityCount());
         EXPECT_EQ(types, c.types);
     }
+}
+
+// Files whose sheets Open CASCADE's reader builds otherwise, with what still compares and why.
+struct SheetDifference {
+    std::string file;
+    bool faces;  // the face counts compare
+    bool size;   // area and box compare
+    bool sheets; // every body is a sheet
+    std::string reason;
+};
+const std::vector<SheetDifference> kSheetDifferences = {
+    {"pyocc_surf114.igs", false, true, false,
+     "a 114 becomes one face per patch here, one face per surface there; the patches of a 114 that "
+     "closes on itself are sewn into a solid"},
+    {"occt_OCC17026-1.igs", true, false, true,
+     "equal neighbouring poles of its 128s are pulled a hundredth apart before the surfaces are made, "
+     "which takes 0.2% off their area"},
+    {"pyocc_testfile.igs", true, false, true,
+     "Open CASCADE's reader takes the Global section's parameters after a line holding only a comma "
+     "one place late, and so reads inches where the file says millimetres"},
+    {"pygeo_c172_pyspline.igs", false, false, true,
+     "Open CASCADE's reader refuses every 128 of the file, whose records put a delimiter in column 65, "
+     "and makes no shape"},
+};
+
+TEST_F(WireframeImport, CorpusUntrimmedSurfacesAgreeWithOpenCascadesReader) {
+    int judged = 0;
+    for (const fs::path& file : testing::IgesFiles(CorpusDir())) {
+        if (!testing::IsUntrimmedSurfaceFile(file))
+            continue;
+        const std::string name = file.filename().string();
+        SCOPED_TRACE(name);
+        ++judged;
+        const SheetDifference* known = nullptr;
+        for (const SheetDifference& k : kSheetDifferences)
+            if (k.file == name)
+                known = &k;
+        const std::map<int, testing::DirectoryEntry> entries = testing::DirectoryEntries(file);
+        std::multiset<std::vector<double>> colours;
+        double resolution = 0;
+        if (ReadGlobalSection(file.string()) != 0 && ReadIgesFile(file.string()) != 0) {
+            resolution = GetGlobalSection().minResolution * UnitScaleForCode(GetUnitsCode());
+            for (const auto& [de, entry] : entries) {
+                cIGES000* e = GetEntity(de);
+                if (e && testing::IsTopLevel(entry) &&
+                    ImportHandlerOf(entry.type) == ImportHandler::SurfaceToSheet) {
+                    const std::optional<Rgb> rgb = EntityColour(*e);
+                    colours.insert(rgb ? std::vector<double>(rgb->begin(), rgb->end())
+                                       : std::vector<double>{});
+                }
+            }
+            DeleteAllEntities(GetEntityCount());
+        }
+
+        const fs::path out = work_ / file.stem();
+        const std::string log = ImportThroughCaller(file, work_ / "tmp", out);
+        ASSERT_TRUE(fs::exists(out / "iges_import_1.xmt_txt")) << log;
+        const ReceivedSheets ours = ReceiveSheets(out / "iges_import_1.xmt_txt");
+        // Unsewn: one sheet per top-level surface, coloured as its entity.
+        EXPECT_EQ(ours.bodies, static_cast<int>(colours.size()));
+        if (!known || known->sheets)
+            EXPECT_EQ(ours.nonSheet, 0);
+        EXPECT_EQ(ours.colours, colours);
+        EXPECT_TRUE(ours.facesAgree);
+
+        const TheirSheets theirs = OcctSheets(file);
+        ASSERT_TRUE(theirs.done);
+        std::printf("%s: ours %d faces, area %.9g; Open CASCADE's %d faces, area %.9g\n", name.c_str(),
+                    ours.faces, ours.area, theirs.faces, theirs.area);
+        if (!known || known->faces)
+            EXPECT_EQ(ours.faces, theirs.faces);
+        if (known && !known->size)
+            continue;
+        EXPECT_NEAR(ours.area, theirs.area, 1e-3 * theirs.area);
+        ASSERT_FALSE(ours.box.empty);
+        const double within = resolution + 2e-7;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(ours.box.c[i], theirs.box.c[i], within) << "box coordinate " << i;
+    }
+    EXPECT_GT(judged, 0) << "no untrimmed-surface files in " << CorpusDir();
+    std::printf("%d untrimmed-surface files judged\n", judged);
 }
 
 } // namespace

@@ -1,12 +1,14 @@
-// Where an edge runs on its curve, and the box round a body or a piece of its topology.
+// Where an edge runs on its curve, and the box and area of a body or a piece of its topology.
 #include "bodies.h"
 #include "call.h"
 
 #include <modeller/pk.h>
 
 #include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
 #include <TopoDS.hxx>
 
 using pk::Session;
@@ -54,6 +56,24 @@ PK_ERROR_code_t PK_EDGE_propagate_orientation(PK_EDGE_t edge) {
         pk::Entity* entity = nullptr;
         pk::TopolData* topol = nullptr;
         return pk::get_topol(s, edge, PK_CLASS_edge, entity, topol);
+    });
+}
+
+PK_ERROR_code_t PK_TOPOL_eval_area(int n_topols, const PK_TOPOL_t* topols, double* area) {
+    return pk::run("PK_TOPOL_eval_area", [&](Session& s) {
+        if (n_topols < 0 || (n_topols > 0 && !topols) || !area)
+            return PK_ERROR_bad_value;
+        double total = 0.0;
+        for (int i = 0; i < n_topols; ++i) {
+            TopoDS_Shape shape;
+            if (PK_ERROR_code_t error = pk::shape_of(s, topols[i], &shape))
+                return error;
+            GProp_GProps props;
+            BRepGProp::SurfaceProperties(shape, props);
+            total += props.Mass();
+        }
+        *area = total;
+        return PK_ERROR_no_errors;
     });
 }
 

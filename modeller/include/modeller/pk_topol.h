@@ -72,6 +72,9 @@ typedef struct PK_BOX_s {
     double coord[6]; // low x, y, z, high x, y, z
 } PK_BOX_t;
 
+// The total area of the faces of the bodies and faces given.
+PK_ERROR_code_t PK_TOPOL_eval_area(int n_topols, const PK_TOPOL_t* topols, double* area);
+
 // The smallest axis-aligned box round a body or one of its faces, edges or vertices.
 PK_ERROR_code_t PK_TOPOL_find_box(PK_TOPOL_t topol, PK_BOX_t* box);
 
