@@ -56,8 +56,6 @@ constexpr std::array<unsigned, 3> kOldCartulaVersions{11, 10, 0x8000000B};
 constexpr int kFirstTesselVersion = 12;
 
 // The window messages shared with the kernel; the second is the library browser's own.
-unsigned g_wmWSViewCmd = 0;
-
 bool RegisterWindowMessages() {
     const std::array<std::pair<const char*, unsigned*>, 5> messages{{
         {"WM_ZRCOMMAND", &wm_ZRCommand},
@@ -184,6 +182,7 @@ bool CVek32App::CreateMainFrame() {
     host.ActiveDocument = [this] { return GetActiveDocument(); };
     host.OnIdle = [this](long count) { return OnIdle(count); };
     host.SaveProfiles = [] { ZRSaveProfileState(); };
+    host.OpenDocumentFile = [this](const QString& path) { OpenDocumentFile(path); };
     host.SaveChangedWorkspace = [] {
         if (CWorkSpace* workspace = GetAttachedActiveWorkSpace(); workspace && workspace->IsModified())
             workspace->Save();

@@ -47,6 +47,8 @@ struct FrameHost {
     // cache.
     std::function<void()> SaveChangedWorkspace = [] {};
     std::function<void()> SaveProfiles = [] {};
+    // The application's open of a document by its path, as a chosen file opens.
+    std::function<void(const QString&)> OpenDocumentFile = [](const QString&) {};
     std::function<void()> OnFrameClosing = [] {};
     std::function<void(bool)> EnableMacroManager = [](bool) {};
     // Hands a fault to the crash reporter; true when execution may go on.

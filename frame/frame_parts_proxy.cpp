@@ -80,7 +80,7 @@ unsigned FramePartsProxy::TrackPopupMenu(ui::MenuTemplate* menu, unsigned flags,
             ? menu->items.front().items
             : menu->items;
     const unsigned chosen = platform::CurrentUserInteraction().PopupMenu(
-        {owner->widget() ? owner->widget() : frame->widget(), x, y, false, PopupItemsOf(items, *frame)});
+        {owner->widget() ? owner->widget() : frame->widget(), x, y, false, PopupItemsOf(items, *owner)});
     if (chosen && !(flags & kReturnCommand))
         owner->send(ui::msg::Command, chosen);
     return chosen;

@@ -16,7 +16,7 @@ public:
     ZRBitmapHandle GetDibDocumentImage(ui::CommandTarget* document) override;
     void SetToolWindowTitle(const QString& name, int kind, const QString& title) override;
     void SetToolWindowIcon(const QString& name, int kind, ZRIconHandle icon) override;
-    // The menu's entries take their state from the frame's command routing; the chosen command
+    // The menu's entries take their state from the owner's command routing; the chosen command
     // is returned (flag 0x100) or sent to the owner.
     unsigned TrackPopupMenu(ui::MenuTemplate* menu, unsigned flags, int x, int y, ui::Window* owner,
                             const unsigned* bitmapIds, const unsigned* const* commandIdLists,

@@ -16,6 +16,7 @@
 
 class CMainFrame;
 class CDrawMenuWnd;
+class CFragmentPath;
 class CCartulaFrame;
 class CCartulaAssemblyWnd;
 class CVek32Doc;
@@ -55,6 +56,9 @@ public:
     bool OnAbbreviationKey(const ui::Message&) { return false; }
 
     ActiveObjects FindActiveObjects() const;
+    // The kernel's requests (wm_ZRCommand): fragment inserts go to the active view, opens to the
+    // application. Always 0.
+    ui::LResult OnZRCommand(ui::WParam code, CFragmentPath* request);
     // The property, macro, edit-module, variables and PDM assembly panes follow the active drawing,
     // in this order.
     void OnActiveDocumentChanged(CVek32Doc* previous, CVek32Doc* current);

@@ -13,6 +13,8 @@
 #include "kernel_api/messages.h"
 #include "kernel_api/workspace/ws_model.h"
 #include "library/draw_menu_wnd.h"
+#include "library/fragment_path.h"
+#include "library/ws_tree_ctrl.h"
 #include "panels/diagnostics_window.h"
 #include "platform/core/texts.h"
 #include "platform/core/user_interaction.h"
@@ -131,7 +133,10 @@ void CMainFrame::BuildMessageMap() {
             FollowMainFrame();
             return r;
         });
-    map.onMessage(ZRCommandMessage(), [](const ui::Message&) { return ui::LResult{0}; });
+    map.onMessage(ZRCommandMessage(), [this](const ui::Message& m) {
+        auto* const* request = ui::payloadAs<CFragmentPath*>(m);
+        return OnZRCommand(m.wParam, request ? *request : nullptr);
+    });
     map.onMessage(ui::msg::BarsControlNotify, [this](const ui::Message& m) {
         const auto* control = ui::payloadAs<ui::Control*>(m);
         if (control && *control && (*control)->id() > 0)
@@ -324,8 +329,12 @@ int CMainFrame::ArrangeWindows(ui::MsgId arrangement, ui::WParam how) {
 }
 
 void CMainFrame::ShowDrawingMenuWorkspace() {
-    if (CDrawMenuWnd* menu = GetDrawingMenuWnd())
-        menu->SetWorkspaceGroup(&WSGroup(), nullptr);
+    CDrawMenuWnd* menu = GetDrawingMenuWnd();
+    if (!menu)
+        return;
+    menu->SetWorkspaceGroup(&WSGroup(), &WSViewParam());
+    if (menu->HasTree())
+        menu->Tree()->LoadExpandedState();
 }
 
 void CMainFrame::SaveDrawingMenuState() {

@@ -1,5 +1,7 @@
 #include "kernel_api/cartula_api.h"
 
+#include "platform/core/user_interaction.h"
+
 namespace {
 
 std::unique_ptr<ZRCartulaAPI>& Installed() {
@@ -18,4 +20,32 @@ std::unique_ptr<ZRCartulaAPI> ZRCartulaAPI::Install(std::unique_ptr<ZRCartulaAPI
         api = std::make_unique<ZRCartulaAPI>();
     std::swap(api, Installed());
     return api;
+}
+
+void ZRPDMExceptionProxy::ReportError(int, int) const {
+    platform::ShowMessageBox(m_message, QString(), platform::MessageButtons::Ok,
+                             platform::MessageIcon::Error);
+}
+
+bool ZRPDMTessel::Connect() {
+    m_on = ZRCartulaAPI::Instance().ConnectTessel();
+    return m_on;
+}
+
+ZRPDMHandle<ZRPDMWorkingCopyProxy> ZRPDMTessel::FindFile(const QString& path) const {
+    return m_on ? ZRCartulaAPI::Instance().FindWorkingCopy(path) : ZRPDMHandle<ZRPDMWorkingCopyProxy>();
+}
+
+ZRPDMHandle<ZRPDMRepositoryFolderProxy> ZRPDMTessel::FindFolder(const QString& path) const {
+    return m_on ? ZRCartulaAPI::Instance().FindRepositoryFolder(path)
+                : ZRPDMHandle<ZRPDMRepositoryFolderProxy>();
+}
+
+ZRPDMHandle<ZRPDMFileRepositoryProxy> ZRPDMTessel::FileRepository() const {
+    return m_on ? ZRCartulaAPI::Instance().FileRepository() : ZRPDMHandle<ZRPDMFileRepositoryProxy>();
+}
+
+ZRPDMTessel& Tessel() {
+    static ZRPDMTessel tessel;
+    return tessel;
 }

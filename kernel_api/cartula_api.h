@@ -4,12 +4,88 @@
 // found; tests install a product of their own.
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <vector>
 
 struct CartulaHandle {
     void* object = nullptr; // the PDM product's handle; null: none
     bool operator==(const CartulaHandle&) const = default;
+    bool isNull() const { return !object; }
+    bool notNull() const { return object; }
+};
+
+// The value of one PDM context variable of a working copy.
+struct CartulaContextVariableValue {
+    QString text;
+    bool operator==(const CartulaContextVariableValue&) const = default;
+};
+
+// A fault the PDM product reports from any of its calls. Callers catch it, report it and go on
+// as after a null result.
+class ZRPDMExceptionProxy {
+public:
+    explicit ZRPDMExceptionProxy(QString message) : m_message(std::move(message)) {}
+    const QString& Message() const { return m_message; }
+    // Shows the product's own report of the fault.
+    void ReportError(int, int) const;
+    void Delete() {}
+
+private:
+    QString m_message;
+};
+
+// Every object of the PDM product that the program holds.
+class ZRPDMProxy {
+public:
+    virtual ~ZRPDMProxy() = default;
+};
+
+// A counted holder of a product object; typed access gives null for an object of another class.
+template <class T> class ZRPDMHandle {
+public:
+    ZRPDMHandle() = default;
+    ZRPDMHandle(std::shared_ptr<ZRPDMProxy> object) : m_object(std::move(object)) {}
+    T* get() const { return dynamic_cast<T*>(m_object.get()); }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get(); }
+    bool isNull() const { return !get(); }
+    void setNull() { m_object.reset(); }
+    template <class U> ZRPDMHandle<U> as() const { return ZRPDMHandle<U>(m_object); }
+
+private:
+    std::shared_ptr<ZRPDMProxy> m_object;
+};
+
+// A file of the repository with its local copy.
+class ZRPDMWorkingCopyProxy : public ZRPDMProxy {
+public:
+    virtual QString GetName() const = 0;
+    virtual QString GetFolder() const { return {}; }
+    virtual QString GetLocalPath() const = 0;
+    // Fetches the repository's file into the local copy.
+    virtual void Update(int, int) = 0;
+    virtual int GetState() const { return 0; }
+    virtual bool CheckOut(int, int, int, int) { return false; }
+    virtual bool Remove(int, int) { return false; }
+};
+
+// A folder of the repository.
+class ZRPDMRepositoryFolderProxy : public ZRPDMProxy {
+public:
+    virtual std::vector<ZRPDMHandle<ZRPDMProxy>> GetItems() const = 0;
+    virtual void Prepare(int) {}
+    virtual QString GetLocalPath() const = 0;
+};
+
+// The repository: choosing and adding files.
+class ZRPDMFileRepositoryProxy : public ZRPDMProxy {
+public:
+    // The files the user chose of those extensions; false when cancelled.
+    virtual bool SelectFiles(const QStringList& extensions,
+                             std::vector<ZRPDMHandle<ZRPDMWorkingCopyProxy>>& items) = 0;
+    virtual ZRPDMHandle<ZRPDMWorkingCopyProxy> AddFile(const QString& path, const QString& folder) = 0;
 };
 
 class ZRCartulaAPI {
@@ -30,6 +106,15 @@ public:
     // The integration layer's connection to that product.
     virtual bool ConnectTessel() { return false; }
     virtual CartulaHandle GetHandleOfFile(const QString& path) const { return {}; }
+    // The product's objects behind the integration layer; null when absent. Each may throw
+    // ZRPDMExceptionProxy.
+    virtual ZRPDMHandle<ZRPDMWorkingCopyProxy> FindWorkingCopy(const QString& path) const { return {}; }
+    virtual ZRPDMHandle<ZRPDMRepositoryFolderProxy> FindRepositoryFolder(const QString& path) const {
+        return {};
+    }
+    virtual ZRPDMHandle<ZRPDMFileRepositoryProxy> FileRepository() const { return {}; }
+    // May the working copy be opened outside the PDM layer.
+    virtual bool CanOpenFileFromTessel(const ZRPDMWorkingCopyProxy&) const { return true; }
 
     // The handle (and its file) that the next file open belongs to; null and empty: none.
     void SetNextOpenHandle(CartulaHandle handle, const QString& path) {
@@ -43,6 +128,24 @@ private:
     CartulaHandle m_nextHandle;
     QString m_nextPath;
 };
+
+// The kernel's PDM integration layer: on while connected to the product; every look-up is null
+// while it is off.
+class ZRPDMTessel {
+public:
+    bool IsIntegrationOn() const { return m_on; }
+    void SetIntegrationOn(bool on) { m_on = on; }
+    // Connects the layer to the PDM product; the layer is on while connected.
+    bool Connect();
+    // The working copy of a local file; null outside the repository.
+    ZRPDMHandle<ZRPDMWorkingCopyProxy> FindFile(const QString& path) const;
+    ZRPDMHandle<ZRPDMRepositoryFolderProxy> FindFolder(const QString& path) const;
+    ZRPDMHandle<ZRPDMFileRepositoryProxy> FileRepository() const;
+
+private:
+    bool m_on = false;
+};
+ZRPDMTessel& Tessel();
 
 // The program-folder look-up of the product's version 12 and above.
 class ZRPdmApiProxy {

@@ -5,3 +5,5 @@ extern unsigned wm_ZRCommand;
 extern unsigned wm_ZRDropFrag;
 extern unsigned wm_ZRSelChanged;
 extern unsigned wm_ZRBeginDragObject;
+// The library browser's notifications ("WM_WSVIEWCMD"), which the program registers with these.
+extern unsigned g_wmWSViewCmd;

@@ -1,15 +1,14 @@
 #include "library/fragment_path.h"
+
+#include "kernel_api/path_names.h"
 #include "kernel_api/workspace/ws_model.h"
 
-#include "kernel_api/documents/zr_session_state.h"
-
-#include <QFileInfo>
-
-void SetFragmentPath(CFragmentPath& record, const QString& fileName, const CZRLibrary* library,
-                     const QString& subFolder) {
-    record.m_fullPath = fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath();
-    record.m_libraryReference.clear();
+void SetFragmentPath(const QString& fullPath, const CZRLibrary* library, const QString& subFolder,
+                     CFragmentPath* record) {
+    if (!record)
+        return;
+    record->fullPath = fullPath;
     if (library)
-        record.m_libraryReference = QStringLiteral("<") + library->GetName() + QStringLiteral(">") +
-                                    subFolder + QFileInfo(fileName).fileName();
+        record->libraryReference = QStringLiteral("<") + library->GetName() + QStringLiteral(">") +
+                                   subFolder + GetPathFileName(fullPath);
 }

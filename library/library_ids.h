@@ -4,9 +4,30 @@
 namespace res {
 inline constexpr unsigned IDS_PDM_DESKTOP = 42154, IDS_PDM_STORAGE = 42155, IDS_PDM_FAVOURITES = 42156;
 inline constexpr unsigned IDS_PDM_ASSEMBLY = 42153;
+inline constexpr unsigned IDS_WORKSPACE_FILTER = 2238;
+inline constexpr unsigned IDR_WORKSPACE_TREE_MENU = 1514;
+inline constexpr unsigned IDD_OPEN_WORKSPACE = 605;
 } // namespace res
 
 namespace libraryid {
 inline constexpr unsigned MsgPdmFolderClosed = 3393; // kernel message: the PDM folder's pane title
+inline constexpr unsigned MsgInstalledWorkspaces = 3087, MsgAttachInstalledWorkspace = 3088;
 inline constexpr unsigned ToolWindowIcon = 4151;
+inline constexpr unsigned TreeControlId = 1005;
 } // namespace libraryid
+
+// Commands of the library browser.
+namespace wscmd {
+inline constexpr unsigned Open = 768, Insert = 770, InsertSecond = 771;
+inline constexpr unsigned OpenWorkspace = 1109, New = 1130, Delete = 1131, Properties = 1132, Rename = 1143;
+inline constexpr unsigned FirstInstalled = 1144, LastInstalled = 1154, MaxInstalled = 11;
+inline constexpr unsigned OpenFromPdm = 9101;
+inline constexpr unsigned FirstSystemCommand = 0xF000;
+} // namespace wscmd
+
+// Codes of "WM_WSVIEWCMD".
+namespace wsview {
+inline constexpr unsigned SelectionChanged = 1002, ListFilled = 1003, MovePasted = 1006, ClipReset = 1007,
+                          LibraryDeleted = 1008, LibraryContentChanged = 1009, LibraryChanged = 1010,
+                          WorkspacesChanged = 1011;
+} // namespace wsview

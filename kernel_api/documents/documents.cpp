@@ -59,16 +59,6 @@ void Set3DGateway(ZR3DGateway* gateway) {
 #include "kernel_api/documents/zr_session_state.h"
 #include "platform/ui/registered_messages.h"
 
-bool ZRPDMTessel::Connect() {
-    m_on = ZRCartulaAPI::Instance().ConnectTessel();
-    return m_on;
-}
-
-ZRPDMTessel& Tessel() {
-    static ZRPDMTessel tessel;
-    return tessel;
-}
-
 QString& NewDocumentPrototypeOverride() {
     static QString text;
     return text;

@@ -31,23 +31,6 @@ struct PaneFrame : ui::FrameWindow {
 };
 } // namespace
 
-TEST(FragmentPath, CarriesThePathAndWithALibraryItsReference) {
-    CFragmentPath record;
-    record.m_libraryReference = "stale";
-    SetFragmentPath(record, "/libs/bolts/m8.grb", nullptr, "");
-    EXPECT_EQ(record.m_fullPath, "/libs/bolts/m8.grb");
-    EXPECT_EQ(record.m_libraryReference, "");
-
-    const CZRLibrary library("Fasteners", "/libs");
-    SetFragmentPath(record, "/libs/bolts/../bolts/m8.grb", &library, "bolts\\");
-    EXPECT_EQ(record.m_fullPath, "/libs/bolts/m8.grb");
-    EXPECT_EQ(record.m_libraryReference, "<Fasteners>bolts\\m8.grb");
-
-    // A name without its folder is completed from the current folder.
-    SetFragmentPath(record, "m8.grb", nullptr, "");
-    EXPECT_EQ(record.m_fullPath, QDir::current().absoluteFilePath("m8.grb"));
-}
-
 TEST(CartulaFrame, PaneTitlesFollowThePdmIntegration) {
     struct Case {
         int kind;

@@ -1,0 +1,132 @@
+#pragma once
+// The workspace tree of the library browser: the open workspaces of one group, their library
+// groups and libraries, and the files of each library folder, read when a node is opened.
+// Each node carries a counted CWSGItemData; the selection stays among siblings; renames happen in
+// place; the expanded nodes are kept in the profile.
+
+#include "library/ws_item_data.h"
+#include "platform/ui/menu_template.h"
+#include "platform/ui/tree_ctrl.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+class CWSGroup;
+class CWSViewParam;
+class CWorkSpace;
+class CZRLibGroup;
+class CZRLibrary;
+
+// The popup that lists the installed workspaces as commands 1144 and on, at most 11 of them.
+ui::MenuItem InstalledWorkspacesPopup(const QStringList& names, bool onNode);
+
+class CWSGTreeCtrl : public ui::TreeCtrl {
+public:
+    // Images of the standard library icons.
+    enum Image : int {
+        ImageWorkspace = 0,
+        ImageGroup = 1,
+        ImageGroupOpen = 2,
+        ImageLibrary = 3,
+        ImageLibraryOpen = 4,
+        ImageFile = 5,
+        ImagePicture = 6,
+        ImageLibraryMissing = 8,
+        ImageActiveWorkspace = 10,
+        ImageLibraryUnused = 11,
+        ImageLibraryUnusedOpen = 12,
+        ImagePdmWorkspace = 13,
+        ImageActivePdmWorkspace = 14,
+    };
+
+    CWSGTreeCtrl();
+    ~CWSGTreeCtrl() override;
+
+    // Creates the window and sets it up: multiple selection, the standard images.
+    bool Create(ui::Window* parent, unsigned controlId);
+    void SetViewParam(CWSViewParam* options) { m_options = options; }
+    void SetWorkspaceGroup(CWSGroup* group);
+    CWSGroup* WorkspaceGroup() const { return m_group; }
+
+    void Rebuild(bool keepExpanded);
+    void FillGroup(CZRLibGroup* group, ui::TreeItem node, bool fresh, bool expandNow);
+    void FillLibrary(CZRLibrary* library, ui::TreeItem node, bool fresh, bool probe, bool scan);
+    // Refreshes every node below `start` (null: all) that shows the model object.
+    void RefreshNodesOf(const void* object, ui::TreeItem start, bool fresh);
+    void RefreshNodesLike(const CWSGItemData& record, ui::TreeItem start);
+    virtual void RefreshLibraryIcons(ui::TreeItem node);
+
+    void DeleteNode(ui::TreeItem node);
+    void DeleteChildren(ui::TreeItem node);
+    void DeleteAllNodes();
+
+    void SelectOnly(ui::TreeItem node);
+    void ResetRange(ui::TreeItem node);
+    ui::TreeItem RangeAnchor() const { return m_anchor; }
+
+    // The image of a file or (with a final separator) a folder.
+    int GetFileIconIndex(const QString& path);
+
+    QStringList CollectExpandedPaths() const;
+    void ExpandPaths(const QStringList& paths);
+    void SaveExpandedState() const;
+    void LoadExpandedState();
+
+    CWSGItemData* Record(ui::TreeItem node) const { return static_cast<CWSGItemData*>(itemData(node)); }
+    // The file node the open and insert commands act on; null when the selection is not one.
+    const CWSGItemData* SelectedFile() const;
+    // The rename command: edits the selected node's label in place.
+    void StartRename();
+
+    // Set while a library folder is being listed.
+    static bool LibraryFillInProgress();
+
+protected:
+    bool OnWndMsg(const ui::Message& m, ui::LResult& result) override;
+    bool OnLButtonDown(ui::TreeItem hit, const QPoint& point, Qt::KeyboardModifiers modifiers) override;
+    bool OnRButtonDown(ui::TreeItem hit, const QPoint& point) override;
+    bool OnDoubleClick(ui::TreeItem hit, const QPoint& point) override;
+    bool OnKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+    void OnContextMenu(ui::TreeItem hit, const QPoint& screenPoint, bool fromKeyboard) override;
+    void OnItemExpanding(ui::TreeItem node) override;
+    void OnItemExpanded(ui::TreeItem node, bool expanded) override;
+    void OnSelChanged(ui::TreeItem previous, ui::TreeItem current) override;
+    bool OnBeginLabelEdit(ui::TreeItem node) override;
+    void OnEndLabelEdit(ui::TreeItem node, const QString& text) override;
+    void onWidgetDestroyed() override;
+
+private:
+    ui::TreeItem Insert(ui::TreeItem parent, const QString& text, int image, CWSGItemData* record);
+    // Deletes every child when fresh; otherwise deselects the children and deletes those not kept.
+    void PruneChildren(ui::TreeItem node, bool fresh, const std::function<bool(const CWSGItemData&)>& keep);
+    void RemovePlaceholder(ui::TreeItem node);
+    void SortChildren(ui::TreeItem node);
+    int WorkspaceImage(CWorkSpace* workspace) const;
+    int LibraryImage(CZRLibrary* library);
+    bool IsInUse(const CZRLibrary* library, bool ofAnyGroup) const;
+    bool GroupsShown() const;
+    bool PicturesShown() const;
+    bool Contains(ui::TreeItem node) const;
+    bool InSubtree(ui::TreeItem node, ui::TreeItem root) const;
+    void ListFolder(CZRLibrary* library, ui::TreeItem node, bool fresh, bool probe, bool& content);
+    void RenderThumbnail(const QString& path);
+    void ApplyThumbnail(const QString& path, const QImage& image);
+    void ExtendRange(ui::TreeItem end);
+    void ApplyRename(ui::TreeItem node, const QString& text);
+    void ShowContextMenu(ui::TreeItem node, const QPoint& screenPoint);
+    void RegisterCommands();
+    void OnOpenWorkspace();
+    void SendToContainer(unsigned command);
+
+    CWSGroup* m_group = nullptr;
+    CWSViewParam* m_options = nullptr;
+    std::map<QString, int> m_icons; // exact path -> image
+    std::set<QString> m_thumbnailsPending;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    ui::TreeItem m_anchor = nullptr;
+    bool m_renaming = false;
+};
