@@ -4,6 +4,7 @@
 #include "frame/main_frame.h"
 #include "kernel_api/documents/application_manager.h"
 #include "kernel_api/workspace/ws_model.h"
+#include "kernel_api/zr_options.h"
 #include "platform/core/thread.h"
 
 #include <cstdio>
@@ -68,5 +69,5 @@ bool OpenImageFile(const QString&, const QString&) {
     return false;
 }
 QString CurrentOptionsSection() {
-    return QStringLiteral("Options");
+    return GetOptions().GetCurrentSectionName();
 }

@@ -23,6 +23,7 @@
 #include "kernel_api/messages.h"
 #include "kernel_api/option_ids.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
+#include "kernel_api/profiles.h"
 #include "kernel_api/window_messages.h"
 #include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/zr_options.h"
@@ -181,7 +182,10 @@ bool CVek32App::CreateMainFrame() {
     host.SetSkipSaveAll = [this] { SetCrashFlag(kCrashSkipSave); };
     host.ActiveDocument = [this] { return GetActiveDocument(); };
     host.OnIdle = [this](long count) { return OnIdle(count); };
-    host.SaveProfiles = [] { ZRSaveProfileState(); };
+    host.SaveProfiles = [] {
+        ZRSaveProfileState();
+        OstrelProfileManager::SaveState();
+    };
     host.OpenDocumentFile = [this](const QString& path) { OpenDocumentFile(path); };
     host.SaveChangedWorkspace = [] {
         if (CWorkSpace* workspace = GetAttachedActiveWorkSpace(); workspace && workspace->IsModified())

@@ -22,6 +22,12 @@ void FramePartsProxy::CloseHelpTopic() {
         frame->ShowHelpTopic(nullptr);
 }
 
+QString FramePartsProxy::GetWindowsProfileCurrentSectionName() {
+    CMainFrame* frame = GetMainFrame();
+    return frame ? frame->GetCurrentSectionName()
+                 : OstrelServerAppProxy::GetWindowsProfileCurrentSectionName();
+}
+
 ZRBitmapHandle FramePartsProxy::GetDibDocumentImage(ui::CommandTarget* document) {
     const auto* image = dynamic_cast<const CDibDoc*>(document);
     return image && image->HasImage() ? &image->Image() : nullptr;

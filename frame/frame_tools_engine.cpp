@@ -27,6 +27,9 @@ using namespace frameid;
 
 namespace {
 
+// The display name of the engine's profile item.
+constexpr unsigned kProfileItemName = 41004;
+
 enum class Group { A, B, C };
 enum class TitleFrom { Message, Text, AssemblyTitle };
 
@@ -118,7 +121,8 @@ std::set<unsigned>& MarkedCommandIds() {
     return ids;
 }
 
-CFrameToolsEngine::CFrameToolsEngine() {
+CFrameToolsEngine::CFrameToolsEngine()
+    : OstrelProfileItem(QStringLiteral("MainFrame"), platform::LoadText(kProfileItemName)) {
     for (int kind : kCartulaKinds)
         m_pCartula[CartulaSlot(kind)] = std::make_unique<CCartulaFrame>(kind);
     m_pAssembly = std::make_unique<CCartulaAssemblyWnd>();

@@ -5,6 +5,7 @@
 #include "frame/status_line.h"
 #include "frame/user_commands.h"
 #include "frame/zr_command_bars.h"
+#include "kernel_api/profiles.h"
 #include "library/embedded_help_frame.h"
 #include "panels/manip_panel.h"
 #include "platform/ui/command_target.h"
@@ -35,7 +36,8 @@ struct ActiveObjects {
     CVek32Doc* document = nullptr;
 };
 
-class CFrameToolsEngine : public IHelpFrameOwner, public IManipPanelOwner {
+// The engine is the profile item "MainFrame": the window layout is its state.
+class CFrameToolsEngine : public OstrelProfileItem, public IHelpFrameOwner, public IManipPanelOwner {
 public:
     CFrameToolsEngine();
     ~CFrameToolsEngine() override;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "kernel_api/profiles.h"
+
 #include <array>
 
-// The kernel's option store: integer options by index.
-class ZROptions {
+// The kernel's option store: integer options by index, a settings item of the profiles.
+class ZROptions : public OstrelProfileItem {
 public:
+    ZROptions() : OstrelProfileItem(QStringLiteral("Options"), QStringLiteral("Options")) {}
+
     static constexpr int kCount = 512;
 
     // 0 for an index outside the store.

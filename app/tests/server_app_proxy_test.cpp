@@ -263,6 +263,9 @@ const std::vector<SlotCase>& SlotCases() {
              return QStringLiteral("%1 %2").arg(Yes(result)).arg(GetOptions().GetInt(opt::PdmPanesShown));
          },
          "yes 0"},
+        {145, "GetWindowsProfileCurrentSectionName",
+         [](P& p, CMainFrame&, OstrelApp&) { return p.GetWindowsProfileCurrentSectionName(); },
+         "Profiles\\Default\\MainFrame"},
         {146, "ShowHelpTopic/CloseHelpTopic",
          [](P& p, CMainFrame& frame, OstrelApp&) {
              p.ShowHelpTopic(QStringLiteral("about:blank"), 0);

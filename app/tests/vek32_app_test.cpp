@@ -239,8 +239,8 @@ TEST(Vek32App, ConnectCartulaReadsTheProfileOnceAndTakesThePendingFilesHandle) {
     CVek32App app;
     app.SetRegistryKey("Quenmark");
     app.SetProfileName("Ostrel CAD");
-    ASSERT_TRUE(app.WriteProfileInt("Options", "CARTULA", 1));
-    ASSERT_TRUE(app.WriteProfileInt("Options", "CARTULA_VERSION", 11));
+    ASSERT_TRUE(app.WriteProfileInt(GetOptions().GetCurrentSectionName(), "CARTULA", 1));
+    ASSERT_TRUE(app.WriteProfileInt(GetOptions().GetCurrentSectionName(), "CARTULA_VERSION", 11));
     app.SetPendingDDECommand(R"([open("/pdm/part.grb")])");
     app.ConnectCartula();
     EXPECT_EQ(GetOptions().GetInt(opt::PdmMode), 1);

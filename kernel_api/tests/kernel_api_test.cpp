@@ -1,8 +1,12 @@
 #include "kernel_api/global_container.h"
 #include "kernel_api/messages.h"
+#include "kernel_api/profiles.h"
 #include "kernel_api/zr_command_container.h"
+#include "kernel_api/zr_options.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -64,3 +68,20 @@ TEST(ZRGetMessage, KnownAndUnknownNumbers) {
 }
 
 } // namespace
+
+TEST(Profiles, ItemsKeepTheirStateInTheCurrentProfileAndSaveTogether) {
+    struct Item : OstrelProfileItem {
+        Item(const char* name, std::vector<QString>& saved) : OstrelProfileItem(name, name), m_saved(saved) {}
+        void SaveState() override { m_saved.push_back(GetCurrentSectionName()); }
+        std::vector<QString>& m_saved;
+    };
+    std::vector<QString> saved;
+    Item first("Layout", saved);
+    { Item gone("Gone", saved); }
+    Item second("Toolbars", saved);
+    EXPECT_EQ(OstrelProfileManager::GetProfileSectionName(OstrelProfileManager::GetDefaultProfileName()),
+              OstrelProfileManager::GetProfilesSectionName() + "\\Default");
+    OstrelProfileManager::SaveState();
+    EXPECT_EQ(saved, (std::vector<QString>{"Profiles\\Default\\Layout", "Profiles\\Default\\Toolbars"}));
+    EXPECT_EQ(GetOptions().GetCurrentSectionName(), "Profiles\\Default\\Options");
+}
