@@ -150,6 +150,8 @@ ui::LResult CFrameToolsEngine::OnCommand(ui::WParam wParam, ui::LParam lParam) {
 
     auto* documentCommand = dynamic_cast<ZRDocumentCommand*>(command);
     auto* viewCommand = a.view ? dynamic_cast<ZRViewCommand*>(command) : nullptr;
+    // Without a drawing the id is left to the framework's routing: a view of another kind may
+    // take it, and nothing of the kernel runs.
     if (!a.window)
         return 0;
 

@@ -194,6 +194,26 @@ TEST_F(FrameFixture, CommandKindsRunRefuseAndCancelAsTheirKindSays) {
     }
 }
 
+// A document command without a drawing is not the kernel's to take: it goes on to the
+// framework's routing, where a view of another kind (an image, the start page) may handle the id,
+// and with no one there it ends unhandled. Nothing of the kernel runs either way.
+TEST_F(FrameFixture, ADocumentCommandWithoutADrawingGoesOnToTheFrameworksRouting) {
+    Register(Kind::Document, false, false);
+    EXPECT_EQ(frame.CFrameToolsEngine::OnCommand(kId, 0), 0);
+    frame.send(ui::msg::Command, kId, 0);
+    EXPECT_EQ(g_log, "");
+
+    ui::MdiChildWindow imageFrame;
+    ui::View image;
+    image.messageMap().onCommand(kId, [](unsigned) { Log("image-view"); });
+    ASSERT_TRUE(imageFrame.create(&frame, "scan.bmp"));
+    ASSERT_TRUE(image.createChild(&imageFrame, 1, "View"));
+    imageFrame.setActiveView(&image);
+    frame.activateChild(&imageFrame);
+    frame.send(ui::msg::Command, kId, 0);
+    EXPECT_EQ(g_log, "image-view ");
+}
+
 TEST_F(FrameFixture, DrawingCommandRunsInTheFirstDrawingViewWhenAnotherViewIsActive) {
     OpenDrawing();
     ui::MdiChildWindow other;
