@@ -16,6 +16,7 @@
 #include "kernel_api/ostrel_server_app_proxy.h"
 #include "kernel_api/zr_options.h"
 #include "panels/diagnostics_window.h"
+#include "panels/property_window.h"
 #include "platform/core/texts.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/message_loop.h"
@@ -143,6 +144,8 @@ bool CVek32App::OnIdle(long count) {
     if (frame && frame->isEnabled()) {
         OstrelServerAppProxy& proxy = Proxy();
         frame->UpdatePropertyFormButtons();
+        if (auto* properties = dynamic_cast<CPropWnd*>(frame->GetPropWnd()))
+            properties->UpdateLayout();
         const ActiveObjects active = frame->FindActiveObjects();
         CZRView* view = active.view;
         if (CVek32Doc* document = view ? view->GetDocument() : nullptr) {

@@ -29,6 +29,7 @@
 #include "kernel_api/zr_options.h"
 #include "library/prototype_override.h"
 #include "panels/diagnostics_window.h"
+#include "panels/property_window.h"
 #include "platform/core/registry.h"
 #include "platform/core/texts.h"
 #include "platform/ui/command_bars.h"
@@ -196,6 +197,8 @@ bool CVek32App::CreateMainFrame() {
     host.CreateToolPaneWindow = [](unsigned paneId) -> std::unique_ptr<ui::Window> {
         if (paneId == frameid::PaneErrors)
             return std::make_unique<CErrorWnd>();
+        if (paneId == frameid::PaneProperties)
+            return std::make_unique<CPropWnd>();
         return std::make_unique<ui::Window>();
     };
     // Windows need the window system: a run without a QApplication has no main window.

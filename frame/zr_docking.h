@@ -6,6 +6,7 @@
 class CZRDockingPane : public ui::DockingPane {
 public:
     using ui::DockingPane::DockingPane;
+    ~CZRDockingPane() override;
 };
 
 // While true, showing a pane leaves the selected tab of its tabbed group as it is.

@@ -2,6 +2,7 @@
 
 #include "panels/diagnostics_window.h"
 #include "panels/manip_panel.h"
+#include "panels/property_window.h"
 #include "panels/sys_panel_toolbar.h"
 
 bool SysPanelProxy::ShowSyspanelSet(int set) {
@@ -116,6 +117,40 @@ bool SysPanelProxy::GetSyspanelControlState(int id, bool* checked, bool* disable
 PanelData SysPanelProxy::GetSyspanelControlData(int id) {
     CSysPanelToolbar* panel = GetSysPanelToolbar();
     return panel ? panel->GetControlData(id) : PanelData{};
+}
+
+void SysPanelProxy::PushPropertyForm(CBaseDockFormView* form, CVek32Doc* document, bool show) {
+    if (CPropWnd* properties = GetPropertyWindow())
+        properties->PushPage(form, document, show);
+}
+
+void SysPanelProxy::PopPropertyForm() {
+    if (CPropWnd* properties = GetPropertyWindow())
+        properties->PopPage();
+}
+
+CBaseDockFormView* SysPanelProxy::GetTopPropertyFormChild() {
+    return GetTopPropertyForm();
+}
+
+ui::Window* SysPanelProxy::GetTopPropertyHeaderWnd() {
+    CPropWnd* properties = GetPropertyWindow();
+    return properties ? properties->GetTopHeaderWnd() : nullptr;
+}
+
+CBaseDockFormView* SysPanelProxy::GetTopPropertyForm() {
+    CPropWnd* properties = GetPropertyWindow();
+    return properties ? properties->GetTopPage() : nullptr;
+}
+
+CPropWnd* SysPanelProxy::GetPropertyWindow() {
+    CPropWnd* properties = GetPropWnd();
+    return properties && properties->isWindow() ? properties : nullptr;
+}
+
+void SysPanelProxy::InvalidatePropertyLayout() {
+    if (CPropWnd* properties = GetPropertyWindow())
+        properties->InvalidateLayout();
 }
 
 DiagnosticsWindowProxy* SysPanelProxy::GetDiagnosticsWindow() {

@@ -28,6 +28,14 @@ public:
     void SetSyspanelControlState(int id, bool checked, bool disabled) override;
     bool GetSyspanelControlState(int id, bool* checked, bool* disabled) override;
     PanelData GetSyspanelControlData(int id) override;
+    // The property window (39-44, 47).
+    void PushPropertyForm(CBaseDockFormView* form, CVek32Doc* document, bool show) override;
+    void PopPropertyForm() override;
+    CBaseDockFormView* GetTopPropertyFormChild() override;
+    ui::Window* GetTopPropertyHeaderWnd() override;
+    CBaseDockFormView* GetTopPropertyForm() override;
+    CPropWnd* GetPropertyWindow() override;
+    void InvalidatePropertyLayout() override;
     DiagnosticsWindowProxy* GetDiagnosticsWindow() override;
     CManipPanelProxy* GetFirstManipPanel() override;
     CManipPanelProxy* GetSecondManipPanel() override;

@@ -16,6 +16,16 @@ void CCircleRun::ShowPanel() {
     ShowOwnControls();
 }
 
+void CCircleRun::FillPage(CSettingsPage& page) {
+    AddPageNumber(PanelLength, ZRGetMessage(MsgRadius), 0, kMaxPageSide, [this](double radius) {
+        m_radius = radius;
+        Panel()->SetSyspanelDouble(m_document, PanelLength, radius, -1);
+        if (CManipPanelProxy* manip = ManipPanel())
+            manip->SetValue(m_diameter.control(), m_document, 2 * radius, -1);
+    });
+    page.SetNumber(0, m_radius);
+}
+
 void CCircleRun::ShowOwnControls() {
     CManipPanelProxy* manip = ManipPanel();
     if (!manip)

@@ -11,6 +11,9 @@ public:
     bool OnPanelValue(int controlId) override;
     void OnPoint(int page, DrawingPoint point) override;
 
+protected:
+    void FillPage(CSettingsPage& page) override;
+
 private:
     void AddCircle(double radius);
     void ShowOwnControls();

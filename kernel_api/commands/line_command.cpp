@@ -38,6 +38,19 @@ void CLineRun::ShowOwnControls() {
     };
 }
 
+void CLineRun::FillPage(CSettingsPage& page) {
+    AddPageNumber(PanelLength, ZRGetMessage(MsgLength), 0, kMaxPageSide, [this](double length) {
+        m_length = length;
+        Panel()->SetSyspanelDouble(m_document, PanelLength, length, -1);
+    });
+    AddPageNumber(PanelAngle, ZRGetMessage(MsgAngle), -360, 360, [this](double angle) {
+        m_angle = angle;
+        Panel()->SetSyspanelDouble(m_document, PanelAngle, angle, -1);
+    });
+    page.SetNumber(0, m_length);
+    page.SetNumber(1, m_angle.value_or(0));
+}
+
 void CLineRun::ShowPanel() {
     Panel()->SetSyspanelControls({{PanelLayer, 0, 0},
                                   {PanelColour, 0, 0},

@@ -18,6 +18,9 @@ public:
     bool OnPanelValue(int controlId) override;
     void OnPoint(int page, DrawingPoint point) override;
 
+protected:
+    void FillPage(CSettingsPage& page) override;
+
 private:
     void AddLine(DrawingPoint end);
     void ShowOwnControls();

@@ -4,6 +4,7 @@
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_tab_view.h"
 #include "kernel_api/global_container.h"
+#include "kernel_api/messages.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
 
 #include <map>
@@ -24,6 +25,7 @@ void StartRun(CZRView* view, std::unique_ptr<CPanelCommandRun> run) {
     Runs()[view] = std::move(run);
     view->SetCommand(started);
     started->ShowPanel();
+    started->ShowPage();
 }
 
 CPanelCommandRun* RunOf(const CZRView* view) {
@@ -34,12 +36,51 @@ CPanelCommandRun* RunOf(const CZRView* view) {
 CPanelCommandRun::CPanelCommandRun(unsigned commandId, CZRView* view, CVek32Doc* document)
     : m_view(view), m_document(document), m_commandId(commandId) {}
 
-void CPanelCommandRun::End() {
-    if (m_view->GetCommand() != this)
+CPanelCommandRun::~CPanelCommandRun() {
+    PopPage();
+}
+
+void CPanelCommandRun::ShowPage() {
+    ui::Window* parent = ui::mainWindow();
+    if (!parent || m_page)
         return;
+    auto page = std::make_unique<CSettingsPage>(ZRGetMessage(m_commandId));
+    if (!page->CreatePage(parent))
+        return;
+    m_page = std::move(page);
+    FillPage(*m_page);
+    m_page->SetDocument(m_document);
+    Panel()->PushPropertyForm(m_page.get(), m_document, true);
+}
+
+void CPanelCommandRun::AddPageNumber(int controlId, const QString& label, double minimum, double maximum,
+                                     std::function<void(double)> onChange) {
+    if (m_page)
+        m_pageFields[controlId] = m_page->AddNumber(label, minimum, maximum, std::move(onChange));
+}
+
+void CPanelCommandRun::PopPage() {
+    if (!m_page)
+        return;
+    // Its window goes with the command.
+    m_page->SetToBeDestroyed(true);
+    // At the program's end the application may be gone before the command.
+    OstrelServerAppProxy* application = GlobalContainer::Instance().Application();
+    if (application && application->GetTopPropertyForm() == m_page.get())
+        application->PopPropertyForm();
+    m_page.reset();
+    m_pageFields.clear();
+}
+
+void CPanelCommandRun::End() {
+    if (m_view->GetCommand() == this)
+        m_view->SetCommand(nullptr);
+}
+
+void CPanelCommandRun::OnEnded(CZRView*) {
     if (CManipPanelProxy* manip = ManipPanel())
         manip->ClearControls();
-    m_view->SetCommand(nullptr);
+    PopPage();
 }
 
 CManipPanelProxy* CPanelCommandRun::ManipPanel() const {
@@ -77,6 +118,8 @@ std::optional<double> CPanelCommandRun::PanelNumber(int controlId) const {
 
 void CPanelCommandRun::ShowNumber(int controlId, double value) const {
     Panel()->SetSyspanelDouble(m_document, controlId, value, -1);
+    if (const auto it = m_pageFields.find(controlId); m_page && it != m_pageFields.end())
+        m_page->SetNumber(it->second, value);
 }
 
 ElementStyle CPanelCommandRun::PanelStyle() const {

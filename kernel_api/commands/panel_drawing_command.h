@@ -5,11 +5,13 @@
 
 #include "kernel_api/documents/zr_cmd_msg.h"
 #include "kernel_api/documents/zr_view_commands.h"
+#include "kernel_api/commands/settings_page.h"
 #include "kernel_api/drawing/drawing_element.h"
 #include "kernel_api/manip_panel_proxy.h"
 #include "platform/ui/command_update.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -40,6 +42,7 @@ public:
 class CPanelCommandRun : public ZRCmdMsg {
 public:
     CPanelCommandRun(unsigned commandId, CZRView* view, CVek32Doc* document);
+    ~CPanelCommandRun() override;
 
     unsigned GetCommandID() const override { return m_commandId; }
     ui::LResult OnCommand(ui::WParam wParam, ui::LParam lParam) override;
@@ -50,11 +53,21 @@ public:
     // A committed panel value; true when the command takes the control.
     virtual bool OnPanelValue(int controlId) = 0;
     virtual void OnPoint(int page, DrawingPoint point) = 0;
+    // Shows the command's page of settings in the property window.
+    void ShowPage();
     void End();
+    void OnEnded(CZRView* view) override;
+    CSettingsPage* Page() const { return m_page.get(); }
 
 protected:
+    // The page's fields, each standing for a panel control.
+    virtual void FillPage(CSettingsPage&) {}
+    void AddPageNumber(int controlId, const QString& label, double minimum, double maximum,
+                       std::function<void(double)> onChange);
+    void PopPage();
     // The number a numeric control holds now (its commit); none when the control holds no number.
     std::optional<double> PanelNumber(int controlId) const;
+    // Shows the value on the panel and on the page.
     void ShowNumber(int controlId, double value) const;
     ElementStyle PanelStyle() const;
     // Adds the element as one undo step and shows it.
@@ -68,6 +81,8 @@ protected:
 
 private:
     unsigned m_commandId;
+    std::unique_ptr<CSettingsPage> m_page;
+    std::map<int, int> m_pageFields; // panel control -> page field
 };
 
 // The command object the container keeps; each start makes a new run of its kind.

@@ -22,4 +22,6 @@ public:
     virtual ui::LResult OnCommand(ui::WParam, ui::LParam) { return 0; }
     // Mouse presses on the view's page while the command runs; true when taken.
     virtual bool OnViewInput(CZRView*, const ui::Message&) { return false; }
+    // The view no longer runs the command (it ended or another took its place).
+    virtual void OnEnded(CZRView*) {}
 };

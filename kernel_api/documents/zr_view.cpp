@@ -20,6 +20,13 @@ CZRView::~CZRView() {
         document->RemoveView(this);
 }
 
+void CZRView::SetCommand(ZRCmdMsg* command) {
+    ZRCmdMsg* ended = m_command;
+    m_command = command;
+    if (ended && ended != command)
+        ended->OnEnded(this);
+}
+
 CVek32Doc* CZRView::GetDocument() const {
     return static_cast<CVek32Doc*>(ui::DocView::GetDocument());
 }

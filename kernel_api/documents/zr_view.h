@@ -16,7 +16,8 @@ public:
 
     // The running command of the view, null when none; the view does not own it.
     ZRCmdMsg* GetCommand() const { return m_command; }
-    void SetCommand(ZRCmdMsg* command) { m_command = command; }
+    // A command that is replaced or dropped hears of it.
+    void SetCommand(ZRCmdMsg* command);
 
     // A 2D drawing view (not a 3D or foreign view of the document).
     bool Is2DDrawing() const { return m_drawing; }

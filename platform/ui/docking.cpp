@@ -98,6 +98,26 @@ void DockingPane::setMinTrackSize(QSize size) {
 void DockingPane::setMaxTrackSize(QSize size) {
     dock_->setMaximumSize(size);
 }
+QSize DockingPane::minTrackSize() const {
+    return dock_->minimumSize();
+}
+QSize DockingPane::maxTrackSize() const {
+    return dock_->maximumSize();
+}
+
+void DockingPane::setCollapsed(bool collapsed) {
+    if (collapsed == collapsed_ || (collapsed && !isFloating()))
+        return;
+    collapsed_ = collapsed;
+    if (QWidget* content = dock_->widget())
+        content->setVisible(!collapsed);
+    if (collapsed) {
+        expandedSize_ = dock_->size();
+        dock_->resize(dock_->width(), dock_->minimumSizeHint().height());
+    } else if (expandedSize_.isValid()) {
+        dock_->resize(expandedSize_);
+    }
+}
 
 DockingPaneManager::DockingPaneManager() = default;
 DockingPaneManager::~DockingPaneManager() = default;
@@ -206,6 +226,43 @@ void DockingPaneManager::toggleDocking(DockingPane* pane) {
 void DockingPaneManager::toggleAutoHide(DockingPane* pane) {
     if (pane)
         pane->autoHidden_ = !pane->autoHidden_;
+}
+
+std::vector<DockingPane*> DockingPaneManager::tabSiblings(const DockingPane* pane) const {
+    std::vector<DockingPane*> siblings;
+    if (!pane || !site_ || !site_->mainWidget())
+        return siblings;
+    for (QDockWidget* dock : site_->mainWidget()->tabifiedDockWidgets(pane->dock()))
+        for (const auto& p : panes_)
+            if (p->dock() == dock && !p->isClosed())
+                siblings.push_back(p.get());
+    return siblings;
+}
+
+DockingPane* DockingPaneManager::selectedPane(const DockingPane* pane) const {
+    if (!pane)
+        return nullptr;
+    std::vector<DockingPane*> group = tabSiblings(pane);
+    group.push_back(const_cast<DockingPane*>(pane));
+    for (DockingPane* p : group)
+        if (p->isShowing())
+            return p;
+    return nullptr;
+}
+
+DockDirection DockingPaneManager::dockSide(const DockingPane* pane) const {
+    const Qt::DockWidgetArea area =
+        pane && site_ && site_->mainWidget() ? site_->mainWidget()->dockWidgetArea(pane->dock()) : Qt::LeftDockWidgetArea;
+    switch (area) {
+    case Qt::RightDockWidgetArea:
+        return DockDirection::Right;
+    case Qt::TopDockWidgetArea:
+        return DockDirection::Top;
+    case Qt::BottomDockWidgetArea:
+        return DockDirection::Bottom;
+    default:
+        return DockDirection::Left;
+    }
 }
 
 void DockingPaneManager::redrawPanes() {

@@ -64,6 +64,12 @@ public:
 
     void setMinTrackSize(QSize size);
     void setMaxTrackSize(QSize size);
+    QSize minTrackSize() const;
+    QSize maxTrackSize() const;
+
+    // A floating pane rolled up to its caption: its content hidden until it is unrolled.
+    bool isCollapsed() const { return collapsed_; }
+    void setCollapsed(bool collapsed);
 
 private:
     friend class DockingPaneManager;
@@ -75,6 +81,8 @@ private:
     QString tabCaption_;
     bool closed_ = false;
     bool autoHidden_ = false;
+    bool collapsed_ = false;
+    QSize expandedSize_;
 };
 
 // The payload of msg::DockingPaneNotify.
@@ -119,6 +127,11 @@ public:
     void floatPane(DockingPane* pane, QRect rect = {});
     void toggleDocking(DockingPane* pane);
     void toggleAutoHide(DockingPane* pane);
+    // The other panes tabbed with this one (none for a pane alone in its frame).
+    std::vector<DockingPane*> tabSiblings(const DockingPane* pane) const;
+    // Of the pane and its tab siblings, the one in front; null when none is.
+    DockingPane* selectedPane(const DockingPane* pane) const;
+    DockDirection dockSide(const DockingPane* pane) const;
 
     ImageManager& images() { return images_; }
     void setTheme(int theme) { theme_ = theme; }
