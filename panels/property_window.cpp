@@ -130,7 +130,8 @@ void CPropWnd::Place(const PropWndPageEntry& entry) const {
         top += entry.header->widget()->height() + kGap;
     }
     if (entry.page && entry.page->widget())
-        entry.page->widget()->setGeometry(client.left(), top, client.width(), std::max(0, client.bottom() - top + 1));
+        entry.page->widget()->setGeometry(client.left(), top, client.width(),
+                                          std::max(0, client.bottom() - top + 1));
 }
 
 void CPropWnd::PushPage(CBaseDockFormView* page, CVek32Doc* document, bool show) {
@@ -297,10 +298,13 @@ void CPropWnd::DoLayout() {
             m_inLayout = true;
             const QSize pageMin = top->page->GetBestSize({0, 0});
             const QSize pageMax = top->page->GetBestSize({kMaxSide, kMaxSide});
-            const QSize minimum(std::max(headerSize.width(), pageMin.width()), headerSize.height() + pageMin.height());
-            const QSize maximum = Clamp({std::max(headerSize.width(), pageMax.width()), headerSize.height() + pageMax.height()});
+            const QSize minimum(std::max(headerSize.width(), pageMin.width()),
+                                headerSize.height() + pageMin.height());
+            const QSize maximum = Clamp(
+                {std::max(headerSize.width(), pageMax.width()), headerSize.height() + pageMax.height()});
             const QSize room = m_floatingSize.isEmpty() ? widget()->size() : m_floatingSize;
-            QSize wanted = top->page->GetBestSize({room.width(), std::max(0, room.height() - headerSize.height())});
+            QSize wanted =
+                top->page->GetBestSize({room.width(), std::max(0, room.height() - headerSize.height())});
             wanted = {std::max(wanted.width(), headerSize.width()), wanted.height() + headerSize.height()};
             FitFloatingFrame(minimum + QSize(2, 5), maximum + QSize(2, 5), wanted + QSize(2, 5));
             m_inLayout = false;
@@ -318,7 +322,8 @@ void CPropWnd::DoLayout() {
         if (alone) {
             if (headerSize.width() < area.width())
                 headerLeft += (area.width() - headerSize.width()) / 2;
-        } else if (pane->isFloating() || side == ui::DockDirection::Left || side == ui::DockDirection::Right) {
+        } else if (pane->isFloating() || side == ui::DockDirection::Left ||
+                   side == ui::DockDirection::Right) {
             if (!expanded && pageWanted.width() < area.width()) {
                 pageLeft += (area.width() - pageWanted.width()) / 2;
                 pageWidth = pageWanted.width();
@@ -426,8 +431,8 @@ bool CPropWnd::OnWndMsg(const ui::Message& m, ui::LResult& result) {
         items.erase(items.begin()); // no separator at the top of its own menu
         const auto* at = ui::payloadAs<QPoint>(m);
         const QPoint point = at ? *at : QPoint();
-        OnContextMenuCommand(
-            platform::CurrentUserInteraction().PopupMenu({widget(), point.x(), point.y(), false, std::move(items)}));
+        OnContextMenuCommand(platform::CurrentUserInteraction().PopupMenu(
+            {widget(), point.x(), point.y(), false, std::move(items)}));
         result = 0;
         return true;
     }

@@ -35,7 +35,10 @@ struct PropWndPageEntry {
     int showMode = -1; // -1 nothing, 0 hide pane 1007, other values show it
 };
 
-class CPropWnd : public ui::Window, public IZRDockingPaneChild, public IZRDocumentPane, public IZRPropertyPane {
+class CPropWnd : public ui::Window,
+                 public IZRDockingPaneChild,
+                 public IZRDocumentPane,
+                 public IZRPropertyPane {
 public:
     CPropWnd();
     ~CPropWnd() override;

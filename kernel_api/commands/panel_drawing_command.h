@@ -3,9 +3,9 @@
 // its controls through the application proxy, reads what the user commits there back through it,
 // takes points from the view and adds its elements to the document, one undo step each.
 
+#include "kernel_api/commands/settings_page.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
 #include "kernel_api/documents/zr_view_commands.h"
-#include "kernel_api/commands/settings_page.h"
 #include "kernel_api/drawing/drawing_element.h"
 #include "kernel_api/manip_panel_proxy.h"
 #include "platform/ui/command_update.h"

@@ -251,8 +251,9 @@ DockingPane* DockingPaneManager::selectedPane(const DockingPane* pane) const {
 }
 
 DockDirection DockingPaneManager::dockSide(const DockingPane* pane) const {
-    const Qt::DockWidgetArea area =
-        pane && site_ && site_->mainWidget() ? site_->mainWidget()->dockWidgetArea(pane->dock()) : Qt::LeftDockWidgetArea;
+    const Qt::DockWidgetArea area = pane && site_ && site_->mainWidget()
+                                        ? site_->mainWidget()->dockWidgetArea(pane->dock())
+                                        : Qt::LeftDockWidgetArea;
     switch (area) {
     case Qt::RightDockWidgetArea:
         return DockDirection::Right;
