@@ -10,7 +10,13 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace iges {
 
@@ -28,25 +34,70 @@ ReaderState& State() {
     return state;
 }
 
-// The whole file in one read into a buffer of its size, then whatever the size did not show.
-std::optional<std::string> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return std::nullopt;
-    const std::streamoff size = in.tellg();
-    in.seekg(0);
-    std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad())
-        return std::nullopt;
-    if (in) {
-        std::ostringstream rest;
-        rest << in.rdbuf();
-        bytes += std::move(rest).str();
+// The file's bytes, mapped read-only where it can be (no copy, no buffer to clear), else read in
+// one piece into a buffer of its size and then whatever the size did not show.
+class FileBytes {
+public:
+    // `whole`: the caller reads every byte, so the pages are brought in at once.
+    FileBytes(const std::string& path, bool whole) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+            void* map = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ,
+                               MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (map != MAP_FAILED) {
+                map_ = map;
+                size_ = static_cast<std::size_t>(info.st_size);
+                ::close(fd);
+                ok_ = true;
+                return;
+            }
+        }
+        ::close(fd);
+        if (std::optional<std::string> bytes = ReadWhole(path)) {
+            copy_ = std::move(*bytes);
+            ok_ = true;
+        }
     }
-    return bytes;
-}
+    ~FileBytes() {
+        if (map_)
+            ::munmap(map_, size_);
+    }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    bool Ok() const { return ok_; }
+    std::string_view View() const {
+        return map_ ? std::string_view(static_cast<const char*>(map_), size_) : std::string_view(copy_);
+    }
+
+private:
+    static std::optional<std::string> ReadWhole(const std::string& path) {
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        if (!in)
+            return std::nullopt;
+        const std::streamoff size = in.tellg();
+        in.seekg(0);
+        std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (in.bad())
+            return std::nullopt;
+        if (in) {
+            std::ostringstream rest;
+            rest << in.rdbuf();
+            bytes += std::move(rest).str();
+        }
+        return bytes;
+    }
+
+    void* map_ = nullptr;
+    std::size_t size_ = 0;
+    std::string copy_;
+    bool ok_ = false;
+};
 
 int Fail(std::string text) {
     State().error = std::move(text);
@@ -167,13 +218,14 @@ int GetParameterRecordsRead() {
 
 int ReadGlobalSection(const std::string& path) {
     State().error.clear();
-    std::optional<std::string> bytes = ReadBytes(path);
-    if (!bytes)
+    // The Global section is at the head: only those pages are read.
+    const FileBytes bytes(path, false);
+    if (!bytes.Ok())
         return Fail("cannot read " + path);
-    return ReadGlobalSectionFromBytes(*bytes);
+    return ReadGlobalSectionFromBytes(bytes.View());
 }
 
-int ReadGlobalSectionFromBytes(const std::string& bytes) {
+int ReadGlobalSectionFromBytes(std::string_view bytes) {
     State().error.clear();
     IgesLineReader lines(bytes);
     ParamStream& stream = EnsureParamStream();
@@ -201,13 +253,13 @@ int ReadGlobalSectionFromBytes(const std::string& bytes) {
 
 int ReadIgesFile(const std::string& path) {
     State().error.clear();
-    std::optional<std::string> bytes = ReadBytes(path);
-    if (!bytes)
+    const FileBytes bytes(path, true);
+    if (!bytes.Ok())
         return Fail("cannot read " + path);
-    return ReadIgesBytes(*bytes);
+    return ReadIgesBytes(bytes.View());
 }
 
-int ReadIgesBytes(const std::string& bytes) {
+int ReadIgesBytes(std::string_view bytes) {
     State().error.clear();
     State().recordsRead = 0;
     ProgressSteps steps(bytes.size());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace iges {
 
@@ -33,8 +34,8 @@ int ReadGlobalSection(const std::string& path);
 // 0 when the file cannot be read or is damaged (see GetReadError); a damaged file leaves an empty store.
 int ReadIgesFile(const std::string& path);
 // The same two passes over bytes already in memory.
-int ReadGlobalSectionFromBytes(const std::string& bytes);
-int ReadIgesBytes(const std::string& bytes);
+int ReadGlobalSectionFromBytes(std::string_view bytes);
+int ReadIgesBytes(std::string_view bytes);
 
 int32_t GetUnitsCode();
 void SetUnitsCode(int32_t code);

@@ -1,0 +1,202 @@
+// Reading IGES files in a fresh process, ours beside Open CASCADE's reader timed the same way: each
+// iteration forks a child that reads the file once and reports the time of that read alone; neither
+// reader's model is destroyed inside the time. Files: two large ones this benchmark makes with Open
+// CASCADE's writer (200 filleted, drilled blocks, in faces mode and in B-rep mode), and the corpus
+// files of about 0.2 MB.
+#include "corpus_files.h"
+#include "entity.h"
+#include "iges_reader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRep_Builder.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESControl_Reader.hxx>
+#include <IGESControl_Writer.hxx>
+#include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_Printer.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// 200 blocks of 40 x 30 x 20 mm, every edge filleted, a hole through each, in a row.
+TopoDS_Shape Blocks() {
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(40, 30, 20).Shape();
+    BRepFilletAPI_MakeFillet fillet(box);
+    for (TopExp_Explorer e(box, TopAbs_EDGE); e.More(); e.Next())
+        fillet.Add(2, TopoDS::Edge(e.Current()));
+    const TopoDS_Shape hole =
+        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(20, 15, -1), gp_Dir(0, 0, 1)), 6, 22).Shape();
+    const TopoDS_Shape block = BRepAlgoAPI_Cut(fillet.Shape(), hole).Shape();
+    TopoDS_Compound row;
+    BRep_Builder builder;
+    builder.MakeCompound(row);
+    for (int i = 0; i < 200; ++i) {
+        gp_Trsf move;
+        move.SetTranslation(gp_Vec(50.0 * i, 0, 0));
+        builder.Add(row, BRepBuilderAPI_Transform(block, move, Standard_True).Shape());
+    }
+    return row;
+}
+
+// The large file of the mode (0 faces, 1 B-rep), written once into the build tree.
+fs::path LargeFile(int brepMode) {
+    const fs::path path = fs::path(IGES_BENCH_WORK_DIR) / ("blocks-" + std::to_string(brepMode) + ".igs");
+    if (fs::exists(path))
+        return path;
+    fs::create_directories(path.parent_path());
+    IGESControl_Controller::Init();
+    IGESControl_Writer writer("MM", brepMode);
+    writer.AddShape(Blocks());
+    writer.ComputeModel();
+    const fs::path temp = path.string() + ".part";
+    if (writer.Write(temp.string().c_str()))
+        fs::rename(temp, path);
+    return path;
+}
+
+const fs::path& FacesFile() {
+    static const fs::path file = LargeFile(0);
+    return file;
+}
+const fs::path& BrepFile() {
+    static const fs::path file = LargeFile(1);
+    return file;
+}
+
+// Corpus files of 0.1 to 0.3 MB.
+const std::vector<fs::path>& SmallFiles() {
+    static const std::vector<fs::path> files = [] {
+        const char* dir = std::getenv("IGES_CORPUS_DIR");
+        std::vector<fs::path> small;
+        for (const fs::path& f :
+             iges::testing::IgesFiles(dir && *dir ? fs::path(dir) : fs::path(IGES_CORPUS_DEFAULT)))
+            if (fs::file_size(f) >= 100'000 && fs::file_size(f) <= 300'000)
+                small.push_back(f);
+        return small;
+    }();
+    return files;
+}
+
+// One reader: its read of a file, and the release of what it read, outside the time.
+struct Reader {
+    std::function<void(const fs::path&)> read;
+    std::function<void()> release;
+};
+
+const Reader kOurs{[](const fs::path& file) {
+                       iges::ReadGlobalSection(file.string());
+                       benchmark::DoNotOptimize(iges::ReadIgesFile(file.string()));
+                   },
+                   [] { iges::DeleteAllEntities(iges::GetEntityCount()); }};
+
+IGESControl_Reader* openCascadeReader = nullptr;
+const Reader kOpenCascade{[](const fs::path& file) {
+                              openCascadeReader = new IGESControl_Reader;
+                              benchmark::DoNotOptimize(openCascadeReader->ReadFile(file.string().c_str()));
+                          },
+                          [] {
+                              delete openCascadeReader;
+                              openCascadeReader = nullptr;
+                          }};
+
+// The seconds the reads take in a forked child, each file's model released untimed before the next;
+// the child ends without tearing anything else down.
+double TimeInChild(const Reader& reader, const std::vector<fs::path>& files) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
+        double seconds = 0;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (i > 0)
+                reader.release();
+            const auto start = std::chrono::steady_clock::now();
+            reader.read(files[i]);
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        const ssize_t written = ::write(pipeEnds[1], &seconds, sizeof seconds);
+        ::_exit(written == sizeof seconds ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    double seconds = -1;
+    if (child < 0 || ::read(pipeEnds[0], &seconds, sizeof seconds) != sizeof seconds)
+        seconds = -1;
+    ::close(pipeEnds[0]);
+    int status = 0;
+    if (child > 0)
+        ::waitpid(child, &status, 0);
+    return seconds;
+}
+
+void ReadFresh(benchmark::State& state, const Reader& reader, const std::vector<fs::path>& files) {
+    std::int64_t bytes = 0;
+    for (const fs::path& f : files)
+        bytes += f.empty() || !fs::exists(f) ? 0 : static_cast<std::int64_t>(fs::file_size(f));
+    if (bytes == 0) {
+        state.SkipWithError("no file to read");
+        return;
+    }
+    for (auto _ : state) {
+        const double seconds = TimeInChild(reader, files);
+        if (seconds < 0) {
+            state.SkipWithError("the reading process failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["files"] = static_cast<double>(files.size());
+}
+
+void OursLargeFaces(benchmark::State& state) {
+    ReadFresh(state, kOurs, {FacesFile()});
+}
+void OpenCascadeLargeFaces(benchmark::State& state) {
+    ReadFresh(state, kOpenCascade, {FacesFile()});
+}
+void OursLargeBrep(benchmark::State& state) {
+    ReadFresh(state, kOurs, {BrepFile()});
+}
+void OpenCascadeLargeBrep(benchmark::State& state) {
+    ReadFresh(state, kOpenCascade, {BrepFile()});
+}
+void OursSmallCorpusFiles(benchmark::State& state) {
+    ReadFresh(state, kOurs, SmallFiles());
+}
+void OpenCascadeSmallCorpusFiles(benchmark::State& state) {
+    ReadFresh(state, kOpenCascade, SmallFiles());
+}
+
+BENCHMARK(OursLargeFaces)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenCascadeLargeFaces)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OursLargeBrep)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenCascadeLargeBrep)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OursSmallCorpusFiles)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenCascadeSmallCorpusFiles)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
