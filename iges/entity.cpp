@@ -1,5 +1,7 @@
 #include "entity.h"
 
+#include "iges_lines.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -43,19 +45,10 @@ StoreState& State() {
     return state;
 }
 
-// An 8-column D field as "%ld" reads it; false when it holds no number.
-bool ParseField(std::string_view field, int32_t& value) {
-    std::size_t i = 0;
-    while (i < field.size() && field[i] == ' ')
-        ++i;
-    if (i < field.size() && field[i] == '+')
-        ++i;
-    int32_t v = 0;
-    auto [ptr, ec] = std::from_chars(field.data() + i, field.data() + field.size(), v);
-    if (ec != std::errc())
-        return false;
-    value = v;
-    return true;
+// An 8-column D field as "%ld" reads it; a field that holds no number keeps the value.
+void ParseField(std::string_view field, int32_t& value) {
+    if (const std::optional<int32_t> number = FieldNumber(field))
+        value = *number;
 }
 
 std::string_view Columns(std::string_view line, std::size_t first, std::size_t count) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,25 @@ private:
     std::size_t taken_ = 0;
     std::string line_ = std::string(kColumns, ' ');
 };
+
+// The number in a fixed-width field of a record as "%ld" reads it (blanks, a sign, digits, anything
+// after them ignored); nothing when the field holds none. Fields are at most 8 columns wide.
+inline std::optional<int32_t> FieldNumber(std::string_view field) {
+    std::size_t i = 0;
+    const std::size_t n = field.size();
+    while (i < n && field[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (field[i] == '+' || field[i] == '-'))
+        negative = field[i++] == '-';
+    const std::size_t first = i;
+    int64_t value = 0;
+    for (; i < n && i - first < 10 && field[i] >= '0' && field[i] <= '9'; ++i)
+        value = value * 10 + (field[i] - '0');
+    if (i == first || value > INT32_MAX)
+        return std::nullopt;
+    return static_cast<int32_t>(negative ? -value : value);
+}
 
 // Section letter of an 80-column record.
 inline char SectionLetter(std::string_view line) {

@@ -104,19 +104,8 @@ int Fail(std::string text) {
     return 0;
 }
 
-// An 8-column number as "%ld" reads it; nothing when the field holds none.
 std::optional<int32_t> Field(std::string_view line, std::size_t first) {
-    std::string_view f = line.substr(first - 1, 8);
-    std::size_t i = f.find_first_not_of(' ');
-    if (i == std::string_view::npos)
-        return std::nullopt;
-    if (f[i] == '+')
-        ++i;
-    int32_t v = 0;
-    auto [ptr, ec] = std::from_chars(f.data() + i, f.data() + f.size(), v);
-    if (ec != std::errc())
-        return std::nullopt;
-    return v;
+    return FieldNumber(line.substr(first - 1, 8));
 }
 
 void ReadGlobalParameters(ParamStream& s, GlobalSection& g) {
