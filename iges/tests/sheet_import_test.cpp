@@ -1,6 +1,7 @@
 // Sheet bodies of surface entities: made, placed by their matrices and healed, on small files.
 #include "entities/surfaces.h"
 #include "import/bsurface_import.h"
+#include "import/healing.h"
 #include "import/import_state.h"
 #include "import/sheet_bodies.h"
 #include "import/surface_import.h"
@@ -341,6 +342,62 @@ TEST_F(SheetImport, ASheetFallsBackToTheSurfacesOwnBoxWhenItsBoxIsRefused) {
     EXPECT_NE(MakeSheetFromSurface(GetEntity(swept), nullptr), PK_ENTITY_null) << "made over a B-surface";
     PK_TEST_inject_error("PK_SURF_make_sheet_body", PK_ERROR_bad_value, 0);
     EXPECT_EQ(MakeSheetFromSurface(GetEntity(swept), nullptr), PK_ENTITY_null);
+}
+
+TEST_F(SheetImport, APlaneSurfaceGetsASheetOverItsOwnBox) {
+    IgesText t;
+    const int origin = t.Entity(116, "116,1.,2.,3.;");
+    const int z = t.Entity(123, "123,0.,0.,1.;");
+    const int plane = t.Entity(190, "190," + std::to_string(origin) + "," + std::to_string(z) + ";");
+    Load(t);
+    const PK_BODY_t sheet = MakeSheetFromSurface(GetEntity(plane), nullptr);
+    ASSERT_NE(sheet, PK_ENTITY_null);
+    EXPECT_EQ(FaceCount(sheet), 1);
+    const PK_BOX_t b = BoxOf(sheet);
+    EXPECT_NEAR(b.coord[2], 0.003, 1e-9);
+    EXPECT_GT(b.coord[3] - b.coord[0], 1.0); // the plane's own box reaches far out
+    EXPECT_EQ(GetEntity(plane)->convertedTag, PK_ENTITY_null) << "the surface is used up";
+}
+
+TEST_F(SheetImport, TheHealingLibraryRepairsOrientsAndHealsInPlace) {
+    const PK_BODY_t sheet = testing::Square(0, 1);
+    ASSERT_EQ(PK_BODY_reverse_orientation(sheet), PK_ERROR_no_errors);
+    EXPECT_EQ(CheckAndReverseFace(sheet), 0);
+    int n = 0;
+    PK_FACE_t* faces = nullptr;
+    PK_BODY_ask_faces(sheet, &n, &faces);
+    PK_SURF_t surface = PK_ENTITY_null;
+    PK_LOGICAL_t along = PK_LOGICAL_false;
+    ASSERT_EQ(PK_FACE_ask_oriented_surf(faces[0], &surface, &along), PK_ERROR_no_errors);
+    PK_MEMORY_free(faces);
+    EXPECT_TRUE(along) << "the face follows its surface again";
+    EXPECT_EQ(DS_BODY_repair(sheet), 0);
+    CHealShaman healer;
+    SHopelessCases cases;
+    EXPECT_EQ(healer.HealBody_HumHum(sheet, 1e-8, cases), 0);
+    EXPECT_EQ(cases.entities, nullptr);
+    EXPECT_EQ(FaceCount(sheet), 1);
+    // A block turned inside out is turned back.
+    const PK_AXIS2_sf_t basis{{{0, 0, 0}}, {{0, 0, 1}}, {{1, 0, 0}}};
+    PK_BODY_t block = PK_ENTITY_null;
+    ASSERT_EQ(PK_BODY_create_solid_block(1, 1, 1, &basis, &block), PK_ERROR_no_errors);
+    ASSERT_EQ(PK_BODY_reverse_orientation(block), PK_ERROR_no_errors);
+    EXPECT_EQ(CheckAndReverseFacePas2(block), 0);
+    int nShells = 0;
+    PK_SHELL_t* shells = nullptr;
+    PK_BODY_ask_shells(block, &nShells, &shells);
+    PK_SHELL_sign_t sign = 0;
+    PK_SHELL_find_sign(shells[0], &sign);
+    PK_MEMORY_free(shells);
+    EXPECT_EQ(sign, PK_SHELL_sign_positive_c);
+    // Tag 0 is answered, never crashed on.
+    EXPECT_NE(DS_BODY_repair(PK_ENTITY_null), 0);
+    EXPECT_NE(CheckAndReverseFace(PK_ENTITY_null), 0);
+    EXPECT_NE(CheckAndReverseFacePas2(PK_ENTITY_null), 0);
+    EXPECT_EQ(healer.HealBody_HumHum(PK_ENTITY_null, 1e-8, cases), -1);
+    RunRepairChain(PK_ENTITY_null);
+    EXPECT_TRUE(Is_Equal({{1, 2, 3}}, {{1, 2, 3.000001}}, 1e-5));
+    EXPECT_FALSE(Is_Equal({{1, 2, 3}}, {{1, 2, 3.1}}, 1e-5));
 }
 
 TEST(SingularPoints, EqualNeighboursMoveApartAndPolesStay) {
