@@ -86,9 +86,13 @@ void OpenCascadeRead(benchmark::State& state) {
         return;
     }
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
+    // Its model is destroyed outside the time, as ours is.
     for (auto _ : state) {
-        IGESControl_Reader reader;
-        benchmark::DoNotOptimize(reader.ReadFile(File().string().c_str()));
+        auto* reader = new IGESControl_Reader;
+        benchmark::DoNotOptimize(reader->ReadFile(File().string().c_str()));
+        state.PauseTiming();
+        delete reader;
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(File())));
 }
