@@ -2,16 +2,20 @@
 // controls, takes a typed length, refuses a wrong one with its message and restores on Esc.
 #include "app/ostrel_app.h"
 #include "frame/main_frame.h"
+#include "frame/status_line.h"
+#include "frame/taskbar_progress.h"
 #include "kernel_api/commands/drawing_command_ids.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_tab_view.h"
 #include "kernel_api/drawing/shipped_drawings.h"
 #include "kernel_api/edit_services.h"
 #include "kernel_api/global_container.h"
+#include "kernel_api/messages.h"
 #include "panels/sys_panel_toolbar.h"
 #include "panels/syspanel_edit.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/user_interaction.h"
+#include "platform/ui/doc_manager.h"
 #include "platform/ui/message_loop.h"
 
 #include <QApplication>
@@ -218,6 +222,78 @@ TEST_F(PanelCommandInProgram, EnterCommitsAtOnceWithThePointerOnTheField) {
     ui::drainPostedMessages();
     EXPECT_EQ(QApplication::focusWidget(), view->widget());
     EXPECT_EQ(length->Value().value, 35);
+}
+
+// What reaches the task bar button.
+class RecordingTaskbar : public TaskbarProgress {
+public:
+    explicit RecordingTaskbar(std::vector<QString>& calls) : m_calls(calls) {}
+    void SetState(State state) override { m_calls.push_back(QStringLiteral("state %1").arg(int(state))); }
+    void SetValue(int done, int total) override {
+        m_calls.push_back(QStringLiteral("%1/%2").arg(done).arg(total));
+    }
+
+private:
+    std::vector<QString>& m_calls;
+};
+
+TEST_F(PanelCommandInProgram, TheLineCommandPromptsShowsThePointerAndFollowsIt) {
+    CZRTabView* view = StartOnSample();
+    ASSERT_NE(view, nullptr);
+    CMainFrame* frame = m_app.MainFrame();
+    CStatusLine& status = frame->StatusLine();
+    const auto prompt = [&] { return status.paneText(0); };
+    const auto& elements = view->GetDocument()->GetDrawing().page(0).elements;
+    const std::size_t before = elements.size();
+
+    frame->send(ui::msg::Command, drawcmd::Line);
+    EXPECT_EQ(prompt(), ZRGetMessage(drawcmd::MsgLineStart));
+    view->send(ui::msg::MouseMove, 0, 0, ViewPoint{0, {12.5, 40}});
+    EXPECT_EQ(status.paneText(2), "X=12.5");
+    EXPECT_EQ(status.paneText(3), "Y=40");
+    EXPECT_FALSE(view->Preview()) << "nothing follows the pointer before the start";
+
+    view->send(ui::msg::LButtonDown, 0, 0, ViewPoint{0, {10, 10}});
+    EXPECT_EQ(prompt(), ZRGetMessage(drawcmd::MsgLineEnd));
+    view->send(ui::msg::MouseMove, 0, 0, ViewPoint{0, {30, 25}});
+    ASSERT_TRUE(view->Preview());
+    EXPECT_EQ(std::get<DrawingLine>(view->Preview()->geometry), (DrawingLine{{10, 10}, {30, 25}}));
+
+    view->send(ui::msg::LButtonDown, 0, 0, ViewPoint{0, {30, 25}});
+    ASSERT_EQ(elements.size(), before + 1);
+    EXPECT_EQ(prompt(), ZRGetMessage(drawcmd::MsgLineStart));
+    EXPECT_FALSE(view->Preview());
+
+    view->send(ui::msg::RButtonDown, 0, 0, ViewPoint{0, {30, 25}});
+    EXPECT_EQ(view->GetCommand(), nullptr);
+    EXPECT_EQ(prompt(), "");
+    EXPECT_EQ(status.paneText(2), "");
+
+    // The pointer over the page reaches the command as the user moves it.
+    frame->send(ui::msg::Command, drawcmd::Circle);
+    EXPECT_EQ(prompt(), ZRGetMessage(drawcmd::MsgCircleCentre));
+    QTest::mouseMove(view->Canvas(), view->Canvas()->rect().center());
+    QApplication::processEvents();
+    EXPECT_TRUE(status.paneText(2).startsWith("X=")) << status.paneText(2).toStdString();
+}
+
+TEST_F(PanelCommandInProgram, OpeningAndSavingADrawingShowProgress) {
+    CZRTabView* view = StartOnSample();
+    ASSERT_NE(view, nullptr);
+    std::vector<QString> taskbar;
+    CStatusLine& status = m_app.MainFrame()->StatusLine();
+    status.SetTaskbar(std::make_unique<RecordingTaskbar>(taskbar));
+
+    const QString copy = m_tmp.filePath(QStringLiteral("Copy.grb"));
+    ASSERT_TRUE(view->GetDocument()->OnSaveDocument(copy));
+    EXPECT_EQ(taskbar, (std::vector<QString>{"state 1", "1/1", "state 0"}));
+    EXPECT_EQ(status.ProgressDepth(), 0);
+    EXPECT_EQ(status.ProgressBar(), nullptr);
+
+    taskbar.clear();
+    ASSERT_NE(m_app.GetDocManager()->OpenDocumentFile(copy), nullptr);
+    EXPECT_EQ(taskbar, (std::vector<QString>{"state 1", "1/3", "2/3", "3/3", "state 0"}));
+    EXPECT_EQ(status.ProgressBar(), nullptr);
 }
 
 } // namespace

@@ -89,3 +89,13 @@ void CCircleRun::AddCircle(double radius) {
     if (CManipPanelProxy* manip = ManipPanel())
         manip->SetValue(m_diameter.control(), m_document, 2 * radius, -1);
 }
+
+unsigned CCircleRun::PromptMessage() const {
+    return m_centre ? MsgCirclePoint : MsgCircleCentre;
+}
+
+std::optional<ElementGeometry> CCircleRun::PreviewAt(DrawingPoint pointer) const {
+    if (!m_centre)
+        return std::nullopt;
+    return DrawingCircle{*m_centre, std::hypot(pointer.x - m_centre->x, pointer.y - m_centre->y)};
+}

@@ -10,6 +10,8 @@ public:
     void ShowPanel() override;
     bool OnPanelValue(int controlId) override;
     void OnPoint(int page, DrawingPoint point) override;
+    unsigned PromptMessage() const override;
+    std::optional<ElementGeometry> PreviewAt(DrawingPoint pointer) const override;
 
 protected:
     void FillPage(CSettingsPage& page) override;

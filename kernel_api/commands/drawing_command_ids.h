@@ -15,6 +15,9 @@ inline constexpr int PanelSetBasic = 0;
 // Messages of the commands' own panel controls.
 inline constexpr unsigned MsgHorizontalOrVertical = 8303, MsgDiameter = 8304;
 inline constexpr unsigned MsgLength = 8306, MsgAngle = 8307, MsgRadius = 8308;
+// Prompts of the commands' steps.
+inline constexpr unsigned MsgLineStart = 8313, MsgLineEnd = 8314, MsgCircleCentre = 8315,
+                          MsgCirclePoint = 8316;
 
 // Names of the undo steps.
 inline constexpr const char* UndoLine = "Line";

@@ -88,13 +88,27 @@ void CLineRun::OnPoint(int page, DrawingPoint point) {
             AddLine(LineEnd(point, point, m_length, m_angle));
         return;
     }
-    std::optional<double> angle = m_angle;
-    if (!angle && m_alongAxis)
-        angle = NearestAxisAngle(*m_start, point);
-    const DrawingPoint end = LineEnd(*m_start, point, m_length, angle);
+    const DrawingPoint end = EndTowards(point);
     if (end == *m_start)
         return;
     AddLine(end);
+}
+
+DrawingPoint CLineRun::EndTowards(DrawingPoint pointer) const {
+    std::optional<double> angle = m_angle;
+    if (!angle && m_alongAxis)
+        angle = NearestAxisAngle(*m_start, pointer);
+    return LineEnd(*m_start, pointer, m_length, angle);
+}
+
+unsigned CLineRun::PromptMessage() const {
+    return m_start ? MsgLineEnd : MsgLineStart;
+}
+
+std::optional<ElementGeometry> CLineRun::PreviewAt(DrawingPoint pointer) const {
+    if (!m_start)
+        return std::nullopt;
+    return DrawingLine{*m_start, EndTowards(pointer)};
 }
 
 void CLineRun::AddLine(DrawingPoint end) {

@@ -17,11 +17,15 @@ public:
     void ShowPanel() override;
     bool OnPanelValue(int controlId) override;
     void OnPoint(int page, DrawingPoint point) override;
+    unsigned PromptMessage() const override;
+    std::optional<ElementGeometry> PreviewAt(DrawingPoint pointer) const override;
 
 protected:
     void FillPage(CSettingsPage& page) override;
 
 private:
+    // Where the line from the start ends with the pointer here.
+    DrawingPoint EndTowards(DrawingPoint pointer) const;
     void AddLine(DrawingPoint end);
     void ShowOwnControls();
 

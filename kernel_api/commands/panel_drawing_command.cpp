@@ -5,7 +5,9 @@
 #include "kernel_api/documents/zr_tab_view.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/messages.h"
+#include "kernel_api/number_text.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
+#include "kernel_api/status_progress.h"
 
 #include <map>
 
@@ -26,6 +28,7 @@ void StartRun(CZRView* view, std::unique_ptr<CPanelCommandRun> run) {
     view->SetCommand(started);
     started->ShowPanel();
     started->ShowPage();
+    started->ShowPrompt();
 }
 
 CPanelCommandRun* RunOf(const CZRView* view) {
@@ -81,6 +84,35 @@ void CPanelCommandRun::OnEnded(CZRView*) {
     if (CManipPanelProxy* manip = ManipPanel())
         manip->ClearControls();
     PopPage();
+    ClearPreview();
+    if (StatusLineProxy* line = KernelStatusLine()) {
+        line->SetPrompt(QString(), 0);
+        line->SetX(QString(), true, 0);
+        line->SetY(QString(), true, 0);
+    }
+}
+
+void CPanelCommandRun::ShowPrompt() const {
+    if (StatusLineProxy* line = KernelStatusLine())
+        line->SetPrompt(ZRGetMessage(PromptMessage()), 0);
+    ClearPreview(); // the next move shows what follows
+}
+
+void CPanelCommandRun::ShowPointer(const ViewPoint& at) const {
+    if (StatusLineProxy* line = KernelStatusLine()) {
+        line->SetX(CDockFormEdit::FloatFormat(at.point.x, 0, m_document), true, 0);
+        line->SetY(CDockFormEdit::FloatFormat(at.point.y, 0, m_document), true, 0);
+    }
+    auto* view = dynamic_cast<CZRTabView*>(m_view);
+    if (!view)
+        return;
+    const std::optional<ElementGeometry> preview = PreviewAt(at.point);
+    view->SetPreview(preview ? std::optional<ViewPreview>(ViewPreview{at.page, *preview}) : std::nullopt);
+}
+
+void CPanelCommandRun::ClearPreview() const {
+    if (auto* view = dynamic_cast<CZRTabView*>(m_view))
+        view->SetPreview(std::nullopt);
 }
 
 CManipPanelProxy* CPanelCommandRun::ManipPanel() const {
@@ -97,9 +129,17 @@ bool CPanelCommandRun::OnViewInput(CZRView*, const ui::Message& m) {
         return true;
     }
     const auto* at = ui::payloadAs<ViewPoint>(m);
-    if (m.id != ui::msg::LButtonDown || !at)
+    if (!at)
+        return false;
+    if (m.id == ui::msg::MouseMove) {
+        ShowPointer(*at);
+        return false; // the view may use the move too
+    }
+    if (m.id != ui::msg::LButtonDown)
         return false;
     OnPoint(at->page, at->point);
+    if (m_view->GetCommand() == this)
+        ShowPrompt();
     return true;
 }
 
@@ -143,4 +183,5 @@ void CPanelCommandRun::AddElement(int page, const ElementGeometry& geometry, con
     drawing.addElement(page, PanelStyle(), geometry);
     drawing.endUndoBlock();
     m_document->OnDrawingChanged();
+    ShowPrompt();
 }

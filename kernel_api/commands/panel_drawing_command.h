@@ -5,6 +5,7 @@
 
 #include "kernel_api/commands/settings_page.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
+#include "kernel_api/documents/zr_tab_view.h"
 #include "kernel_api/documents/zr_view_commands.h"
 #include "kernel_api/drawing/drawing_element.h"
 #include "kernel_api/manip_panel_proxy.h"
@@ -58,6 +59,12 @@ public:
     void End();
     void OnEnded(CZRView* view) override;
     CSettingsPage* Page() const { return m_page.get(); }
+    // What the command asks for now: a message number for the status line's prompt.
+    virtual unsigned PromptMessage() const = 0;
+    // What the command would add with the pointer here; none when it waits for a first point.
+    virtual std::optional<ElementGeometry> PreviewAt(DrawingPoint pointer) const = 0;
+    // The prompt of the command's step, and what the pointer would add.
+    void ShowPrompt() const;
 
 protected:
     // The page's fields, each standing for a panel control.
@@ -74,6 +81,8 @@ protected:
     void AddElement(int page, const ElementGeometry& geometry, const char* undoName);
 
     OstrelServerAppProxy* Panel() const;
+    void ShowPointer(const ViewPoint& at) const;
+    void ClearPreview() const;
     // The manipulator panel the command's own controls go on; null without one.
     CManipPanelProxy* ManipPanel() const;
     CZRView* m_view;

@@ -10,10 +10,12 @@
 #include "kernel_api/global_container.h"
 #include "kernel_api/messages.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
+#include "kernel_api/status_progress.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/user_interaction.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -50,13 +52,18 @@ bool CVek32Doc::OnNewDocument() {
 }
 
 bool CVek32Doc::OnOpenDocument(const QString& path) {
+    std::optional<StatusProgress> progress(std::in_place, 3);
     const GrbReadResult read = readGrbFile(path);
+    progress->Step();
     if (!read.status.ok()) {
+        progress.reset(); // the message shows without the bar
         ShowFailure(read.status.message);
         return false;
     }
     m_drawing = Drawing(*read.content);
+    progress->Step();
     Regenerate(true);
+    progress->Step();
     return true;
 }
 
@@ -77,7 +84,9 @@ void CVek32Doc::OnCloseDocument() {
 }
 
 GrbStatus CVek32Doc::WriteDrawing(const QString& path, const std::function<bool()>& beforeCommit) {
+    StatusProgress progress(1);
     const GrbStatus status = writeGrbFile(m_drawing.content(), path, beforeCommit);
+    progress.Step();
     if (status.ok())
         m_drawing.setModified(false);
     return status;

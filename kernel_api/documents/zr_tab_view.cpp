@@ -16,13 +16,16 @@ namespace {
 // Room around the sheet, in pixels.
 constexpr int kMargin = 12;
 
-// The canvas paints and takes the mouse through the view.
+// The canvas paints and takes the mouse through the view: presses, and moves with or without
+// a button down.
 class PageCanvas : public QWidget {
 public:
-    PageCanvas(std::function<void(QPainter&)> paint, std::function<void(QMouseEvent*)> press, QWidget* parent)
-        : QWidget(parent), m_paint(std::move(paint)), m_press(std::move(press)) {
+    using MouseHandler = std::function<void(QMouseEvent*)>;
+    PageCanvas(std::function<void(QPainter&)> paint, MouseHandler press, MouseHandler move, QWidget* parent)
+        : QWidget(parent), m_paint(std::move(paint)), m_press(std::move(press)), m_move(std::move(move)) {
         setObjectName(QStringLiteral("PageCanvas"));
         setMinimumSize(64, 64);
+        setMouseTracking(true);
     }
 
 protected:
@@ -32,11 +35,16 @@ protected:
         m_paint(painter);
     }
     void mousePressEvent(QMouseEvent* event) override { m_press(event); }
+    void mouseMoveEvent(QMouseEvent* event) override { m_move(event); }
 
 private:
     std::function<void(QPainter&)> m_paint;
-    std::function<void(QMouseEvent*)> m_press;
+    MouseHandler m_press;
+    MouseHandler m_move;
 };
+
+// The element a running command shows under the pointer.
+constexpr int kPreviewColour = 0x808080 << 8;
 
 // Orange, as an RGB colour value (0x00BBGGRR shifted left by 8 bits).
 constexpr int kSelectionColour = 0x0080FF << 8;
@@ -66,6 +74,10 @@ bool CZRTabView::CreateView(ui::DocChildFrame* frame) {
                     element.style.colour = kSelectionColour;
                     drawingPainter.paintElement(painter, element, WorldToDevice());
                 }
+            if (m_preview && m_preview->page == m_page)
+                drawingPainter.paintElement(painter,
+                                            {0, {0, kPreviewColour, LineStyle::Dashed}, m_preview->geometry},
+                                            WorldToDevice());
         },
         [this](QMouseEvent* event) {
             const auto at = PointAt(event->position().toPoint());
@@ -74,6 +86,10 @@ bool CZRTabView::CreateView(ui::DocChildFrame* frame) {
             const ui::MsgId id =
                 event->button() == Qt::RightButton ? ui::msg::RButtonDown : ui::msg::LButtonDown;
             send(id, 0, 0, *at);
+        },
+        [this](QMouseEvent* event) {
+            if (const auto at = PointAt(event->position().toPoint()))
+                send(ui::msg::MouseMove, 0, 0, *at);
         },
         widget());
     layout->addWidget(m_canvas, 1);
@@ -99,6 +115,14 @@ void CZRTabView::OnInitialUpdate() {
 
 void CZRTabView::OnUpdate() {
     RebuildTabs();
+    if (m_canvas)
+        m_canvas->update();
+}
+
+void CZRTabView::SetPreview(std::optional<ViewPreview> preview) {
+    if (!preview && !m_preview)
+        return;
+    m_preview = std::move(preview);
     if (m_canvas)
         m_canvas->update();
 }

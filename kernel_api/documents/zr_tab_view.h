@@ -1,7 +1,7 @@
 #pragma once
 // The drawing view: the active page of the document painted to fit the window, with a tab for
-// each page below it. A mouse press on the page reaches the view as LButtonDown or RButtonDown
-// with the point in page millimetres (ViewPoint) as payload.
+// each page below it. A mouse press on the page reaches the view as LButtonDown or RButtonDown,
+// a move as MouseMove, with the point in page millimetres (ViewPoint) as payload.
 
 #include "kernel_api/documents/zr_view.h"
 #include "kernel_api/drawing/drawing_element.h"
@@ -19,6 +19,12 @@ struct ViewPoint {
     DrawingPoint point; // millimetres on the page, y up
 };
 
+// What a running command would add, shown dashed over its page until the command adds it.
+struct ViewPreview {
+    int page = 0;
+    ElementGeometry geometry;
+};
+
 class CZRTabView : public CZRView {
 public:
     explicit CZRTabView(CVek32Doc* document = nullptr);
@@ -28,6 +34,8 @@ public:
     void OnUpdate() override;
 
     int GetActivePage() const { return m_page; }
+    void SetPreview(std::optional<ViewPreview> preview);
+    const std::optional<ViewPreview>& Preview() const { return m_preview; }
     void SetActivePage(int page);
     QTabBar* PageTabs() const { return m_tabs; }
     QWidget* Canvas() const { return m_canvas; }
@@ -40,6 +48,7 @@ private:
     void RebuildTabs();
 
     int m_page = 0;
+    std::optional<ViewPreview> m_preview;
     QTabBar* m_tabs = nullptr; // owned by the view's widget
     QWidget* m_canvas = nullptr;
 };

@@ -37,8 +37,8 @@ bool CZRView::OnWndMsg(const ui::Message& m, ui::LResult& result) {
         if (result != 0)
             return true;
     }
-    if ((m.id == ui::msg::LButtonDown || m.id == ui::msg::RButtonDown) && m_command &&
-        m_command->OnViewInput(this, m)) {
+    if ((m.id == ui::msg::LButtonDown || m.id == ui::msg::RButtonDown || m.id == ui::msg::MouseMove) &&
+        m_command && m_command->OnViewInput(this, m)) {
         result = 0;
         return true;
     }
