@@ -381,8 +381,8 @@ TEST_F(CurveExport, AWireOfThreeEdgesIsOneCompositeOfDependentMembersHeadToTail)
     EXPECT_EQ(TypesInStore(), (std::map<int32_t, int>{{100, 1}, {102, 1}, {110, 2}, {124, 1}, {410, 1}}));
 }
 
-TEST_F(CurveExport, AnEdgeRunningAgainstItsCurveIsWrittenFromItsStart) {
-    // The fin's road: a curve used the other way gives a copy over the mirrored interval.
+// The modeller's edges run the way their curves do; the reversed road is the wire's above.
+TEST_F(CurveExport, AFinCurveIsTheEdgesCurveOverTheEdgesInterval) {
     const PK_CURVE_t line = Line({{0, 0, 0}}, {{1, 0, 0}});
     const PK_INTERVAL_t bounds[] = {{{0.001, 0.004}}};
     PK_CURVE_make_wire_body_o_t options;
