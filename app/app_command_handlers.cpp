@@ -12,11 +12,18 @@
 #include "kernel_api/global_container.h"
 #include "kernel_api/option_ids.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
+#include "kernel_api/window_messages.h"
+#include "kernel_api/workspace/ws_model.h"
+#include "kernel_api/zr_command_container.h"
 #include "kernel_api/zr_options.h"
+#include "library/draw_menu_wnd.h"
+#include "library/library_ids.h"
+#include "library/ws_tree_ctrl.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/doc_manager.h"
 #include "platform/ui/window.h"
 
+#include <array>
 #include <utility>
 
 namespace app_cmd {
@@ -185,6 +192,50 @@ void OnUpdateUnavailable(CCmdUI* ui) {
 }
 void OnUpdateUnavailableWithDocument(CVek32Doc*, CCmdUI* ui) {
     ui->enable(false);
+}
+
+int SendToLibraryBrowser(unsigned id) {
+    if (CDrawMenuWnd* menu = GetDrawingMenuWnd(); menu && menu->HasTree())
+        menu->Tree()->send(ui::msg::Command, id, 0);
+    return 1;
+}
+
+int OnInstalledWorkspace(unsigned id) {
+    QStringList names, paths;
+    CWSGroup& group = WSGroup();
+    group.GetInstalledWorkSpaces(names, paths, false);
+    const qsizetype index = qsizetype(id) - wscmd::FirstInstalled;
+    if (index < 0 || index >= names.size())
+        return 0;
+    // The first of that exact name; one open already is not attached a second time.
+    if (!group.AttachFile(paths[names.indexOf(names[index])], true))
+        return 1;
+    if (CDrawMenuWnd* menu = GetDrawingMenuWnd(); menu && g_wmWSViewCmd)
+        menu->send(g_wmWSViewCmd, wsview::WorkspacesChanged, 0);
+    return 1;
+}
+
+void OnUpdateInstalledWorkspace(CCmdUI* ui) {
+    if (!ui || !ui->inMenu)
+        return;
+    QStringList names, paths;
+    WSGroup().GetInstalledWorkSpaces(names, paths, false);
+    ui->enable(names.contains(ui->currentText));
+}
+
+namespace {
+template <std::size_t... n>
+constexpr std::array<ZRAppHandler, sizeof...(n)> InstalledHandlers(std::index_sequence<n...>) {
+    return {[](long) { return OnInstalledWorkspace(wscmd::FirstInstalled + unsigned(n)); }...};
+}
+} // namespace
+
+void RegisterInstalledWorkspaceCommands(ZRCommandContainer& container) {
+    constexpr auto handlers = InstalledHandlers(std::make_index_sequence<wscmd::MaxInstalled>());
+    for (unsigned i = 0; i < handlers.size(); ++i)
+        container.RegisterCommand(std::make_unique<ZRSystemCommand>(wscmd::FirstInstalled + i, handlers[i],
+                                                                    OnUpdateInstalledWorkspace),
+                                  wscmd::FirstInstalled + i);
 }
 
 } // namespace app_cmd

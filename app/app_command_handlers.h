@@ -5,6 +5,8 @@
 // Handlers of the application command table. Each returns 1 when it handled the command and 0 when
 // it declined; until its command is built, a handler declines and its row's update handler
 // disables the command.
+class ZRCommandContainer;
+
 namespace app_cmd {
 
 // Application handlers (the command's long argument).
@@ -62,9 +64,17 @@ void OnUpdateSave(CVek32Doc*, CCmdUI*);
 void OnUpdateUnavailable(CCmdUI*);
 void OnUpdateUnavailableWithDocument(CVek32Doc*, CCmdUI*);
 
+// Sends the command to the drawing menu's workspace tree when the pane has one; 1.
+int SendToLibraryBrowser(unsigned id);
 template <unsigned id> int ForwardToLibraryBrowser(long) {
-    return 0;
+    return SendToLibraryBrowser(id);
 }
+
+// Commands 1144-1154: attach the installed workspace of that place in the list.
+int OnInstalledWorkspace(unsigned id);
+// A menu entry of an installed workspace is enabled while one of that exact name is installed.
+void OnUpdateInstalledWorkspace(CCmdUI* ui);
+void RegisterInstalledWorkspaceCommands(ZRCommandContainer& container);
 template <unsigned number> int OnSwitchProfile(long) {
     return 0;
 }

@@ -82,7 +82,7 @@ const std::array<AppCommandDesc, kAppCommandRows + 1> AppCommandTable = {{
     A(ID_API_HELP, OnApiHelp).Update(OnUpdateUnavailable).Mask(kEditionsWithApiHelp),
     A(ID_DOCUMENT_ACCESS_WIZARD, OnDocumentAccessWizard).Update(OnUpdateUnavailable),
     A(ID_WORKSPACE_NEW, ForwardToLibraryBrowser<ID_WORKSPACE_NEW>).Update(OnUpdateUnavailable),
-    A(ID_WORKSPACE_ATTACH, ForwardToLibraryBrowser<ID_WORKSPACE_ATTACH>).Update(OnUpdateUnavailable),
+    A(ID_WORKSPACE_ATTACH, ForwardToLibraryBrowser<ID_WORKSPACE_ATTACH>),
     A(ID_WORKSPACE_9101, ForwardToLibraryBrowser<ID_WORKSPACE_9101>).Update(OnUpdateUnavailable),
     D(ID_PDM_MATERIAL, OnPdmMaterial).Update(OnUpdateUnavailableWithDocument).Mask(kEditionsWithPdmMaterial),
     // Rows 51-53: library browser commands.

@@ -1,4 +1,5 @@
 #include "app/ostrel_app.h"
+#include "app/app_command_handlers.h"
 
 #include "app/app_command_table.h"
 #include "app/command_line_info.h"
@@ -155,6 +156,7 @@ bool OstrelApp::DoInitInstance() {
     if (!LoadKernelModules(edition.code, caption, programFolder).succeeded)
         return false;
     RegisterAppCommands(edition.code);
+    app_cmd::RegisterInstalledWorkspaceCommands(GetGlobalCommandContainer());
     RegisterDrawingCommands(GetGlobalCommandContainer());
 
     const bool result = session.PostInitSession() && CVek32App::InitInstance();

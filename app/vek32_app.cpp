@@ -188,6 +188,7 @@ bool CVek32App::CreateMainFrame() {
         OstrelProfileManager::SaveState();
     };
     host.OpenDocumentFile = [this](const QString& path) { OpenDocumentFile(path); };
+    host.StartupWorkspaceFiles = [] { return g_startupWorkspaceFiles; };
     host.SaveChangedWorkspace = [] {
         if (CWorkSpace* workspace = GetAttachedActiveWorkSpace(); workspace && workspace->IsModified())
             workspace->Save();

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -47,6 +49,8 @@ struct FrameHost {
     // cache.
     std::function<void()> SaveChangedWorkspace = [] {};
     std::function<void()> SaveProfiles = [] {};
+    // The workspace files the command line named (switch L), attached when the panes are made.
+    std::function<QStringList()> StartupWorkspaceFiles = [] { return QStringList(); };
     // The application's open of a document by its path, as a chosen file opens.
     std::function<void(const QString&)> OpenDocumentFile = [](const QString&) {};
     std::function<void()> OnFrameClosing = [] {};

@@ -9,6 +9,7 @@
 #include "kernel_api/documents/zr_view.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/messages.h"
+#include "kernel_api/workspace/ws_model.h"
 #include "library/cartula_frame.h"
 #include "library/clipart_view.h"
 #include "library/draw_menu_wnd.h"
@@ -221,6 +222,9 @@ bool CFrameToolsEngine::CreateTools() {
     if (!m_pFrame || !CreatePanes() ||
         !CreateSysPanelToolbar(*m_pFrame->commandBars(), platform::LoadText(syspanel::TextTitle)))
         return false;
+    for (const QString& path : GetFrameHost().StartupWorkspaceFiles())
+        if (WSGroup().FindWorkSpace(path) < 0)
+            WSGroup().AttachFile(path, false);
     m_manipPanels[0] = std::make_shared<CManipPanel>(1);
     m_manipPanels[1] = std::make_shared<CManipPanel>(2);
     return true;

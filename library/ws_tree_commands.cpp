@@ -1,5 +1,4 @@
 // The commands the workspace tree carries out itself.
-#include "kernel_api/messages.h"
 #include "kernel_api/window_messages.h"
 #include "kernel_api/workspace/ws_model.h"
 #include "library/library_ids.h"
@@ -13,7 +12,6 @@
 #include <QWidget>
 
 namespace {
-constexpr unsigned kMsgWorkspaceNotOpened = 3081;
 constexpr unsigned kStrWorkspaceOpenAlready = 15303;
 } // namespace
 
@@ -59,19 +57,8 @@ void CWSGTreeCtrl::OnOpenWorkspace() {
             QString(), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
         return;
     }
-    auto* workspace = new CWorkSpace;
-    if (!workspace->Attach(dialog.path)) {
-        const KwsError& error = workspace->LastError();
-        platform::ShowMessageBox(
-            ZRGetMessage(kMsgWorkspaceNotOpened).arg(dialog.path).arg(error.line).arg(error.message),
-            QString(), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
-        delete workspace;
+    if (!m_group->AttachFile(dialog.path, true))
         return;
-    }
-    if (!m_group->AddWorkSpace(workspace, true)) {
-        delete workspace;
-        return;
-    }
     if (ui::Window* container = parent(); container && g_wmWSViewCmd)
         container->send(g_wmWSViewCmd, wsview::WorkspacesChanged, 0);
 }

@@ -77,7 +77,13 @@ QString Box(const QString& caption, const QString& text) {
 
 TEST(Startup, ShippedFolderStartsWithoutQuestions) {
     const ProgramFolder folder;
-    const ProgramRun run = folder.Start({"/L/tmp/ws.kws"});
+    // A workspace the command line names is attached without a word.
+    QTemporaryDir dir;
+    QFile workspace(dir.filePath("ws.kws"));
+    ASSERT_TRUE(workspace.open(QIODevice::WriteOnly));
+    workspace.write("OSTREL-KWS\nversion 1\nworkspace \"Named\" \"\" \"\" \"\"\nend-of-workspace\n");
+    workspace.close();
+    const ProgramRun run = folder.Start({"/L" + workspace.fileName()});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.boxes, QStringList());
 }

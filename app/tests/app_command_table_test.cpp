@@ -1,7 +1,11 @@
+#include "app/app_command_handlers.h"
 #include "app/app_command_table.h"
 
 #include "kernel_api/global_container.h"
+#include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/zr_command_container.h"
+#include "platform/core/user_interaction.h"
+#include "platform/ui/command_update.h"
 
 #include <gtest/gtest.h>
 
@@ -80,3 +84,35 @@ TEST(RegisterAppCommands, ReadsNoFurtherThan120Rows) {
 }
 
 } // namespace
+
+TEST(InstalledWorkspaceCommands, AttachTheInstalledWorkspaceOfTheirPlaceOnce) {
+    platform::ScopedUserInteraction answers(std::make_unique<platform::ScriptedUserInteraction>());
+    ZRCommandContainer container;
+    app_cmd::RegisterInstalledWorkspaceCommands(container);
+    for (unsigned id = 1144; id <= 1154; ++id)
+        EXPECT_NE(container.FindCommand(id), nullptr) << id;
+    EXPECT_EQ(container.FindCommand(1155), nullptr);
+
+    QStringList names, paths;
+    WSGroup().GetInstalledWorkSpaces(names, paths, false);
+    const qsizetype sample = names.indexOf(QStringLiteral("Sample"));
+    ASSERT_GE(sample, 0);
+    ui::CommandUpdate update(1144);
+    update.inMenu = true;
+    update.currentText = QStringLiteral("Sample");
+    app_cmd::OnUpdateInstalledWorkspace(&update);
+    EXPECT_TRUE(update.enabled());
+    update.currentText = QStringLiteral("Nobody");
+    app_cmd::OnUpdateInstalledWorkspace(&update);
+    EXPECT_FALSE(update.enabled());
+
+    const int before = WSGroup().GetWorkSpaceNum();
+    EXPECT_EQ(app_cmd::OnInstalledWorkspace(1144 + unsigned(sample)), 1);
+    ASSERT_EQ(WSGroup().GetWorkSpaceNum(), before + 1);
+    // Once open it is no more on the list, and a place beyond the list does nothing.
+    WSGroup().GetInstalledWorkSpaces(names, paths, false);
+    EXPECT_FALSE(names.contains(QStringLiteral("Sample")));
+    EXPECT_EQ(app_cmd::OnInstalledWorkspace(1144 + unsigned(names.size())), 0);
+    EXPECT_EQ(WSGroup().GetWorkSpaceNum(), before + 1);
+    WSGroup().DeleteWorkSpace(WSGroup().FindWorkSpaceByName(QStringLiteral("Sample")));
+}

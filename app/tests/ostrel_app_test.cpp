@@ -34,8 +34,9 @@ TEST(OstrelApp, StartsWithDefaultsWithoutAsking) {
     EXPECT_EQ(g_editionCode, 0u);
     // Every module is loaded, so the edition answers from them: the full 3D module.
     EXPECT_EQ(GetEditionCode(), 8u);
-    // The edition's 58 application commands and the kernel's two drawing commands.
-    EXPECT_EQ(GetGlobalCommandContainer().Count(), 60u);
+    // The edition's 58 application commands, the 11 installed-workspace commands and the kernel's
+    // two drawing commands.
+    EXPECT_EQ(GetGlobalCommandContainer().Count(), 71u);
     EXPECT_NE(GetGlobalCommandContainer().FindCommand(1001), nullptr);
 }
 

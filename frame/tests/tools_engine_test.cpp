@@ -8,18 +8,21 @@
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/option_ids.h"
+#include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/zr_options.h"
 #include "library/cartula_frame.h"
 #include "library/clipart_view.h"
 #include "library/draw_menu_wnd.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/command_update.h"
+#include "platform/ui/registered_messages.h"
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QTabBar>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -355,4 +358,42 @@ TEST(UserCommands, TheCollectionHoldsAtMostOneHundred) {
     EXPECT_FALSE(commands.AddWithFreeId(nullptr));
     EXPECT_EQ(commands.Commands().size(), 100u);
     EXPECT_EQ(commands.Commands().rbegin()->first, 37099u);
+}
+
+TEST_F(EngineFixture, FragmentRequestsOpenByPathAndInsertOnlyIntoAnActiveView) {
+    std::vector<QString> opened;
+    GetFrameHost().OpenDocumentFile = [&](const QString& path) { opened.push_back(path); };
+    QTemporaryDir dir;
+    const QString workspace = dir.filePath("w.kws");
+    {
+        CWorkSpace made;
+        made.Create("Started");
+        ASSERT_TRUE(made.SaveAs(workspace));
+    }
+    // A workspace the command line named is attached with the panes.
+    GetFrameHost().StartupWorkspaceFiles = [&] {
+        return QStringList{workspace, dir.filePath("missing.kws")};
+    };
+    platform::ScopedUserInteraction answers(std::make_unique<platform::ScriptedUserInteraction>());
+    Make();
+    EXPECT_GE(WSGroup().FindWorkSpace(workspace), 0);
+    const ui::MsgId request = ui::registerMessage(QStringLiteral("WM_ZRCOMMAND"));
+    CFragmentPath path;
+    const struct {
+        unsigned code;
+        const char* fullPath;
+        std::size_t opens;
+    } cases[] = {{1212, "/libs/a.grb", 1}, {1212, "", 0},
+                 {1609, "/libs/b.grb", 1}, {1610, "/libs/c.grb", 1},
+                 {1211, "/libs/d.grb", 0}, {1216, "/libs/e.grb", 0},
+                 {1214, "/libs/f.grb", 0}, {1300, "/x.grb", 0}};
+    for (const auto& c : cases) {
+        opened.clear();
+        path.fullPath = c.fullPath;
+        // Without an active drawing view an insert goes nowhere, and nothing fails.
+        EXPECT_EQ(frame->send(request, c.code, 0, &path), 0) << c.code;
+        EXPECT_EQ(opened.size(), c.opens) << c.code;
+    }
+    EXPECT_EQ(frame->send(request, 1212, 0, static_cast<CFragmentPath*>(nullptr)), 0);
+    WSGroup().DeleteWorkSpace(WSGroup().FindWorkSpace(workspace));
 }

@@ -1,7 +1,12 @@
 #include "kernel_api/documents/zr_tab_view.h"
 
+#include "kernel_api/documents/fragment_insert.h"
 #include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/documents/zr_cmd_msg.h"
 #include "kernel_api/drawing/drawing_painter.h"
+#include "platform/core/user_interaction.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/registered_messages.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,7 +56,78 @@ constexpr int kSelectionColour = 0x0080FF << 8;
 
 } // namespace
 
+// A fragment waiting for the user to pick its place: a left click inserts it there, a right click
+// gives it up.
+class CZRTabView::FragmentPick : public ZRCmdMsg {
+public:
+    FragmentPick(CZRTabView& view, QString path) : m_view(view), m_path(std::move(path)) {}
+    unsigned GetCommandID() const override { return fragment_request::Insert; }
+    bool OnViewInput(CZRView*, const ui::Message& m) override {
+        const auto* at = ui::payloadAs<ViewPoint>(m);
+        const QString path = m_path;
+        CZRTabView& view = m_view;
+        view.SetCommand(nullptr);
+        auto self = std::move(view.m_pick); // ends with this call
+        if (m.id == ui::msg::LButtonDown && at && at->page == view.GetActivePage())
+            view.InsertFragment(path, at->point);
+        return true;
+    }
+
+private:
+    CZRTabView& m_view;
+    QString m_path;
+};
+
 CZRTabView::CZRTabView(CVek32Doc* document) : CZRView(document, true) {}
+
+CZRTabView::~CZRTabView() {
+    if (m_pick && GetCommand() == m_pick.get())
+        SetCommand(nullptr);
+}
+
+bool CZRTabView::OnWndMsg(const ui::Message& m, ui::LResult& result) {
+    if (m.id == ui::registerMessage(QStringLiteral("WM_ZRCOMMAND"))) {
+        if (const auto* request = ui::payloadAs<CFragmentPath*>(m); request && *request)
+            OnFragmentRequest(unsigned(m.wParam), **request);
+        result = 0;
+        return true;
+    }
+    return CZRView::OnWndMsg(m, result);
+}
+
+void CZRTabView::OnFragmentRequest(unsigned code, const CFragmentPath& request) {
+    switch (code) {
+    case fragment_request::Selected:
+        m_selectedFragment = request;
+        break;
+    case fragment_request::InsertSecond:
+        InsertFragment(request.fullPath, std::nullopt);
+        break;
+    case fragment_request::Insert:
+        if ((request.pointX || request.pointY) && m_canvas) {
+            const auto at = PointAt(m_canvas->mapFromGlobal(QPoint(request.pointX, request.pointY)));
+            if (at && at->page == m_page)
+                InsertFragment(request.fullPath, at->point);
+            break;
+        }
+        // A running command goes first; the fragment waits for its point.
+        if (GetCommand() && GetCommand() != m_pick.get())
+            break;
+        m_pick = std::make_unique<FragmentPick>(*this, request.fullPath);
+        SetCommand(m_pick.get());
+        break;
+    default:
+        break;
+    }
+}
+
+void CZRTabView::InsertFragment(const QString& path, std::optional<DrawingPoint> at) {
+    CVek32Doc* document = GetDocument();
+    QString problem;
+    if (document && !::InsertFragment(*document, m_page, path, at, &problem))
+        platform::ShowMessageBox(problem, QString(), platform::MessageButtons::Ok,
+                                 platform::MessageIcon::Warning);
+}
 
 bool CZRTabView::CreateView(ui::DocChildFrame* frame) {
     if (!CZRView::CreateView(frame))

@@ -5,10 +5,12 @@
 
 #include "kernel_api/documents/zr_view.h"
 #include "kernel_api/drawing/drawing_element.h"
+#include "kernel_api/fragment_path.h"
 
 #include <QPoint>
 #include <QTransform>
 
+#include <memory>
 #include <optional>
 
 class QTabBar;
@@ -28,6 +30,7 @@ struct ViewPreview {
 class CZRTabView : public CZRView {
 public:
     explicit CZRTabView(CVek32Doc* document = nullptr);
+    ~CZRTabView() override;
 
     bool CreateView(ui::DocChildFrame* frame) override;
     void OnInitialUpdate() override;
@@ -44,11 +47,21 @@ public:
     QTransform WorldToDevice() const;
     std::optional<ViewPoint> PointAt(QPoint canvasPixel) const;
 
+    // The library's requests (wm_ZRCommand): 1211 inserts the fragment at the drop point or at a
+    // point the user picks, 1216 at its own place, 1214 remembers the selected drawing.
+    bool OnWndMsg(const ui::Message& m, ui::LResult& result) override;
+    const CFragmentPath& SelectedFragment() const { return m_selectedFragment; }
+
 private:
+    class FragmentPick;
     void RebuildTabs();
+    void InsertFragment(const QString& path, std::optional<DrawingPoint> at);
+    void OnFragmentRequest(unsigned code, const CFragmentPath& request);
 
     int m_page = 0;
     std::optional<ViewPreview> m_preview;
     QTabBar* m_tabs = nullptr; // owned by the view's widget
     QWidget* m_canvas = nullptr;
+    CFragmentPath m_selectedFragment;
+    std::unique_ptr<FragmentPick> m_pick;
 };

@@ -161,6 +161,9 @@ public:
     int FindWorkSpaceByName(const QString& name) const; // ignoring case
     // Takes the workspace; false (and the caller keeps it) when its file is open already.
     bool AddWorkSpace(CWorkSpace* workspace, bool makeActive);
+    // Attaches the file as a new workspace of the group; a file that does not read, or one open
+    // already, is reported. The workspace, or null.
+    CWorkSpace* AttachFile(const QString& path, bool makeActive);
     // Closes and deletes the workspace at the index.
     void DeleteWorkSpace(int index);
     // Hands a workspace back without deleting it; null when the group does not hold it.

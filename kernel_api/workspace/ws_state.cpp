@@ -16,7 +16,7 @@
 namespace {
 
 constexpr unsigned kMsgSaveWorkspace = 3080, kMsgWorkspaceNotOpened = 3081, kMsgWorkspaceNotSaved = 3082,
-                   kMsgWorkspaceFilter = 3083;
+                   kMsgWorkspaceFilter = 3083, kMsgWorkspaceOpen = 3084;
 const QString kInstalledFolder = QStringLiteral("Workspaces");
 const QString kSampleWorkspace = QStringLiteral("Workspaces/Sample.kws");
 
@@ -30,17 +30,6 @@ void ReportNotOpened(const QString& path, const KwsError& error) {
         platform::MessageButtons::Ok, platform::MessageIcon::Warning);
 }
 
-// Attaches the file as a new workspace of the group; a file that does not read is reported.
-void Reopen(CWSGroup& group, const QString& path, bool makeActive) {
-    auto* workspace = new CWorkSpace;
-    if (!workspace->Attach(path)) {
-        ReportNotOpened(path, workspace->LastError());
-        delete workspace;
-    } else if (!group.AddWorkSpace(workspace, makeActive)) {
-        delete workspace;
-    }
-}
-
 } // namespace
 
 QString GetCurrentSectionName() {
@@ -49,12 +38,28 @@ QString GetCurrentSectionName() {
     return OstrelServerAppProxy().GetWindowsProfileCurrentSectionName();
 }
 
+CWorkSpace* CWSGroup::AttachFile(const QString& path, bool makeActive) {
+    if (const int open = FindWorkSpace(path); open >= 0) {
+        platform::ShowMessageBox(ZRGetMessage(kMsgWorkspaceOpen).arg(GetWorkSpace(open)->GetName()),
+                                 QString(), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+        return nullptr;
+    }
+    auto workspace = std::make_unique<CWorkSpace>();
+    if (!workspace->Attach(path)) {
+        ReportNotOpened(path, workspace->LastError());
+        return nullptr;
+    }
+    if (!AddWorkSpace(workspace.get(), makeActive))
+        return nullptr;
+    return workspace.release();
+}
+
 void CWSGroup::Initialize() {
     platform::WinApp* app = platform::WinApp::Current();
     const QString section = Section("Workspaces");
     if (!app || !platform::CurrentUserHive().KeyExists(app->ProfileKeyPath(section))) {
         if (const QString sample = platform::AppendProgramPath(kSampleWorkspace); QFileInfo(sample).isFile())
-            Reopen(*this, sample, true);
+            AttachFile(sample, true);
         return;
     }
     const int count = app->GetProfileInt(section, QStringLiteral("Count"), 0);
@@ -62,7 +67,7 @@ void CWSGroup::Initialize() {
     for (int i = 0; i < count; ++i) {
         const QString path = app->GetProfileString(section, QStringLiteral("File%1").arg(i));
         if (!path.isEmpty() && FindWorkSpace(path) < 0)
-            Reopen(*this, path, i == active);
+            AttachFile(path, i == active);
     }
 }
 

@@ -13,6 +13,8 @@
 #include "platform/core/user_interaction.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/frame_window.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/registered_messages.h"
 #include "platform/ui/tab_client.h"
 
 #include <QApplication>
@@ -438,4 +440,56 @@ TEST_F(DocumentsTest, TheActiveViewIsTheActiveDrawingsAndNewWindowAddsOne) {
     // A send reaches the window's own handling; without a window nothing is sent.
     EXPECT_EQ(OstrelSafeSendMessage(&m_frame, ui::msg::MdiGetActive), m_frame.activeChild()->handle());
     EXPECT_EQ(OstrelSafeSendMessage(nullptr, ui::msg::MdiGetActive), 0);
+}
+
+TEST_F(DocumentsTest, LibraryRequestsInsertFragmentsOneUndoStepEach) {
+    CVek32Doc* doc = Open(Sample("Plan.grb"));
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<CZRTabView*>(m_frame.activeChild()->activeView());
+    ASSERT_NE(view, nullptr);
+    const ui::MsgId request = ui::registerMessage(QStringLiteral("WM_ZRCOMMAND"));
+    const auto count = [&] { return doc->GetDrawing().page(0).elements.size(); };
+    const std::size_t before = count();
+    const std::size_t flange = readGrbFile(Sample("Flange.grb")).content->pages.front().elements.size();
+
+    CFragmentPath fragment;
+    fragment.fullPath = Sample("Flange.grb");
+    // The second way: at the fragment's own place, at once.
+    view->send(request, fragment_request::InsertSecond, 0, &fragment);
+    EXPECT_EQ(count(), before + flange);
+    EXPECT_EQ(doc->GetDrawing().page(0).elements.back().geometry,
+              readGrbFile(Sample("Flange.grb")).content->pages.front().elements.back().geometry);
+    doc->GetDrawing().undo();
+    EXPECT_EQ(count(), before);
+
+    // The first way waits for a picked point; a right click gives it up.
+    view->send(request, fragment_request::Insert, 0, &fragment);
+    ASSERT_NE(view->GetCommand(), nullptr);
+    view->send(ui::msg::RButtonDown, 0, 0, ViewPoint{0, {10, 10}});
+    EXPECT_EQ(view->GetCommand(), nullptr);
+    EXPECT_EQ(count(), before);
+    view->send(request, fragment_request::Insert, 0, &fragment);
+    view->send(ui::msg::LButtonDown, 0, 0, ViewPoint{0, {100, 50}});
+    EXPECT_EQ(view->GetCommand(), nullptr);
+    ASSERT_EQ(count(), before + flange);
+    const BoundingBox moved = boundingBox(doc->GetDrawing().page(0).elements.back().geometry);
+    const BoundingBox own =
+        boundingBox(readGrbFile(Sample("Flange.grb")).content->pages.front().elements.back().geometry);
+    EXPECT_DOUBLE_EQ(moved.minX, own.minX + 100);
+    EXPECT_DOUBLE_EQ(moved.minY, own.minY + 50);
+    doc->GetDrawing().undo();
+    EXPECT_EQ(count(), before);
+
+    // A selection is kept as a copy; a file that is not a drawing changes nothing and says why.
+    CFragmentPath selected = fragment;
+    selected.libraryReference = QStringLiteral("<Parts>Flange.grb");
+    view->send(request, fragment_request::Selected, 0, &selected);
+    selected.fullPath.clear();
+    EXPECT_EQ(view->SelectedFragment().libraryReference, "<Parts>Flange.grb");
+    EXPECT_EQ(view->SelectedFragment().fullPath, Sample("Flange.grb"));
+    Write(m_dir.filePath("bad.grb"), "not a drawing");
+    fragment.fullPath = m_dir.filePath("bad.grb");
+    view->send(request, fragment_request::InsertSecond, 0, &fragment);
+    EXPECT_EQ(count(), before);
+    EXPECT_EQ(User().Asked().size(), 1u);
 }

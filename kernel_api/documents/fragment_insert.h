@@ -1,0 +1,17 @@
+#pragma once
+// The drawing view's part of the library requests: a drawing inserted into the active page as a
+// fragment, one undo step each.
+
+#include "kernel_api/drawing/drawing_element.h"
+
+#include <QString>
+
+#include <optional>
+
+class CVek32Doc;
+
+// Copies the elements of the drawing file's first page onto the page; with a point, the fragment's
+// origin is placed there, otherwise it keeps its own place. False (and nothing changes) when the
+// file is not a whole drawing or has nothing to insert; why is in the problem.
+bool InsertFragment(CVek32Doc& document, int page, const QString& path, std::optional<DrawingPoint> at,
+                    QString* problem = nullptr);
