@@ -1,5 +1,6 @@
 // The import driver on small files: which entities it converts, the layout of the part arrays,
 // the units, the nothing-converted message and the modeller check.
+#include "corpus_files.h"
 #include "entity.h"
 #include "iges_text.h"
 #include "import/bounded_surface_retries.h"
@@ -348,6 +349,21 @@ TEST_F(ImportDriver, SurfacesBecomeSheetsAndNeighboursAreSewnIntoOne) {
         EXPECT_NEAR(box.coord[3], sew ? 0.002 : 0.001, 1e-6);
         EXPECT_FALSE(Shows40534(r)) << r.messages;
     }
+}
+
+TEST_F(ImportDriver, EveryCorpusFileImports) {
+    const char* dir = std::getenv("IGES_CORPUS_DIR");
+    int imported = 0;
+    for (const auto& file : testing::IgesFiles(dir && *dir ? dir : IGES_CORPUS_DEFAULT)) {
+        SCOPED_TRACE(file.filename().string());
+        const Imported r = ImportPath(file.string());
+        EXPECT_EQ(r.result, 1) << r.messages;
+        EXPECT_FALSE(r.first.empty());
+        ++imported;
+        PK_SESSION_stop(); // a fresh session per file, as each run of the translator has
+        StartParasolidSession();
+    }
+    EXPECT_GT(imported, 0);
 }
 
 TEST(BoundedSurfaceRetries, TheToleranceFallsTwiceByATenthAndIsResetWhateverHappens) {

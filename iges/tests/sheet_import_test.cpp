@@ -359,6 +359,28 @@ TEST_F(SheetImport, APlaneSurfaceGetsASheetOverItsOwnBox) {
     EXPECT_EQ(GetEntity(plane)->convertedTag, PK_ENTITY_null) << "the surface is used up";
 }
 
+TEST_F(SheetImport, SheetsOverWholeSpheresAndToriAreValid) {
+    IgesText t;
+    const int origin = t.Entity(116, "116,0.,0.,0.;");
+    const int z = t.Entity(123, "123,0.,0.,1.;");
+    const std::string at = std::to_string(origin) + "," + std::to_string(z);
+    // Poles (the sphere) and seams (both): the checker finds nothing wrong with their sheets.
+    const int sphere = t.Entity(196, "196," + std::to_string(origin) + ",5.;");
+    const int torus = t.Entity(198, "198," + at + ",5.,1.;");
+    Load(t);
+    for (int de : {sphere, torus}) {
+        SCOPED_TRACE(de);
+        const PK_BODY_t sheet = MakeSheetFromSurface(GetEntity(de), nullptr);
+        ASSERT_NE(sheet, PK_ENTITY_null);
+        PK_BODY_check_o_t options;
+        int n = -1;
+        PK_check_fault_t* faults = nullptr;
+        ASSERT_EQ(PK_BODY_check(sheet, &options, &n, &faults), PK_ERROR_no_errors);
+        PK_MEMORY_free(faults);
+        EXPECT_EQ(n, 0);
+    }
+}
+
 TEST_F(SheetImport, TheHealingLibraryRepairsOrientsAndHealsInPlace) {
     const PK_BODY_t sheet = testing::Square(0, 1);
     ASSERT_EQ(PK_BODY_reverse_orientation(sheet), PK_ERROR_no_errors);
