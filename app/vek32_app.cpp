@@ -144,7 +144,7 @@ bool CVek32App::InitInstance() {
     LoadUserCommands(*m_pMainFrame);
     if (platform::HasText(GetTitleStringId())) {
         const QString title = platform::LoadText(GetTitleStringId());
-        m_pMainFrame->setText(title);
+        m_pMainFrame->setFrameTitle(title);
         SetAppName(title);
     }
     m_pMainFrame->ShowDrawingMenuWorkspace();

@@ -101,7 +101,11 @@ CMainFrame::~CMainFrame() {
 }
 
 bool CMainFrame::Create() {
-    return createFrame(platform::LoadText(GetFrameHost().MainFrameResourceId()));
+    if (!createFrame(platform::LoadText(GetFrameHost().MainFrameResourceId())))
+        return false;
+    // The frame's style adds the active drawing's title to the window's.
+    setAddToTitle(true);
+    return true;
 }
 
 void CMainFrame::BuildMessageMap() {

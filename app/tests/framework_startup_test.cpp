@@ -301,6 +301,30 @@ TEST_F(FrameworkStartup, WindowCommandsArrangeTheDrawingsAndNewWindowOpensASecon
     EXPECT_TRUE(Asked().empty());
 }
 
+// The main window's title names the active drawing and follows activation, save as and close.
+TEST_F(FrameworkStartup, TheTitleNamesTheActiveDrawing) {
+    const QString path = m_tmp.filePath("part.grb");
+    ASSERT_TRUE(QFile::copy(Sample("Bracket.grb"), path));
+    ASSERT_TRUE(Start({}));
+    CMainFrame* frame = m_app.MainFrame();
+    const QString title = frame->frameTitle();
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_EQ(frame->text(), title);
+    ASSERT_NE(m_app.OpenDocumentFile(path), nullptr);
+    ASSERT_NE(m_app.OpenDocumentFile(Sample("Plan.grb")), nullptr);
+    EXPECT_EQ(frame->text(), title + " - Plan.grb");
+    frame->activateChild(frame->children().front());
+    EXPECT_EQ(frame->text(), title + " - part.grb");
+
+    User().QueueFile(m_tmp.filePath("renamed.grb"));
+    frame->send(ui::msg::Command, cmd::ID_SAVE_AS);
+    EXPECT_EQ(frame->text(), title + " - renamed.grb");
+
+    m_app.GetDocManager()->CloseAllDocuments();
+    EXPECT_EQ(Tabs(), QStringList());
+    EXPECT_EQ(frame->text(), title);
+}
+
 class PresentCartula : public ZRCartulaAPI {
 public:
     bool IsOn() const override { return true; }

@@ -76,6 +76,8 @@ void DocTemplate::UpdateFrameTitles(const Document* document) const {
         entry->frames[i]->setText(count == 1
                                       ? document->GetTitle()
                                       : document->GetTitle() + QLatin1Char(':') + QString::number(i + 1));
+    if (auto* mdi = dynamic_cast<MdiFrameWindow*>(mainWindow()))
+        mdi->updateFrameTitle();
 }
 
 std::vector<Document*> DocTemplate::GetDocuments() const {

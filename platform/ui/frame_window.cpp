@@ -1,6 +1,8 @@
 #include "platform/ui/frame_window.h"
 
 #include "platform/ui/command_bars.h"
+#include "platform/ui/doc_view.h"
+#include "platform/ui/document.h"
 #include "platform/ui/mdi_arrange.h"
 #include "platform/ui/status_bar.h"
 
@@ -96,6 +98,7 @@ bool FrameWindow::createFrame(const QString& title) {
     if (widget())
         return false;
     auto* w = new QMainWindow;
+    title_ = title;
     w->setWindowTitle(title);
     w->setDockNestingEnabled(true);
     attachWidget(w, QStringLiteral("FrameWindow"));
@@ -105,6 +108,21 @@ bool FrameWindow::createFrame(const QString& title) {
         return false;
     }
     return true;
+}
+
+void FrameWindow::setFrameTitle(const QString& title) {
+    title_ = title;
+    updateFrameTitle();
+}
+
+void FrameWindow::setAddToTitle(bool on) {
+    addToTitle_ = on;
+    updateFrameTitle();
+}
+
+void FrameWindow::updateFrameTitle() {
+    const QString document = addToTitle_ ? activeDocumentTitle() : QString();
+    setText(document.isEmpty() ? title_ : title_ + QStringLiteral(" - ") + document);
 }
 
 QMainWindow* FrameWindow::mainWidget() const {
@@ -181,7 +199,9 @@ void FrameWindow::onWidgetDestroyed() {
 // ---- MdiFrameWindow
 
 MdiFrameWindow::MdiFrameWindow() = default;
-MdiFrameWindow::~MdiFrameWindow() = default;
+MdiFrameWindow::~MdiFrameWindow() {
+    QObject::disconnect(activation_);
+}
 
 void MdiFrameWindow::createClientArea() {
     auto* area = new QMdiArea;
@@ -191,6 +211,18 @@ void MdiFrameWindow::createClientArea() {
     area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     mainWidget()->setCentralWidget(area);
     area_ = area;
+    activation_ = QObject::connect(area, &QMdiArea::subWindowActivated, area, [this] { updateFrameTitle(); });
+}
+
+QString MdiFrameWindow::activeDocumentTitle() const {
+    MdiChildWindow* child = activeChild();
+    const auto* view = child ? dynamic_cast<const DocView*>(child->activeView()) : nullptr;
+    return view && view->GetDocument() ? view->GetDocument()->GetTitle() : QString();
+}
+
+void MdiFrameWindow::onWidgetDestroyed() {
+    QObject::disconnect(activation_);
+    FrameWindow::onWidgetDestroyed();
 }
 
 QMdiArea* MdiFrameWindow::mdiArea() const {

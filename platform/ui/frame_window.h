@@ -28,6 +28,12 @@ public:
     bool createFrame(const QString& title);
 
     QMainWindow* mainWidget() const;
+    // The frame's own title. Added to, the window reads "title - document" while a document is
+    // active, else the title alone.
+    void setFrameTitle(const QString& title);
+    const QString& frameTitle() const { return title_; }
+    void setAddToTitle(bool on);
+    void updateFrameTitle();
     CommandBars* commandBars() const { return commandBars_.get(); }
     // The command bars of this frame, made by the factory (a derived collection) or plain.
     CommandBars* initCommandBars(std::unique_ptr<CommandBars> bars);
@@ -53,9 +59,13 @@ public:
 protected:
     // The frame's central area, made before msg::Create is sent.
     virtual void createClientArea() {}
+    // The title of the document the frame shows, empty without one.
+    virtual QString activeDocumentTitle() const { return {}; }
     void onWidgetDestroyed() override;
 
 private:
+    QString title_;
+    bool addToTitle_ = false;
     std::unique_ptr<CommandBars> commandBars_;
     StatusBar* statusBar_ = nullptr;
     std::optional<QString> promptKept_; // the first pane's text while a menu prompt shows
@@ -80,9 +90,12 @@ public:
 
 protected:
     void createClientArea() override;
+    QString activeDocumentTitle() const override;
+    void onWidgetDestroyed() override;
 
 private:
     QPointer<QMdiArea> area_; // the central widget; kept, as every routed command asks for it
+    QMetaObject::Connection activation_;
 };
 
 } // namespace ui
