@@ -192,3 +192,93 @@ TEST_F(ModellerSurfaces, BSurfacesOfACylinderAreExactUnlessForcedPolynomial) {
 }
 
 } // namespace
+
+namespace {
+
+PK_BCURVE_t line_bcurve(PK_VECTOR_t from, PK_VECTOR_t to) {
+    PK_LINE_t line = PK_ENTITY_null;
+    const double dx = to.coord[0] - from.coord[0], dy = to.coord[1] - from.coord[1],
+                 dz = to.coord[2] - from.coord[2];
+    const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const PK_LINE_sf_t sf{{from, {{dx / length, dy / length, dz / length}}}};
+    check(PK_LINE_create(&sf, &line));
+    PK_BCURVE_t bcurve = PK_ENTITY_null;
+    PK_LOGICAL_t exact = PK_LOGICAL_false;
+    check(
+        PK_CURVE_make_bcurve(line, {{0, length}}, PK_LOGICAL_false, PK_LOGICAL_false, 1e-6, &bcurve, &exact));
+    return bcurve;
+}
+
+TEST_F(ModellerSurfaces, ACurveSpunAboutAnAxisRunsByAngleAndByTheCurve) {
+    const PK_BCURVE_t generatrix = line_bcurve({{1, 0, 0}}, {{1, 0, 2}});
+    PK_SURF_t spun = PK_ENTITY_null;
+    const PK_CURVE_spin_2_o_t options;
+    check(PK_CURVE_spin_2(generatrix, {{{0, 0, 0}}, {{0, 0, 1}}}, {{0, 2}}, &options, &spun));
+    const PK_VECTOR_t p = point_at(spun, pi / 2, 1.0);
+    EXPECT_NEAR(p.coord[0], 0, 1e-12);
+    EXPECT_NEAR(p.coord[1], 1, 1e-12);
+    EXPECT_NEAR(p.coord[2], 1, 1e-12);
+    EXPECT_EQ(PK_CURVE_spin_2(generatrix, {{{0, 0, 0}}, {{0, 0, 2}}}, {{0, 2}}, &options, &spun),
+              PK_ERROR_not_unit);
+    EXPECT_EQ(PK_CURVE_spin_2(generatrix, {{{0, 0, 0}}, {{0, 0, 1}}}, {{0, 3}}, &options, &spun),
+              PK_ERROR_bad_value);
+}
+
+TEST_F(ModellerSurfaces, MatchedRailsLoftIntoARuledSurface) {
+    // A line and a cubic arc-like curve: different degrees and knots, matched to the same.
+    const PK_BCURVE_t straight = line_bcurve({{0, 0, 0}}, {{4, 0, 0}});
+    double vertices[] = {0, 1, 0, 1, 2, 0, 3, 2, 0, 4, 1, 0};
+    int mult[] = {4, 4};
+    double knots[] = {0, 1};
+    const PK_BCURVE_sf_t sf{3,
+                            4,
+                            3,
+                            PK_LOGICAL_false,
+                            vertices,
+                            PK_BCURVE_form_unset_c,
+                            2,
+                            mult,
+                            knots,
+                            PK_knot_unset_c,
+                            PK_LOGICAL_false,
+                            PK_LOGICAL_false,
+                            PK_self_intersect_unset_c};
+    PK_BCURVE_t bent = PK_ENTITY_null;
+    check(PK_BCURVE_create(&sf, &bent));
+    const PK_BCURVE_t rails[] = {straight, bent};
+    const PK_BCURVE_make_matched_o_t matching;
+    PK_BCURVE_t* matched = nullptr;
+    check(PK_BCURVE_make_matched(2, rails, &matching, &matched));
+    PK_SURF_t ruled = PK_ENTITY_null;
+    const PK_BCURVE_make_bsurf_lofted_o_t lofting;
+    check(PK_BCURVE_make_bsurf_lofted(2, matched, &lofting, &ruled));
+    // Half way across, at the middle of both rails: between (2, 0) and the bent rail's middle (2, 1.75).
+    const PK_VECTOR_t p = point_at(ruled, 0.5, 0.5);
+    EXPECT_NEAR(p.coord[0], 2, 1e-12);
+    EXPECT_NEAR(p.coord[1], 0.875, 1e-12);
+    // Rails that were not matched are refused.
+    EXPECT_EQ(PK_BCURVE_make_bsurf_lofted(2, rails, &lofting, &ruled), PK_ERROR_bad_value);
+    PK_MEMORY_free(matched);
+}
+
+TEST_F(ModellerSurfaces, APowerBasisPatchRunsOverTheUnitSquare) {
+    // X = 2 s, Y = t + s t, Z = s^2 t^3.
+    double coeffs[16 * 3] = {};
+    coeffs[3 * 1 + 0] = 2;        // s
+    coeffs[3 * 4 + 1] = 1;        // t
+    coeffs[3 * 5 + 1] = 1;        // s t
+    coeffs[3 * (12 + 2) + 2] = 1; // s^2 t^3
+    const PK_BSURF_piecewise_sf_t sf{3, 3, 4, 4, 3, PK_LOGICAL_false, coeffs, PK_BSURF_piecewise_power_c};
+    PK_SURF_t patch = PK_ENTITY_null;
+    check(PK_BSURF_create_piecewise(&sf, &patch));
+    const double s = 0.3, t = 0.7;
+    const PK_VECTOR_t p = point_at(patch, s, t);
+    EXPECT_NEAR(p.coord[0], 2 * s, 1e-12);
+    EXPECT_NEAR(p.coord[1], t + s * t, 1e-12);
+    EXPECT_NEAR(p.coord[2], s * s * t * t * t, 1e-12);
+    PK_BSURF_piecewise_sf_t two = sf;
+    two.n_u_vertices = 8;
+    EXPECT_EQ(PK_BSURF_create_piecewise(&two, &patch), PK_ERROR_bad_value);
+}
+
+} // namespace

@@ -274,3 +274,69 @@ TEST_F(ModellerTopologyAsk, ShellsLookOutOfWhatTheyEncloseUntilTurned) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ModellerTopology, TheCheckerFindsNoFaultInASoundBodyAndARepairKeepsIt) {
+    const PK_BODY_t block = test_bodies::block(1, 2, 3, {{0, 0, 0}});
+    PK_BODY_check_o_t options;
+    int n = -1;
+    PK_check_fault_t* faults = nullptr;
+    check(PK_BODY_check(block, &options, &n, &faults));
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(faults, nullptr);
+    PK_LOGICAL_t changed = PK_LOGICAL_true;
+    check(PK_BODY_fix(block, 1e-6, &changed));
+    EXPECT_EQ(counts(block), (Counts{PK_BODY_type_solid_c, 6, 12, 8}));
+    EXPECT_EQ(PK_BODY_check(PK_ENTITY_null, &options, &n, &faults), PK_ERROR_not_an_entity);
+    EXPECT_EQ(PK_BODY_fix(block, 0.0, &changed), PK_ERROR_bad_value);
+    check(PK_BODY_share_geom(block, PK_LOGICAL_false));
+}
+
+TEST_F(ModellerTopology, FacesetsOfABlockSplitAtABeltOfBounds) {
+    // The four side edges of the top face bound it off from the rest.
+    const PK_BODY_t block = test_bodies::block(1, 1, 1, {{0, 0, 0}});
+    const std::vector<PK_FACE_t> faces = [&] {
+        int n = 0;
+        PK_FACE_t* array = nullptr;
+        check(PK_BODY_ask_faces(block, &n, &array));
+        return take(n, array);
+    }();
+    PK_FACE_t top = PK_ENTITY_null;
+    for (PK_FACE_t face : faces) {
+        PK_BOX_t box;
+        check(PK_TOPOL_find_box(face, &box));
+        if (box.coord[2] > 0.999)
+            top = face;
+    }
+    ASSERT_NE(top, PK_ENTITY_null);
+    int n = 0;
+    PK_EDGE_t* array = nullptr;
+    check(PK_FACE_ask_edges(top, &n, &array));
+    const std::vector<PK_EDGE_t> belt = take(n, array);
+    PK_BODY_find_facesets_o_t options;
+    PK_BODY_find_facesets_r_t results{};
+    check(PK_BODY_find_facesets(block, 4, belt.data(), &options, &results));
+    ASSERT_EQ(results.n_facesets, 2);
+    EXPECT_EQ(results.n_faces[0] + results.n_faces[1], 6);
+    EXPECT_EQ(results.n_bounds[0], 4);
+    EXPECT_EQ(results.n_bounds[1], 4);
+    check(PK_BODY_find_facesets_r_f(&results));
+    // Only the set that holds the top face.
+    options.n_include_faces = 1;
+    options.include_faces = &top;
+    options.include_only = PK_LOGICAL_true;
+    check(PK_BODY_find_facesets(block, 4, belt.data(), &options, &results));
+    ASSERT_EQ(results.n_facesets, 1);
+    EXPECT_EQ(results.n_faces[0], 1);
+    EXPECT_EQ(results.faces[0], top);
+    check(PK_BODY_find_facesets_r_f(&results));
+    // A bound of another body is refused.
+    const PK_BODY_t other = test_bodies::block(1, 1, 1, {{5, 0, 0}});
+    PK_EDGE_t* others = nullptr;
+    check(PK_BODY_ask_edges(other, &n, &others));
+    EXPECT_EQ(PK_BODY_find_facesets(block, 1, others, &options, &results), PK_ERROR_bad_value);
+    PK_MEMORY_free(others);
+}
+
+} // namespace
