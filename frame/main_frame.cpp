@@ -397,6 +397,7 @@ void CMainFrame::ShowMainWindow() {
         break;
     }
     w->update();
+    CZRDockingPaneMiniWnd::InvalidateDeferred();
     ReopenDocuments();
     if (auto* errors = dynamic_cast<CErrorWnd*>(GetErrorWnd()))
         errors->ResetAutoActivated();

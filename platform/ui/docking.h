@@ -18,6 +18,44 @@ namespace ui {
 
 class FrameWindow;
 class DockingPaneManager;
+class DockingPane;
+class PropExchange;
+
+// What the manager makes by type: panes, the tabbed containers that group them and the frames
+// of floating panes.
+class PaneBase {
+public:
+    virtual ~PaneBase() = default;
+};
+
+namespace panetype {
+inline constexpr int Pane = 0, TabbedContainer = 1, FloatingFrame = 3;
+}
+
+// A group of panes shown as tabs.
+class TabbedContainer : public PaneBase {
+public:
+    // Brings the pane's tab to the front.
+    virtual void selectPane(DockingPane* pane, bool setFocus, bool delayRedraw);
+};
+
+// The frame of a floating pane.
+class FloatingFrame : public PaneBase {
+public:
+    explicit FloatingFrame(DockingPane* pane) : pane_(pane) {}
+    DockingPane* pane() const { return pane_; }
+    // Repaints the frame and its pane.
+    virtual void invalidatePane(bool deep);
+    // The frame is about to take the focus; true keeps it from taking it.
+    virtual bool refusesFocus() const { return false; }
+    // How the frame's caption paints: as the active window or not.
+    virtual bool paintsActive() const;
+    // Rolled up to its caption.
+    bool isCollapsed() const;
+
+private:
+    DockingPane* pane_;
+};
 
 // wParam of msg::DockingPaneNotify.
 namespace panenotify {
@@ -36,7 +74,7 @@ inline constexpr int Docked = 4;
 
 enum class DockDirection { Left, Right, Top, Bottom };
 
-class DockingPane {
+class DockingPane : public PaneBase {
 public:
     DockingPane(DockingPaneManager* manager, unsigned id);
     virtual ~DockingPane();
@@ -70,6 +108,12 @@ public:
     // A floating pane rolled up to its caption: its content hidden until it is unrolled.
     bool isCollapsed() const { return collapsed_; }
     void setCollapsed(bool collapsed);
+    // The frame while the pane floats, the container while it is tabbed with others.
+    FloatingFrame* floatingFrame() const { return frame_.get(); }
+    TabbedContainer* container() const { return container_.get(); }
+
+    // Its place in the layout, and the settings of what it hosts.
+    virtual void doPropExchange(PropExchange* section);
 
 private:
     friend class DockingPaneManager;
@@ -83,6 +127,8 @@ private:
     bool autoHidden_ = false;
     bool collapsed_ = false;
     QSize expandedSize_;
+    std::unique_ptr<FloatingFrame> frame_;
+    std::shared_ptr<TabbedContainer> container_; // shared by the group
 };
 
 // The payload of msg::DockingPaneNotify.
@@ -138,16 +184,24 @@ public:
     int theme() const { return theme_; }
     void redrawPanes();
 
+    // Saves or loads every pane's place (side, size, tab group, floating rectangle, closed) and
+    // what each pane keeps of its own; panes the layout names that do not exist are made.
+    void doPropExchange(PropExchange* exchange);
+
 protected:
-    // The pane object for an id: derived managers make their own panes.
-    virtual std::unique_ptr<DockingPane> createPaneObject(unsigned id);
-    // False while showing a pane is not to bring its tab to the front.
-    virtual bool selectsShownTab() const { return true; }
+    // The object of a type (panetype): derived managers make their own; null on failure.
+    virtual std::unique_ptr<PaneBase> onCreatePane(int type, unsigned id);
 
 private:
     friend class DockingPane;
     LResult notify(WParam code, DockingPane* pane, int action = 0, QPoint point = {});
     void onDockClosed(DockingPane* pane);
+    void onFloatingChanged(DockingPane* pane, bool floating);
+    template <class Kind> std::unique_ptr<Kind> make(int type, unsigned id);
+    DockingPane* paneOfDock(const QDockWidget* dock) const;
+    void storePanes(PropExchange* exchange);
+    void loadPanes(PropExchange* exchange);
+    QObject* tabMenus_ = nullptr;
 
     FrameWindow* site_ = nullptr;
     DockingOptions options_;
