@@ -35,7 +35,9 @@ ReaderState& State() {
 }
 
 // The file's bytes, mapped read-only where it can be (no copy, no buffer to clear), else read in
-// one piece into a buffer of its size and then whatever the size did not show.
+// one piece into a buffer of its size and then whatever the size did not show. A file cut short by
+// another program while it is mapped and read ends the run (the pages are gone): callers hand over
+// finished files.
 class FileBytes {
 public:
     // `whole`: the caller reads every byte, so the pages are brought in at once.
@@ -46,7 +48,7 @@ public:
         struct stat info {};
         if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
             void* map = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ,
-                               MAP_PRIVATE | MAP_POPULATE, fd, 0);
+                               MAP_PRIVATE | (whole ? MAP_POPULATE : 0), fd, 0);
             if (map != MAP_FAILED) {
                 map_ = map;
                 size_ = static_cast<std::size_t>(info.st_size);
