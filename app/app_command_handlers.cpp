@@ -203,7 +203,7 @@ int SendToLibraryBrowser(unsigned id) {
 int OnInstalledWorkspace(unsigned id) {
     QStringList names, paths;
     CWSGroup& group = WSGroup();
-    group.GetInstalledWorkSpaces(names, paths, false);
+    group.GetInstalledWorkSpaces(names, paths);
     const qsizetype index = qsizetype(id) - wscmd::FirstInstalled;
     if (index < 0 || index >= names.size())
         return 0;
@@ -219,7 +219,7 @@ void OnUpdateInstalledWorkspace(CCmdUI* ui) {
     if (!ui || !ui->inMenu)
         return;
     QStringList names, paths;
-    WSGroup().GetInstalledWorkSpaces(names, paths, false);
+    WSGroup().GetInstalledWorkSpaces(names, paths);
     ui->enable(names.contains(ui->currentText));
 }
 

@@ -50,7 +50,9 @@ void RegisterAutomationServer() {}
 void UpdateAutomationRegistration() {}
 // Desktop file types are the installer's to register, not every start's.
 void ZRRegisterShellFileTypes(unsigned, bool) {}
-void UpdateInstalledLibrariesMenu(CMainFrame&) {}
+void UpdateInstalledLibrariesMenu(CMainFrame& frame) {
+    frame.UpdateInstalledLibrariesMenu();
+}
 void CreateOriginalMenuControls(CMainFrame&) {}
 void InitializeMacroManagerInstance() {}
 bool MacroManagerExists() {

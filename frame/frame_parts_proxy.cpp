@@ -96,6 +96,11 @@ StatusLineProxy* FramePartsProxy::GetStatusLineProxy() {
     return GetMainStatusLine();
 }
 
+void FramePartsProxy::UpdateInstalledLibrariesMenu() {
+    if (CMainFrame* frame = GetMainFrame())
+        frame->UpdateInstalledLibrariesMenu();
+}
+
 FramePartsProxy& GetFramePartsProxy() {
     static FramePartsProxy proxy;
     return proxy;

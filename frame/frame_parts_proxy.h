@@ -13,6 +13,7 @@ public:
     bool SetCartulaMode(bool on) override;
     void ShowHelpTopic(const QString& topic, int value) override;
     void CloseHelpTopic() override;
+    void UpdateInstalledLibrariesMenu() override;
     QString GetWindowsProfileCurrentSectionName() override;
     ZRBitmapHandle GetDibDocumentImage(ui::CommandTarget* document) override;
     void SetToolWindowTitle(const QString& name, int kind, const QString& title) override;

@@ -28,6 +28,9 @@ public:
     virtual void ReopenDocuments() {}
     void ShowDrawingMenuWorkspace();
     void SaveDrawingMenuState();
+    // Rebuilds the menu bar's popup of installed workspaces (commands 1144 and on, at most 11)
+    // after the open-workspace command; without installed workspaces there is none.
+    void UpdateInstalledLibrariesMenu();
     // The buttons of the property window's top form follow the 3D module's command states.
     void UpdatePropertyFormButtons();
     // Alt key-up forwarding armed by the application proxy.

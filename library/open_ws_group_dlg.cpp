@@ -52,7 +52,7 @@ COpenWsGroupDlg::COpenWsGroupDlg(QWidget* parent) : QDialog(parent) {
 }
 
 bool COpenWsGroupDlg::Run() {
-    WSGroup().GetInstalledWorkSpaces(names, paths, false);
+    WSGroup().GetInstalledWorkSpaces(names, paths);
     if (names.isEmpty()) {
         path = ChooseFile();
         return !path.isEmpty();

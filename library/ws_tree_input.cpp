@@ -407,7 +407,7 @@ void CWSGTreeCtrl::ShowContextMenu(ui::TreeItem node, const QPoint& screenPoint)
         popup.items[std::size_t(part->subPopup)].kind == ui::MenuItem::Kind::Popup) {
         QStringList names, paths;
         if (m_group)
-            m_group->GetInstalledWorkSpaces(names, paths, false);
+            m_group->GetInstalledWorkSpaces(names, paths);
         if (!names.isEmpty()) {
             auto& sub = popup.items[std::size_t(part->subPopup)].items;
             sub.insert(sub.begin() + std::min<std::size_t>(2, sub.size()),

@@ -94,7 +94,7 @@ TEST(InstalledWorkspaceCommands, AttachTheInstalledWorkspaceOfTheirPlaceOnce) {
     EXPECT_EQ(container.FindCommand(1155), nullptr);
 
     QStringList names, paths;
-    WSGroup().GetInstalledWorkSpaces(names, paths, false);
+    WSGroup().GetInstalledWorkSpaces(names, paths);
     const qsizetype sample = names.indexOf(QStringLiteral("Sample"));
     ASSERT_GE(sample, 0);
     ui::CommandUpdate update(1144);
@@ -109,9 +109,8 @@ TEST(InstalledWorkspaceCommands, AttachTheInstalledWorkspaceOfTheirPlaceOnce) {
     const int before = WSGroup().GetWorkSpaceNum();
     EXPECT_EQ(app_cmd::OnInstalledWorkspace(1144 + unsigned(sample)), 1);
     ASSERT_EQ(WSGroup().GetWorkSpaceNum(), before + 1);
-    // Once open it is no more on the list, and a place beyond the list does nothing.
-    WSGroup().GetInstalledWorkSpaces(names, paths, false);
-    EXPECT_FALSE(names.contains(QStringLiteral("Sample")));
+    // Once open it is not attached again, and a place beyond the list does nothing.
+    EXPECT_EQ(app_cmd::OnInstalledWorkspace(1144 + unsigned(sample)), 1);
     EXPECT_EQ(app_cmd::OnInstalledWorkspace(1144 + unsigned(names.size())), 0);
     EXPECT_EQ(WSGroup().GetWorkSpaceNum(), before + 1);
     WSGroup().DeleteWorkSpace(WSGroup().FindWorkSpaceByName(QStringLiteral("Sample")));

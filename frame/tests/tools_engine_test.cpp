@@ -14,6 +14,7 @@
 #include "library/clipart_view.h"
 #include "library/draw_menu_wnd.h"
 #include "platform/core/user_interaction.h"
+#include "platform/ui/command_bars.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/registered_messages.h"
 
@@ -396,4 +397,25 @@ TEST_F(EngineFixture, FragmentRequestsOpenByPathAndInsertOnlyIntoAnActiveView) {
     }
     EXPECT_EQ(frame->send(request, 1212, 0, static_cast<CFragmentPath*>(nullptr)), 0);
     WSGroup().DeleteWorkSpace(WSGroup().FindWorkSpace(workspace));
+}
+
+TEST_F(EngineFixture, TheMenuBarListsTheInstalledWorkspacesOnceAfterOpenWorkspace) {
+    Make();
+    frame->UpdateInstalledLibrariesMenu();
+    frame->UpdateInstalledLibrariesMenu();
+    ui::CommandBar* file = frame->commandBars()->menuBar()->control(0)->popupBar();
+    int open = -1, popups = 0;
+    for (int i = 0; i < file->controlCount(); ++i) {
+        if (file->control(i)->id() == 1109)
+            open = i;
+        if (const ui::CommandBar* popup = file->control(i)->popupBar()) {
+            ++popups;
+            EXPECT_EQ(i, open + 1);
+            ASSERT_GE(popup->controlCount(), 1);
+            EXPECT_EQ(popup->control(0)->id(), 1144u);
+            EXPECT_LE(popup->controlCount(), 11);
+        }
+    }
+    EXPECT_GE(open, 0);
+    EXPECT_EQ(popups, 1);
 }

@@ -175,8 +175,8 @@ public:
     // Every open workspace is asked in turn; false as soon as one refuses.
     bool SaveModified();
     // The workspaces installed with the program: the ".kws" files of its "Workspaces" folder
-    // that read, by name. withOpen false leaves out those open already.
-    void GetInstalledWorkSpaces(QStringList& names, QStringList& paths, bool withOpen) const;
+    // that read, by file name, open or not (menus number their entries by this list).
+    void GetInstalledWorkSpaces(QStringList& names, QStringList& paths) const;
     CZRLibrary* FindLibraryByName(const QString& name) const;
     // A library is in use while it belongs to the active workspace (or none is active).
     bool IsLibraryUsing(const CZRLibrary* library, bool ofAnyGroup) const;

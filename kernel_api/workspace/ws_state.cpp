@@ -90,15 +90,13 @@ void CWSGroup::SaveState() const {
     app->WriteProfileInt(section, QStringLiteral("Active"), active);
 }
 
-void CWSGroup::GetInstalledWorkSpaces(QStringList& names, QStringList& paths, bool withOpen) const {
+void CWSGroup::GetInstalledWorkSpaces(QStringList& names, QStringList& paths) const {
     names.clear();
     paths.clear();
     const QDir folder(platform::AppendProgramPath(kInstalledFolder));
     for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.kws")}, QDir::Files, QDir::Name)) {
         QString name;
         if (!IsReadableWorkspaceFile(file.filePath(), &name))
-            continue;
-        if (!withOpen && FindWorkSpace(file.filePath()) >= 0)
             continue;
         names.push_back(name);
         paths.push_back(file.filePath());

@@ -295,12 +295,17 @@ TEST_F(WorkspaceProfile, AWorkspaceDamagedSinceTheCloseIsReportedAndLeftAsItIs) 
 TEST(InstalledWorkspaces, AreTheReadableFilesOfTheProgramsWorkspacesFolder) {
     CWSGroup group;
     QStringList names, paths;
-    group.GetInstalledWorkSpaces(names, paths, true);
+    group.GetInstalledWorkSpaces(names, paths);
     ASSERT_TRUE(names.contains(QStringLiteral("Sample")));
     ASSERT_EQ(names.size(), paths.size());
-    auto* sample = new CWorkSpace;
-    ASSERT_EQ(sample->Attach(paths[int(names.indexOf(QStringLiteral("Sample")))]), 1);
-    group.AddWorkSpace(sample, true);
-    group.GetInstalledWorkSpaces(names, paths, false);
-    EXPECT_FALSE(names.contains(QStringLiteral("Sample")));
+    // Attaching one twice is refused with a message; the list stays as it was.
+    platform::ScopedUserInteraction answers(std::make_unique<platform::ScriptedUserInteraction>());
+    const QString sample = paths[names.indexOf(QStringLiteral("Sample"))];
+    ASSERT_NE(group.AttachFile(sample, true), nullptr);
+    EXPECT_EQ(group.AttachFile(sample, true), nullptr);
+    EXPECT_EQ(group.GetWorkSpaceNum(), 1);
+    EXPECT_EQ(static_cast<platform::ScriptedUserInteraction&>(answers.Service()).Asked().size(), 1u);
+    QStringList again, againPaths;
+    group.GetInstalledWorkSpaces(again, againPaths);
+    EXPECT_EQ(again, names);
 }
