@@ -6,6 +6,7 @@
 #include "frame/tool_panes.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
 #include "kernel_api/documents/zr_session_state.h"
+#include "kernel_api/documents/zr_tab_view.h"
 #include "kernel_api/documents/zr_view.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/messages.h"
@@ -424,5 +425,53 @@ void CFrameToolsEngine::ShowPaneContextMenu(ui::DockingPane* pane, QPoint at) {
     default:
         if (child)
             child->OnContextMenuCommand(choice);
+    }
+}
+
+namespace {
+CZRTabView* ActiveTabView(const ActiveObjects& active) {
+    return dynamic_cast<CZRTabView*>(active.view);
+}
+} // namespace
+
+void CFrameToolsEngine::OnBarCommand(unsigned id) {
+    switch (id) {
+    case frameid::StatusLine:
+        if (m_statusLine.isWindow())
+            m_statusLine.show(!m_statusLine.isVisible());
+        break;
+    case frameid::SystemPanel:
+        if (CSysPanelToolbar* panel = GetSysPanelToolbar())
+            panel->setBarVisible(!panel->isBarVisible());
+        break;
+    case frameid::PageTabs:
+        if (CZRTabView* view = ActiveTabView(FindActiveObjects()))
+            view->OnTabs();
+        break;
+    default:
+        break;
+    }
+}
+
+void CFrameToolsEngine::UpdateBarCommand(ui::CommandUpdate& update) {
+    switch (update.id()) {
+    case frameid::StatusLine:
+        update.enable(m_statusLine.isWindow());
+        update.setCheck(m_statusLine.isWindow() && m_statusLine.isVisible() ? 1 : 0);
+        break;
+    case frameid::SystemPanel: {
+        const CSysPanelToolbar* panel = GetSysPanelToolbar();
+        update.enable(panel != nullptr);
+        update.setCheck(panel && panel->isBarVisible() ? 1 : 0);
+        break;
+    }
+    case frameid::PageTabs:
+        if (CZRTabView* view = ActiveTabView(FindActiveObjects()))
+            view->OnUpdateTabs(&update);
+        else
+            update.enable(false);
+        break;
+    default:
+        break;
     }
 }

@@ -84,6 +84,10 @@ public:
     CManipPanel* GetManipPanel(int placement) const override;
 
     CStatusLine& StatusLine() { return m_statusLine; }
+    // View > Status line (801), the system panel (802) and the active drawing view's page tabs
+    // (804): each shows or hides its bar; the entry is checked while it shows.
+    void OnBarCommand(unsigned id);
+    void UpdateBarCommand(ui::CommandUpdate& update);
     CZRCommandBars* AutoMenuCommandBars() const { return m_autoMenuBars.get(); }
     CDrawMenuWnd* GetDrawingMenuWnd() const { return m_pDrawMenuWnd.get(); }
     ui::Window* GetEditModuleWnd() const { return m_pEditModuleWnd.get(); }

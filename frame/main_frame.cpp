@@ -172,6 +172,10 @@ void CMainFrame::BuildMessageMap() {
         map.onCommand(first, last, [this](unsigned id) { ActivatePane(id); });
         map.onUpdate(first, last, [this](ui::CommandUpdate& u) { UpdatePaneCommand(u); });
     }
+    for (unsigned id : {frameid::StatusLine, frameid::SystemPanel, frameid::PageTabs}) {
+        map.onCommand(id, [this](unsigned command) { OnBarCommand(command); });
+        map.onUpdate(id, [this](ui::CommandUpdate& u) { UpdateBarCommand(u); });
+    }
     map.onCommand(TabbedWorkspace, [this](unsigned) { AttachTabbedWorkspace(!m_tabClient.isAttached()); });
     map.onUpdate(TabbedWorkspace,
                  [this](ui::CommandUpdate& u) { u.setCheck(m_tabClient.isAttached() ? 1 : 0); });

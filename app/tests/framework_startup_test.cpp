@@ -8,6 +8,7 @@
 #include "kernel_api/cartula_api.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_session_state.h"
+#include "kernel_api/documents/zr_tab_view.h"
 #include "kernel_api/drawing/grb_file.h"
 #include "kernel_api/drawing/shipped_drawings.h"
 #include "kernel_api/kernel_ui_calls.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -193,8 +195,7 @@ TEST_F(FrameworkStartup, APendingShellCommandIsCarriedOutOnceTheWindowShows) {
 TEST_F(FrameworkStartup, EveryMenuEntryOfTheShippedEditionsWorksOrShowsDisabled) {
     // Entries whose dialog, pane or service the program does not have yet; 785 needs the window
     // the 3D modeller gives its pane.
-    const std::set<unsigned> unavailable = {1048,  1068,  1072, 1215, 1254, 1265,
-                                            35001, 57670, 785,  801,  803,  804};
+    const std::set<unsigned> unavailable = {1048, 1068, 1072, 1215, 1254, 1265, 35001, 57670, 785, 803};
     ASSERT_TRUE(Start({}));
     CMainFrame* frame = m_app.MainFrame();
     const auto enabled = [frame](unsigned id) {
@@ -323,6 +324,42 @@ TEST_F(FrameworkStartup, TheTitleNamesTheActiveDrawing) {
     m_app.GetDocManager()->CloseAllDocuments();
     EXPECT_EQ(Tabs(), QStringList());
     EXPECT_EQ(frame->text(), title);
+}
+
+// View > Status line, the system panel's command and View > Page tabs show and hide their bar,
+// checked while it shows; page tabs need a drawing view.
+TEST_F(FrameworkStartup, BarCommandsShowAndHideTheirBar) {
+    ASSERT_TRUE(Start({}));
+    CMainFrame* frame = m_app.MainFrame();
+    const auto state = [frame](unsigned id) {
+        ui::CommandUpdate update(id);
+        ui::routeUpdate(*frame, update);
+        return QStringLiteral("%1 %2").arg(update.enabled()).arg(update.check().value_or(-1));
+    };
+    EXPECT_EQ(state(804), "0 -1") << "no drawing";
+    ASSERT_NE(m_app.OpenDocumentFile(Sample("Bracket.grb")), nullptr);
+    auto* view = dynamic_cast<CZRTabView*>(frame->activeChild()->activeView());
+    ASSERT_NE(view, nullptr);
+    QApplication::processEvents(); // the view's widgets show
+    struct Case {
+        unsigned id;
+        std::function<bool()> shown;
+    };
+    const Case cases[] = {
+        {801, [frame] { return frame->StatusLine().isVisible(); }},
+        {802, [] { return GetSysPanelToolbar()->isBarVisible(); }},
+        {804, [view] { return view->PageTabs()->isVisibleTo(view->widget()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_TRUE(c.shown());
+        EXPECT_EQ(state(c.id), "1 1");
+        frame->send(ui::msg::Command, c.id);
+        EXPECT_FALSE(c.shown());
+        EXPECT_EQ(state(c.id), "1 0");
+        frame->send(ui::msg::Command, c.id);
+        EXPECT_TRUE(c.shown());
+    }
 }
 
 class PresentCartula : public ZRCartulaAPI {

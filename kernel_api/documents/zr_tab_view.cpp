@@ -1,5 +1,7 @@
 #include "kernel_api/documents/zr_tab_view.h"
 
+#include "platform/ui/command_update.h"
+
 #include "kernel_api/documents/fragment_insert.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
@@ -251,4 +253,16 @@ void CZRTabView::RebuildTabs() {
     if (m_page >= drawing.pageCount())
         m_page = std::max(0, drawing.pageCount() - 1);
     m_tabs->setCurrentIndex(m_page);
+}
+
+void CZRTabView::OnTabs() {
+    if (!m_tabs)
+        return;
+    m_tabsShown = !m_tabsShown;
+    m_tabs->setVisible(m_tabsShown);
+}
+
+void CZRTabView::OnUpdateTabs(CCmdUI* ui) const {
+    ui->enable(m_tabs != nullptr);
+    ui->setCheck(m_tabs && m_tabsShown ? 1 : 0);
 }

@@ -6,6 +6,7 @@
 #include "kernel_api/documents/zr_view.h"
 #include "kernel_api/drawing/drawing_element.h"
 #include "kernel_api/fragment_path.h"
+#include "kernel_api/zr_command.h"
 
 #include <QPoint>
 #include <QTransform>
@@ -41,6 +42,9 @@ public:
     const std::optional<ViewPreview>& Preview() const { return m_preview; }
     void SetActivePage(int page);
     QTabBar* PageTabs() const { return m_tabs; }
+    // View > Page tabs: shows or hides the page tabs; the entry is checked while they show.
+    void OnTabs();
+    void OnUpdateTabs(CCmdUI* ui) const;
     QWidget* Canvas() const { return m_canvas; }
 
     // Page millimetres to canvas pixels for the active page, and back.
@@ -61,6 +65,7 @@ private:
     int m_page = 0;
     std::optional<ViewPreview> m_preview;
     QTabBar* m_tabs = nullptr; // owned by the view's widget
+    bool m_tabsShown = true;
     QWidget* m_canvas = nullptr;
     CFragmentPath m_selectedFragment;
     std::unique_ptr<FragmentPick> m_pick;
