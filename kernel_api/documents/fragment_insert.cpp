@@ -37,6 +37,12 @@ ElementGeometry Moved(const ElementGeometry& geometry, double dx, double dy) {
 bool InsertFragment(CVek32Doc& document, int page, const QString& path, std::optional<DrawingPoint> at,
                     QString* problem) {
     Drawing& drawing = document.GetDrawing();
+    // Only a regular file: reading a pipe or a device would hang the window.
+    if (!QFileInfo(path).isFile()) {
+        if (problem)
+            *problem = QCoreApplication::translate("Fragment", "%1 is not a drawing file.").arg(path);
+        return false;
+    }
     const GrbReadResult read = readGrbFile(path);
     if (!read.content) {
         if (problem)

@@ -3,9 +3,13 @@
 #include "kernel_api/drawing/drawing_painter.h"
 #include "kernel_api/drawing/grb_file.h"
 
+#include <QFileInfo>
 #include <QPainter>
 
 QImage VekLoadZRDocImage(const QString& path, int size) {
+    // Reading a pipe or a device would never end.
+    if (!QFileInfo(path).isFile())
+        return {};
     const GrbReadResult read = readGrbFile(path);
     if (!read.content || read.content->pages.empty() || size <= 0)
         return {};
