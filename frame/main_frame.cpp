@@ -4,6 +4,7 @@
 #include "frame/frame_ids.h"
 #include "frame/themes.h"
 #include "frame/window_list.h"
+#include "frame/window_placement.h"
 #include "kernel_api/documents/application_manager.h"
 #include "kernel_api/documents/undo_commands.h"
 #include "kernel_api/documents/vek32_doc.h"
@@ -375,14 +376,8 @@ void CMainFrame::ShowMainWindow() {
         return;
     auto& host = GetFrameHost();
     QMainWindow* w = mainWidget();
-    const QRect saved(
-        QPoint(ProfileInt(QStringLiteral("Left"), 0), ProfileInt(QStringLiteral("Top"), 0)),
-        QPoint(ProfileInt(QStringLiteral("Right"), 0) - 1, ProfileInt(QStringLiteral("Bottom"), 0) - 1));
-    const int show = ProfileInt(QStringLiteral("State"), host.RequestedShowCommand());
-    if (saved.width() > 0 && saved.height() > 0)
-        w->setGeometry(saved);
-    else
-        w->resize(1024, 768);
+    const int show = ReadWindowShowState(host.RequestedShowCommand());
+    w->setGeometry(ReadWindowRect());
     host.OnIdle(0);
     recalcLayout();
     post(ui::msg::IdleUpdateCmdUi);
@@ -425,11 +420,7 @@ void CMainFrame::OnClose() {
                           : w->isMinimized() ? platform::WinApp::ShowMinimized
                                              : platform::WinApp::ShowNormal;
         WriteProfileInt(QStringLiteral("State"), state);
-        const QRect normal = w->normalGeometry().isValid() ? w->normalGeometry() : w->geometry();
-        WriteProfileInt(QStringLiteral("Left"), normal.left());
-        WriteProfileInt(QStringLiteral("Top"), normal.top());
-        WriteProfileInt(QStringLiteral("Right"), normal.right() + 1);
-        WriteProfileInt(QStringLiteral("Bottom"), normal.bottom() + 1);
+        WriteWindowRect(w->normalGeometry().isValid() ? w->normalGeometry() : w->geometry());
         host.SaveProfiles();
         SaveUserCommands(QString::fromLatin1(kUserCommandsSection));
         m_tabClient.SaveState();

@@ -24,8 +24,8 @@ public:
     // Tile, cascade or arrange: the tab strip goes first. Returns 1.
     int ArrangeWindows(ui::MsgId arrangement, ui::WParam how = 0);
     // The documents open at the close, and reopened at the next start; kept with the layout.
-    virtual void SaveOpenDocuments() {}
-    virtual void ReopenDocuments() {}
+    void SaveOpenDocuments();
+    void ReopenDocuments();
     void ShowDrawingMenuWorkspace();
     void SaveDrawingMenuState();
     // Rebuilds the menu bar's popup of installed workspaces (commands 1144 and on, at most 11)

@@ -9,4 +9,5 @@ inline constexpr int AutoSaveOn = 205;      // non-zero: autosave runs
 inline constexpr int AutoSaveMinutes = 206; // autosave interval
 inline constexpr int ShowStartPage = 289;   // the start page at a plain start
 inline constexpr int RecentFileCount = 291; // size of the recent-file list
+inline constexpr int ReopenDocuments = 294; // non-zero: the drawings open at the close open at the next start
 } // namespace opt

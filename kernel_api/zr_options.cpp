@@ -1,5 +1,12 @@
 #include "kernel_api/zr_options.h"
 
+#include "kernel_api/option_ids.h"
+
+ZROptions::ZROptions() : OstrelProfileItem(QStringLiteral("Options"), QStringLiteral("Options")) {
+    // The kernel's defaults where 0 is not.
+    m_values[opt::ReopenDocuments] = 1;
+}
+
 int ZROptions::GetInt(int index) const {
     return index >= 0 && index < kCount ? m_values[index] : 0;
 }

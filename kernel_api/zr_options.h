@@ -7,7 +7,7 @@
 // The kernel's option store: integer options by index, a settings item of the profiles.
 class ZROptions : public OstrelProfileItem {
 public:
-    ZROptions() : OstrelProfileItem(QStringLiteral("Options"), QStringLiteral("Options")) {}
+    ZROptions();
 
     static constexpr int kCount = 512;
 

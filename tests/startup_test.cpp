@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -255,6 +257,61 @@ TEST(OpenDrawing, FilesThatAreNoWholeDrawingEndTheStartWithAClearMessage) {
             EXPECT_EQ(Contents(path), c.contents) << c.name;
         EXPECT_EQ(QFileInfo::exists(path), c.made != Made::Nothing) << c.name;
     }
+}
+
+// The values of a section of the program's key in the profile the runs share.
+QString RegistryPath(const ProgramFolder& folder) {
+    return folder.ConfigHome() + "/Quenmark/registry";
+}
+QJsonObject RegistryValues(const ProgramFolder& folder, const QString& section) {
+    QFile file(RegistryPath(folder));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QJsonObject node = QJsonDocument::fromJson(file.readAll()).object();
+    for (const QString& key :
+         {QStringLiteral("Software"), QStringLiteral("Quenmark"), QStringLiteral("Ostrel CAD"), section})
+        node = node["keys"].toObject()[key].toObject();
+    return node["values"].toObject();
+}
+void WriteRegistryValues(const ProgramFolder& folder, const QString& section, const QJsonObject& values) {
+    QJsonObject node{{"values", values}};
+    for (const QString& key :
+         {section, QStringLiteral("Ostrel CAD"), QStringLiteral("Quenmark"), QStringLiteral("Software")})
+        node = QJsonObject{{"keys", QJsonObject{{key, node}}}};
+    QDir().mkpath(QFileInfo(RegistryPath(folder)).path());
+    QFile file(RegistryPath(folder));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(node).toJson());
+}
+
+TEST(OpenDrawing, TheDrawingsOpenAtTheCloseOpenAgainAtTheNextStart) {
+    const ProgramFolder folder;
+    const QString drawing = folder.Path("Samples/Bracket.grb");
+    ASSERT_EQ(folder.Start({drawing}).status, 0);
+    const QJsonObject listed{{"Count", 1}, {"Document0", drawing}};
+    EXPECT_EQ(RegistryValues(folder, "OpenDocuments"), listed);
+
+    // A plain start opens it again: it is open at that close too.
+    ASSERT_EQ(folder.Start().status, 0);
+    EXPECT_EQ(RegistryValues(folder, "OpenDocuments"), listed);
+
+    // A listed drawing that is gone opens nothing and is not listed again.
+    QFile::remove(drawing);
+    const ProgramRun gone = folder.Start();
+    EXPECT_EQ(gone.status, 0);
+    EXPECT_EQ(RegistryValues(folder, "OpenDocuments")["Count"].toInt(), 0);
+}
+
+TEST(OpenDrawing, AWindowSavedOffTheScreenOrMinimizedStartsOnItNormal) {
+    const ProgramFolder folder;
+    WriteRegistryValues(folder, "MainWindow",
+                        {{"Left", 50000}, {"Top", 20}, {"Right", 50600}, {"Bottom", 520}, {"State", 2}});
+    ASSERT_EQ(folder.Start().status, 0);
+    const QJsonObject saved = RegistryValues(folder, "MainWindow");
+    EXPECT_EQ(saved["State"].toInt(), 1) << "normal, not minimized";
+    EXPECT_GE(saved["Left"].toInt(), 0);
+    EXPECT_LT(saved["Left"].toInt(), 2000) << "on the screen";
+    EXPECT_EQ(saved["Right"].toInt() - saved["Left"].toInt(), 600) << "its size kept";
 }
 
 // A second start finds a running instance on the private socket, hands it the file and ends.
