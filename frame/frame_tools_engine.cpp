@@ -14,7 +14,9 @@
 #include "library/cartula_frame.h"
 #include "library/clipart_view.h"
 #include "library/draw_menu_wnd.h"
+#include "kernel_api/documents/container_errors.h"
 #include "panels/sys_panel_toolbar.h"
+#include "platform/core/win_app.h"
 #include "platform/core/texts.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/command_update.h"
@@ -228,6 +230,8 @@ bool CFrameToolsEngine::CreateTools() {
             WSGroup().AttachFile(path, false);
     m_manipPanels[0] = std::make_shared<CManipPanel>(1);
     m_manipPanels[1] = std::make_shared<CManipPanel>(2);
+    if (platform::WinApp* app = platform::WinApp::Current())
+        GetHiddenErrorCont().ReadProfile(app->ProfileKeyPath(QString::fromLatin1(kHiddenErrorsSection)));
     return true;
 }
 

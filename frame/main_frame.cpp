@@ -423,6 +423,8 @@ void CMainFrame::OnClose() {
         WriteWindowRect(w->normalGeometry().isValid() ? w->normalGeometry() : w->geometry());
         host.SaveProfiles();
         SaveUserCommands(QString::fromLatin1(kUserCommandsSection));
+        if (platform::WinApp* app = platform::WinApp::Current())
+            GetHiddenErrorCont().WriteProfile(app->ProfileKeyPath(QString::fromLatin1(kHiddenErrorsSection)));
         m_tabClient.SaveState();
     }
     host.OnFrameClosing();

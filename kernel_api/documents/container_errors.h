@@ -77,6 +77,8 @@ private:
 };
 
 errorHiddenData& GetHiddenErrorCont();
+// The profile section the main frame keeps the hidden errors in.
+inline constexpr char kHiddenErrorsSection[] = "Hidden Errors";
 
 // A report's column layout as the kernel keeps it for a document.
 struct DiagnosticsColumnLayout {

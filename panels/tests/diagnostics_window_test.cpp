@@ -9,7 +9,10 @@
 #include "platform/ui/message_loop.h"
 #include "platform/ui/registered_messages.h"
 
+#include "platform/core/registry.h"
+
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -275,6 +278,28 @@ TEST_F(DiagnosticsTest, HiddenErrorsKeepTheirIndexBeyondSixteenBits) {
     ASSERT_EQ(texts.size(), 69999u);
     EXPECT_EQ(texts.back(), QStringLiteral("t69998"));
     EXPECT_EQ(texts.front(), QStringLiteral("t0"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(HiddenErrorsStore, KeepsItsCodesAndTextsInTheProfile) {
+    QTemporaryDir folder;
+    platform::RegistryHive& hive = platform::CurrentUserHive();
+    const QString previous = hive.FilePath();
+    hive.Reopen(folder.filePath(QStringLiteral("registry")));
+    const QString key = QStringLiteral("Software\\Test\\Hidden Errors");
+    errorHiddenData store;
+    store.Codes() = {2, 3};
+    store.Texts() = {QStringLiteral("one"), QStringLiteral("two")};
+    store.WriteProfile(key);
+    hive.SetValue(key, QStringLiteral("Code1"), QStringLiteral("not a number")); // damaged
+    errorHiddenData read;
+    read.ReadProfile(key);
+    EXPECT_EQ(read.Codes(), std::vector<int>{2});
+    EXPECT_EQ(read.Texts(), (std::vector<QString>{QStringLiteral("one"), QStringLiteral("two")}));
+    hive.Reopen(previous);
 }
 
 } // namespace
