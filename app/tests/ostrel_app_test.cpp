@@ -35,8 +35,8 @@ TEST(OstrelApp, StartsWithDefaultsWithoutAsking) {
     // Every module is loaded, so the edition answers from them: the full 3D module.
     EXPECT_EQ(GetEditionCode(), 8u);
     // The edition's 58 application commands, the 11 installed-workspace commands and the kernel's
-    // two drawing commands.
-    EXPECT_EQ(GetGlobalCommandContainer().Count(), 71u);
+    // three drawing commands (line, circle, properties).
+    EXPECT_EQ(GetGlobalCommandContainer().Count(), 72u);
     EXPECT_NE(GetGlobalCommandContainer().FindCommand(1001), nullptr);
 }
 

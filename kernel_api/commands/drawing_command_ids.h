@@ -3,7 +3,7 @@
 
 namespace drawcmd {
 
-inline constexpr unsigned Line = 8301, Circle = 8302;
+inline constexpr unsigned Line = 8301, Circle = 8302, Properties = 8305;
 
 // Panel controls as the kernel knows them.
 inline constexpr int PanelLayer = 911, PanelColour = 904, PanelLineType = 903;
@@ -17,7 +17,7 @@ inline constexpr unsigned MsgHorizontalOrVertical = 8303, MsgDiameter = 8304;
 inline constexpr unsigned MsgLength = 8306, MsgAngle = 8307, MsgRadius = 8308;
 // Prompts of the commands' steps.
 inline constexpr unsigned MsgLineStart = 8313, MsgLineEnd = 8314, MsgCircleCentre = 8315,
-                          MsgCirclePoint = 8316;
+                          MsgCirclePoint = 8316, MsgPickElement = 8317;
 
 // Names of the undo steps.
 inline constexpr const char* UndoLine = "Line";

@@ -2,6 +2,7 @@
 #include "kernel_api/commands/circle_command.h"
 #include "kernel_api/commands/drawing_command_ids.h"
 #include "kernel_api/commands/line_command.h"
+#include "kernel_api/commands/properties_command.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_tab_view.h"
 #include "kernel_api/global_container.h"
@@ -10,6 +11,7 @@
 #include "panels/syspanel_edit.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -188,6 +190,32 @@ TEST_F(OwnControlsTest, TheLinesCheckBoxKeepsItToTheNearestAxis) {
     ASSERT_EQ(Elements().size(), 2u);
     ExpectPoint(std::get<DrawingLine>(Elements()[0].geometry).end, {10 + std::hypot(30.0, 4.0), 10});
     ExpectPoint(std::get<DrawingLine>(Elements()[1].geometry).end, {10, 10 - std::hypot(2.0, 40.0)});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OwnControlsTest, PropertiesShowThePickedElementsPageAndEachChangeIsOneUndoStep) {
+    const ElementId id = doc.GetDrawing().addElement(0, {}, DrawingCircle{{50, 50}, 10});
+    CPropertiesCommand properties(drawcmd::Properties);
+    ASSERT_EQ(properties.RunInView(&view, &doc, 0), 1);
+    auto* run = dynamic_cast<CPropertiesRun*>(view.GetCommand());
+    ASSERT_NE(run, nullptr);
+    Click(200, 200); // nothing there
+    EXPECT_TRUE(doc.GetStoreSelection().empty());
+    Click(61, 50); // on the circle's box
+    EXPECT_EQ(doc.GetStoreSelection(), std::vector<ZRObjectID>{id});
+    ASSERT_NE(run->Page(), nullptr);
+    EXPECT_EQ(run->Page()->Caption(), doc.GetDisplayName(id));
+    const int steps = doc.GetDrawing().undoNames().size();
+    run->Page()->Field(2)->setValue(15); // the radius
+    EXPECT_EQ(std::get<DrawingCircle>(doc.GetObjectByID(id)->geometry).radius, 15);
+    EXPECT_EQ(doc.GetDrawing().undoNames().size(), steps + 1);
+    run->Page()->Field(2)->setValue(0); // no circle of no radius: refused
+    EXPECT_EQ(std::get<DrawingCircle>(doc.GetObjectByID(id)->geometry).radius, 15);
+    doc.GetDrawing().undo();
+    EXPECT_EQ(std::get<DrawingCircle>(doc.GetObjectByID(id)->geometry).radius, 10);
 }
 
 } // namespace
