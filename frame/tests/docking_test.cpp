@@ -6,9 +6,14 @@
 #include "library/clipart_view.h"
 #include "panels/diagnostics_window.h"
 #include "panels/property_window.h"
+#include "platform/core/user_interaction.h"
 #include "platform/ui/prop_exchange.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDockWidget>
+#include <QMainWindow>
+#include <QTabBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -201,6 +206,30 @@ TEST_F(DockingFixture, TheRolledUpPropertyFrameTakesNoFocusAndPaintsInactive) {
     properties->setCollapsed(false);
     EXPECT_FALSE(properties->floatingFrame()->refusesFocus());
     EXPECT_FALSE(IsDockingPaneCollapsed(Pane(1004))); // docked
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DockingFixture, ATabsRightClickShowsThePanesOwnMenu) {
+    auto service = std::make_unique<platform::ScriptedUserInteraction>();
+    platform::ScriptedUserInteraction* answers = service.get();
+    platform::ScopedUserInteraction scoped(std::move(service));
+    frame->widget()->show();
+    for (unsigned id : {1003u, 1005u, 1017u})
+        Panes().showPane(Pane(id), false);
+    QApplication::processEvents();
+    QTabBar* tabs = nullptr;
+    for (QTabBar* bar : frame->mainWidget()->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+        if (bar->isVisible() && bar->count() >= 2)
+            tabs = bar;
+    ASSERT_NE(tabs, nullptr);
+    const QPoint at = tabs->tabRect(0).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tabs->mapToGlobal(at));
+    QApplication::sendEvent(tabs, &event);
+    ASSERT_EQ(answers->Popups().size(), 1u);
+    EXPECT_EQ(answers->Popups()[0].items.front().id, 40058u); // close, the pane menu's first entry
 }
 
 } // namespace

@@ -73,7 +73,7 @@ class TabMenus : public QObject {
 public:
     explicit TabMenus(std::function<bool(QTabBar*, QPoint)> onMenu) : onMenu_(std::move(onMenu)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ChildAdded)
+        if (event->type() == QEvent::ChildPolished)
             if (auto* bar = qobject_cast<QTabBar*>(static_cast<QChildEvent*>(event)->child()))
                 bar->installEventFilter(this);
         if (event->type() == QEvent::ContextMenu)
