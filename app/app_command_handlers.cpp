@@ -135,7 +135,9 @@ int OnFolderWindow(long) {
     return 0;
 }
 int OnToggleOption149(long) {
-    return 0;
+    ZROptions& options = GetOptions();
+    options.SetInt(opt::PanelToggle149, options.GetInt(opt::PanelToggle149) == 0 ? 1 : 0);
+    return 1;
 }
 int OnStartPage(long) {
     return 0;
@@ -186,6 +188,9 @@ int OnPdmMaterial(CVek32Doc*) {
 }
 void OnUpdateSave(CVek32Doc* document, CCmdUI* ui) {
     ui->enable(!document->IsReadOnly());
+}
+void OnUpdateToggleOption149(CCmdUI* ui) {
+    ui->setCheck(GetOptions().GetInt(opt::PanelToggle149) != 0 ? 1 : 0);
 }
 void OnUpdateUnavailable(CCmdUI* ui) {
     ui->enable(false);

@@ -4,6 +4,7 @@
 #include "kernel_api/global_container.h"
 #include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/zr_command_container.h"
+#include "kernel_api/zr_options.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/command_update.h"
 
@@ -114,4 +115,19 @@ TEST(InstalledWorkspaceCommands, AttachTheInstalledWorkspaceOfTheirPlaceOnce) {
     EXPECT_EQ(app_cmd::OnInstalledWorkspace(1144 + unsigned(names.size())), 0);
     EXPECT_EQ(WSGroup().GetWorkSpaceNum(), before + 1);
     WSGroup().DeleteWorkSpace(WSGroup().FindWorkSpaceByName(QStringLiteral("Sample")));
+}
+
+TEST_F(AppCommandTableTest, TheOption149CommandTogglesItAndShowsItChecked) {
+    ZRCommand* command = m_container.FindCommand(1965);
+    ASSERT_NE(command, nullptr);
+    GetOptions().SetInt(149, 0);
+    for (int expected : {1, 0, 1}) {
+        EXPECT_EQ(command->Run(nullptr, 0), 1);
+        EXPECT_EQ(GetOptions().GetInt(149), expected);
+        ui::CommandUpdate update(1965);
+        command->UpdateUI(nullptr, &update);
+        EXPECT_EQ(update.check(), expected);
+        EXPECT_FALSE(update.enableSet()) << "always offered";
+    }
+    GetOptions().SetInt(149, 0);
 }
