@@ -8,6 +8,7 @@
 #include <modeller/pk_error.h>
 #include <modeller/pk_frustrum.h>
 #include <modeller/pk_geom.h>
+#include <modeller/pk_imprint.h>
 #include <modeller/pk_memory.h>
 #include <modeller/pk_part.h>
 #include <modeller/pk_session.h>

@@ -1,0 +1,307 @@
+#include "bodies.h"
+#include "call.h"
+#include "geometry.h"
+
+#include <modeller/pk_imprint.h>
+
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_Result.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Vertex.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+using pk::Session;
+
+namespace pk {
+namespace {
+
+// The split faces as one sheet: a face alone, several in a shell sharing the edges the split gave them.
+TopoDS_Shape sheet_of(const TopoDS_Shape& split) {
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(split, TopAbs_FACE, faces);
+    if (faces.Extent() == 1)
+        return faces(1);
+    BRep_Builder builder;
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    for (int i = 1; i <= faces.Extent(); ++i)
+        builder.Add(shell, faces(i));
+    return shell;
+}
+
+// How many times each vertex of the body ends an edge (twice for a closed edge).
+std::map<int, int> edge_ends_at(BodyData& body) {
+    const TopTools_IndexedMapOfShape& vertices = body.shapes_of(TopAbs_VERTEX);
+    const TopTools_IndexedMapOfShape& edges = body.shapes_of(TopAbs_EDGE);
+    std::map<int, int> ends;
+    for (int i = 1; i <= edges.Extent(); ++i) {
+        TopoDS_Vertex first, last;
+        TopExp::Vertices(TopoDS::Edge(edges(i)), first, last);
+        for (const TopoDS_Vertex& v : {first, last})
+            if (!v.IsNull())
+                ++ends[vertices.FindIndex(v)];
+    }
+    return ends;
+}
+
+// The faces of the body that use the edge, the one that uses it forwards first.
+std::vector<TopoDS_Shape> faces_of_edge(BodyData& body, const TopoDS_Shape& edge) {
+    std::vector<TopoDS_Shape> forward, other;
+    for (TopExp_Explorer faces(body.shape, TopAbs_FACE); faces.More(); faces.Next()) {
+        for (TopExp_Explorer edges(faces.Current(), TopAbs_EDGE); edges.More(); edges.Next()) {
+            if (!edges.Current().IsSame(edge))
+                continue;
+            auto& into = edges.Current().Orientation() == TopAbs_FORWARD ? forward : other;
+            bool known = false;
+            for (const TopoDS_Shape& f : forward)
+                known = known || f.IsSame(faces.Current());
+            for (const TopoDS_Shape& f : other)
+                known = known || f.IsSame(faces.Current());
+            if (!known)
+                into.push_back(faces.Current());
+            break;
+        }
+    }
+    forward.insert(forward.end(), other.begin(), other.end());
+    return forward;
+}
+
+bool is_valid(const BRepCheck_Analyzer& analyzer, const TopoDS_Shape& sub_shape) {
+    const Handle(BRepCheck_Result)& result = analyzer.Result(sub_shape);
+    if (result.IsNull())
+        return true;
+    for (const BRepCheck_Status status : result->Status())
+        if (status != BRepCheck_NoError)
+            return false;
+    return true;
+}
+
+PK_check_state_t state_of(TopAbs_ShapeEnum kind) {
+    switch (kind) {
+    case TopAbs_VERTEX:
+        return PK_check_state_bad_geometry_c;
+    case TopAbs_EDGE:
+        return PK_check_state_bad_edge_c;
+    case TopAbs_WIRE:
+        return PK_check_state_bad_loop_c;
+    default:
+        return PK_check_state_bad_face_c;
+    }
+}
+
+PK_ERROR_code_t give_tracking(const std::vector<PK_ENTITY_t>& made, PK_TOPOL_track_r_t* tracking) {
+    if (made.empty())
+        return PK_ERROR_no_errors;
+    auto records = caller_array<PK_TOPOL_track_record_t>(1);
+    records[0] = {0, nullptr, 0, nullptr};
+    if (PK_ERROR_code_t error = give_array(made, &records[0].n_product_topols, &records[0].product_topols))
+        return error;
+    tracking->n_track_records = 1;
+    tracking->track_records = records.release();
+    return PK_ERROR_no_errors;
+}
+
+} // namespace
+} // namespace pk
+
+PK_ERROR_code_t PK_BODY_imprint_cus_normal(PK_BODY_t body, int n_curves, const PK_CURVE_t* curves,
+                                           const PK_INTERVAL_t* intervals, double tolerance,
+                                           const PK_BODY_imprint_cus_normal_o_t* options,
+                                           PK_TOPOL_track_r_t* tracking) {
+    return pk::run("PK_BODY_imprint_cus_normal", [&](Session& s) {
+        if (n_curves < 1 || !curves || !intervals || !options || !tracking || !(tolerance > 0.0) ||
+            !std::isfinite(tolerance))
+            return PK_ERROR_bad_value;
+        if (options->o_t_version < 1)
+            return PK_ERROR_bad_option_version;
+        *tracking = {0, nullptr};
+        pk::BodyData* data = nullptr;
+        if (PK_ERROR_code_t error = s.entities.get(body, data))
+            return error;
+        if (pk::body_type(data->shape) != PK_BODY_type_sheet_c)
+            return PK_ERROR_wrong_class;
+        TopTools_ListOfShape tools;
+        for (int i = 0; i < n_curves; ++i) {
+            pk::CurveData* curve = nullptr;
+            if (PK_ERROR_code_t error = s.entities.get(curves[i], curve))
+                return error;
+            if (!pk::interval_is_valid(curve->curve, intervals[i]))
+                return PK_ERROR_bad_interval;
+            const double t0 = intervals[i].value[0], t1 = intervals[i].value[1];
+            if (GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(curve->curve, t0, t1)) <= tolerance)
+                return PK_ERROR_curve_too_short;
+            BRepBuilderAPI_MakeEdge edge(curve->curve, t0, t1);
+            if (!edge.IsDone())
+                return PK_ERROR_bad_interval;
+            const TopoDS_Shape made_edge = edge.Edge();
+            tools.Append(made_edge);
+        }
+        TopTools_ListOfShape objects;
+        objects.Append(data->shape);
+        BRepAlgoAPI_Splitter splitter;
+        splitter.SetArguments(objects);
+        splitter.SetTools(tools);
+        splitter.SetFuzzyValue(tolerance);
+        splitter.SetNonDestructive(Standard_True);
+        splitter.Build();
+        if (splitter.HasErrors() || !splitter.IsDone())
+            return PK_ERROR_modeller_failure;
+        const TopoDS_Shape imprinted = pk::sheet_of(splitter.Shape());
+        TopTools_IndexedMapOfShape result_edges;
+        TopExp::MapShapes(imprinted, TopAbs_EDGE, result_edges);
+        // Edges of the sheet as it was, split or not, are not new even where a curve ran along them.
+        TopTools_MapOfShape old_edges;
+        for (TopExp_Explorer e(data->shape, TopAbs_EDGE); e.More(); e.Next()) {
+            old_edges.Add(e.Current());
+            for (const TopoDS_Shape& image : splitter.Modified(e.Current()))
+                old_edges.Add(image);
+        }
+        std::vector<TopoDS_Shape> made;
+        TopTools_MapOfShape seen;
+        for (const TopoDS_Shape& tool : tools) {
+            TopTools_ListOfShape images = splitter.Modified(tool);
+            if (images.IsEmpty())
+                images.Append(tool);
+            for (const TopoDS_Shape& image : images)
+                if (result_edges.Contains(image) && !old_edges.Contains(image) && seen.Add(image))
+                    made.push_back(result_edges.FindKey(result_edges.FindIndex(image)));
+        }
+        s.entities.replace_shape(body, imprinted);
+        std::vector<PK_ENTITY_t> tags;
+        for (const TopoDS_Shape& edge : made)
+            tags.push_back(s.entities.topol_tag(body, edge));
+        return pk::give_tracking(tags, tracking);
+    });
+}
+
+PK_ERROR_code_t PK_TOPOL_track_r_f(PK_TOPOL_track_r_t* tracking) {
+    return pk::run("PK_TOPOL_track_r_f", pk::Needs::nothing, [&](Session&) {
+        if (!tracking)
+            return PK_ERROR_bad_value;
+        for (int i = 0; i < tracking->n_track_records; ++i) {
+            std::free(tracking->track_records[i].original_topols);
+            std::free(tracking->track_records[i].product_topols);
+        }
+        std::free(tracking->track_records);
+        *tracking = {0, nullptr};
+        return PK_ERROR_no_errors;
+    });
+}
+
+PK_ERROR_code_t PK_BODY_trim_gap_analysis(PK_BODY_t body, int n_edges, const PK_EDGE_t* edges,
+                                          double /*value*/, int* n_gap_vertices, PK_VERTEX_t** gap_vertices,
+                                          PK_VECTOR_t** gap_points) {
+    return pk::run("PK_BODY_trim_gap_analysis", [&](Session& s) {
+        if (n_edges < 0 || (n_edges > 0 && !edges) || !n_gap_vertices || !gap_vertices || !gap_points)
+            return PK_ERROR_bad_value;
+        pk::BodyData* data = nullptr;
+        if (PK_ERROR_code_t error = s.entities.get(body, data))
+            return error;
+        const std::map<int, int> ends = pk::edge_ends_at(*data);
+        const TopTools_IndexedMapOfShape& vertices = data->shapes_of(TopAbs_VERTEX);
+        std::vector<PK_VERTEX_t> gaps;
+        std::vector<PK_VECTOR_t> points;
+        for (int i = 0; i < n_edges; ++i) {
+            pk::Entity* entity = nullptr;
+            pk::TopolData* topol = nullptr;
+            if (PK_ERROR_code_t error = pk::get_topol(s, edges[i], PK_CLASS_edge, entity, topol))
+                return error;
+            if (entity->body != body)
+                return PK_ERROR_bad_value;
+            TopoDS_Vertex first, last;
+            TopExp::Vertices(TopoDS::Edge(topol->shape), first, last);
+            for (const TopoDS_Vertex& v : {first, last}) {
+                if (v.IsNull() || ends.at(vertices.FindIndex(v)) != 1)
+                    continue;
+                const PK_VERTEX_t tag = s.entities.topol_tag(body, v);
+                if (std::find(gaps.begin(), gaps.end(), tag) != gaps.end())
+                    continue;
+                gaps.push_back(tag);
+                const gp_Pnt p = BRep_Tool::Pnt(v);
+                points.push_back({{p.X(), p.Y(), p.Z()}});
+            }
+        }
+        int n = 0;
+        if (PK_ERROR_code_t error = pk::give_array(points, &n, gap_points))
+            return error;
+        return pk::give_array(gaps, n_gap_vertices, gap_vertices);
+    });
+}
+
+PK_ERROR_code_t PK_EDGE_ask_type(PK_EDGE_t edge, PK_EDGE_type_t* type) {
+    return pk::run("PK_EDGE_ask_type", [&](Session& s) {
+        if (!type)
+            return PK_ERROR_bad_value;
+        pk::Entity* entity = nullptr;
+        pk::TopolData* topol = nullptr;
+        if (PK_ERROR_code_t error = pk::get_topol(s, edge, PK_CLASS_edge, entity, topol))
+            return error;
+        auto& body = std::get<pk::BodyData>(s.entities.find(entity->body)->data);
+        constexpr PK_EDGE_type_t kByFaces[] = {PK_EDGE_type_wire_c, PK_EDGE_type_laminar_c,
+                                               PK_EDGE_type_normal_c};
+        const size_t n = pk::faces_of_edge(body, topol->shape).size();
+        *type = n < 3 ? kByFaces[n] : PK_EDGE_type_general_c;
+        return PK_ERROR_no_errors;
+    });
+}
+
+PK_ERROR_code_t PK_EDGE_ask_faces(PK_EDGE_t edge, int* n_faces, PK_FACE_t** faces) {
+    return pk::run("PK_EDGE_ask_faces", [&](Session& s) {
+        pk::Entity* entity = nullptr;
+        pk::TopolData* topol = nullptr;
+        if (PK_ERROR_code_t error = pk::get_topol(s, edge, PK_CLASS_edge, entity, topol))
+            return error;
+        const PK_BODY_t body = entity->body;
+        std::vector<PK_FACE_t> tags;
+        for (const TopoDS_Shape& face :
+             pk::faces_of_edge(std::get<pk::BodyData>(s.entities.find(body)->data), topol->shape))
+            tags.push_back(s.entities.topol_tag(body, face));
+        return pk::give_array(tags, n_faces, faces);
+    });
+}
+
+PK_ERROR_code_t PK_FACE_check(PK_FACE_t face, const PK_FACE_check_o_t* options, int* n_faults,
+                              PK_check_fault_t** faults) {
+    return pk::run("PK_FACE_check", [&](Session& s) {
+        if (!options || !n_faults || !faults || options->max_faults < 0)
+            return PK_ERROR_bad_value;
+        if (options->o_t_version < 1)
+            return PK_ERROR_bad_option_version;
+        pk::Entity* entity = nullptr;
+        pk::TopolData* topol = nullptr;
+        if (PK_ERROR_code_t error = pk::get_topol(s, face, PK_CLASS_face, entity, topol))
+            return error;
+        const BRepCheck_Analyzer analyzer(topol->shape);
+        std::vector<PK_check_fault_t> found;
+        if (!analyzer.IsValid()) {
+            for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_WIRE, TopAbs_EDGE, TopAbs_VERTEX}) {
+                TopTools_IndexedMapOfShape shapes;
+                TopExp::MapShapes(topol->shape, kind, shapes);
+                for (int i = 1; i <= shapes.Extent(); ++i)
+                    if (!pk::is_valid(analyzer, shapes(i)))
+                        found.push_back({pk::state_of(kind), s.entities.topol_tag(entity->body, shapes(i))});
+            }
+            if (found.empty())
+                found.push_back({PK_check_state_bad_face_c, face});
+        }
+        if (found.size() > static_cast<size_t>(options->max_faults))
+            found.resize(options->max_faults);
+        return pk::give_array(found, n_faults, faults);
+    });
+}

@@ -1,0 +1,116 @@
+#include "session_fixture.h"
+
+#include <numbers>
+
+namespace {
+
+using test_bodies::check;
+using test_bodies::take;
+
+PK_CURVE_t circle(double x, double y, double z, double radius) {
+    PK_CIRCLE_sf_t sf{};
+    sf.basis_set = {{{x, y, z}}, {{0, 0, 1}}, {{1, 0, 0}}};
+    sf.radius = radius;
+    PK_CIRCLE_t c = PK_ENTITY_null;
+    check(PK_CIRCLE_create(&sf, &c));
+    return c;
+}
+
+PK_CURVE_t line(PK_VECTOR_t from, PK_VECTOR_t direction) {
+    PK_LINE_sf_t sf{{from, direction}};
+    PK_LINE_t l = PK_ENTITY_null;
+    check(PK_LINE_create(&sf, &l));
+    return l;
+}
+
+struct Imprinted {
+    PK_ERROR_code_t error;
+    std::vector<PK_EDGE_t> made;
+};
+
+Imprinted imprint(PK_BODY_t sheet, const std::vector<PK_CURVE_t>& curves,
+                  const std::vector<PK_INTERVAL_t>& intervals, double tolerance = 1e-5) {
+    PK_BODY_imprint_cus_normal_o_t options;
+    PK_TOPOL_track_r_t tracking{};
+    Imprinted result{PK_BODY_imprint_cus_normal(sheet, static_cast<int>(curves.size()), curves.data(),
+                                                intervals.data(), tolerance, &options, &tracking),
+                     {}};
+    if (tracking.n_track_records > 0)
+        result.made.assign(tracking.track_records[0].product_topols,
+                           tracking.track_records[0].product_topols +
+                               tracking.track_records[0].n_product_topols);
+    check(PK_TOPOL_track_r_f(&tracking));
+    return result;
+}
+
+std::vector<PK_FACE_t> faces_of(PK_EDGE_t edge) {
+    int n = 0;
+    PK_FACE_t* faces = nullptr;
+    check(PK_EDGE_ask_faces(edge, &n, &faces));
+    return take(n, faces);
+}
+
+int loops_of(PK_FACE_t face) {
+    int n = 0;
+    PK_LOOP_t* loops = nullptr;
+    check(PK_FACE_ask_loops(face, &n, &loops));
+    PK_MEMORY_free(loops);
+    return n;
+}
+
+using ImprintTest = ModellerTest;
+
+// A circle inside a square sheet cuts a disc out of it: one new edge between the disc, on its left,
+// and the rest of the sheet.
+TEST_F(ImprintTest, ClosedCurveSplitsTheFaceWithTheInsideOnItsLeft) {
+    const PK_BODY_t sheet = test_bodies::sheet(10.0, 0.0);
+    const Imprinted result = imprint(sheet, {circle(5, 5, 0, 2)}, {{{0, 2 * std::numbers::pi}}});
+    ASSERT_EQ(result.error, PK_ERROR_no_errors);
+    ASSERT_EQ(result.made.size(), 1u);
+    EXPECT_EQ(test_bodies::counts(sheet).faces, 2);
+    PK_EDGE_type_t type = 0;
+    check(PK_EDGE_ask_type(result.made[0], &type));
+    EXPECT_EQ(type, PK_EDGE_type_normal_c);
+    const std::vector<PK_FACE_t> faces = faces_of(result.made[0]);
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_EQ(loops_of(faces[0]), 1);
+    EXPECT_EQ(loops_of(faces[1]), 2);
+    int n_gaps = 0;
+    PK_VERTEX_t* gaps = nullptr;
+    PK_VECTOR_t* points = nullptr;
+    check(PK_BODY_trim_gap_analysis(sheet, 1, result.made.data(), 1.0, &n_gaps, &gaps, &points));
+    EXPECT_EQ(n_gaps, 0);
+    int n_faults = -1;
+    PK_check_fault_t* faults = nullptr;
+    PK_FACE_check_o_t check_options;
+    check(PK_FACE_check(faces[0], &check_options, &n_faults, &faults));
+    EXPECT_EQ(n_faults, 0);
+}
+
+// A line that stops inside the sheet leaves a dangling edge whose inner end is a gap; a curve running
+// along the sheet's border makes no new edge; a curve shorter than the tolerance is refused.
+TEST_F(ImprintTest, OpenCurvesBordersAndShortCurves) {
+    const PK_BODY_t open = test_bodies::sheet(10.0, 0.0);
+    const Imprinted cut = imprint(open, {line({{-1, 5, 0}}, {{1, 0, 0}})}, {{{0, 6}}});
+    ASSERT_EQ(cut.error, PK_ERROR_no_errors);
+    ASSERT_EQ(cut.made.size(), 1u);
+    int n_gaps = 0;
+    PK_VERTEX_t* gaps = nullptr;
+    PK_VECTOR_t* points = nullptr;
+    check(PK_BODY_trim_gap_analysis(open, 1, cut.made.data(), 1.0, &n_gaps, &gaps, &points));
+    ASSERT_EQ(n_gaps, 1);
+    EXPECT_NEAR(points[0].coord[0], 5.0, 1e-9);
+    PK_MEMORY_free(gaps);
+    PK_MEMORY_free(points);
+
+    const PK_BODY_t border = test_bodies::sheet(10.0, 0.0);
+    const Imprinted along = imprint(border, {line({{0, 0, 0}}, {{1, 0, 0}})}, {{{0, 10}}});
+    ASSERT_EQ(along.error, PK_ERROR_no_errors);
+    EXPECT_TRUE(along.made.empty());
+    EXPECT_EQ(test_bodies::counts(border).faces, 1);
+
+    const PK_BODY_t tiny = test_bodies::sheet(10.0, 0.0);
+    EXPECT_EQ(imprint(tiny, {line({{5, 5, 0}}, {{1, 0, 0}})}, {{{0, 1e-6}}}).error, PK_ERROR_curve_too_short);
+}
+
+} // namespace
