@@ -2,19 +2,11 @@
 
 namespace iges {
 
-PK_BODY_t ImportBoundedSurface(cIGES000*) {
-    return PK_ENTITY_null;
-}
-
 PK_BODY_t ImportBoundedSurfaceByImprint(cIGES000*) {
     return PK_ENTITY_null;
 }
 
 PK_BODY_t ImportBoundedSurfaceByAttach(cIGES000*) {
-    return PK_ENTITY_null;
-}
-
-PK_BODY_t ImportTrimmedSurface(cIGES000*) {
     return PK_ENTITY_null;
 }
 

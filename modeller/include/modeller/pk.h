@@ -9,6 +9,7 @@
 #include <modeller/pk_frustrum.h>
 #include <modeller/pk_geom.h>
 #include <modeller/pk_imprint.h>
+#include <modeller/pk_mass.h>
 #include <modeller/pk_memory.h>
 #include <modeller/pk_part.h>
 #include <modeller/pk_session.h>

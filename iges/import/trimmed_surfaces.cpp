@@ -1,0 +1,398 @@
+// Trimmed (144) and bounded (143) surfaces: a sheet over the whole surface, the outer boundary
+// imprinted and the faces inside kept, the holes imprinted and removed.
+#include "entities/curves.h"
+#include "entities/surfaces.h"
+#include "entity_lists.h"
+#include "import/boundary_curves.h"
+#include "import/converter_seams.h"
+#include "import/import_state.h"
+#include "import/sheet_bodies.h"
+#include "import/surface_import.h"
+
+#include <modeller/pk.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace iges {
+
+namespace {
+
+enum class SeedRule { Trimmed, Bounded };
+
+struct Seed {
+    PK_FACE_t face = PK_ENTITY_null;
+    PK_faceset_bound_t bound = PK_faceset_bound_edges_c;
+};
+
+inline constexpr PK_LOOP_type_t kLikelyOuterLoop = 5416;
+constexpr float kFineDivisor = 10.0f;
+constexpr float kPlainDivisor = 1.0f;
+constexpr int kGapLineLimit = 100;
+constexpr double kOnSurfaceFactor = 10.0;
+
+void Delete(PK_ENTITY_t entity) {
+    if (entity != PK_ENTITY_null)
+        PK_ENTITY_delete(1, &entity);
+}
+
+template <class T> std::vector<T> Take(int n, T* array) {
+    std::vector<T> values(array, array + n);
+    PK_MEMORY_free(array);
+    return values;
+}
+
+template <class Call> std::vector<PK_ENTITY_t> Ask(PK_ENTITY_t of, Call ask, bool* ok = nullptr) {
+    int n = 0;
+    PK_ENTITY_t* tags = nullptr;
+    const bool asked = ask(of, &n, &tags) == PK_ERROR_no_errors;
+    if (ok)
+        *ok = asked;
+    return asked ? Take(n, tags) : std::vector<PK_ENTITY_t>{};
+}
+
+// The tracking record freed when it goes.
+struct Tracking {
+    PK_TOPOL_track_r_t r{0, nullptr};
+    ~Tracking() { PK_TOPOL_track_r_f(&r); }
+};
+
+PK_FACE_t FirstFace(PK_EDGE_t edge) {
+    const std::vector<PK_FACE_t> faces = Ask(edge, PK_EDGE_ask_faces);
+    return faces.empty() ? PK_ENTITY_null : faces[0];
+}
+
+bool PassesFaceCheck(PK_FACE_t face) {
+    PK_FACE_check_o_t options;
+    int n = 0;
+    PK_check_fault_t* faults = nullptr;
+    if (PK_FACE_check(face, &options, &n, &faults) != PK_ERROR_no_errors)
+        return false;
+    PK_MEMORY_free(faults);
+    return n == 0;
+}
+
+bool IsNormalEdge(PK_EDGE_t edge) {
+    PK_EDGE_type_t type = 0;
+    return PK_EDGE_ask_type(edge, &type) == PK_ERROR_no_errors && type == PK_EDGE_type_normal_c;
+}
+
+int LoopCount(PK_FACE_t face) {
+    return static_cast<int>(Ask(face, PK_FACE_ask_loops).size());
+}
+
+PK_LOOP_type_t LoopType(PK_FACE_t face) {
+    const std::vector<PK_LOOP_t> loops = Ask(face, PK_FACE_ask_loops);
+    PK_LOOP_type_t type = 0;
+    if (!loops.empty())
+        PK_LOOP_ask_type(loops[0], &type);
+    return type;
+}
+
+bool IsOuterLike(PK_LOOP_type_t type) {
+    return type == kLikelyOuterLoop || type == PK_LOOP_type_outer_c;
+}
+
+int EdgeCount(PK_FACE_t face) {
+    return static_cast<int>(Ask(face, PK_FACE_ask_edges).size());
+}
+
+PK_FACE_t SeedByEdges(const std::vector<PK_EDGE_t>& bounds, SeedRule rule) {
+    if (rule == SeedRule::Trimmed) {
+        for (PK_EDGE_t edge : bounds)
+            if (IsNormalEdge(edge))
+                if (const PK_FACE_t face = FirstFace(edge); face && PassesFaceCheck(face))
+                    return face;
+        return PK_ENTITY_null;
+    }
+    std::map<PK_FACE_t, int> votes;
+    for (PK_EDGE_t edge : bounds)
+        if (IsNormalEdge(edge))
+            if (const PK_FACE_t face = FirstFace(edge))
+                ++votes[face];
+    // The most votes, the lowest tag on a tie (the map runs in ascending tags).
+    PK_FACE_t best = PK_ENTITY_null;
+    int most = 0;
+    for (const auto& [face, n] : votes)
+        if (n > most) {
+            best = face;
+            most = n;
+        }
+    return best;
+}
+
+PK_FACE_t SeedOfTwoFaces(const std::vector<PK_FACE_t>& faces, int boundCount, int curveCount, SeedRule rule) {
+    if (boundCount == curveCount) {
+        if (EdgeCount(faces[0]) > curveCount)
+            return faces[1];
+        if (EdgeCount(faces[1]) > curveCount)
+            return faces[0];
+    }
+    if (LoopCount(faces[0]) != 1)
+        return faces[1];
+    if (LoopCount(faces[1]) != 1)
+        return faces[0];
+    const bool firstOuter = IsOuterLike(LoopType(faces[0]));
+    if (rule == SeedRule::Trimmed)
+        return firstOuter ? faces[0] : faces[1];
+    if (firstOuter && IsOuterLike(LoopType(faces[1])))
+        return EdgeCount(faces[1]) < EdgeCount(faces[0]) ? faces[1] : faces[0];
+    return firstOuter ? faces[0] : faces[1];
+}
+
+// The face that tells the faceset search which side of the bounds to keep; none when the sheet's
+// faces cannot be asked.
+Seed ChooseSeed(PK_BODY_t sheet, const std::vector<PK_EDGE_t>& bounds, int curveCount, SeedRule rule) {
+    if (const PK_FACE_t face = SeedByEdges(bounds, rule))
+        return {face};
+    bool ok = false;
+    const std::vector<PK_FACE_t> faces = Ask(sheet, PK_BODY_ask_faces, &ok);
+    if (!ok || faces.empty())
+        return {};
+    if (faces.size() == 2)
+        return {SeedOfTwoFaces(faces, static_cast<int>(bounds.size()), curveCount, rule)};
+    for (PK_EDGE_t edge : Ask(sheet, PK_BODY_ask_edges)) {
+        if (std::find(bounds.begin(), bounds.end(), edge) != bounds.end())
+            continue;
+        const std::vector<PK_FACE_t> of = Ask(edge, PK_EDGE_ask_faces);
+        if (of.size() == 1 || of.size() == 2)
+            return {of[0], PK_faceset_bound_imprint_c};
+    }
+    return {faces[0]};
+}
+
+PK_BODY_t KeepInside(PK_BODY_t sheet, const std::vector<PK_EDGE_t>& bounds, const Seed& seed) {
+    PK_BODY_find_facesets_o_t options;
+    options.o_t_version = 1;
+    options.bound = seed.bound;
+    options.allow_disjoint = PK_LOGICAL_false;
+    options.n_include_faces = 1;
+    options.include_faces = &seed.face;
+    options.include_only = PK_LOGICAL_true;
+    return HealFaceSets(sheet, static_cast<int>(bounds.size()), bounds.data(), options);
+}
+
+// The first face met through an edge the hole imprint did not make and that has one face only.
+PK_FACE_t SeedOutsideHoles(PK_BODY_t sheet, const std::vector<PK_EDGE_t>& made) {
+    for (PK_EDGE_t edge : Ask(sheet, PK_BODY_ask_edges)) {
+        if (std::find(made.begin(), made.end(), edge) != made.end())
+            continue;
+        if (const std::vector<PK_FACE_t> of = Ask(edge, PK_EDGE_ask_faces); of.size() == 1)
+            return of[0];
+    }
+    return PK_ENTITY_null;
+}
+
+// The faceset the holes leave round the seed, as a sheet; 0 unless there is exactly one. Only the
+// seed's faceset is asked for: the holes' own faces are facesets too.
+PK_BODY_t SheetOutsideHoles(PK_BODY_t sheet, const std::vector<PK_EDGE_t>& made, PK_FACE_t seed,
+                            PK_BODY_t fallbackRule(PK_BODY_t, int)) {
+    PK_BODY_find_facesets_o_t options;
+    options.o_t_version = 1;
+    options.bound = PK_faceset_bound_edges_c;
+    options.allow_disjoint = PK_LOGICAL_false;
+    options.n_include_faces = seed ? 1 : 0;
+    options.include_faces = &seed;
+    options.include_only = PK_LOGICAL_true;
+    PK_BODY_find_facesets_r_t results{};
+    PK_BODY_t kept = PK_ENTITY_null;
+    if (seed && PK_BODY_find_facesets(sheet, static_cast<int>(made.size()), made.data(), &options,
+                                      &results) == PK_ERROR_no_errors) {
+        if (results.n_facesets == 1 &&
+            PK_FACE_make_sheet_body(results.n_faces[0], results.faces, &kept) != PK_ERROR_no_errors)
+            kept = PK_ENTITY_null;
+        PK_BODY_find_facesets_r_f(&results);
+    }
+    if (kept == PK_ENTITY_null && fallbackRule)
+        kept = fallbackRule(sheet, static_cast<int>(made.size()));
+    return kept;
+}
+
+// A sheet of the first face with more edges than the hole imprint made.
+PK_BODY_t FirstFaceWithMoreEdges(PK_BODY_t sheet, int madeCount) {
+    for (PK_FACE_t face : Ask(sheet, PK_BODY_ask_faces)) {
+        PK_BODY_t kept = PK_ENTITY_null;
+        if (EdgeCount(face) > madeCount)
+            return PK_FACE_make_sheet_body(1, &face, &kept) == PK_ERROR_no_errors ? kept : PK_ENTITY_null;
+    }
+    return PK_ENTITY_null;
+}
+
+// The outer boundary's curves imprinted by the strategies in turn, each on a fresh copy; the PREF
+// switched and the curves collected anew for a last try.
+bool ImprintOuterBoundary(PK_BODY_t& sheet, cIGES000* outer, PK_SURF_t surface, BoundaryCurves& curves,
+                          Tracking& tracking) {
+    const auto attempt = [&](auto strategy) {
+        PK_BODY_t work = PK_ENTITY_null;
+        if (PK_ENTITY_copy(sheet, &work) != PK_ERROR_no_errors)
+            return false;
+        PK_TOPOL_track_r_f(&tracking.r);
+        if (strategy(work)) {
+            Delete(sheet);
+            sheet = work;
+            return true;
+        }
+        Delete(work);
+        return false;
+    };
+    if (attempt([&](PK_BODY_t& work) { return ImprintAndKeepInside(work, curves, tracking.r); }) ||
+        attempt([&](PK_BODY_t& work) {
+            return ImprintBoundaryCurves(work, curves, tracking.r, kGapLineLimit, kFineDivisor);
+        }) ||
+        attempt([&](PK_BODY_t& work) {
+            return ImprintBoundaryCurves(work, curves, tracking.r, kGapLineLimit, kPlainDivisor);
+        }))
+        return true;
+    auto& curveOnSurface = *static_cast<cIGES142*>(outer);
+    curveOnSurface.PREF = curveOnSurface.PREF == 1 ? 2 : 1;
+    // Only the curves of the other representation: both at once would imprint the boundary twice.
+    BoundaryCurves again;
+    if (!CollectBoundaryCurves(outer, surface, again))
+        return false;
+    curves = again;
+    return attempt([&](PK_BODY_t& work) { return ImprintAndKeepInside(work, curves, tracking.r); });
+}
+
+// The holes' curves, all of them, or none when any hole gives none.
+bool CollectHoles(const std::vector<cIGES000*>& holes, PK_SURF_t surface, BoundaryCurves& curves) {
+    for (cIGES000* hole : holes)
+        if (MakeBoundaryCurves(hole, surface, curves) == 0)
+            return false;
+    return true;
+}
+
+// Curves that made no edge lie along the sheet's own border only when they lie on its surface.
+bool LiesOnSurface(const BoundaryCurves& curves, PK_SURF_t surface) {
+    for (int i = 0; i < curves.Count(); ++i) {
+        const double t0 = curves.intervals[i].value[0], t1 = curves.intervals[i].value[1];
+        for (double t : {t0, 0.5 * (t0 + t1), t1}) {
+            PK_VECTOR_t p;
+            PK_range_result_t range{};
+            if (PK_CURVE_eval(curves.curves[i], t, 0, &p) != PK_ERROR_no_errors ||
+                PK_GEOM_range_vector(surface, p, nullptr, &range) != PK_ERROR_no_errors ||
+                range.distance > kOnSurfaceFactor * GeometryTolerance)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool IsOfType(cIGES000* entity, int32_t type) {
+    return entity && entity->GetType() == type;
+}
+
+} // namespace
+
+PK_BODY_t ImportTrimmedSurface(cIGES000* entity) {
+    if (!IsOfType(entity, 144))
+        return PK_ENTITY_null;
+    auto& trimmed = *static_cast<cIGES144*>(entity);
+    cIGES000* base = GetEntity(trimmed.PTS);
+    cIGES000* outer = trimmed.PTO ? GetEntity(trimmed.PTO) : nullptr;
+    std::vector<cIGES000*> holes;
+    for (int32_t de : AggrInts(trimmed.PTI))
+        holes.push_back(GetEntity(de));
+    if (!base || (trimmed.PTO && !IsOfType(outer, 142)) ||
+        std::any_of(holes.begin(), holes.end(), [](cIGES000* h) { return !IsOfType(h, 142); }))
+        return PK_ENTITY_null;
+    PK_SURF_t surface = PK_ENTITY_null;
+    PK_BODY_t sheet = MakeSheetFromSurface(base, &surface);
+    if (sheet == PK_ENTITY_null)
+        return PK_ENTITY_null;
+    PK_BODY_t kept = sheet;
+    // Without an outer boundary the surface's own boundary is the outer one.
+    if (outer) {
+        BoundaryCurves curves;
+        if (!CollectBoundaryCurves(outer, surface, curves))
+            return PK_ENTITY_null;
+        Tracking tracking;
+        if (!ImprintOuterBoundary(sheet, outer, surface, curves, tracking))
+            return PK_ENTITY_null;
+        std::vector<PK_EDGE_t> made = NewEdges(tracking.r);
+        if (made.size() == 1 && curves.Count() > 1)
+            ImprintBoundaryCurvesAlt(sheet, curves, tracking.r);
+        made = NewEdges(tracking.r);
+        if (made.empty())
+            return LiesOnSurface(curves, surface) && ApplyTransformMatrix(base->transformMatrix, sheet)
+                       ? sheet
+                       : PK_ENTITY_null;
+        std::vector<PK_EDGE_t> bounds;
+        if (!SelectBoundEdges(tracking.r, curves.Count(), bounds))
+            return PK_ENTITY_null;
+        const Seed seed = ChooseSeed(sheet, bounds, curves.Count(), SeedRule::Trimmed);
+        if (seed.face == PK_ENTITY_null)
+            return PK_ENTITY_null;
+        kept = KeepInside(sheet, bounds, seed);
+        if (kept == PK_ENTITY_null)
+            kept = HealSheetBody(sheet, static_cast<int>(bounds.size()));
+        if (kept == PK_ENTITY_null)
+            return PK_ENTITY_null;
+    }
+    BoundaryCurves holeCurves;
+    if (!CollectHoles(holes, surface, holeCurves))
+        return PK_ENTITY_null;
+    PK_BODY_t result = kept;
+    if (holeCurves.Count() > 0) {
+        Tracking tracking;
+        if (!ImprintAndKeepInside(kept, holeCurves, tracking.r))
+            return PK_ENTITY_null;
+        const std::vector<PK_EDGE_t> made = NewEdges(tracking.r);
+        // A hole that cuts nothing lies outside the face.
+        if (made.empty())
+            return PK_ENTITY_null;
+        result = SheetOutsideHoles(kept, made, SeedOutsideHoles(kept, made), nullptr);
+    }
+    if (result == PK_ENTITY_null || !ApplyTransformMatrix(base->transformMatrix, result))
+        return PK_ENTITY_null;
+    return result;
+}
+
+PK_BODY_t ImportBoundedSurface(cIGES000* entity) {
+    if (!IsOfType(entity, 143))
+        return PK_ENTITY_null;
+    auto& bounded = *static_cast<cIGES143*>(entity);
+    const std::vector<int32_t> boundaries = AggrInts(bounded.boundaries);
+    cIGES000* base = GetEntity(bounded.SPTR);
+    if (!base || boundaries.empty())
+        return PK_ENTITY_null;
+    PK_SURF_t surface = PK_ENTITY_null;
+    PK_BODY_t sheet = MakeSheetFromSurface(base, &surface);
+    if (sheet == PK_ENTITY_null)
+        return PK_ENTITY_null;
+    BoundaryCurves curves;
+    if (AssembleBoundaryLoops(GetEntity(boundaries[0]), surface, curves) == 0)
+        return PK_ENTITY_null;
+    Tracking tracking;
+    ImprintAndKeepInside(sheet, curves, tracking.r);
+    std::vector<PK_EDGE_t> bounds;
+    if (!SelectBoundEdges(tracking.r, curves.Count(), bounds))
+        return PK_ENTITY_null;
+    const Seed seed = ChooseSeed(sheet, bounds, curves.Count(), SeedRule::Bounded);
+    if (seed.face == PK_ENTITY_null)
+        return PK_ENTITY_null;
+    PK_BODY_t kept = KeepInside(sheet, bounds, seed);
+    if (kept == PK_ENTITY_null)
+        return PK_ENTITY_null;
+    BoundaryCurves holeCurves;
+    for (size_t i = 1; i < boundaries.size(); ++i)
+        if (AssembleBoundaryLoops(GetEntity(boundaries[i]), surface, holeCurves) == 0)
+            return PK_ENTITY_null;
+    if (holeCurves.Count() == 0)
+        return kept;
+    Tracking holeTracking;
+    PK_BODY_t cut = PK_ENTITY_null;
+    if (PK_ENTITY_copy(kept, &cut) != PK_ERROR_no_errors)
+        return kept;
+    if (!ImprintAndKeepInside(cut, holeCurves, holeTracking.r)) {
+        Delete(cut);
+        return kept; // the holes are left out
+    }
+    const std::vector<PK_EDGE_t> made = NewEdges(holeTracking.r);
+    if (made.empty())
+        return PK_ENTITY_null;
+    return SheetOutsideHoles(cut, made, SeedOutsideHoles(cut, made), FirstFaceWithMoreEdges);
+}
+
+} // namespace iges

@@ -1,0 +1,185 @@
+// Trimmed (144) and bounded (143) surfaces on a flat 10 x 10 B-surface whose parameters are x and y.
+#include "entities/curves.h"
+#include "import/boundary_curves.h"
+#include "import/converter_seams.h"
+#include "import/import_state.h"
+#include "import_fixture.h"
+
+#include <modeller/pk.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace iges {
+namespace {
+
+using testing::IgesText;
+using TrimmedImport = testing::ImportFixture;
+using Points = std::vector<std::pair<double, double>>;
+
+constexpr double kPi = std::numbers::pi;
+
+// The plane z = 0 over [0, 10] x [0, 10], u along x and v along y.
+int FlatSurface(IgesText& t) {
+    return t.Entity(128, "128,1,1,1,1,0,0,1,0,0,0.,0.,10.,10.,0.,0.,10.,10.,1.,1.,1.,1.,"
+                         "0.,0.,0.,10.,0.,0.,0.,10.,0.,10.,10.,0.,0.,10.,0.,10.;");
+}
+
+std::string Real(double v) {
+    return std::to_string(v) + ",";
+}
+
+// A 102 of lines through the points in turn, closed back to the first when asked.
+int Polyline(IgesText& t, Points points, bool closed, double z = 0.0) {
+    if (closed)
+        points.push_back(points.front());
+    std::vector<int> lines;
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        lines.push_back(t.Entity(110, "110," + Real(points[i].first) + Real(points[i].second) + Real(z) +
+                                          Real(points[i + 1].first) + Real(points[i + 1].second) +
+                                          std::to_string(z) + ";"));
+    std::string record = "102," + std::to_string(lines.size());
+    for (int de : lines)
+        record += "," + std::to_string(de);
+    return t.Entity(102, record + ";");
+}
+
+// Counter-clockwise seen from +z.
+Points Rectangle(double x0, double y0, double x1, double y1) {
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+int Circle(IgesText& t, double x, double y, double r) {
+    return t.Entity(100, "100,0.," + Real(x) + Real(y) + Real(x + r) + Real(y) + Real(x + r) +
+                             std::to_string(y) + ";");
+}
+
+int OnSurface(IgesText& t, int surface, int bptr, int cptr, int pref) {
+    return t.Entity(142, "142,0," + std::to_string(surface) + "," + std::to_string(bptr) + "," +
+                             std::to_string(cptr) + "," + std::to_string(pref) + ";");
+}
+
+int Trimmed(IgesText& t, int surface, int outer, const std::vector<int>& holes) {
+    std::string record =
+        "144," + std::to_string(surface) + ",1," + std::to_string(holes.size()) + "," + std::to_string(outer);
+    for (int de : holes)
+        record += "," + std::to_string(de);
+    return t.Entity(144, record + ";");
+}
+
+struct Measured {
+    int faces = 0;
+    double area = 0.0;
+};
+
+std::optional<Measured> Measure(PK_BODY_t body) {
+    if (body == PK_ENTITY_null)
+        return std::nullopt;
+    Measured m;
+    PK_FACE_t* faces = nullptr;
+    EXPECT_EQ(PK_BODY_ask_faces(body, &m.faces, &faces), PK_ERROR_no_errors);
+    PK_MEMORY_free(faces);
+    PK_TOPOL_eval_mass_props_o_t options;
+    double periphery = 0.0;
+    EXPECT_EQ(PK_TOPOL_eval_mass_props(1, &body, 0.99, &options, &m.area, &periphery), PK_ERROR_no_errors);
+    return m;
+}
+
+TEST_F(TrimmedImport, TrimmedSurfacesKeepTheirInsideAndLoseTheirHoles) {
+    IgesText t;
+    struct Case {
+        const char* name;
+        int entity;
+        std::optional<double> area; // none: no body
+        int outer = 0;              // a 142 whose PREF is asked afterwards
+        int prefAfter = 0;
+    };
+    std::vector<Case> cases;
+    {
+        const int s = FlatSurface(t);
+        const int outer = OnSurface(t, s, Polyline(t, Rectangle(1, 1, 9, 9), true),
+                                    Polyline(t, Rectangle(1, 1, 9, 9), true), 1);
+        const int hole = OnSurface(t, s, 0, Circle(t, 5, 5, 2), 2);
+        cases.push_back({"a rectangle with a circular hole", Trimmed(t, s, outer, {hole}), 64 - 4 * kPi});
+    }
+    {
+        const int s = FlatSurface(t);
+        const int outer = OnSurface(t, s, 0, Polyline(t, Rectangle(0, 0, 10, 10), true), 2);
+        cases.push_back({"the outer boundary on the surface's own", Trimmed(t, s, outer, {}), 100});
+    }
+    {
+        const int s = FlatSurface(t);
+        const int hole = OnSurface(t, s, 0, Circle(t, 5, 5, 2), 2);
+        cases.push_back(
+            {"no outer boundary: the surface's own, with the hole", Trimmed(t, s, 0, {hole}), 100 - 4 * kPi});
+    }
+    {
+        const int s = FlatSurface(t);
+        const int h1 = OnSurface(t, s, 0, Circle(t, 3, 5, 1), 2);
+        const int h2 = OnSurface(t, s, 0, Circle(t, 7, 5, 1), 2);
+        const int outer = OnSurface(t, s, 0, Polyline(t, Rectangle(0.5, 0.5, 9.5, 9.5), true), 2);
+        cases.push_back({"two holes", Trimmed(t, s, outer, {h1, h2}), 81 - 2 * kPi});
+    }
+    {
+        // The parameter-space curves are two pieces that close nothing; the model-space ones a square.
+        const int s = FlatSurface(t);
+        const int pieces =
+            t.Entity(102, "102,2," + std::to_string(t.Entity(110, "110,1.,1.,0.,9.,1.,0.;")) + "," +
+                              std::to_string(t.Entity(110, "110,9.,9.,0.,1.,9.,0.;")) + ";");
+        const int outer = OnSurface(t, s, pieces, Polyline(t, Rectangle(2, 2, 8, 8), true), 1);
+        cases.push_back({"imprinted after switching to model space", Trimmed(t, s, outer, {}), 36, outer, 2});
+    }
+    {
+        const int s = FlatSurface(t);
+        const int outer = OnSurface(t, s, 0, Polyline(t, {{1, 1}, {9, 1}, {9, 9}, {1, 9}}, false), 2);
+        cases.push_back({"one gap closed by a straight line", Trimmed(t, s, outer, {}), 64});
+    }
+    {
+        const int s = FlatSurface(t);
+        const int outer = OnSurface(t, s, 0, Polyline(t, {{1, 1}, {9, 1}, {9, 9}}, false), 2);
+        const int pieces =
+            t.Entity(102, "102,2," + std::to_string(t.Entity(110, "110,1.,1.,0.,9.,1.,0.;")) + "," +
+                              std::to_string(t.Entity(110, "110,9.,9.,0.,1.,9.,0.;")) + ";");
+        const int twoGaps = OnSurface(t, s, 0, pieces, 2);
+        cases.push_back({"a boundary that does not close", Trimmed(t, s, twoGaps, {}), std::nullopt});
+        cases.push_back({"a boundary of two sides and a long gap", Trimmed(t, s, outer, {}), 32});
+    }
+    {
+        const int s = FlatSurface(t);
+        const int outer = OnSurface(t, s, 0, Polyline(t, Rectangle(1, 1, 9, 9), true, 5.0), 2);
+        cases.push_back({"curves off the surface", Trimmed(t, s, outer, {}), std::nullopt});
+    }
+    {
+        const int s = FlatSurface(t);
+        const int outer = OnSurface(t, s, 0, Polyline(t, Rectangle(1, 1, 9, 9), true), 2);
+        const int hole = OnSurface(t, s, 0, Circle(t, 30, 30, 2), 2);
+        cases.push_back({"a hole outside its face", Trimmed(t, s, outer, {hole}), std::nullopt});
+    }
+    {
+        const int s = FlatSurface(t);
+        const int line = t.Entity(110, "110,1.,1.,0.,9.,1.,0.;");
+        cases.push_back({"an outer boundary that is a line", Trimmed(t, s, line, {}), std::nullopt});
+        cases.push_back({"a surface that is a line", Trimmed(t, line, 0, {}), std::nullopt});
+    }
+    Load(t, 1.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Measured> got = Measure(ImportTrimmedSurface(GetEntity(c.entity)));
+        ASSERT_EQ(got.has_value(), c.area.has_value());
+        if (!got)
+            continue;
+        EXPECT_EQ(got->faces, 1);
+        EXPECT_NEAR(got->area, *c.area, 1e-6 * *c.area);
+        if (c.outer)
+            EXPECT_EQ(static_cast<cIGES142*>(GetEntity(c.outer))->PREF, c.prefAfter);
+    }
+}
+
+} // namespace
+} // namespace iges
