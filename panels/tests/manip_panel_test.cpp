@@ -1,5 +1,9 @@
 // The manipulator panel: a kernel command's own controls on the system panel.
+#include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/documents/zr_view.h"
+#include "kernel_api/global_container.h"
 #include "panel_fixture.h"
+#include "panels/sys_panel_proxy.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -306,6 +310,42 @@ TEST_F(ManipEditKeysTest, ACheckBoxClickIsAcceptedAfterItToggles) {
     check->checkBox()->click();
     EXPECT_EQ(box.log, "accepted ");
     EXPECT_TRUE(First().IsChecked(check));
+}
+
+} // namespace
+
+namespace {
+
+// The kernel's active document is the one the test opened.
+class ActiveDocumentProxy : public SysPanelProxy {
+public:
+    CVek32Doc* GetActiveDocument() override { return document; }
+    CVek32Doc* document = nullptr;
+};
+
+TEST_F(ManipPanelTest, ClearingThePanelWhileAnEditHasTheFocusGivesItToTheDrawingView) {
+    CVek32Doc doc;
+    ActiveDocumentProxy proxy;
+    proxy.document = &doc;
+    GlobalContainer::Instance().RegisterAppProxy(&proxy);
+    ui::MdiChildWindow child;
+    CZRView view(&doc, true);
+    ASSERT_TRUE(child.create(frame.get(), "Drawing1"));
+    ASSERT_TRUE(view.createChild(&child, 1, "View"));
+    child.setActiveView(&view);
+    frame->activateChild(&child);
+    view.widget()->setFocusPolicy(Qt::StrongFocus);
+    First().AddEdit(&edit);
+    ShowFrame();
+    QLineEdit* line = static_cast<CManipPanelEdit*>(edit.control())->editWindow()->lineEdit();
+    line->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(line->hasFocus());
+    First().ClearControls();
+    QApplication::processEvents();
+    EXPECT_TRUE(view.widget()->hasFocus());
+    EXPECT_EQ(panel->indexOf(edit.control()), -1);
+    GlobalContainer::Instance().ResetAppProxy();
 }
 
 } // namespace
