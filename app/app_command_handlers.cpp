@@ -19,14 +19,27 @@
 #include "library/draw_menu_wnd.h"
 #include "library/library_ids.h"
 #include "library/ws_tree_ctrl.h"
+#include "library/help_window.h"
+#include "platform/core/program_folder.h"
+#include "platform/core/shared_library.h"
+#include "platform/core/texts.h"
+#include "platform/core/user_interaction.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/doc_manager.h"
+#include "platform/ui/framework_text_ids.h"
 #include "platform/ui/window.h"
 
 #include <array>
 #include <utility>
 
 namespace app_cmd {
+
+namespace {
+QString AppCaption() {
+    const platform::WinApp* app = platform::WinApp::Current();
+    return app ? app->AppName() : QString();
+}
+} // namespace
 
 int OnSupportRequest(long) {
     return 0;
@@ -51,7 +64,8 @@ int OnTileVertical(long) {
     return ArrangeWindows(ui::msg::MdiTile, ui::mditile::Vertical);
 }
 int OnAnnotationModule(long) {
-    return 0;
+    const ZRKernelModule* annotate = GlobalContainer::Instance().AnnotateModule();
+    return annotate ? annotate->RunCommand() : 0;
 }
 int OnConstructionBase(long) {
     return 0;
@@ -108,10 +122,35 @@ int OnCheckLinksWithoutDocument(long) {
     return 0;
 }
 int OnApiHelp(long) {
-    return 0;
+    if (!ShowHelpWindow(platform::AppendProgramPath(QStringLiteral("ostrelapi.chm")), help::Finder, 0))
+        platform::ShowMessageBox(platform::LoadText(ui::text::FailedToLaunchHelp), AppCaption(),
+                                 platform::MessageButtons::Ok, platform::MessageIcon::Error);
+    return 1;
 }
 int OnDocumentAccessWizard(long) {
-    return 0;
+    CVek32App* app = GetVek32App();
+    if (!app || app->DocumentProtectionDisabled())
+        return 0;
+    const platform::SharedLibrary library =
+        platform::SharedLibrary::Load(platform::AppendProgramPath(QStringLiteral("ZRDocAccess.so")));
+    using Wizard = int (*)(void* owner);
+    const auto wizard = reinterpret_cast<Wizard>(library.Symbol("ShowDocAccessWizard"));
+    if (!wizard) {
+        platform::ShowMessageBox(QStringLiteral("Cannot load module ZRDocAccess.dll"), AppCaption(),
+                                 platform::MessageButtons::Ok, platform::MessageIcon::Error);
+        return 0;
+    }
+    GlobalContainer::Instance().RestoreSessionLanguage();
+    CMainFrame* frame = app->MainFrame();
+    return wizard(frame ? static_cast<void*>(frame->widget()) : nullptr);
+}
+void OnUpdateDocumentAccessWizard(CCmdUI* ui) {
+    CVek32App* app = GetVek32App();
+    ui->enable(app && !app->DocumentProtectionDisabled());
+}
+void OnUpdateAnnotationModule(CCmdUI* ui) {
+    const ZRKernelModule* annotate = GlobalContainer::Instance().AnnotateModule();
+    ui->enable(annotate && annotate->IsPresent());
 }
 int OnSharedVariables(long) {
     return 0;

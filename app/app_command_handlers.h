@@ -29,6 +29,8 @@ int OnCustomize(long);
 int OnCheckLinksWithoutDocument(long);
 int OnApiHelp(long);
 int OnDocumentAccessWizard(long);
+void OnUpdateDocumentAccessWizard(CCmdUI* ui);
+void OnUpdateAnnotationModule(CCmdUI* ui);
 int OnSharedVariables(long);
 int OnAddOnManager(long);
 int OnMacro(long);

@@ -1,6 +1,12 @@
 #include "app/app_proxy_parts.h"
 
 #include "app/vek32_app.h"
+#include "frame/main_frame.h"
+#include "platform/ui/command_bars.h"
+#include "platform/ui/command_update.h"
+#include "platform/ui/resource_icons.h"
+
+#include <QIcon>
 
 ui::DocTemplate* AppProxyParts::GetDocTemplate() const {
     return m_application.GetDocTemplate();
@@ -16,4 +22,59 @@ int AppProxyParts::GetHelpContext() {
 
 int AppProxyParts::SetHelpContext(int context, const QString* helpFile) {
     return m_application.SetHelpContext(context, helpFile ? *helpFile : QString());
+}
+
+void AppProxyParts::SetCommandState(unsigned id, bool enabled, bool checked) {
+    m_application.SetCommandState(id, enabled, checked);
+}
+
+void AppProxyParts::ResetCommandState(unsigned id) {
+    m_application.ResetCommandState(id);
+}
+
+bool AppProxyParts::GetCommandState(unsigned id, bool* enabled, bool* checked) {
+    bool on = false, ticked = false;
+    const bool known = m_application.GetCommandState(id, on, ticked);
+    if (enabled)
+        *enabled = on;
+    if (checked)
+        *checked = ticked;
+    return known;
+}
+
+void AppProxyParts::OnAppCommand(unsigned id) {
+    m_application.OnAppCommand(id);
+}
+
+void AppProxyParts::OnUpdateAppCommand(ui::CommandUpdate* update) {
+    if (update)
+        m_application.OnUpdateAppCommand(*update);
+}
+
+unsigned AppProxyParts::AddAppCommand(IApplicationCommand* command, unsigned iconId, ZRIconHandle small,
+                                      ZRIconHandle) {
+    const unsigned id = m_application.AddAppCommand(command, true);
+    CMainFrame* frame = m_application.MainFrame();
+    if (id == 0 || !frame || !frame->commandBars())
+        return id;
+    const QIcon icon = small ? *small : LoadResourceIcon(iconId);
+    if (!icon.isNull())
+        frame->commandBars()->images().setIcon(id, icon);
+    return id;
+}
+
+IApplicationCommand* AppProxyParts::GetAppCommand(unsigned id) {
+    return m_application.GetAppCommand(id);
+}
+
+unsigned AppProxyParts::FindManagedAppCommand(const QUuid& addOn, int number) {
+    return m_application.FindManagedAppCommand(addOn, number);
+}
+
+bool AppProxyParts::IsToolCreated(const QString& key) {
+    return m_application.IsToolCreated(key);
+}
+
+void AppProxyParts::SetToolCreated(const QString& key) {
+    m_application.SetToolCreated(key);
 }

@@ -14,6 +14,17 @@ public:
     int GetHelpContext() override;
     int SetHelpContext(int context, const QString* helpFile) override;
     const std::vector<ui::Accelerator>* GetMainFrameAccelTable() override;
+    void SetCommandState(unsigned id, bool enabled, bool checked) override;
+    void ResetCommandState(unsigned id) override;
+    bool GetCommandState(unsigned id, bool* enabled, bool* checked) override;
+    void OnAppCommand(unsigned id) override;
+    void OnUpdateAppCommand(ui::CommandUpdate* update) override;
+    unsigned AddAppCommand(IApplicationCommand* command, unsigned iconId, ZRIconHandle small,
+                           ZRIconHandle large) override;
+    IApplicationCommand* GetAppCommand(unsigned id) override;
+    unsigned FindManagedAppCommand(const QUuid& addOn, int number) override;
+    bool IsToolCreated(const QString& key) override;
+    void SetToolCreated(const QString& key) override;
 
 private:
     CVek32App& m_application;

@@ -51,8 +51,11 @@ void CVek32App::ExitApplicationPart() {
     if (IsStarted())
         SaveTextBrowserSettings();
     CloseIdleEvent();
+    // The add-ons' commands go before the session they came from.
+    DeleteAppCommands();
     // Nothing calls back into the application once it has ended.
     ui::setIdleHandler(nullptr);
+    ui::setApplicationPreTranslate({});
     GetFrameHost() = FrameHost{};
 }
 

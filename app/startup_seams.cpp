@@ -59,7 +59,6 @@ bool MacroManagerExists() {
     return false;
 }
 void CreateMacroWindow(CMainFrame&) {}
-void LoadRecentFileList(int) {}
 void LoadUserCommands(CMainFrame& frame) {
     frame.LoadUserCommands(QString::fromLatin1(kUserCommandsSection));
 }

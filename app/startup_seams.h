@@ -58,8 +58,6 @@ void CreateOriginalMenuControls(CMainFrame& frame);
 void InitializeMacroManagerInstance();
 bool MacroManagerExists();
 void CreateMacroWindow(CMainFrame& frame);
-// The recent-file list of the given size, in the program's own kind.
-void LoadRecentFileList(int size);
 // User commands from the profile key "UserCommands".
 void LoadUserCommands(CMainFrame& frame);
 // Documents lost in a crash come back; says whether this is a restart and what was restored.

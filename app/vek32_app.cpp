@@ -37,7 +37,11 @@
 #include "platform/ui/registered_messages.h"
 #include "platform/ui/window.h"
 
+#include "platform/ui/recent_file_list.h"
+#include "platform/ui/view.h"
+
 #include <QApplication>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <array>
@@ -81,10 +85,17 @@ CVek32App* GetVek32App() {
 }
 
 CVek32App::CVek32App()
-    : m_proxyParts(std::make_unique<AppProxyParts>(*this)), m_pDocManager(std::make_unique<CWSDocManager>()) {
+    : m_controlHeld([] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); }),
+      m_proxyParts(std::make_unique<AppProxyParts>(*this)), m_pDocManager(std::make_unique<CWSDocManager>()) {
+    BuildMessageMap();
 }
 
 CVek32App::~CVek32App() {
+    if (ui::applicationTarget() == this)
+        ui::setApplicationTarget(nullptr);
+    if (ui::recentFileList() == m_recentFiles.get())
+        ui::setRecentFileList(nullptr);
+    ui::setApplicationPreTranslate({});
     if (GetServerAppProxyTargets().appParts == m_proxyParts.get())
         GetServerAppProxyTargets().appParts = nullptr;
 }
@@ -111,6 +122,8 @@ bool CVek32App::InitInstance() {
 
     auto docTemplate = std::make_unique<CZRDocTemplate>(GetDocTemplateId());
     GetServerAppProxyTargets().appParts = m_proxyParts.get();
+    ui::setApplicationTarget(this);
+    ui::setApplicationPreTranslate([this](const ui::Message& m) { return PreTranslateMessage(m); });
     if (!CreateMainFrame())
         return false;
     if (!m_pDocManager)
@@ -139,7 +152,7 @@ bool CVek32App::InitInstance() {
     InitMacroPane();
     if (!GlobalContainer::Instance().FinishInitSession())
         return false;
-    LoadRecentFileList(GetOptions().GetInt(opt::RecentFileCount));
+    LoadRecentFiles(GetOptions().GetInt(opt::RecentFileCount));
     ConnectCartula();
     LoadUserCommands(*m_pMainFrame);
     if (platform::HasText(GetTitleStringId())) {
@@ -201,6 +214,11 @@ bool CVek32App::CreateMainFrame() {
         if (paneId == frameid::PaneProperties)
             return std::make_unique<CPropWnd>();
         return std::make_unique<ui::Window>();
+    };
+    host.HelpCommand = [this] { OnHelp(); };
+    host.HelpFinder = [this] { OnHelpContents(); };
+    host.GetCommandState = [this](unsigned id, bool& enabled, bool& checked) {
+        return GetCommandState(id, enabled, checked);
     };
     // Windows need the window system: a run without a QApplication has no main window.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -380,6 +398,21 @@ CVek32Doc* CVek32App::NewDocumentFromPrototype(const QString& prototypePath) {
     ui::Document* document = docTemplate->OpenDocumentFile({}, true);
     CVek32Doc::SaveAfterCreatingIfNeed(document);
     return dynamic_cast<CVek32Doc*>(document);
+}
+
+bool CVek32App::GetCommandState(unsigned id, bool& enabled, bool& checked) const {
+    const auto it = m_commandStates.find(id);
+    enabled = it != m_commandStates.end() && (it->second & 1) != 0;
+    checked = it != m_commandStates.end() && (it->second & 2) != 0;
+    return it != m_commandStates.end();
+}
+
+void CVek32App::SetCommandState(unsigned id, bool enabled, bool checked) {
+    m_commandStates[id] = (checked ? 2u : 0u) | (enabled ? 1u : 0u);
+}
+
+void CVek32App::ResetCommandState(unsigned id) {
+    m_commandStates.erase(id);
 }
 
 void CVek32App::SetFixedSize(int width, int height) {

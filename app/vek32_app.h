@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/snap_commands.h"
+#include "kernel_api/app_command.h"
 #include "kernel_api/cartula_api.h"
 #include "platform/core/command_line.h"
 #include "platform/core/win_app.h"
+#include "platform/ui/command_target.h"
 
 #include <QIcon>
 #include <QString>
@@ -12,16 +15,24 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class AppProxyParts;
 class CMainFrame;
 class CVek32Doc;
 class CWSDocManager;
+class CZRView;
+class IApplicationCommand;
 class InstanceChannel;
+class ZRCmdMsg;
+class ZRSnapSettings;
 namespace ui {
 struct Accelerator;
+class CommandUpdate;
 class DocManager;
+struct Message;
+class RecentFileList;
 class DocTemplate;
 class Document;
 } // namespace ui
@@ -35,7 +46,7 @@ struct CaseInsensitiveLess {
 
 // The generic application class under OstrelApp: the framework start-up with the main window,
 // opening documents by path, the pending shell command and the PDM connection.
-class CVek32App : public platform::WinApp {
+class CVek32App : public platform::WinApp, public ui::CommandTarget {
 public:
     static constexpr int kDefaultFixedWidth = 1024;
     static constexpr int kDefaultFixedHeight = 768;
@@ -144,7 +155,56 @@ public:
     bool CloseAllDocumentsAfterAsking();
     void ExitApplicationPart();
 
+    // Message routing: recent files, help, keys, tutorials, the window size and the add-on ranges.
+    // The installed workspaces 1144-1154 are the command container's.
+    bool OnOpenRecentFile(unsigned id);
+    void LoadRecentFiles(int size);
+    ui::RecentFileList* RecentFiles() const { return m_recentFiles.get(); }
+    void WinHelpInternal(unsigned long long data, unsigned command);
+    void ShowHelpTopic(int id);
+    void OnHelp();
+    void OnHelpContents();
+    // The help file when neither the profile nor the installation names one.
+    static QString DefaultHelpFile();
+    // Key presses of the message loop before any window sees them; true when taken.
+    bool PreTranslateMessage(const ui::Message& m);
+    QString GetTutorialsFolder() const;
+    bool DocumentProtectionDisabled() const;
+    void OnTutorials();
+    void OnFixedWindowSize();
+    void OnAddOnRangeCommand(unsigned id);
+    void OnUpdateAddOnRangeCommand(ui::CommandUpdate& update);
+    const SnapToggles& Snaps() const { return m_snaps; }
+    // Whether Control is held; tests give their own.
+    void SetControlKeyState(std::function<bool()> held) { m_controlHeld = std::move(held); }
+
+    // Add-on application commands: entry i has the command id 17000 + i.
+    static constexpr unsigned kFirstAppCommand = 17000;
+    static constexpr unsigned kLastAppCommand = 32000;
+    static constexpr std::size_t kMaxAppCommands = kLastAppCommand - kFirstAppCommand + 1;
+    IApplicationCommand* GetAppCommand(unsigned id) const;
+    // Takes the command; its id, or 0 when there is none or no room. An equal command keeps its id.
+    unsigned AddAppCommand(IApplicationCommand* command, bool update);
+    unsigned FindManagedAppCommand(const QUuid& addOn, int number) const;
+    void OnAppCommand(unsigned id);
+    void OnUpdateAppCommand(ui::CommandUpdate& update);
+    bool IsToolCreated(const QString& key) const;
+    void SetToolCreated(const QString& key);
+    void DeleteAppCommands();
+    std::size_t AppCommandCount() const { return m_appCommands.size(); }
+
+    // The command states the kernel reports: bit 0 enabled, bit 1 checked.
+    bool GetCommandState(unsigned id, bool& enabled, bool& checked) const;
+    void SetCommandState(unsigned id, bool enabled, bool checked);
+    void ResetCommandState(unsigned id);
+
 private:
+    void BuildMessageMap();
+    CZRView* ActiveView() const;
+    bool HasActiveView() const;
+    ZRCmdMsg* ActiveRunningCommand() const;
+    static ZRSnapSettings* SnapSettingsOf(ZRCmdMsg* command);
+    void ShowRecentFilesInMenu();
     bool CreateMainFrame();
     void LoadIcons();
     void SetHelpPath();
@@ -155,6 +215,10 @@ private:
     std::vector<QIcon> m_icons;
     std::map<QString, int> m_documentIcons;
     std::map<QString, bool, CaseInsensitiveLess> m_createdTools;
+    std::vector<std::unique_ptr<IApplicationCommand>> m_appCommands;
+    SnapToggles m_snaps;
+    std::function<bool()> m_controlHeld;
+    std::unique_ptr<ui::RecentFileList> m_recentFiles;
     CVek32Doc* m_pActiveDocument = nullptr;
     // 0 until start-up has disabled the panel for the first time.
     std::int32_t m_started = 0;
@@ -187,6 +251,11 @@ private:
 // and changed at least the interval ago.
 bool IsAutoSaveDue(bool modified, bool readOnly, bool hasPath, unsigned embeddedLinkId,
                    std::int64_t firstModify, std::int64_t now, std::int64_t intervalSeconds);
+
+// The repository id of a recent-file entry "<id>name"; none for a path.
+std::optional<QString> PdmIdOfRecentEntry(const QString& entry);
+// A help file name without a folder is the program folder's.
+QString ResolveHelpFileName(const QString& name);
 
 // The application object as CVek32App, null when there is none.
 CVek32App* GetVek32App();

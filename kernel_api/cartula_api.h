@@ -5,9 +5,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 #include <memory>
 #include <vector>
+
+namespace ui {
+struct Message;
+}
 
 struct CartulaHandle {
     void* object = nullptr; // the PDM product's handle; null: none
@@ -115,6 +120,12 @@ public:
     virtual ZRPDMHandle<ZRPDMFileRepositoryProxy> FileRepository() const { return {}; }
     // May the working copy be opened outside the PDM layer.
     virtual bool CanOpenFileFromTessel(const ZRPDMWorkingCopyProxy&) const { return true; }
+    // The handle of the repository document with that id, null when there is none.
+    virtual CartulaHandle FindHandleByGuid(const QUuid& id, int flags) const { return {}; }
+    // The local file of a repository document; false when the handle gives none.
+    virtual bool GetFileOfHandle(CartulaHandle handle, QString& path, int flags) const { return false; }
+    // A key press offered to the product first; true when the product took it.
+    virtual bool PreTranslateMessage(const ui::Message&) { return false; }
 
     // The handle (and its file) that the next file open belongs to; null and empty: none.
     void SetNextOpenHandle(CartulaHandle handle, const QString& path) {

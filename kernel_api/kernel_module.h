@@ -7,6 +7,8 @@ public:
     virtual ~ZRKernelModule() = default;
     virtual bool IsPresent() const = 0; // operation 0
     virtual int Kind() const = 0;       // operation 1: of the 3D module, 1 or 2
+    // The module's own command (the annotation module's dialog); its result, 0 when it has none.
+    virtual int RunCommand() const { return 0; } // 15
 };
 
 class CVek32Doc;

@@ -2,10 +2,12 @@
 // Indices of the kernel's integer options (ZROptions) that the program reads and writes.
 
 namespace opt {
-inline constexpr int PdmMode = 142;         // 0 off, 2 the PDM integration layer
-inline constexpr int PdmVersion = 144;      // the PDM product's version
-inline constexpr int PdmPanesShown = 145;   // non-zero once PDM mode was on and showed its panes
-inline constexpr int PanelToggle149 = 149;  // a panel switch of the kernel's, toggled by command 1965
+inline constexpr int PdmMode = 142;        // 0 off, 2 the PDM integration layer
+inline constexpr int PdmVersion = 144;     // the PDM product's version
+inline constexpr int PdmPanesShown = 145;  // non-zero once PDM mode was on and showed its panes
+inline constexpr int PanelToggle149 = 149; // a panel switch of the kernel's, toggled by command 1965
+inline constexpr int FirstSnap = 160;      // the fourteen object snaps, 160 to 173, 1 on
+inline constexpr int LastSnap = 173;
 inline constexpr int AutoSaveOn = 205;      // non-zero: autosave runs
 inline constexpr int AutoSaveMinutes = 206; // autosave interval
 inline constexpr int ShowStartPage = 289;   // the start page at a plain start

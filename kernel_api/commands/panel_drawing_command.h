@@ -48,6 +48,8 @@ public:
     unsigned GetCommandID() const override { return m_commandId; }
     ui::LResult OnCommand(ui::WParam wParam, ui::LParam lParam) override;
     bool OnViewInput(CZRView* view, const ui::Message& m) override;
+    // Every object snap applies to the points the command picks.
+    ZRSnapSettings* GetSnapSettings() override { return &m_snaps; }
 
     // Shows the command's controls and their values.
     virtual void ShowPanel() = 0;
@@ -92,6 +94,7 @@ private:
     unsigned m_commandId;
     std::unique_ptr<CSettingsPage> m_page;
     std::map<int, int> m_pageFields; // panel control -> page field
+    ZRSnapSettings m_snaps;
 };
 
 // The command object the container keeps; each start makes a new run of its kind.

@@ -5,6 +5,17 @@
 
 class CZRView;
 
+// The object snaps a running command works with: which snap kinds apply to it, whether the
+// snaps can be locked for it, and whether they are locked.
+class ZRSnapSettings {
+public:
+    virtual ~ZRSnapSettings() = default;
+    // Kinds 1 to 14, in the order of the snap options 160 to 173.
+    virtual bool AppliesToSnap(int kind) const { return kind >= 1 && kind <= 14; } // 23
+    bool available = true;
+    bool locked = false;
+};
+
 class ZRCmdMsg {
 public:
     virtual ~ZRCmdMsg() = default;
@@ -24,4 +35,6 @@ public:
     virtual bool OnViewInput(CZRView*, const ui::Message&) { return false; }
     // The view no longer runs the command (it ended or another took its place).
     virtual void OnEnded(CZRView*) {}
+    // The command's snap settings, null when it picks no points.
+    virtual ZRSnapSettings* GetSnapSettings() { return nullptr; }
 };

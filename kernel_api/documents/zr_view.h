@@ -27,6 +27,11 @@ public:
     bool IsCommandInput() const { return m_command != nullptr; }
     // Ends the running command when the user asked it to end (the kernel's terminate request).
     void TestTerminateCommand(bool notify, bool redraw);
+    // The help context of what the view shows, 0 for none.
+    virtual unsigned GetViewHelpContext() const { return 0; } // 110
+    // An add-on's command on the document's selected objects.
+    virtual void OnObjectCommand(unsigned id) { m_lastObjectCommand = id; }
+    unsigned LastObjectCommand() const { return m_lastObjectCommand; }
     // Told at an idle moment when no command runs in it.
     virtual void OnIdleWithoutCommand() {} // 170
     // Told before the frame routes a command.
@@ -46,4 +51,5 @@ private:
     bool m_drawing;
     ZRCmdMsg* m_command = nullptr;
     unsigned m_lastControlId = 0;
+    unsigned m_lastObjectCommand = 0;
 };

@@ -4,6 +4,7 @@
 #include "platform/core/user_interaction.h"
 #include "platform/ui/doc_template.h"
 #include "platform/ui/framework_text_ids.h"
+#include "platform/ui/recent_file_list.h"
 
 #include <QFileInfo>
 
@@ -15,6 +16,8 @@ Document::~Document() = default;
 void Document::SetPathName(const QString& path) {
     m_pathName = path;
     SetTitle(QFileInfo(path).fileName());
+    if (RecentFileList* recent = recentFileList(); recent && !path.isEmpty())
+        recent->Add(path);
 }
 
 void Document::SetTitle(const QString& title) {

@@ -21,6 +21,7 @@ struct LoopState {
     std::deque<Message> queue;
     bool drainScheduled = false;
     IdleHandler idle = frameworkIdle;
+    PreTranslateHandler preTranslate;
     bool idleWanted = true;
     bool idleScheduled = false;
     long idleCount = 0;
@@ -101,6 +102,8 @@ public:
         if (target && IsDialogOfItsOwn(widget->window(), *target))
             target = nullptr;
         m.target = target ? target->handle() : 0;
+        if (target && state().preTranslate && state().preTranslate(m))
+            return true;
         for (Window* w = target; w; w = w->parent())
             if (w->PreTranslateMessage(m))
                 return true;
@@ -140,6 +143,10 @@ WParam virtualKeyOf(int qtKey) {
         return key::F1 + static_cast<WParam>(qtKey - Qt::Key_F1);
     auto it = keyTable().find(qtKey);
     return it == keyTable().end() ? 0 : it->second;
+}
+
+void setApplicationPreTranslate(PreTranslateHandler handler) {
+    state().preTranslate = std::move(handler);
 }
 
 void postMessage(WindowHandle target, MsgId id, WParam wParam, LParam lParam, std::any payload) {

@@ -20,6 +20,9 @@ void drainPostedMessages();
 // The idle handler gets the pass count (0 first) and returns whether it wants another pass.
 using IdleHandler = std::function<bool(long count)>;
 void setIdleHandler(IdleHandler handler);
+// The application's look at every key and wheel message before any window's; true when taken.
+using PreTranslateHandler = std::function<bool(const Message&)>;
+void setApplicationPreTranslate(PreTranslateHandler handler);
 // The window system's own idle work: at count 0 the main window and its descendants get the
 // idle update message (their command bars refresh). Returns false.
 bool frameworkIdle(long count);

@@ -1,0 +1,292 @@
+// The application's message map: commands that neither the kernel's command container nor the
+// main frame took end here.
+
+#include "app/app_command_ids.h"
+#include "app/settings.h"
+#include "app/snap_commands.h"
+#include "app/vek32_app.h"
+#include "frame/main_frame.h"
+#include "kernel_api/addon_applications.h"
+#include "kernel_api/cartula_api.h"
+#include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/documents/zr_cmd_msg.h"
+#include "kernel_api/documents/zr_view.h"
+#include "kernel_api/global_container.h"
+#include "kernel_api/ostrel_server_app_proxy.h"
+#include "kernel_api/zr_options.h"
+#include "library/help_window.h"
+#include "library/tutor_dlg.h"
+#include "platform/core/program_folder.h"
+#include "platform/core/registry.h"
+#include "platform/core/texts.h"
+#include "platform/core/user_interaction.h"
+#include "platform/ui/command_update.h"
+#include "platform/ui/framework_text_ids.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/recent_file_list.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QUuid>
+#include <QWidget>
+
+namespace {
+
+constexpr unsigned kFirstAddOnRange = 15000, kLastAddOnRange = 16999;
+constexpr unsigned kSecondAddOnRange = 32001, kLastSecondAddOnRange = 34999;
+constexpr unsigned kInfoTipFirst = 1863, kInfoTipLast = 1866;
+constexpr unsigned kFixedWindowSize = 1868;
+constexpr unsigned kTutorials = 1206;
+constexpr unsigned kHelp = 1601, kContextHelp = 57669, kHelpCommand = 57670;
+constexpr unsigned kHelpContents = 1602, kHelpIndex = 57666;
+constexpr unsigned kNoTutorialsText = 41960;
+
+bool HasFullAccess(const CVek32Doc* document) {
+    return (document->GetAccessPermission() & CVek32Doc::kFullAccess) == CVek32Doc::kFullAccess;
+}
+
+} // namespace
+
+std::optional<QString> PdmIdOfRecentEntry(const QString& entry) {
+    // A path may hold both brackets; only an entry that starts with one names a repository id.
+    if (!entry.startsWith(QLatin1Char('<')))
+        return std::nullopt;
+    const qsizetype close = entry.indexOf(QLatin1Char('>'), 1);
+    if (close < 0)
+        return std::nullopt;
+    return entry.mid(1, close - 1);
+}
+
+QString ResolveHelpFileName(const QString& name) {
+    for (QChar c : {QLatin1Char(':'), QLatin1Char('/'), QLatin1Char('\\')})
+        if (name.contains(c))
+            return name;
+    return platform::AppendProgramPath(name);
+}
+
+void CVek32App::BuildMessageMap() {
+    ui::MessageMap& map = messageMap();
+    map.onCommandEx(ui::kFirstRecentFile, ui::kLastRecentFile, [this](unsigned id) {
+        OnOpenRecentFile(id);
+        return true;
+    });
+    map.onUpdate(ui::kFirstRecentFile, ui::kLastRecentFile, [this](ui::CommandUpdate& u) {
+        u.enable(m_recentFiles && !m_recentFiles->EntryOfCommand(u.id()).isEmpty());
+    });
+    for (unsigned id : {kHelp, kContextHelp, kHelpCommand})
+        map.onCommand(id, [this](unsigned) { OnHelp(); });
+    for (unsigned id : {kHelpContents, kHelpIndex})
+        map.onCommand(id, [this](unsigned) { OnHelpContents(); });
+    map.onCommand(kFirstAppCommand, kLastAppCommand, [this](unsigned id) { OnAppCommand(id); });
+    map.onUpdate(kFirstAppCommand, kLastAppCommand, [this](ui::CommandUpdate& u) { OnUpdateAppCommand(u); });
+    // The application commands above come first and take 31000-32000.
+    for (auto [first, last] : {std::pair{kFirstAddOnRange, kLastAddOnRange},
+                               std::pair{kSecondAddOnRange, kLastSecondAddOnRange}}) {
+        map.onCommand(first, last, [this](unsigned id) { OnAddOnRangeCommand(id); });
+        map.onUpdate(first, last, [this](ui::CommandUpdate& u) { OnUpdateAddOnRangeCommand(u); });
+    }
+    for (unsigned command :
+         {1270u, 1271u, 1272u, 1273u, 1274u, 1275u, 1276u, 1277u, 1813u, 1997u, 1794u, 1968u, 1969u, 1970u}) {
+        const SnapCommand snap = *FindSnapCommand(command);
+        map.onCommand(command,
+                      [this, snap](unsigned) { m_snaps.Toggle(GetOptions(), snap, m_controlHeld()); });
+        map.onUpdate(command, [this, snap](ui::CommandUpdate& u) {
+            SnapToggles::UpdateSnap(GetOptions(), snap, HasActiveView(),
+                                    SnapSettingsOf(ActiveRunningCommand()), u);
+        });
+    }
+    map.onCommand(kAllSnapsCommand, [this](unsigned) { m_snaps.ToggleAll(GetOptions()); });
+    map.onUpdate(kAllSnapsCommand, [this](ui::CommandUpdate& u) {
+        m_snaps.UpdateAll(HasActiveView(), SnapSettingsOf(ActiveRunningCommand()), u);
+    });
+    map.onCommand(kSnapStateCommand, [](unsigned) {});
+    map.onUpdate(kSnapStateCommand, [this](ui::CommandUpdate& u) {
+        SnapToggles::UpdateState(HasActiveView(), SnapSettingsOf(ActiveRunningCommand()), u);
+    });
+    // The info-tip strip is not there yet: its commands show disabled.
+    map.onCommand(kInfoTipFirst, kInfoTipLast, [](unsigned) {});
+    map.onUpdate(kInfoTipFirst, kInfoTipLast, [](ui::CommandUpdate& u) { u.enable(false); });
+    map.onCommand(kFixedWindowSize, [this](unsigned) { OnFixedWindowSize(); });
+    map.onCommand(kTutorials, [this](unsigned) { OnTutorials(); });
+}
+
+// ---- Active objects
+
+CZRView* CVek32App::ActiveView() const {
+    return m_pMainFrame ? m_pMainFrame->FindActiveObjects().view : nullptr;
+}
+
+bool CVek32App::HasActiveView() const {
+    return ActiveView() != nullptr;
+}
+
+ZRCmdMsg* CVek32App::ActiveRunningCommand() const {
+    CZRView* view = ActiveView();
+    return view ? view->GetCommand() : nullptr;
+}
+
+ZRSnapSettings* CVek32App::SnapSettingsOf(ZRCmdMsg* command) {
+    return command ? command->GetSnapSettings() : nullptr;
+}
+
+// ---- Recent files
+
+bool CVek32App::OnOpenRecentFile(unsigned id) {
+    if (!m_recentFiles)
+        return false;
+    const QString entry = m_recentFiles->EntryOfCommand(id);
+    if (entry.isEmpty())
+        return false;
+    const std::optional<QString> pdmId = PdmIdOfRecentEntry(entry);
+    if (!pdmId) {
+        if (OpenDocumentFile(entry))
+            return true;
+        // A file that no longer opens leaves the list, as the framework's own list does.
+        m_recentFiles->Remove(int(id - ui::kFirstRecentFile));
+        ShowRecentFilesInMenu();
+        return false;
+    }
+    const QUuid guid = QUuid::fromString(*pdmId);
+    if (guid.isNull())
+        return false;
+    ZRCartulaAPI& api = ZRCartulaAPI::Instance();
+    const CartulaHandle handle = api.FindHandleByGuid(guid, 0);
+    if (!handle.object)
+        return false;
+    QString path;
+    if (!api.GetFileOfHandle(handle, path, 0))
+        return false;
+    api.SetNextOpenHandle(handle, path);
+    const bool opened = OpenDocumentFile(path) != nullptr;
+    api.SetNextOpenHandle({}, {});
+    return opened;
+}
+
+void CVek32App::LoadRecentFiles(int size) {
+    m_recentFiles = std::make_unique<ui::RecentFileList>(size);
+    m_recentFiles->Load();
+    ui::setRecentFileList(m_recentFiles.get());
+    ShowRecentFilesInMenu();
+}
+
+void CVek32App::ShowRecentFilesInMenu() {
+    if (!m_recentFiles || !m_pMainFrame || !m_pMainFrame->commandBars())
+        return;
+    if (ui::CommandBar* menu = m_pMainFrame->commandBars()->menuBar())
+        m_recentFiles->ShowInMenu(*menu);
+}
+
+// ---- Help
+
+void CVek32App::WinHelpInternal(unsigned long long data, unsigned command) {
+    QWidget* mainWidget = m_pMainFrame ? m_pMainFrame->widget() : nullptr;
+    if (!GetActiveDocument() && mainWidget && mainWidget->isEnabled()) {
+        data = 1;
+        command = help::Context;
+    }
+    const QString file = m_helpFilePath.isEmpty() ? DefaultHelpFile() : m_helpFilePath;
+    if (!ShowHelpWindow(file, command, data))
+        platform::ShowMessageBox(platform::LoadText(ui::text::FailedToLaunchHelp), AppName(),
+                                 platform::MessageButtons::Ok, platform::MessageIcon::Error);
+}
+
+void CVek32App::ShowHelpTopic(int id) {
+    WinHelpInternal(static_cast<unsigned long long>(id), help::Context);
+}
+
+void CVek32App::OnHelp() {
+    int id = m_helpContext;
+    if (CZRView* view = ActiveView(); view && view->GetViewHelpContext() != 0)
+        id = int(view->GetViewHelpContext());
+    if (m_helpFile.isEmpty()) {
+        WinHelpInternal(static_cast<unsigned long long>(id), help::Context);
+        return;
+    }
+    const QString previous = std::exchange(m_helpFilePath, ResolveHelpFileName(m_helpFile));
+    WinHelpInternal(static_cast<unsigned long long>(id), help::Context);
+    m_helpFilePath = previous;
+}
+
+void CVek32App::OnHelpContents() {
+    WinHelpInternal(0, help::Index);
+}
+
+QString CVek32App::DefaultHelpFile() {
+    return platform::AppendProgramPath(QStringLiteral("Help/ostrel.chm"));
+}
+
+// ---- Keys
+
+bool CVek32App::PreTranslateMessage(const ui::Message& m) {
+    if (m.id != ui::msg::KeyDown)
+        return false;
+    if (m.wParam < ui::key::Shift || m.wParam > ui::key::Menu)
+        if (CVek32Doc* document = GetActiveDocument())
+            document->PushAction(1, m.wParam, 0, 0, 0);
+    return ZRCartulaAPI::Instance().PreTranslateMessage(m);
+}
+
+// ---- Tutorials and the window size
+
+QString CVek32App::GetTutorialsFolder() const {
+    OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application();
+    const QString company = proxy ? proxy->GetCompanyName() : RegistryKey();
+    const QString key = QStringLiteral("SOFTWARE\\%1\\Ostrel Tutorials 12\\%2")
+                            .arg(company, GlobalContainer::Instance().SessionLanguage());
+    const auto value = platform::LocalMachineHive().Value(key, QStringLiteral("SetupDirectory"));
+    if (!value || !std::holds_alternative<QString>(*value))
+        return {};
+    return std::get<QString>(*value).left(511);
+}
+
+bool CVek32App::DocumentProtectionDisabled() const {
+    const QString key = QStringLiteral("SOFTWARE\\%1\\%2").arg(RegistryKey(), ProfileName());
+    const auto value = platform::LocalMachineHive().Value(key, QStringLiteral("DisableDocumentProtection"));
+    return value && std::holds_alternative<int>(*value) && std::get<int>(*value) == 1;
+}
+
+void CVek32App::OnTutorials() {
+    const QString folder = GetTutorialsFolder();
+    if (folder.isEmpty()) {
+        platform::ShowMessageBox(platform::LoadText(kNoTutorialsText), AppName());
+        return;
+    }
+    const QString start = g_tutorHtmFile.isEmpty() ? QStringLiteral("mk:@MSITStore:") + folder + g_tutorFile
+                                                   : folder + g_tutorHtmFile;
+    CTutorDlg::ShowTutor(start);
+}
+
+void CVek32App::OnFixedWindowSize() {
+    QWidget* w = m_pMainFrame ? m_pMainFrame->widget() : nullptr;
+    if (!w)
+        return;
+    w->showNormal();
+    w->resize(m_fixedWidth, m_fixedHeight);
+    w->update();
+}
+
+// ---- Add-on ranges
+
+void CVek32App::OnAddOnRangeCommand(unsigned id) {
+    CVek32Doc* document = GetActiveDocument();
+    if (document && !HasFullAccess(document))
+        return;
+    for (CZRApplication* application : NativeAddOnApplications())
+        if (application->IsCommandInRange(id))
+            application->OnCommand(document, id);
+}
+
+void CVek32App::OnUpdateAddOnRangeCommand(ui::CommandUpdate& update) {
+    CVek32Doc* document = GetActiveDocument();
+    bool taken = false;
+    if (!document || HasFullAccess(document))
+        for (CZRApplication* application : NativeAddOnApplications())
+            if (application->IsCommandInRange(update.id())) {
+                application->OnUpdateCommand(document, update);
+                taken = true;
+            }
+    // No add-on owns the id: nothing would run.
+    if (!taken)
+        update.enable(false);
+}
