@@ -6,7 +6,17 @@
 #include "kernel_api/app_command.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_view.h"
+#include "platform/ui/command_bars.h"
 #include "platform/ui/command_update.h"
+#include "platform/ui/prop_exchange.h"
+
+#include <QBuffer>
+#include <QIcon>
+#include <QPixmap>
+
+#include <algorithm>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -113,4 +123,165 @@ bool CVek32App::IsToolCreated(const QString& key) const {
 
 void CVek32App::SetToolCreated(const QString& key) {
     m_createdTools.emplace(key, false);
+}
+
+// ---- Saving and loading with the command bars
+
+namespace {
+
+constexpr char kIconSet[] = "AppIconSet";
+constexpr int kMissingType = -2;
+
+QString Indexed(const char* key, int index) {
+    return QString::fromLatin1(key) + QString::number(index);
+}
+
+int BoundedCount(int count) {
+    return std::clamp(count, 0, int(CVek32App::kMaxAppCommands));
+}
+
+QString IconToText(const QIcon& icon) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    icon.pixmap(16, 16).save(&buffer, "PNG");
+    return QString::fromLatin1(png.toBase64());
+}
+
+QIcon IconFromText(const QString& text) {
+    QPixmap pixmap;
+    if (!pixmap.loadFromData(QByteArray::fromBase64(text.toLatin1()), "PNG"))
+        return {};
+    return QIcon(pixmap);
+}
+
+// Gives every control once its new id: saved id -> id in this run.
+void RenumberControls(ui::CommandBar& bar, const std::map<unsigned, unsigned>& renumbered,
+                      std::set<const ui::Control*>& done) {
+    for (int i = 0; i < bar.controlCount(); ++i) {
+        ui::Control* control = bar.control(i);
+        if (!done.insert(control).second)
+            continue;
+        if (const auto it = renumbered.find(control->id());
+            it != renumbered.end() && it->second != control->id())
+            control->setId(it->second);
+        if (ui::CommandBar* popup = control->popupBar())
+            RenumberControls(*popup, renumbered, done);
+    }
+}
+
+} // namespace
+
+void CVek32App::DoPropExchangeAppCommands(ui::PropExchange& exchange) {
+    ui::CommandBars* bars = m_pMainFrame ? m_pMainFrame->commandBars() : nullptr;
+    if (exchange.isStoring())
+        SaveAppCommands(exchange, bars);
+    else
+        LoadAppCommands(exchange, bars);
+}
+
+void CVek32App::SaveAppCommands(ui::PropExchange& exchange, ui::CommandBars* bars) const {
+    // The menu bar is saved with the layout whenever there is one.
+    int serializeBar = bars && bars->menuBar() ? 1 : 0;
+    exchange.exchange("ShouldSerializeBar", serializeBar, 0);
+    int toolCount = int(m_createdTools.size());
+    exchange.exchange("AppCreatedToolsCount", toolCount, 0);
+    int index = 0;
+    for (const auto& [key, fromLayout] : m_createdTools) {
+        if (serializeBar == 1 || fromLayout) {
+            QString saved = key;
+            exchange.exchange(Indexed("AppCreatedTool", index), saved, {});
+        }
+        ++index;
+    }
+    int commandCount = int(m_appCommands.size());
+    exchange.exchange("AppCommandsCount", commandCount, 0);
+    for (int j = 0; j < commandCount; ++j) {
+        IApplicationCommand* command = m_appCommands[std::size_t(j)].get();
+        int type = !command ? -1 : command->AsManaged() ? 1 : 0;
+        exchange.exchange(Indexed("AppCommandType", j), type, 0);
+        if (!command)
+            continue;
+        QString key = command->GetKey();
+        int number = command->GetNumber();
+        exchange.exchange(Indexed("AppCommandKey", j), key, {});
+        exchange.exchange(Indexed("AppCommandID", j), number, 0);
+    }
+    ui::PropExchange* icons = exchange.section(kIconSet);
+    int item = 0;
+    for (int j = 0; bars && j < commandCount; ++j) {
+        const unsigned id = kFirstAppCommand + unsigned(j);
+        if (!bars->images().hasIcon(id))
+            continue;
+        ui::PropExchange* entry = icons->section(Indexed("Item", item++));
+        int savedId = int(id);
+        QString image = IconToText(bars->images().icon(id));
+        entry->exchange("Id", savedId, 0);
+        entry->exchange("Icon", image, {});
+    }
+}
+
+void CVek32App::LoadAppCommands(ui::PropExchange& exchange, ui::CommandBars* bars) {
+    int serializeBar = 0;
+    exchange.exchange("ShouldSerializeBar", serializeBar, -1);
+    if (serializeBar != 0)
+        m_createdTools.clear();
+    int toolCount = 0;
+    exchange.exchange("AppCreatedToolsCount", toolCount, 0);
+    for (int i = 0; i < BoundedCount(toolCount); ++i) {
+        QString key;
+        exchange.exchange(Indexed("AppCreatedTool", i), key, {});
+        if (!key.isEmpty())
+            m_createdTools[key] = true;
+    }
+    int commandCount = 0;
+    exchange.exchange("AppCommandsCount", commandCount, 0);
+    // Saved id -> id in this run. A saved command that is not made again (a key that is no id,
+    // an entry missing from the file) maps to one empty entry, so that its buttons route nowhere
+    // instead of to another command.
+    const int saved = BoundedCount(commandCount);
+    std::map<unsigned, unsigned> renumbered;
+    unsigned orphan = 0;
+    for (int j = 0; j < saved; ++j) {
+        int type = 0, number = 0;
+        QString key;
+        exchange.exchange(Indexed("AppCommandType", j), type, kMissingType);
+        exchange.exchange(Indexed("AppCommandKey", j), key, {});
+        exchange.exchange(Indexed("AppCommandID", j), number, 0);
+        IApplicationCommand* command = nullptr;
+        if (type == 1) {
+            const QUuid addOn = QUuid::fromString(key);
+            if (!addOn.isNull())
+                command = new ApplicationCommand(number, false, addOn, {});
+        } else if (type == 0 && !key.isEmpty()) {
+            command = new CZRAppCommand(key, {}, {}, {}, number);
+        }
+        unsigned id = command ? AddAppCommand(command, false) : 0;
+        if (id == 0) {
+            if (orphan == 0 && m_appCommands.size() < kMaxAppCommands) {
+                m_appCommands.push_back(nullptr);
+                orphan = kFirstAppCommand + unsigned(m_appCommands.size() - 1);
+            }
+            id = orphan;
+        }
+        if (id != 0)
+            renumbered[kFirstAppCommand + unsigned(j)] = id;
+    }
+    ui::PropExchange* icons = exchange.section(kIconSet);
+    for (int item = 0; bars && icons->hasSection(Indexed("Item", item)); ++item) {
+        ui::PropExchange* entry = icons->section(Indexed("Item", item));
+        int savedId = 0;
+        QString image;
+        entry->exchange("Id", savedId, 0);
+        entry->exchange("Icon", image, {});
+        const auto it = renumbered.find(unsigned(savedId));
+        const QIcon icon = IconFromText(image);
+        if (it != renumbered.end() && GetAppCommand(it->second) && !icon.isNull())
+            bars->images().setIcon(it->second, icon);
+    }
+    if (!bars)
+        return;
+    std::set<const ui::Control*> done;
+    for (ui::CommandBar* bar : bars->bars())
+        RenumberControls(*bar, renumbered, done);
 }

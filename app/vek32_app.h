@@ -29,8 +29,10 @@ class ZRCmdMsg;
 class ZRSnapSettings;
 namespace ui {
 struct Accelerator;
+class CommandBars;
 class CommandUpdate;
 class DocManager;
+class PropExchange;
 struct Message;
 class RecentFileList;
 class DocTemplate;
@@ -191,6 +193,9 @@ public:
     bool IsToolCreated(const QString& key) const;
     void SetToolCreated(const QString& key);
     void DeleteAppCommands();
+    // Both lists and the commands' icons, in the layout's "Application" section, while the
+    // command bars are saved or loaded; loading gives the bars' buttons the ids of this run.
+    void DoPropExchangeAppCommands(ui::PropExchange& exchange);
     std::size_t AppCommandCount() const { return m_appCommands.size(); }
 
     // The command states the kernel reports: bit 0 enabled, bit 1 checked.
@@ -205,6 +210,8 @@ private:
     ZRCmdMsg* ActiveRunningCommand() const;
     static ZRSnapSettings* SnapSettingsOf(ZRCmdMsg* command);
     void ShowRecentFilesInMenu();
+    void SaveAppCommands(ui::PropExchange& exchange, ui::CommandBars* bars) const;
+    void LoadAppCommands(ui::PropExchange& exchange, ui::CommandBars* bars);
     bool CreateMainFrame();
     void LoadIcons();
     void SetHelpPath();
