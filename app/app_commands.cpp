@@ -4,6 +4,7 @@
 #include "app/vek32_app.h"
 #include "frame/main_frame.h"
 #include "kernel_api/app_command.h"
+#include "kernel_api/documents/application_manager.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_view.h"
 #include "platform/ui/command_bars.h"
@@ -80,8 +81,7 @@ void CVek32App::OnAppCommand(unsigned id) {
     if (!managed)
         return;
     if (!managed->objectCommand) {
-        if (ApplicationManagerProxy* manager = ManagedAddOnManager())
-            manager->Run(*managed, document);
+        ApplicationManager::Proxy()->RunCommand(*managed, document);
         return;
     }
     CZRView* view = ActiveView();
@@ -110,9 +110,8 @@ void CVek32App::OnUpdateAppCommand(ui::CommandUpdate& update) {
             update.enable(bool(native->run));
         return;
     }
-    ApplicationManagerProxy* manager = ManagedAddOnManager();
-    if (ApplicationCommand* managed = command->AsManaged(); managed && manager)
-        manager->Update(*managed, document, update);
+    if (ApplicationCommand* managed = command->AsManaged())
+        ApplicationManager::Proxy()->UpdateCommand(*managed, document, update);
     else
         update.enable(false);
 }

@@ -6,8 +6,8 @@
 #include "app/snap_commands.h"
 #include "app/vek32_app.h"
 #include "frame/main_frame.h"
-#include "kernel_api/addon_applications.h"
 #include "kernel_api/cartula_api.h"
+#include "kernel_api/documents/application_manager.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
 #include "kernel_api/documents/zr_view.h"
@@ -272,8 +272,8 @@ void CVek32App::OnAddOnRangeCommand(unsigned id) {
     CVek32Doc* document = GetActiveDocument();
     if (document && !HasFullAccess(document))
         return;
-    for (CZRApplication* application : NativeAddOnApplications())
-        if (application->IsCommandInRange(id))
+    for (CZRApplication* application : CZRApplicationManager::Instance().Applications())
+        if (application && application->IsCommandInRange(id))
             application->OnCommand(document, id);
 }
 
@@ -281,8 +281,8 @@ void CVek32App::OnUpdateAddOnRangeCommand(ui::CommandUpdate& update) {
     CVek32Doc* document = GetActiveDocument();
     bool taken = false;
     if (!document || HasFullAccess(document))
-        for (CZRApplication* application : NativeAddOnApplications())
-            if (application->IsCommandInRange(update.id())) {
+        for (CZRApplication* application : CZRApplicationManager::Instance().Applications())
+            if (application && application->IsCommandInRange(update.id())) {
                 application->OnUpdateCommand(document, update);
                 taken = true;
             }

@@ -37,15 +37,3 @@ void ApplicationCommand::MakeEqual(const IApplicationCommand& other) {
     if (const auto* managed = dynamic_cast<const ApplicationCommand*>(&other))
         objectCommand = managed->objectCommand;
 }
-
-namespace {
-ApplicationManagerProxy* g_manager = nullptr;
-}
-
-ApplicationManagerProxy* ManagedAddOnManager() {
-    return g_manager;
-}
-
-void SetManagedAddOnManager(ApplicationManagerProxy* manager) {
-    g_manager = manager;
-}

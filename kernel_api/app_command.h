@@ -71,14 +71,3 @@ public:
 protected:
     bool IsManagedKind() const override { return true; }
 };
-
-// The managed add-on manager's run (20) and update (21) of its commands; none until managed
-// add-ons load.
-class ApplicationManagerProxy {
-public:
-    virtual ~ApplicationManagerProxy() = default;
-    virtual void Run(ApplicationCommand& command, CVek32Doc* document) = 0;                          // 20
-    virtual void Update(ApplicationCommand& command, CVek32Doc* document, ui::CommandUpdate& u) = 0; // 21
-};
-ApplicationManagerProxy* ManagedAddOnManager();
-void SetManagedAddOnManager(ApplicationManagerProxy* manager);

@@ -3,9 +3,9 @@
 #include "app/ostrel_app.h"
 #include "app/snap_commands.h"
 #include "frame/main_frame.h"
-#include "kernel_api/addon_applications.h"
 #include "kernel_api/app_command.h"
 #include "kernel_api/cartula_api.h"
+#include "kernel_api/documents/application_manager.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
 #include "kernel_api/drawing/shipped_drawings.h"
@@ -318,6 +318,7 @@ TEST_F(AppRouting, SnapCommandsRouteToTheApplicationAndControlKeepsOnlyOne) {
 
 // A native add-on owning 15000-15010 and 32001-32010.
 struct RangeAddOn : CZRApplication {
+    RangeAddOn() : CZRApplication("Ranges") {}
     bool IsCommandInRange(unsigned id) const override {
         return (id >= 15000 && id <= 15010) || (id >= 32001 && id <= 32010);
     }
@@ -329,7 +330,7 @@ struct RangeAddOn : CZRApplication {
 TEST_F(AppRouting, AddOnIdsGoToTheirCommandsOrTheAddOnRanges) {
     Start();
     RangeAddOn addOn;
-    NativeAddOnApplications().push_back(&addOn);
+    CZRApplicationManager::Instance().AddApplication(&addOn);
     std::vector<unsigned> run;
     for (int i = 0; i <= 14500; ++i)
         m_app.AddAppCommand(
@@ -340,7 +341,7 @@ TEST_F(AppRouting, AddOnIdsGoToTheirCommandsOrTheAddOnRanges) {
     Command(32001);
     Command(15005);
     Command(15011);
-    NativeAddOnApplications().clear();
+    CZRApplicationManager::Instance().RemoveApplication(&addOn);
     EXPECT_EQ(run, std::vector<unsigned>{31500});
     EXPECT_EQ(addOn.ran, (std::vector<unsigned>{32001, 15005}));
     EXPECT_EQ(m_app.GetAppCommand(31500)->GetKey(), "14500");
@@ -351,13 +352,13 @@ TEST_F(AppRouting, AddOnIdsGoToTheirCommandsOrTheAddOnRanges) {
 TEST_F(AppRouting, AddOnRangesAreRefusedOnADrawingWithoutFullAccess) {
     Start();
     RangeAddOn addOn;
-    NativeAddOnApplications().push_back(&addOn);
+    CZRApplicationManager::Instance().AddApplication(&addOn);
     CVek32Doc* doc = Open("Bracket.grb");
     ASSERT_TRUE(doc);
     doc->SetAccessPermission(1);
     Command(15001);
     const bool enabled = Update(15001).first;
-    NativeAddOnApplications().clear();
+    CZRApplicationManager::Instance().RemoveApplication(&addOn);
     EXPECT_TRUE(addOn.ran.empty());
     EXPECT_FALSE(enabled);
 }

@@ -1,5 +1,7 @@
 #include "kernel_api/documents/application_manager.h"
 
+#include "platform/ui/command_update.h"
+
 #include <algorithm>
 
 CZRApplicationManager& CZRApplicationManager::Instance() {
@@ -35,3 +37,7 @@ void InstallProxy(ApplicationManagerProxy* proxy) {
 }
 
 } // namespace ApplicationManager
+
+void ApplicationManagerProxy::UpdateCommand(ApplicationCommand&, CVek32Doc*, ui::CommandUpdate& update) {
+    update.enable(false);
+}

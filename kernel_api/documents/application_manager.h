@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+class ApplicationCommand;
+class CVek32Doc;
 namespace ui {
 class CommandUpdate;
 struct HandlerQuery;
@@ -25,6 +27,10 @@ public:
     // A first look at the main frame's messages, commands and updates; true takes them.
     virtual bool OnWndMsgAddon(const ui::Message&, ui::LResult&) { return false; }
     virtual bool OnCmdMsgAddon(unsigned, int, ui::CommandUpdate*, ui::HandlerQuery*) { return false; }
+    // The add-on's own command ranges, routed to it by the program.
+    virtual bool IsCommandInRange(unsigned) const { return false; }
+    virtual void OnCommand(CVek32Doc*, unsigned) {}
+    virtual void OnUpdateCommand(CVek32Doc*, ui::CommandUpdate&) {}
 
     // The byte the program sets on the options add-on's record.
     std::uint8_t m_bOptionsAddOn = 0;
@@ -59,6 +65,9 @@ public:
     virtual void StartApplications(bool /*beforeMainWindow*/) {} // 2
     virtual void CreateTools() {}                                // 3
     virtual void OnFrameClosing() {}                             // 5
+    // The add-ons' commands: running one, and its update (disabled without the add-on).
+    virtual void RunCommand(ApplicationCommand&, CVek32Doc*) {}                             // 20
+    virtual void UpdateCommand(ApplicationCommand&, CVek32Doc*, ui::CommandUpdate& update); // 21
 };
 
 namespace ApplicationManager {
