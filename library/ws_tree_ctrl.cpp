@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QThreadPool>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -469,16 +470,34 @@ void CWSGTreeCtrl::RenderThumbnail(const QString& path) {
 }
 
 void CWSGTreeCtrl::ApplyThumbnail(const QString& path, const QImage& image) {
-    m_thumbnailsPending.erase(path);
-    const int index = addImage(QIcon(QPixmap::fromImage(image)));
-    m_icons[path] = index;
+    // Pictures arrive one by one; the tree is walked once for all that came meanwhile.
+    const bool first = m_thumbnailsReady.empty();
+    m_thumbnailsReady.emplace_back(path, image);
+    if (first && widget())
+        QTimer::singleShot(0, widget(), [this] { ShowReadyThumbnails(); });
+}
+
+void CWSGTreeCtrl::ShowReadyThumbnails() {
+    // A bounded share per pass keeps the window answering while thousands arrive.
+    constexpr std::size_t kPerPass = 256;
+    const std::size_t count = std::min(kPerPass, m_thumbnailsReady.size());
+    std::map<QString, int> images;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& [path, image] = m_thumbnailsReady[i];
+        m_thumbnailsPending.erase(path);
+        images[path] = m_icons[path] = addImage(QIcon(QPixmap::fromImage(image)));
+    }
+    m_thumbnailsReady.erase(m_thumbnailsReady.begin(), m_thumbnailsReady.begin() + std::ptrdiff_t(count));
+    if (!m_thumbnailsReady.empty() && widget())
+        QTimer::singleShot(0, widget(), [this] { ShowReadyThumbnails(); });
     std::vector<ui::TreeItem> pending = children(nullptr);
     while (!pending.empty()) {
         ui::TreeItem node = pending.back();
         pending.pop_back();
         if (const CWSGItemData* record = Record(node);
-            record && record->IsFile() && record->name == path && itemImage(node) == ImageFile)
-            setItemImage(node, index);
+            record && record->IsFile() && itemImage(node) == ImageFile)
+            if (const auto found = images.find(record->name); found != images.end())
+                setItemImage(node, found->second);
         for (ui::TreeItem child : children(node))
             pending.push_back(child);
     }

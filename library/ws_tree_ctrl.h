@@ -8,6 +8,7 @@
 #include "platform/ui/menu_template.h"
 #include "platform/ui/tree_ctrl.h"
 
+#include <QImage>
 #include <QStringList>
 
 #include <functional>
@@ -115,6 +116,7 @@ private:
     void ListFolder(CZRLibrary* library, ui::TreeItem node, bool fresh, bool probe, bool& content);
     void RenderThumbnail(const QString& path);
     void ApplyThumbnail(const QString& path, const QImage& image);
+    void ShowReadyThumbnails();
     void ExtendRange(ui::TreeItem end);
     void ApplyRename(ui::TreeItem node, const QString& text);
     void ShowContextMenu(ui::TreeItem node, const QPoint& screenPoint);
@@ -126,6 +128,7 @@ private:
     CWSViewParam* m_options = nullptr;
     std::map<QString, int> m_icons; // exact path -> image
     std::set<QString> m_thumbnailsPending;
+    std::vector<std::pair<QString, QImage>> m_thumbnailsReady;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     ui::TreeItem m_anchor = nullptr;
     bool m_renaming = false;

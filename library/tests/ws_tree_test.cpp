@@ -162,7 +162,9 @@ TEST_F(TreeFixture, ImagesFollowTheKindAndTheState) {
     // A drawing shows its page once it is drawn off the window's thread.
     EXPECT_EQ(Tree().itemImage(Node({"W", "Parts", "a.grb"})), CWSGTreeCtrl::ImageFile);
     QThreadPool::globalInstance()->waitForDone();
-    QApplication::processEvents();
+    for (int pass = 0;
+         pass < 10 && Tree().itemImage(Node({"W", "Parts", "a.grb"})) == CWSGTreeCtrl::ImageFile; ++pass)
+        QApplication::processEvents();
     EXPECT_GE(Tree().itemImage(Node({"W", "Parts", "a.grb"})), Tree().imageCount() - 2);
     EXPECT_NE(Tree().itemImage(Node({"W", "Parts", "a.grb"})), CWSGTreeCtrl::ImageFile);
 

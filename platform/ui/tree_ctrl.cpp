@@ -123,6 +123,8 @@ bool TreeCtrl::create(Window* parent, unsigned controlId) {
     tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setIconSize(QSize(16, 16));
+    // Rows of one height: a folder of thousands of drawings lays out at once.
+    tree->setUniformRowHeights(true);
     tree->setExpandsOnDoubleClick(true);
     tree->setItemDelegate(new TreeLabelDelegate(*this, tree));
     QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [this](QTreeWidgetItem* item) {
