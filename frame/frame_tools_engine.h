@@ -24,6 +24,7 @@ class CVek32Doc;
 class CZRView;
 namespace ui {
 class CommandBar;
+class PropExchange;
 class DockingPane;
 class Window;
 } // namespace ui
@@ -41,6 +42,13 @@ class CFrameToolsEngine : public OstrelProfileItem, public IHelpFrameOwner, publ
 public:
     CFrameToolsEngine();
     ~CFrameToolsEngine() override;
+
+    // The window layout of the profile item's "State.xml": loaded before the main window first
+    // shows, saved at the close.
+    int LoadState() override;
+    void SaveState() override;
+    void ExchangeLayout(ui::PropExchange& layout, bool withControls);
+    QString LayoutFilePath() const;
 
     // Creates the fixed panes (the bars of the engine come later); false on any failure.
     bool CreateTools();

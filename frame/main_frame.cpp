@@ -378,6 +378,7 @@ void CMainFrame::ShowMainWindow() {
     QMainWindow* w = mainWidget();
     const int show = ReadWindowShowState(host.RequestedShowCommand());
     w->setGeometry(ReadWindowRect());
+    LoadState(); // the panes and bars as they were, before the window shows
     host.OnIdle(0);
     recalcLayout();
     post(ui::msg::IdleUpdateCmdUi);

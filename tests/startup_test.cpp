@@ -314,6 +314,68 @@ TEST(OpenDrawing, AWindowSavedOffTheScreenOrMinimizedStartsOnItNormal) {
     EXPECT_EQ(saved["Right"].toInt() - saved["Left"].toInt(), 600) << "its size kept";
 }
 
+QString LayoutPath(const ProgramFolder& folder) {
+    return folder.ConfigHome() + "/Quenmark/Profiles/Default/MainFrame/State.xml";
+}
+QByteArray LayoutOf(const ProgramFolder& folder) {
+    QFile file(LayoutPath(folder));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+void WriteLayout(const ProgramFolder& folder, const QByteArray& xml) {
+    QFile file(LayoutPath(folder));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xml);
+}
+
+TEST(WindowLayout, PanesAndBarsComeBackAfterARestart) {
+    const ProgramFolder folder;
+    ASSERT_EQ(folder.Start().status, 0);
+    QByteArray layout = LayoutOf(folder);
+    ASSERT_TRUE(layout.contains("<NormalLayout>")) << layout.toStdString();
+    for (const char* section :
+         {"<Options", "<Shortcuts", "<DockingPane", "<CommandBars", "<Automenu", "<Application"})
+        EXPECT_TRUE(layout.contains(section)) << section;
+
+    // What the user changed: the system panel hidden or shown, the drawing menu's pane closed.
+    const QRegularExpression bar(R"#(<Bar1002 Visible="(\d)"/>)#");
+    const QRegularExpressionMatch panel = bar.match(QString::fromUtf8(layout));
+    ASSERT_TRUE(panel.hasMatch());
+    const QString flipped = QString(R"(<Bar1002 Visible="%1"/>)").arg(panel.captured(1) == "1" ? 0 : 1);
+    layout.replace(panel.captured(0).toUtf8(), flipped.toUtf8());
+    const QRegularExpression drawingMenu(R"#(<Pane\d+ Id="1004"[^>]* Closed="0")#");
+    const QRegularExpressionMatch pane = drawingMenu.match(QString::fromUtf8(layout));
+    ASSERT_TRUE(pane.hasMatch()) << "the drawing menu shows by default";
+    QString closed = pane.captured(0);
+    closed.replace(R"(Closed="0")", R"(Closed="1")");
+    layout.replace(pane.captured(0).toUtf8(), closed.toUtf8());
+    WriteLayout(folder, layout);
+
+    // The next run starts with them so, and keeps them so at its close.
+    ASSERT_EQ(folder.Start().status, 0);
+    const QByteArray kept = LayoutOf(folder);
+    EXPECT_TRUE(kept.contains(flipped.toUtf8())) << kept.toStdString();
+    EXPECT_TRUE(QRegularExpression(R"#(<Pane\d+ Id="1004"[^>]* Closed="1")#")
+                    .match(QString::fromUtf8(kept))
+                    .hasMatch())
+        << kept.toStdString();
+}
+
+TEST(WindowLayout, ADamagedLayoutIsKeptAsideSaidOnceAndTheDefaultStarts) {
+    const ProgramFolder folder;
+    ASSERT_EQ(folder.Start().status, 0);
+    const QByteArray whole = LayoutOf(folder);
+    WriteLayout(folder, whole.left(whole.size() / 2)); // cut short, as by a writer killed
+    const ProgramRun damaged = folder.Start();
+    EXPECT_EQ(damaged.status, 0);
+    ASSERT_EQ(damaged.boxes.size(), 1);
+    EXPECT_TRUE(damaged.boxes[0].contains("State.xml")) << damaged.boxes[0].toStdString();
+    const QStringList aside =
+        QDir(QFileInfo(LayoutPath(folder)).path()).entryList({"State.xml.bad-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(LayoutOf(folder), whole) << "the default layout, written anew at the close";
+    EXPECT_EQ(folder.Start().boxes, QStringList()) << "said once";
+}
+
 // A second start finds a running instance on the private socket, hands it the file and ends.
 TEST(OpenDrawing, ASecondStartHandsItsFileToTheRunningInstance) {
     const ProgramFolder folder;
