@@ -38,6 +38,7 @@ constexpr unsigned kSecondAddOnRange = 32001, kLastSecondAddOnRange = 34999;
 constexpr unsigned kInfoTipFirst = 1863, kInfoTipLast = 1866;
 constexpr unsigned kFixedWindowSize = 1868;
 constexpr unsigned kTutorials = 1206;
+constexpr unsigned kShowSelection = 8002;
 constexpr unsigned kHelp = 1601, kContextHelp = 57669, kHelpCommand = 57670;
 constexpr unsigned kHelpContents = 1602, kHelpIndex = 57666;
 constexpr unsigned kNoTutorialsText = 41960;
@@ -109,6 +110,11 @@ void CVek32App::BuildMessageMap() {
     map.onUpdate(kInfoTipFirst, kInfoTipLast, [](ui::CommandUpdate& u) { u.enable(false); });
     map.onCommand(kFixedWindowSize, [this](unsigned) { OnFixedWindowSize(); });
     map.onCommand(kTutorials, [this](unsigned) { OnTutorials(); });
+    // The views show the drawing's selection again.
+    map.onCommand(kShowSelection, [this](unsigned) {
+        if (CVek32Doc* document = GetActiveDocument())
+            document->DisplaySelectorState(false, false);
+    });
 }
 
 // ---- Active objects

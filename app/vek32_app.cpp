@@ -4,6 +4,7 @@
 #include "app/app_proxy_parts.h"
 #include "app/command_line_info.h"
 #include "app/dde_command.h"
+#include "app/delayed_actions.h"
 #include "app/edition.h"
 #include "app/instance_channel.h"
 #include "app/pending_open.h"
@@ -215,6 +216,7 @@ bool CVek32App::CreateMainFrame() {
             return std::make_unique<CPropWnd>();
         return std::make_unique<ui::Window>();
     };
+    host.ProcessDelayedAction = [](ui::WParam number) { return ui::LResult{ProcessDelayedAction(number)}; };
     host.HelpCommand = [this] { OnHelp(); };
     host.HelpFinder = [this] { OnHelpContents(); };
     host.GetCommandState = [this](unsigned id, bool& enabled, bool& checked) {

@@ -39,8 +39,10 @@ public:
     virtual ui::Window* CreateSecondPaneWnd() { return nullptr; } // 45
     virtual ui::Window* CreateThirdPaneWnd() { return nullptr; }  // 46
     // A 3D pane window has its window now.
-    virtual void OnPaneWndCreated(ui::Window*) {}                           // 49
-    virtual void OnDocumentCommand(CVek32Doc*) {}                           // 152
+    virtual void OnPaneWndCreated(ui::Window*) {} // 49
+    virtual void OnDocumentCommand(CVek32Doc*) {} // 152
+    // The 3D content of the drawing agrees to its closing.
+    virtual bool CanCloseDocument(CVek32Doc*) { return true; }
     virtual void OnFrameEnable(bool) {}                                     // 61
     virtual ui::LResult OnFrameNotify(ui::WParam, ui::LParam) { return 0; } // 154
 };
