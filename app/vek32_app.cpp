@@ -31,6 +31,7 @@
 #include "library/prototype_override.h"
 #include "panels/diagnostics_window.h"
 #include "panels/property_window.h"
+#include "panels/variables_window.h"
 #include "platform/core/registry.h"
 #include "platform/core/texts.h"
 #include "platform/ui/command_bars.h"
@@ -214,6 +215,8 @@ bool CVek32App::CreateMainFrame() {
             return std::make_unique<CErrorWnd>();
         if (paneId == frameid::PaneProperties)
             return std::make_unique<CPropWnd>();
+        if (paneId == frameid::PaneVariables)
+            return std::make_unique<CVariablesWnd>();
         return std::make_unique<ui::Window>();
     };
     host.ProcessDelayedAction = [](ui::WParam number) { return ui::LResult{ProcessDelayedAction(number)}; };

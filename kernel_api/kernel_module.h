@@ -26,5 +26,20 @@ public:
     virtual void OnActiveDocumentChanged(ui::Window*, CVek32Doc* previous, CVek32Doc* current) const {} // 7
 };
 
+// The variable editor module's operations that the variables pane calls. The module registers an
+// object of this kind in its slot.
+class VariableEditorProxy : public ZRKernelModule {
+public:
+    // The editor window, a child of parent over rect (client co-ordinates); owned by the caller.
+    virtual ui::Window* CreateEditorWindow(unsigned style, int x, int y, int width, int height,
+                                           ui::Window* parent) const = 0; // 6
+    // The editor shows the variables of this document (null: none).
+    virtual void SetDocument(ui::Window* editor, CVek32Doc* document) const = 0; // 7
+    // The document's drawing changed: an edit, an undo or a redo.
+    virtual void OnDrawingChanged(CVek32Doc* document) const = 0;
+    // The document goes away: editors showing it let go of it.
+    virtual void OnDocumentClosed(CVek32Doc* document) const = 0;
+};
+
 // The places in the session where loaded modules announce themselves.
 enum class ZRModuleSlot { Edit, LT, Annotate, VariableEditor, ThreeD };

@@ -8,6 +8,7 @@
 #include "kernel_api/drawing/grb_file.h"
 #include "kernel_api/drawing/shipped_drawings.h"
 #include "kernel_api/global_container.h"
+#include "kernel_api/kernel_module.h"
 #include "kernel_api/messages.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
 #include "kernel_api/status_progress.h"
@@ -18,6 +19,10 @@
 #include <optional>
 
 namespace {
+
+const VariableEditorProxy* VariableEditor() {
+    return dynamic_cast<const VariableEditorProxy*>(GlobalContainer::Instance().VariableEditorModule());
+}
 
 void ShowFailure(const QString& message) {
     platform::ShowMessageBox(message, QString(), platform::MessageButtons::Ok, platform::MessageIcon::Error);
@@ -32,6 +37,8 @@ QString DefaultPrototypePath() {
 CVek32Doc::CVek32Doc() : ZRDocument(m_drawing) {}
 
 CVek32Doc::~CVek32Doc() {
+    if (const VariableEditorProxy* editor = VariableEditor())
+        editor->OnDocumentClosed(this);
     for (CZRView* v : m_views)
         v->Detach();
     if (DiagnosticsWindowProxy* diagnostics = Diagnostics(); diagnostics && m_errors)
@@ -147,6 +154,8 @@ void CVek32Doc::Regenerate(bool always) {
 void CVek32Doc::OnDrawingChanged() {
     Regenerate();
     UpdateAllViews();
+    if (const VariableEditorProxy* editor = VariableEditor())
+        editor->OnDrawingChanged(this);
 }
 
 int CVek32Doc::IsA(ZRObjectID id) const {
