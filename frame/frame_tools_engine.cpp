@@ -4,6 +4,8 @@
 #include "frame/frame_ids.h"
 #include "frame/main_frame.h"
 #include "frame/tool_panes.h"
+#include "kernel_api/documents/container_errors.h"
+#include "kernel_api/documents/kernel_windows.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/documents/zr_tab_view.h"
@@ -14,11 +16,10 @@
 #include "library/cartula_frame.h"
 #include "library/clipart_view.h"
 #include "library/draw_menu_wnd.h"
-#include "kernel_api/documents/container_errors.h"
 #include "panels/sys_panel_toolbar.h"
-#include "platform/core/win_app.h"
 #include "platform/core/texts.h"
 #include "platform/core/user_interaction.h"
+#include "platform/core/win_app.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/resource_icons.h"
 
@@ -448,6 +449,10 @@ void CFrameToolsEngine::OnBarCommand(unsigned id) {
         if (CSysPanelToolbar* panel = GetSysPanelToolbar())
             panel->setBarVisible(!panel->isBarVisible());
         break;
+    case frameid::Rulers:
+        if (auto* view = dynamic_cast<CZRTabView*>(ZRGetActiveView()))
+            view->OnShowRulers();
+        break;
     case frameid::PageTabs:
         if (CZRTabView* view = ActiveTabView(FindActiveObjects()))
             view->OnTabs();
@@ -469,12 +474,17 @@ void CFrameToolsEngine::UpdateBarCommand(ui::CommandUpdate& update) {
         update.setCheck(panel && panel->isBarVisible() ? 1 : 0);
         break;
     }
-    case frameid::PageTabs:
-        if (CZRTabView* view = ActiveTabView(FindActiveObjects()))
-            view->OnUpdateTabs(&update);
-        else
+    case frameid::Rulers:
+    case frameid::PageTabs: {
+        CZRTabView* view = ActiveTabView(FindActiveObjects());
+        if (!view)
             update.enable(false);
+        else if (update.id() == frameid::Rulers)
+            view->OnUpdateShowRulers(&update);
+        else
+            view->OnUpdateTabs(&update);
         break;
+    }
     default:
         break;
     }

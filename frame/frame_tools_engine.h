@@ -92,8 +92,8 @@ public:
     CManipPanel* GetManipPanel(int placement) const override;
 
     CStatusLine& StatusLine() { return m_statusLine; }
-    // View > Status line (801), the system panel (802) and the active drawing view's page tabs
-    // (804): each shows or hides its bar; the entry is checked while it shows.
+    // View > Status line (801), the system panel (802) and the active drawing view's rulers (803)
+    // and page tabs (804): each shows or hides its bar; the entry is checked while it shows.
     void OnBarCommand(unsigned id);
     void UpdateBarCommand(ui::CommandUpdate& update);
     CZRCommandBars* AutoMenuCommandBars() const { return m_autoMenuBars.get(); }

@@ -173,7 +173,7 @@ void CMainFrame::BuildMessageMap() {
         map.onCommand(first, last, [this](unsigned id) { ActivatePane(id); });
         map.onUpdate(first, last, [this](ui::CommandUpdate& u) { UpdatePaneCommand(u); });
     }
-    for (unsigned id : {frameid::StatusLine, frameid::SystemPanel, frameid::PageTabs}) {
+    for (unsigned id : {frameid::StatusLine, frameid::SystemPanel, frameid::Rulers, frameid::PageTabs}) {
         map.onCommand(id, [this](unsigned command) { OnBarCommand(command); });
         map.onUpdate(id, [this](ui::CommandUpdate& u) { UpdateBarCommand(u); });
     }

@@ -195,7 +195,7 @@ TEST_F(FrameworkStartup, APendingShellCommandIsCarriedOutOnceTheWindowShows) {
 TEST_F(FrameworkStartup, EveryMenuEntryOfTheShippedEditionsWorksOrShowsDisabled) {
     // Entries whose dialog, pane or service the program does not have yet; 785 needs the window
     // the 3D modeller gives its pane.
-    const std::set<unsigned> unavailable = {1048, 1068, 1072, 1215, 1254, 1265, 35001, 785, 803};
+    const std::set<unsigned> unavailable = {1048, 1068, 1072, 1215, 1254, 1265, 35001, 785};
     ASSERT_TRUE(Start({}));
     CMainFrame* frame = m_app.MainFrame();
     const auto enabled = [frame](unsigned id) {
@@ -340,6 +340,7 @@ TEST_F(FrameworkStartup, BarCommandsShowAndHideTheirBar) {
         ui::routeUpdate(*frame, update);
         return QStringLiteral("%1 %2").arg(update.enabled()).arg(update.check().value_or(-1));
     };
+    EXPECT_EQ(state(803), "0 -1") << "no drawing";
     EXPECT_EQ(state(804), "0 -1") << "no drawing";
     ASSERT_NE(m_app.OpenDocumentFile(Sample("Bracket.grb")), nullptr);
     auto* view = dynamic_cast<CZRTabView*>(frame->activeChild()->activeView());
@@ -364,6 +365,13 @@ TEST_F(FrameworkStartup, BarCommandsShowAndHideTheirBar) {
         frame->send(ui::msg::Command, c.id);
         EXPECT_TRUE(c.shown());
     }
+    // The rulers start hidden.
+    EXPECT_EQ(state(803), "1 0");
+    frame->send(ui::msg::Command, 803);
+    EXPECT_TRUE(view->RulersShown());
+    EXPECT_EQ(state(803), "1 1");
+    frame->send(ui::msg::Command, 803);
+    EXPECT_FALSE(view->RulersShown());
 }
 
 class PresentCartula : public ZRCartulaAPI {

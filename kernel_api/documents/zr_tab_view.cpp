@@ -10,18 +10,71 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/registered_messages.h"
 
+#include <QGridLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
 
 // Room around the sheet, in pixels.
 constexpr int kMargin = 12;
+// The rulers' breadth, and the least room between two of their ticks, in pixels.
+constexpr int kRulerSize = 18;
+constexpr double kLeastTickSpacing = 6;
+
+// A ruler along the canvas in page millimetres at the canvas's scale, numbered every ten ticks.
+class PageRuler : public QWidget {
+public:
+    PageRuler(Qt::Orientation orientation, std::function<QTransform()> worldToDevice, QWidget* parent)
+        : QWidget(parent), m_orientation(orientation), m_worldToDevice(std::move(worldToDevice)) {
+        if (orientation == Qt::Horizontal)
+            setFixedHeight(kRulerSize);
+        else
+            setFixedWidth(kRulerSize);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().window());
+        painter.setPen(palette().windowText().color());
+        const bool horizontal = m_orientation == Qt::Horizontal;
+        const QTransform toDevice = m_worldToDevice();
+        bool invertible = false;
+        const QTransform toWorld = toDevice.inverted(&invertible);
+        const double perMm = horizontal ? std::abs(toDevice.m11()) : std::abs(toDevice.m22());
+        if (!invertible || perMm <= 0)
+            return;
+        const double step = RulerTickStep(perMm, kLeastTickSpacing);
+        const int length = horizontal ? width() : height();
+        const QPointF from = toWorld.map(QPointF(0, 0)), to = toWorld.map(QPointF(length, length));
+        const double first = std::min(horizontal ? from.x() : from.y(), horizontal ? to.x() : to.y());
+        const double last = std::max(horizontal ? from.x() : from.y(), horizontal ? to.x() : to.y());
+        for (long i = std::lround(std::ceil(first / step)); i * step <= last; ++i) {
+            const QPointF at = toDevice.map(QPointF(i * step, i * step));
+            const int position = int(std::lround(horizontal ? at.x() : at.y()));
+            const int tick = i % 10 == 0 ? kRulerSize : i % 5 == 0 ? kRulerSize / 2 : kRulerSize / 4;
+            if (horizontal)
+                painter.drawLine(position, kRulerSize - tick, position, kRulerSize);
+            else
+                painter.drawLine(kRulerSize - tick, position, kRulerSize, position);
+            if (i % 10 == 0 && horizontal)
+                painter.drawText(position + 2, kRulerSize / 2 + 2, QString::number(i * step));
+        }
+        painter.drawLine(horizontal ? rect().bottomLeft() : rect().topRight(), rect().bottomRight());
+    }
+
+private:
+    Qt::Orientation m_orientation;
+    std::function<QTransform()> m_worldToDevice;
+};
 
 // The canvas paints and takes the mouse through the view: presses, and moves with or without
 // a button down.
@@ -137,6 +190,11 @@ bool CZRTabView::CreateView(ui::DocChildFrame* frame) {
     auto* layout = new QVBoxLayout(widget());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The canvas with a ruler above and one to its left, hidden until asked for.
+    auto* ruled = new QGridLayout;
+    ruled->setContentsMargins(0, 0, 0, 0);
+    ruled->setSpacing(0);
+    layout->addLayout(ruled, 1);
     m_canvas = new PageCanvas(
         [this](QPainter& painter) {
             const CVek32Doc* document = GetDocument();
@@ -170,7 +228,16 @@ bool CZRTabView::CreateView(ui::DocChildFrame* frame) {
                 send(ui::msg::MouseMove, 0, 0, *at);
         },
         widget());
-    layout->addWidget(m_canvas, 1);
+    const auto toDevice = [this] { return WorldToDevice(); };
+    m_rulers = {new PageRuler(Qt::Horizontal, toDevice, widget()),
+                new PageRuler(Qt::Vertical, toDevice, widget())};
+    m_rulerCorner = new QWidget(widget());
+    m_rulerCorner->setFixedSize(kRulerSize, kRulerSize);
+    ruled->addWidget(m_rulerCorner, 0, 0);
+    ruled->addWidget(m_rulers[0], 0, 1);
+    ruled->addWidget(m_rulers[1], 1, 0);
+    ruled->addWidget(m_canvas, 1, 1);
+    ShowRulers(false);
     m_tabs = new QTabBar(widget());
     m_tabs->setObjectName(QStringLiteral("PageTabs"));
     m_tabs->setShape(QTabBar::RoundedSouth);
@@ -179,7 +246,7 @@ bool CZRTabView::CreateView(ui::DocChildFrame* frame) {
     QObject::connect(m_tabs, &QTabBar::currentChanged, m_canvas, [this](int index) {
         if (index >= 0 && index != m_page) {
             m_page = index;
-            m_canvas->update();
+            Repaint();
         }
     });
     return true;
@@ -193,16 +260,14 @@ void CZRTabView::OnInitialUpdate() {
 
 void CZRTabView::OnUpdate() {
     RebuildTabs();
-    if (m_canvas)
-        m_canvas->update();
+    Repaint();
 }
 
 void CZRTabView::SetPreview(std::optional<ViewPreview> preview) {
     if (!preview && !m_preview)
         return;
     m_preview = std::move(preview);
-    if (m_canvas)
-        m_canvas->update();
+    Repaint();
 }
 
 void CZRTabView::SetActivePage(int page) {
@@ -212,8 +277,7 @@ void CZRTabView::SetActivePage(int page) {
     m_page = page;
     if (m_tabs)
         m_tabs->setCurrentIndex(page);
-    if (m_canvas)
-        m_canvas->update();
+    Repaint();
 }
 
 QTransform CZRTabView::WorldToDevice() const {
@@ -253,6 +317,39 @@ void CZRTabView::RebuildTabs() {
     if (m_page >= drawing.pageCount())
         m_page = std::max(0, drawing.pageCount() - 1);
     m_tabs->setCurrentIndex(m_page);
+}
+
+void CZRTabView::Repaint() {
+    if (m_canvas)
+        m_canvas->update();
+    for (QWidget* ruler : m_rulers)
+        if (ruler)
+            ruler->update();
+}
+
+void CZRTabView::ShowRulers(bool shown) {
+    m_rulersShown = shown;
+    for (QWidget* part : {m_rulers[0], m_rulers[1], m_rulerCorner})
+        if (part)
+            part->setVisible(shown);
+}
+
+void CZRTabView::OnShowRulers() {
+    if (m_canvas)
+        ShowRulers(!m_rulersShown);
+}
+
+void CZRTabView::OnUpdateShowRulers(CCmdUI* ui) const {
+    ui->enable(m_canvas != nullptr);
+    ui->setCheck(m_canvas && m_rulersShown ? 1 : 0);
+}
+
+double RulerTickStep(double pixelsPerMm, double leastSpacing) {
+    for (double step :
+         {0.1, 0.2, 0.5, 1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0, 200.0, 500.0, 1000.0, 2000.0, 5000.0})
+        if (step * pixelsPerMm >= leastSpacing)
+            return step;
+    return 10000.0;
 }
 
 void CZRTabView::OnTabs() {

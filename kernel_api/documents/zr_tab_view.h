@@ -11,11 +11,16 @@
 #include <QPoint>
 #include <QTransform>
 
+#include <array>
 #include <memory>
 #include <optional>
 
 class QTabBar;
 class QWidget;
+
+// The step between a ruler's ticks, in millimetres: the least of 1, 2 and 5 times a power of ten
+// (from 0.1 mm) whose ticks lie at least `leastSpacing` pixels apart.
+double RulerTickStep(double pixelsPerMm, double leastSpacing);
 
 struct ViewPoint {
     int page = 0;
@@ -45,6 +50,10 @@ public:
     // View > Page tabs: shows or hides the page tabs; the entry is checked while they show.
     void OnTabs();
     void OnUpdateTabs(CCmdUI* ui) const;
+    // View > Rulers: shows or hides the rulers above and left of the page (hidden at first).
+    void OnShowRulers();
+    void OnUpdateShowRulers(CCmdUI* ui) const;
+    bool RulersShown() const { return m_rulersShown; }
     QWidget* Canvas() const { return m_canvas; }
 
     // Page millimetres to canvas pixels for the active page, and back.
@@ -59,6 +68,8 @@ public:
 private:
     class FragmentPick;
     void RebuildTabs();
+    void Repaint();
+    void ShowRulers(bool shown);
     void InsertFragment(const QString& path, std::optional<DrawingPoint> at);
     void OnFragmentRequest(unsigned code, const CFragmentPath& request);
 
@@ -66,6 +77,9 @@ private:
     std::optional<ViewPreview> m_preview;
     QTabBar* m_tabs = nullptr; // owned by the view's widget
     bool m_tabsShown = true;
+    std::array<QWidget*, 2> m_rulers{}; // above and left of the canvas, owned by the view's widget
+    QWidget* m_rulerCorner = nullptr;
+    bool m_rulersShown = false;
     QWidget* m_canvas = nullptr;
     CFragmentPath m_selectedFragment;
     std::unique_ptr<FragmentPick> m_pick;

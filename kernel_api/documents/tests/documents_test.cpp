@@ -493,3 +493,13 @@ TEST_F(DocumentsTest, LibraryRequestsInsertFragmentsOneUndoStepEach) {
     EXPECT_EQ(count(), before);
     EXPECT_EQ(User().Asked().size(), 1u);
 }
+
+TEST(RulerTickStep, TicksStayApartAtEveryScale) {
+    const struct {
+        double pixelsPerMm;
+        double step;
+    } cases[] = {{100, 0.1}, {40, 0.2}, {12, 0.5},   {6, 1},       {3, 2},
+                 {1.5, 5},   {1, 10},   {0.05, 200}, {1e-6, 10000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RulerTickStep(c.pixelsPerMm, 6), c.step) << c.pixelsPerMm;
+}
