@@ -387,8 +387,22 @@ void CWSGTreeCtrl::DeleteNode(ui::TreeItem node) {
 }
 
 void CWSGTreeCtrl::DeleteChildren(ui::TreeItem node) {
-    for (ui::TreeItem child : children(node))
-        DeleteNode(child);
+    // The records go first, then the nodes in one step: one by one, a folder of thousands of
+    // drawings would take the control quadratic time.
+    std::vector<ui::TreeItem> pending = children(node);
+    while (!pending.empty()) {
+        ui::TreeItem child = pending.back();
+        pending.pop_back();
+        for (ui::TreeItem grandChild : children(child))
+            pending.push_back(grandChild);
+        if (CWSGItemData* record = Record(child)) {
+            setItemData(child, nullptr);
+            record->Release();
+        }
+    }
+    if (!node || (InSubtree(m_anchor, node) && m_anchor != node))
+        m_anchor = nullptr;
+    deleteChildren(node);
 }
 
 void CWSGTreeCtrl::DeleteAllNodes() {
@@ -396,8 +410,7 @@ void CWSGTreeCtrl::DeleteAllNodes() {
     QWidget* tree = widget();
     const bool blocked = tree && tree->blockSignals(true);
     setRedraw(false);
-    for (ui::TreeItem node : children(nullptr))
-        DeleteNode(node);
+    DeleteChildren(nullptr);
     m_anchor = nullptr;
     setRedraw(true);
     if (tree)

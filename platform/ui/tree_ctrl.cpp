@@ -173,6 +173,14 @@ void TreeCtrl::deleteItem(TreeItem item) {
     delete item;
 }
 
+void TreeCtrl::deleteChildren(TreeItem parent) {
+    if (parent) {
+        qDeleteAll(parent->takeChildren());
+    } else if (QTreeWidget* tree = Tree(*this)) {
+        tree->clear();
+    }
+}
+
 std::vector<TreeItem> TreeCtrl::children(TreeItem parent) const {
     std::vector<TreeItem> items;
     if (parent) {

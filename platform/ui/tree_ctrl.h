@@ -32,6 +32,8 @@ public:
     TreeItem insertItem(TreeItem parent, const QString& text, int image, void* data);
     // Deletes the item and its children; the owner has released their data first.
     void deleteItem(TreeItem item);
+    // Deletes every child of the item (null: every item) in one step.
+    void deleteChildren(TreeItem parent);
     std::vector<TreeItem> children(TreeItem parent) const; // null: the top-level items
     TreeItem parentItem(TreeItem item) const;
     TreeItem nextSibling(TreeItem item) const;
