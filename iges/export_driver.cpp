@@ -3,6 +3,7 @@
 #include "aggregate_store.h"
 #include "entity.h"
 #include "export/curve_export.h"
+#include "export/face_export.h"
 #include "healing_library.h"
 #include "iges_writer.h"
 #include "import/import_state.h"
@@ -26,17 +27,8 @@ BodyExport ChooseExport(const IGES_OPTIONS& options) {
     return options.facesAsTrimmedSurfaces ? BodyExport::Faces : BodyExport::Brep;
 }
 
-// The faces and B-rep converters are not built yet: a body sent to them gives nothing.
-const char* ExportNotBuilt(BodyExport kind) {
-    switch (kind) {
-    case BodyExport::Faces:
-        return "the export of faces as trimmed surfaces is not built yet";
-    case BodyExport::Brep:
-        return "the export of B-rep solids is not built yet";
-    default:
-        return "";
-    }
-}
+// The B-rep converter is not built yet: a body sent to it gives nothing.
+constexpr const char* kBrepNotBuilt = "the export of B-rep solids is not built yet";
 
 void Simplify(PK_BODY_t& body, SimplifyParasolidBodyToExport_t simplify) {
     if (simplify) {
@@ -47,9 +39,10 @@ void Simplify(PK_BODY_t& body, SimplifyParasolidBodyToExport_t simplify) {
     PK_TOPOL_delete_redundant(body);
 }
 
-// Converts one body; the reason it gave no entity, or empty when it gave some.
-std::string ExportBody(PK_BODY_t body, const IGES_OPTIONS& options,
-                       SimplifyParasolidBodyToExport_t simplify) {
+// Converts one body; the reason it gave no entity, or empty when it gave some. Faces left out of a
+// body that gave some are added to `faceLosses`.
+std::string ExportBody(PK_BODY_t body, const IGES_OPTIONS& options, SimplifyParasolidBodyToExport_t simplify,
+                       std::vector<FaceLoss>& faceLosses) {
     const int32_t before = GetEntityCount();
     PK_BODY_type_t type = 0;
     PK_BODY_ask_type(body, &type);
@@ -59,10 +52,15 @@ std::string ExportBody(PK_BODY_t body, const IGES_OPTIONS& options,
     } else {
         Simplify(body, simplify);
         const BodyExport kind = ChooseExport(options);
-        if (kind == BodyExport::Edges)
+        if (kind == BodyExport::Edges) {
             ExportEdgeCurves(body);
-        else
-            reason = ExportNotBuilt(kind);
+        } else if (kind == BodyExport::Faces) {
+            faceLosses = ExportFacesAsTrimmedSurfaces(body, options.reservedA, options.trimmedOutputSwitchA,
+                                                      options.trimmedOutputSwitchB);
+            reason = "none of its faces gives a trimmed surface";
+        } else {
+            reason = kBrepNotBuilt;
+        }
     }
     PK_ENTITY_delete(1, &body);
     return GetEntityCount() > before ? std::string() : reason;
@@ -113,13 +111,21 @@ int ExportIgesWithLibraryIn(const std::string& libraryFolder, const std::u16stri
     UnitScale = ExportUnitScale(options->unitsCode);
 
     int leftOut = 0;
+    ColourDefinitions.clear();
     for (int i = 0; i < bodyCount; ++i) {
-        const std::string reason = ExportBody(bodies[i], *options, simplify);
-        if (reason.empty())
+        std::vector<FaceLoss> faceLosses;
+        const std::string reason = ExportBody(bodies[i], *options, simplify, faceLosses);
+        const std::string name = "body " + std::to_string(i + 1) + " of " + std::to_string(bodyCount) +
+                                 " (tag " + std::to_string(bodies[i]) + ")";
+        if (!reason.empty()) {
+            ++leftOut;
+            MessageBox(name + " gives no IGES entity: " + reason);
             continue;
-        ++leftOut;
-        MessageBox("body " + std::to_string(i + 1) + " of " + std::to_string(bodyCount) + " (tag " +
-                   std::to_string(bodies[i]) + ") gives no IGES entity: " + reason);
+        }
+        for (const FaceLoss& loss : faceLosses) {
+            ++leftOut;
+            MessageBox(name + ": face " + std::to_string(loss.face) + " is left out: " + loss.reason);
+        }
     }
 
     const std::string path = Utf16ToUtf8(igesPath);

@@ -163,44 +163,6 @@ struct BCurveForm {
     }
 };
 
-int32_t ExportBCurve(PK_BCURVE_t bcurve, PK_INTERVAL_t interval) {
-    BCurveForm form;
-    const PK_BCURVE_sf_t& sf = form.sf;
-    if (PK_BCURVE_ask(bcurve, &form.sf) != PK_ERROR_no_errors)
-        return 0;
-    auto* c = NewDependent<cIGES126>(126);
-    if (!c)
-        return 0;
-    c->PROP2 = sf.is_closed ? 1 : 0;
-    c->PROP3 = sf.is_rational ? 0 : 1;
-    c->PROP4 = sf.is_periodic ? 1 : 0;
-    c->K = sf.n_vertices - 1;
-    c->M = sf.degree;
-    c->V0 = interval.value[0];
-    c->V1 = interval.value[1];
-    for (int i = 0; i < sf.n_knots; ++i)
-        c->AddKnot(sf.knot[i], sf.knot_mult[i]);
-    // Rational vertices are homogeneous, the weight last; a plane curve has no z.
-    const int d = sf.vertex_dim;
-    const int coordinates = sf.is_rational ? d - 1 : d;
-    std::vector<std::array<double, 3>> poles;
-    for (int v = 0; v < sf.n_vertices; ++v) {
-        const double* vertex = sf.vertex + static_cast<std::ptrdiff_t>(v) * d;
-        const double w = sf.is_rational ? vertex[d - 1] : 1.0;
-        std::array<double, 3> pole{};
-        for (int i = 0; i < std::min(coordinates, 3); ++i)
-            pole[i] = vertex[i] / w * UnitScale;
-        c->AddPole(pole[0], pole[1], pole[2], w);
-        poles.push_back(pole);
-    }
-    std::array<double, 3> normal{};
-    c->PROP1 = FindPlaneNormal(poles, normal) ? 1 : 0;
-    c->XNORM = normal[0];
-    c->YNORM = normal[1];
-    c->ZNORM = normal[2];
-    return c->deNumber;
-}
-
 // Through a B-curve of the given interval only: a curve that cannot be made one is not written.
 int32_t ExportThroughBCurve(PK_CURVE_t curve, PK_INTERVAL_t interval) {
     PK_BCURVE_t bcurve = PK_ENTITY_null;
@@ -208,7 +170,7 @@ int32_t ExportThroughBCurve(PK_CURVE_t curve, PK_INTERVAL_t interval) {
         return 0;
     PK_INTERVAL_t own = interval;
     PK_CURVE_ask_interval(bcurve, &own);
-    const int32_t de = ExportBCurve(bcurve, own);
+    const int32_t de = ExportBCurve(bcurve, own, UnitScale);
     PK_ENTITY_delete(1, &bcurve);
     return de;
 }
@@ -266,6 +228,44 @@ int32_t NewComposite(const std::vector<int32_t>& members) {
 }
 
 } // namespace
+
+int32_t ExportBCurve(PK_BCURVE_t bcurve, PK_INTERVAL_t interval, double scale) {
+    BCurveForm form;
+    const PK_BCURVE_sf_t& sf = form.sf;
+    if (PK_BCURVE_ask(bcurve, &form.sf) != PK_ERROR_no_errors)
+        return 0;
+    auto* c = NewDependent<cIGES126>(126);
+    if (!c)
+        return 0;
+    c->PROP2 = sf.is_closed ? 1 : 0;
+    c->PROP3 = sf.is_rational ? 0 : 1;
+    c->PROP4 = sf.is_periodic ? 1 : 0;
+    c->K = sf.n_vertices - 1;
+    c->M = sf.degree;
+    c->V0 = interval.value[0];
+    c->V1 = interval.value[1];
+    for (int i = 0; i < sf.n_knots; ++i)
+        c->AddKnot(sf.knot[i], sf.knot_mult[i]);
+    // Rational vertices are homogeneous, the weight last; a plane curve has no z.
+    const int d = sf.vertex_dim;
+    const int coordinates = sf.is_rational ? d - 1 : d;
+    std::vector<std::array<double, 3>> poles;
+    for (int v = 0; v < sf.n_vertices; ++v) {
+        const double* vertex = sf.vertex + static_cast<std::ptrdiff_t>(v) * d;
+        const double w = sf.is_rational ? vertex[d - 1] : 1.0;
+        std::array<double, 3> pole{};
+        for (int i = 0; i < std::min(coordinates, 3); ++i)
+            pole[i] = vertex[i] / w * scale;
+        c->AddPole(pole[0], pole[1], pole[2], w);
+        poles.push_back(pole);
+    }
+    std::array<double, 3> normal{};
+    c->PROP1 = FindPlaneNormal(poles, normal) ? 1 : 0;
+    c->XNORM = normal[0];
+    c->YNORM = normal[1];
+    c->ZNORM = normal[2];
+    return c->deNumber;
+}
 
 ConicPoints ComputeArcPoints(const PK_VECTOR_t& centre, const PK_VECTOR_t& x, const PK_VECTOR_t& z,
                              double radius, PK_INTERVAL_t interval) {
@@ -343,7 +343,7 @@ int32_t ExportCurve(PK_CURVE_t curve, PK_INTERVAL_t interval) {
     case PK_CLASS_ellipse:
         return ExportEllipse(curve, interval);
     case PK_CLASS_bcurve:
-        return ExportBCurve(curve, interval);
+        return ExportBCurve(curve, interval, UnitScale);
     case PK_CLASS_spcurve:
     case PK_CLASS_trcurve:
         return ExportThroughBCurve(curve, interval);

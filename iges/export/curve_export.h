@@ -17,6 +17,10 @@ namespace iges {
 // DE number of the entity made for the curve over the interval; 0 for none.
 int32_t ExportCurve(PK_CURVE_t curve, PK_INTERVAL_t interval);
 
+// A 126 of the B-curve over the interval, its poles times `scale` (1 for parameter-space curves,
+// which are written as they are); 0 when the B-curve cannot be read.
+int32_t ExportBCurve(PK_BCURVE_t bcurve, PK_INTERVAL_t interval, double scale);
+
 // A B-curve of the curve over the interval, within the tolerance, widened tenfold while the modeller
 // cannot get within it and the maximum allows. The modeller's last error; 39 when the tolerance
 // already exceeds the maximum.

@@ -301,23 +301,22 @@ PK_BODY_t ImportTrimmedSurface(cIGES000* entity) {
     PK_BODY_t sheet = MakeSheetFromSurface(base, &surface);
     if (sheet == PK_ENTITY_null)
         return PK_ENTITY_null;
-    PK_BODY_t kept = sheet;
     // Without an outer boundary the surface's own boundary is the outer one.
+    BoundaryCurves curves;
+    Tracking tracking;
     if (outer) {
-        BoundaryCurves curves;
         if (!CollectBoundaryCurves(outer, surface, curves))
             return PK_ENTITY_null;
-        Tracking tracking;
         if (!ImprintOuterBoundary(sheet, outer, surface, curves, tracking))
             return PK_ENTITY_null;
-        std::vector<PK_EDGE_t> made = NewEdges(tracking.r);
-        if (made.size() == 1 && curves.Count() > 1)
+        if (NewEdges(tracking.r).size() == 1 && curves.Count() > 1)
             ImprintBoundaryCurvesAlt(sheet, curves, tracking.r);
-        made = NewEdges(tracking.r);
-        if (made.empty())
-            return LiesOnSurface(curves, surface) && ApplyTransformMatrix(base->transformMatrix, sheet)
-                       ? sheet
-                       : PK_ENTITY_null;
+        if (NewEdges(tracking.r).empty() && !LiesOnSurface(curves, surface))
+            return PK_ENTITY_null;
+    }
+    // An outer boundary along the surface's own keeps the whole sheet, which still loses its holes.
+    PK_BODY_t kept = sheet;
+    if (outer && !NewEdges(tracking.r).empty()) {
         std::vector<PK_EDGE_t> bounds;
         if (!SelectBoundEdges(tracking.r, curves.Count(), bounds))
             return PK_ENTITY_null;
@@ -335,10 +334,10 @@ PK_BODY_t ImportTrimmedSurface(cIGES000* entity) {
         return PK_ENTITY_null;
     PK_BODY_t result = kept;
     if (holeCurves.Count() > 0) {
-        Tracking tracking;
-        if (!ImprintAndKeepInside(kept, holeCurves, tracking.r))
+        Tracking holeTracking;
+        if (!ImprintAndKeepInside(kept, holeCurves, holeTracking.r))
             return PK_ENTITY_null;
-        const std::vector<PK_EDGE_t> made = NewEdges(tracking.r);
+        const std::vector<PK_EDGE_t> made = NewEdges(holeTracking.r);
         // A hole that cuts nothing lies outside the face.
         if (made.empty())
             return PK_ENTITY_null;

@@ -1,8 +1,10 @@
 // The export's curve converters and its driver, on curves and bodies made in the modeller.
 #include "entities/all.h"
 #include "export/curve_export.h"
+#include "export/face_export.h"
 #include "export_driver.h"
 #include "iges_reader.h"
+#include "import/converter_seams.h"
 #include "import/import_state.h"
 #include "parasolid_session.h"
 #include "program_folder.h"
@@ -505,8 +507,10 @@ TEST_F(ExportDriver, EdgesOnlyWritesASolidsEdgesAsCompositesAlone) {
 TEST_F(ExportDriver, ABodyThatGivesNothingIsNamedAndTheOthersAreWritten) {
     PK_BODY_t block = PK_ENTITY_null;
     Check(PK_BODY_create_solid_block(0.01, 0.02, 0.03, &kTilted, &block));
-    // Faces as trimmed surfaces are not converted yet.
-    EXPECT_EQ(Export({block, LineBody(0.01)}, Options(), kExportBodiesLeftOut),
+    // B-rep solids are not converted yet.
+    IGES_OPTIONS brep = Options();
+    brep.facesAsTrimmedSurfaces = 0;
+    EXPECT_EQ(Export({block, LineBody(0.01)}, brep, kExportBodiesLeftOut),
               (std::map<int32_t, int>{{102, 1}, {110, 1}, {410, 1}}));
 }
 
@@ -547,6 +551,134 @@ TEST_F(ExportDriver, AnIgesPathThatCannotBeWrittenGivesAnErrorAndNoFile) {
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"folder", "plain"}));
+}
+
+} // namespace
+} // namespace iges
+
+namespace iges {
+namespace {
+
+// A square sheet of side 0.1 m with two round holes of radius 0.01 m: one face of three loops.
+PK_BODY_t PlateWithTwoHoles() {
+    const PK_PLANE_sf_t plane_sf{{{{0, 0, 0}}, {{0, 0, 1}}, {{1, 0, 0}}}};
+    PK_PLANE_t plane = PK_ENTITY_null;
+    Check(PK_PLANE_create(&plane_sf, &plane));
+    PK_BODY_t sheet = PK_ENTITY_null;
+    Check(PK_SURF_make_sheet_body(plane, {{0, 0, 0.1, 0.1}}, &sheet));
+    std::vector<PK_CURVE_t> circles;
+    for (double x : {0.03, 0.07}) {
+        PK_CIRCLE_sf_t sf{{{{x, 0.05, 0}}, {{0, 0, 1}}, {{1, 0, 0}}}, 0.01};
+        PK_CIRCLE_t c = PK_ENTITY_null;
+        Check(PK_CIRCLE_create(&sf, &c));
+        circles.push_back(c);
+    }
+    const std::vector<PK_INTERVAL_t> whole(2, {{0, 2 * std::numbers::pi}});
+    PK_BODY_imprint_cus_normal_o_t options;
+    PK_TOPOL_track_r_t tracking{};
+    Check(PK_BODY_imprint_cus_normal(sheet, 2, circles.data(), whole.data(), 1e-7, &options, &tracking));
+    PK_TOPOL_track_r_f(&tracking);
+    int n = 0;
+    PK_FACE_t* faces = nullptr;
+    Check(PK_BODY_ask_faces(sheet, &n, &faces));
+    PK_BODY_t plate = PK_ENTITY_null;
+    for (int i = 0; i < n && !plate; ++i) {
+        int loops = 0;
+        PK_LOOP_t* array = nullptr;
+        Check(PK_FACE_ask_loops(faces[i], &loops, &array));
+        PK_MEMORY_free(array);
+        if (loops == 3)
+            Check(PK_FACE_make_sheet_body(1, &faces[i], &plate));
+    }
+    PK_MEMORY_free(faces);
+    return plate;
+}
+
+void SetColour(PK_ENTITY_t owner, std::array<double, 3> rgb) {
+    PK_ATTDEF_t colour = PK_ENTITY_null;
+    Check(PK_ATTDEF_find(PK_ATTDEF_colour_name, &colour));
+    PK_ATTRIB_t attrib = PK_ENTITY_null;
+    Check(PK_ATTRIB_create_empty(owner, colour, &attrib));
+    Check(PK_ATTRIB_set_doubles(attrib, 0, 3, rgb.data()));
+}
+
+double AreaOf(const std::vector<PK_BODY_t>& bodies) {
+    double area = 0.0, periphery = 0.0;
+    PK_TOPOL_eval_mass_props_o_t options;
+    Check(PK_TOPOL_eval_mass_props(static_cast<int>(bodies.size()), bodies.data(), 0.99, &options, &area,
+                                   &periphery));
+    return area;
+}
+
+// Each 144 of the store imported back, in metres.
+std::vector<PK_BODY_t> ImportTrimmedSurfaces() {
+    UnitScale = 0.001;
+    std::vector<PK_BODY_t> bodies;
+    for (int32_t de = 1; de < GetEntityCount(); de += 2)
+        if (cIGES000* e = GetEntity(de); e && e->GetType() == 144)
+            bodies.push_back(ImportTrimmedSurface(e));
+    return bodies;
+}
+
+TEST_F(ExportDriver, FacesBecomeTrimmedSurfacesThatImportBackToTheSameArea) {
+    struct Case {
+        const char* name;
+        PK_BODY_t body;
+        std::map<int32_t, int> types;
+        double area;
+    };
+    PK_BODY_t block = PK_ENTITY_null;
+    Check(PK_BODY_create_solid_block(0.01, 0.02, 0.03, &kTilted, &block));
+    const Case cases[] = {
+        {"a block",
+         block,
+         {{102, 6}, {126, 24}, {128, 6}, {142, 6}, {144, 6}, {410, 1}},
+         2 * (0.01 * 0.02 + 0.02 * 0.03 + 0.01 * 0.03)},
+        {"a plate with two holes",
+         PlateWithTwoHoles(),
+         {{102, 3}, {126, 6}, {128, 1}, {142, 3}, {144, 1}, {410, 1}},
+         0.01 - 2 * std::numbers::pi * 1e-4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.body, PK_ENTITY_null);
+        EXPECT_EQ(Export({c.body}, Options()), c.types);
+        std::vector<PK_BODY_t> back = ImportTrimmedSurfaces();
+        EXPECT_EQ(std::count(back.begin(), back.end(), PK_ENTITY_null), 0);
+        std::erase(back, PK_ENTITY_null);
+        EXPECT_NEAR(AreaOf(back), c.area, 1e-4 * c.area);
+        UnitScale = 1000;
+    }
+}
+
+// Faces of one colour share one 314; a colour off in the last bit has its own; a 144 points at its 314.
+TEST_F(ExportDriver, FacesOfOneColourShareOneColourDefinition) {
+    PK_BODY_t block = PK_ENTITY_null;
+    Check(PK_BODY_create_solid_block(0.01, 0.02, 0.03, &kTilted, &block));
+    int n = 0;
+    PK_FACE_t* faces = nullptr;
+    Check(PK_BODY_ask_faces(block, &n, &faces));
+    const double off = std::nextafter(1.0, 0.0);
+    for (int i = 0; i < n; ++i)
+        SetColour(faces[i], {0.5, 0.25, i == 0 ? off : 1.0});
+    PK_MEMORY_free(faces);
+    EXPECT_EQ(Export({block}, Options())[314], 2);
+    std::map<int32_t, int> colours;
+    for (int32_t de = 1; de < GetEntityCount(); de += 2)
+        if (cIGES000* e = GetEntity(de); e && e->GetType() == 144)
+            ++colours[e->color];
+    ASSERT_EQ(colours.size(), 2u);
+    std::vector<int> counts;
+    for (const auto& [colour, count] : colours) {
+        ASSERT_LT(colour, 0);
+        const auto& definition = As<cIGES314>(-colour);
+        EXPECT_EQ(definition.CC1, 50);
+        EXPECT_EQ(definition.CC2, 25);
+        EXPECT_NEAR(definition.CC3, 100, 1e-9); // the file's precision hides the last bit
+        counts.push_back(count);
+    }
+    std::sort(counts.begin(), counts.end());
+    EXPECT_EQ(counts, (std::vector<int>{1, 5}));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <modeller/pk_error.h>
 #include <modeller/pk_frustrum.h>
 #include <modeller/pk_geom.h>
+#include <modeller/pk_face_output.h>
 #include <modeller/pk_imprint.h>
 #include <modeller/pk_mass.h>
 #include <modeller/pk_memory.h>
