@@ -3,6 +3,7 @@
 #include "panels/diagnostics_window.h"
 #include "panels/manip_panel.h"
 #include "panels/property_window.h"
+#include "panels/sketch_options_dialog.h"
 #include "panels/sys_panel_toolbar.h"
 
 bool SysPanelProxy::ShowSyspanelSet(int set) {
@@ -168,4 +169,8 @@ CManipPanelProxy* SysPanelProxy::GetSecondManipPanel() {
 SysPanelProxy& GetSysPanelProxy() {
     static SysPanelProxy proxy;
     return proxy;
+}
+
+bool SysPanelProxy::EditSketchGlobalOptions(ZRSketchGlobalOptions* options) {
+    return ::EditSketchGlobalOptions(options);
 }

@@ -7,6 +7,7 @@
 class SysPanelProxy : public OstrelServerAppProxy {
 public:
     bool ShowSyspanelSet(int set) override;
+    bool EditSketchGlobalOptions(ZRSketchGlobalOptions* options) override;
     int GetSyspanelSet() override;
     bool SetSyspanelControls(const std::vector<SysPanelControlDef>& list) override;
     void EnableSyspanelControl(int id, bool enable) override;

@@ -35,8 +35,8 @@ TEST(OstrelApp, StartsWithDefaultsWithoutAsking) {
     // Every module is loaded, so the edition answers from them: the full 3D module.
     EXPECT_EQ(GetEditionCode(), 8u);
     // The edition's 58 application commands, the 11 installed-workspace commands and the kernel's
-    // three drawing commands (line, circle, properties).
-    EXPECT_EQ(GetGlobalCommandContainer().Count(), 72u);
+    // four drawing commands (line, circle, properties, snap options).
+    EXPECT_EQ(GetGlobalCommandContainer().Count(), 73u);
     EXPECT_NE(GetGlobalCommandContainer().FindCommand(1001), nullptr);
 }
 
