@@ -237,10 +237,6 @@ bool CVek32App::CreateMainFrame() {
     return true;
 }
 
-void CVek32App::LoadIcons() {
-    // The icon list is filled by the command-state store's part of the program, which comes later.
-}
-
 void CVek32App::SetHelpPath() {
     QString helpPath = GetProfileString(kHelpSection, kHelpPathEntry);
     if (helpPath.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "app/snap_commands.h"
 #include "kernel_api/app_command.h"
 #include "kernel_api/cartula_api.h"
+#include "kernel_api/documents/document_icon.h"
 #include "platform/core/command_line.h"
 #include "platform/core/win_app.h"
 #include "platform/ui/command_target.h"
@@ -198,6 +199,16 @@ public:
     void DoPropExchangeAppCommands(ui::PropExchange& exchange);
     std::size_t AppCommandCount() const { return m_appCommands.size(); }
 
+    // The icon list: an icon's index never changes once given.
+    int AddIcon(const QIcon& icon);
+    int AddResourceIcon(unsigned id);
+    QIcon GetIcon(int index) const;
+    std::size_t IconCount() const { return m_icons.size(); }
+    // The index of the document's own small icon, loaded once from its file; -1 for none.
+    int GetDocumentIconIndex(const EmbeddedPath& path);
+    // A new icon for a cached document, or (no icon, or none in the list yet) a reload next time.
+    void ReplaceDocumentIcon(const EmbeddedPath& path, const QIcon* icon);
+
     // The command states the kernel reports: bit 0 enabled, bit 1 checked.
     bool GetCommandState(unsigned id, bool& enabled, bool& checked) const;
     void SetCommandState(unsigned id, bool enabled, bool checked);
@@ -220,7 +231,12 @@ private:
 
     // Icons by index, and the icon index of each document path.
     std::vector<QIcon> m_icons;
-    std::map<QString, int> m_documentIcons;
+    struct DocumentIcon {
+        int slot = -1;    // its place in the icon list
+        int current = -1; // what was last returned
+        bool reload = false;
+    };
+    std::map<EmbeddedPath, DocumentIcon> m_documentIcons;
     std::map<QString, bool, CaseInsensitiveLess> m_createdTools;
     std::vector<std::unique_ptr<IApplicationCommand>> m_appCommands;
     SnapToggles m_snaps;
@@ -258,6 +274,9 @@ private:
 // and changed at least the interval ago.
 bool IsAutoSaveDue(bool modified, bool readOnly, bool hasPath, unsigned embeddedLinkId,
                    std::int64_t firstModify, std::int64_t now, std::int64_t intervalSeconds);
+
+// The icons the list starts with, the document template's at index 82.
+std::vector<unsigned> StartupIconIds(unsigned docTemplateId);
 
 // The repository id of a recent-file entry "<id>name"; none for a path.
 std::optional<QString> PdmIdOfRecentEntry(const QString& entry);

@@ -1,0 +1,102 @@
+// The icon list with documents' own icons, and the command states the kernel reports.
+#include "app/vek32_app.h"
+#include "kernel_api/drawing/grb_file.h"
+#include "kernel_api/drawing/shipped_drawings.h"
+#include "platform/core/program_folder.h"
+
+#include <QFile>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(IconList, TheStartupListHoldsItsIdsWithTheTemplatesIconAt82) {
+    const std::vector<unsigned> ids = StartupIconIds(128);
+    ASSERT_EQ(ids.size(), 253u);
+    EXPECT_EQ(ids.front(), 278u);
+    EXPECT_EQ(ids[81], 3024u);
+    EXPECT_EQ(ids[82], 128u);
+    EXPECT_EQ(ids[83], 343u);
+    EXPECT_EQ(ids.back(), 1542u);
+}
+
+class DocumentIcons : public ::testing::Test {
+protected:
+    DocumentIcons() {
+        m_drawing = platform::AppendProgramPath(QStringLiteral("%1/Bracket.grb").arg(kSamplesFolder));
+        m_empty = m_dir.filePath("empty.grb");
+        QFile file(m_empty);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(serializeGrb(DrawingContent{{DrawingPage{"Sheet"}}, {}, 1}));
+    }
+    static QIcon Red() {
+        QPixmap red(16, 16);
+        red.fill(Qt::red);
+        return QIcon(red);
+    }
+    QTemporaryDir m_dir;
+    QString m_drawing;
+    QString m_empty;
+    CVek32App m_app;
+};
+
+TEST_F(DocumentIcons, ADrawingsIconIsLoadedOnceAndKeepsItsPlace) {
+    m_app.AddIcon({});
+    const int index = m_app.GetDocumentIconIndex({m_drawing, {}});
+    EXPECT_EQ(index, 1);
+    EXPECT_FALSE(m_app.GetIcon(index).isNull());
+    EXPECT_EQ(m_app.GetDocumentIconIndex({m_drawing, {}}), index);
+    const QIcon red = Red();
+    m_app.ReplaceDocumentIcon({m_drawing, {}}, &red);
+    EXPECT_EQ(m_app.GetDocumentIconIndex({m_drawing, {}}), index);
+    EXPECT_EQ(m_app.GetIcon(index).cacheKey(), red.cacheKey());
+    // Marked for reload: read from the file again, into the same place.
+    m_app.ReplaceDocumentIcon({m_drawing, {}}, nullptr);
+    EXPECT_EQ(m_app.GetDocumentIconIndex({m_drawing, {}}), index);
+    EXPECT_NE(m_app.GetIcon(index).cacheKey(), red.cacheKey());
+    EXPECT_EQ(m_app.IconCount(), 2u);
+}
+
+TEST_F(DocumentIcons, ADrawingWithoutAnIconIsAskedOnceUntilMarkedForReload) {
+    EXPECT_EQ(m_app.GetDocumentIconIndex({m_empty, {}}), -1);
+    // Now it has something to show, but the cache answers until a reload is asked for.
+    ASSERT_TRUE(QFile::remove(m_empty));
+    ASSERT_TRUE(QFile::copy(m_drawing, m_empty));
+    EXPECT_EQ(m_app.GetDocumentIconIndex({m_empty, {}}), -1);
+    const QIcon red = Red();
+    m_app.ReplaceDocumentIcon({m_empty, {}}, &red); // no place yet: a reload
+    EXPECT_EQ(m_app.GetDocumentIconIndex({m_empty, {}}), 0);
+    EXPECT_EQ(m_app.IconCount(), 1u);
+}
+
+TEST_F(DocumentIcons, PathsWithoutAFileOrIntoStoragesHaveNoIconAndUnaskedOnesAreNotReplaced) {
+    EXPECT_EQ(m_app.GetDocumentIconIndex({{}, {}}), -1);
+    EXPECT_EQ(m_app.GetDocumentIconIndex({m_drawing, {"Inner"}}), -1);
+    EXPECT_EQ(m_app.GetDocumentIconIndex({m_dir.filePath("missing.grb"), {}}), -1);
+    const QIcon red = Red();
+    m_app.ReplaceDocumentIcon({m_dir.filePath("never.grb"), {}}, &red);
+    EXPECT_EQ(m_app.IconCount(), 0u);
+}
+
+TEST(CommandStates, TheStoreKnowsOnlyWhatTheKernelSet) {
+    CVek32App app;
+    bool enabled = true, checked = true;
+    EXPECT_FALSE(app.GetCommandState(1234, enabled, checked));
+    EXPECT_FALSE(enabled);
+    EXPECT_FALSE(checked);
+    const struct {
+        bool enabled, checked;
+    } cases[] = {{false, true}, {true, false}, {true, true}, {false, false}};
+    for (const auto& c : cases) {
+        app.SetCommandState(1234, c.enabled, c.checked);
+        EXPECT_TRUE(app.GetCommandState(1234, enabled, checked));
+        EXPECT_EQ(enabled, c.enabled);
+        EXPECT_EQ(checked, c.checked);
+    }
+    app.ResetCommandState(1234);
+    EXPECT_FALSE(app.GetCommandState(1234, enabled, checked));
+}
+
+} // namespace
