@@ -15,6 +15,9 @@
 #include <vector>
 
 class CVek32Doc;
+namespace ui {
+class PropExchange;
+}
 
 // The context of one fault inside the frame's routing, for the crash reporter.
 struct FrameFault {
@@ -55,6 +58,8 @@ struct FrameHost {
     std::function<void(const QString&)> OpenDocumentFile = [](const QString&) {};
     std::function<void()> OnFrameClosing = [] {};
     std::function<void(bool)> EnableMacroManager = [](bool) {};
+    // The application's own part of the window layout, saved and loaded with the command bars.
+    std::function<void(ui::PropExchange&)> ExchangeApplicationLayout = [](ui::PropExchange&) {};
     // Hands a fault to the crash reporter; true when execution may go on.
     std::function<bool(const FrameFault&)> GenerateDumpFileAndReportError = [](const FrameFault&) {
         return true;

@@ -1,6 +1,7 @@
 // The window layout kept in "State.xml" of the profile item's folder: command-bar options,
 // docking panes and which bars show, loaded before the main window first shows and saved at the
 // close. A damaged file is moved aside and the default layout starts.
+#include "frame/frame_host.h"
 #include "frame/frame_tools_engine.h"
 #include "frame/main_frame.h"
 #include "platform/core/registry.h"
@@ -68,7 +69,7 @@ void CFrameToolsEngine::ExchangeLayout(ui::PropExchange& layout, bool withContro
     ExchangeBars(bars, *layout.section(QStringLiteral("CommandBars")));
     (void)withControls; // the bars' controls are the menus' and the panel's own
     layout.section(QStringLiteral("Automenu"));
-    layout.section(QStringLiteral("Application"));
+    GetFrameHost().ExchangeApplicationLayout(*layout.section(QStringLiteral("Application")));
 }
 
 int CFrameToolsEngine::LoadState() {
