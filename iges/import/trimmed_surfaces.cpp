@@ -263,16 +263,26 @@ bool CollectHoles(const std::vector<cIGES000*>& holes, PK_SURF_t surface, Bounda
     return true;
 }
 
-// Curves that made no edge lie along the sheet's own border only when they lie on its surface.
-bool LiesOnSurface(const BoundaryCurves& curves, PK_SURF_t surface) {
+// Curves that made no edge are the sheet's own border only when they run along its edges.
+bool RunsAlongBorder(const BoundaryCurves& curves, PK_BODY_t sheet) {
+    std::vector<PK_CURVE_t> border;
+    for (PK_EDGE_t edge : Ask(sheet, PK_BODY_ask_edges)) {
+        PK_CURVE_t curve = PK_ENTITY_null;
+        if (PK_EDGE_ask_curve(edge, &curve) == PK_ERROR_no_errors && curve != PK_ENTITY_null)
+            border.push_back(curve);
+    }
+    const auto nearBorder = [&](const PK_VECTOR_t& p) {
+        return std::any_of(border.begin(), border.end(), [&](PK_CURVE_t curve) {
+            PK_range_result_t range{};
+            return PK_GEOM_range_vector(curve, p, nullptr, &range) == PK_ERROR_no_errors &&
+                   range.distance <= kOnSurfaceFactor * GeometryTolerance;
+        });
+    };
     for (int i = 0; i < curves.Count(); ++i) {
         const double t0 = curves.intervals[i].value[0], t1 = curves.intervals[i].value[1];
         for (double t : {t0, 0.5 * (t0 + t1), t1}) {
             PK_VECTOR_t p;
-            PK_range_result_t range{};
-            if (PK_CURVE_eval(curves.curves[i], t, 0, &p) != PK_ERROR_no_errors ||
-                PK_GEOM_range_vector(surface, p, nullptr, &range) != PK_ERROR_no_errors ||
-                range.distance > kOnSurfaceFactor * GeometryTolerance)
+            if (PK_CURVE_eval(curves.curves[i], t, 0, &p) != PK_ERROR_no_errors || !nearBorder(p))
                 return false;
         }
     }
@@ -311,7 +321,7 @@ PK_BODY_t ImportTrimmedSurface(cIGES000* entity) {
             return PK_ENTITY_null;
         if (NewEdges(tracking.r).size() == 1 && curves.Count() > 1)
             ImprintBoundaryCurvesAlt(sheet, curves, tracking.r);
-        if (NewEdges(tracking.r).empty() && !LiesOnSurface(curves, surface))
+        if (NewEdges(tracking.r).empty() && !RunsAlongBorder(curves, sheet))
             return PK_ENTITY_null;
     }
     // An outer boundary along the surface's own keeps the whole sheet, which still loses its holes.
