@@ -5,6 +5,7 @@
 ZROptions::ZROptions() : OstrelProfileItem(QStringLiteral("Options"), QStringLiteral("Options")) {
     // The kernel's defaults where 0 is not.
     m_values[opt::ReopenDocuments] = 1;
+    m_values[opt::RecentFileCount] = 4;
 }
 
 int ZROptions::GetInt(int index) const {
