@@ -3,6 +3,7 @@
 #include "import/boundary_curves.h"
 #include "import/converter_seams.h"
 #include "import/import_state.h"
+#include "import/sheet_bodies.h"
 #include "import_fixture.h"
 
 #include <modeller/pk.h>
@@ -179,6 +180,48 @@ TEST_F(TrimmedImport, TrimmedSurfacesKeepTheirInsideAndLoseTheirHoles) {
         if (c.outer)
             EXPECT_EQ(static_cast<cIGES142*>(GetEntity(c.outer))->PREF, c.prefAfter);
     }
+}
+
+// Which representation a 142's curves come from, by its PREF and pointers, and the PREF it leaves.
+TEST_F(TrimmedImport, BoundaryCurvesFollowPrefAndItsFallbacks) {
+    IgesText t;
+    const int s = FlatSurface(t);
+    struct Case {
+        const char* name;
+        int entity;
+        bool forceModelSpace;
+        int count;       // curves made; 0: none
+        PK_CLASS_t made; // the class of the first curve
+        int prefAfter;
+    };
+    const int line = t.Entity(110, "110,1.,1.,0.,9.,1.,0.;");
+    const int square = Polyline(t, Rectangle(1, 1, 9, 9), true);
+    const int squareUv = Polyline(t, Rectangle(1, 1, 9, 9), true);
+    const int spline = t.Entity(126, "126,1,1,1,0,1,0,0.,0.,1.,1.,1.,1.,1.,1.,0.,9.,1.,0.,0.,1.,0.,0.,1.;");
+    const Case cases[] = {
+        {"PREF 1, a line in parameter space: none, though CPTR is there", OnSurface(t, s, line, square, 1),
+         false, 0, PK_CLASS_null, 1},
+        {"PREF 0 with both: model space", OnSurface(t, s, squareUv, square, 0), false, 4, PK_CLASS_bcurve, 2},
+        {"PREF 3 without CPTR: parameter space", OnSurface(t, s, squareUv, 0, 3), false, 4, PK_CLASS_spcurve,
+         1},
+        {"PREF 1 without BPTR: model space", OnSurface(t, s, 0, square, 1), false, 4, PK_CLASS_bcurve, 1},
+        {"forced model space, a 126", OnSurface(t, s, squareUv, spline, 1), true, 1, PK_CLASS_bcurve, 2},
+        {"PREF 7: none", OnSurface(t, s, squareUv, square, 7), false, 0, PK_CLASS_null, 7},
+    };
+    Load(t, 1.0);
+    PK_SURF_t surface = PK_ENTITY_null;
+    ASSERT_NE(MakeSheetFromSurface(GetEntity(s), &surface), PK_ENTITY_null);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForceModelSpaceCurves = c.forceModelSpace ? 1 : 0;
+        BoundaryCurves curves;
+        EXPECT_EQ(MakeBoundaryCurves(GetEntity(c.entity), surface, curves), c.count);
+        EXPECT_EQ(curves.Count(), c.count);
+        if (c.count > 0)
+            EXPECT_EQ(testing::ClassOf(curves.curves[0]), c.made);
+        EXPECT_EQ(static_cast<cIGES142*>(GetEntity(c.entity))->PREF, c.prefAfter);
+    }
+    ForceModelSpaceCurves = 0;
 }
 
 } // namespace
