@@ -10,8 +10,4 @@ PK_BODY_t ImportBoundedSurfaceByAttach(cIGES000*) {
     return PK_ENTITY_null;
 }
 
-void ImportManifoldSolid(cIGES000*, IGES_OPTIONS*) {}
-
-void ImportSubfigureInstance(cIGES000*, IGES_OPTIONS*, IgesPartArray&, PK_TRANSF_t) {}
-
 } // namespace iges

@@ -193,20 +193,7 @@ PK_ERROR_code_t PK_BCURVE_find_g1_discontinuity(PK_BCURVE_t bcurve, int* n_param
         Handle(Geom_BSplineCurve) curve;
         if (PK_ERROR_code_t error = pk::get_curve(s, bcurve, curve))
             return error;
-        // Only where a knot leaves the curve no smoother than C0 can its direction jump.
-        std::vector<double> found;
-        for (int i = 2; i < curve->NbKnots(); ++i) {
-            if (curve->Multiplicity(i) < curve->Degree())
-                continue;
-            const double u = curve->Knot(i);
-            gp_Pnt p;
-            gp_Vec before, after;
-            curve->LocalD1(u, i - 1, i, p, before);
-            curve->LocalD1(u, i, i + 1, p, after);
-            if (before.Magnitude() <= gp::Resolution() || after.Magnitude() <= gp::Resolution() ||
-                before.Angle(after) > pk::angular_tolerance)
-                found.push_back(u);
-        }
+        const std::vector<double> found = pk::g1_breaks(curve, pk::angular_tolerance);
         return pk::give_array(found, n_params, params);
     });
 }

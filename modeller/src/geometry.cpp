@@ -260,4 +260,22 @@ double within_model(double parameter) {
     return parameter;
 }
 
+std::vector<double> g1_breaks(const Handle(Geom_BSplineCurve) & curve, double angle) {
+    // Only where a knot leaves the curve no smoother than C0 can its direction jump.
+    std::vector<double> found;
+    for (int i = 2; i < curve->NbKnots(); ++i) {
+        if (curve->Multiplicity(i) < curve->Degree())
+            continue;
+        const double u = curve->Knot(i);
+        gp_Pnt p;
+        gp_Vec before, after;
+        curve->LocalD1(u, i - 1, i, p, before);
+        curve->LocalD1(u, i, i + 1, p, after);
+        if (before.Magnitude() <= gp::Resolution() || after.Magnitude() <= gp::Resolution() ||
+            before.Angle(after) > angle)
+            found.push_back(u);
+    }
+    return found;
+}
+
 } // namespace pk

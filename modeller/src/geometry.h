@@ -3,9 +3,11 @@
 
 #include "session.h"
 
+#include <Geom_BSplineCurve.hxx>
 #include <Precision.hxx>
 
 #include <type_traits>
+#include <vector>
 
 namespace pk {
 
@@ -49,5 +51,8 @@ double within_model(double parameter);
 bool range_is_valid(double low, double high, double first, double last, bool periodic);
 bool interval_is_valid(const Handle(Geom_Curve) & curve, const PK_INTERVAL_t& interval);
 bool uvbox_is_valid(const Handle(Geom_Surface) & surf, const PK_UVBOX_t& uvbox);
+
+// The inner knots where the curve's direction turns by more than the angle.
+std::vector<double> g1_breaks(const Handle(Geom_BSplineCurve) & curve, double angle);
 
 } // namespace pk

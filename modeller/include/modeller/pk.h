@@ -15,5 +15,6 @@
 #include <modeller/pk_part.h>
 #include <modeller/pk_session.h>
 #include <modeller/pk_topol.h>
+#include <modeller/pk_topol_create.h>
 #include <modeller/pk_transf.h>
 #include <modeller/pk_types.h>

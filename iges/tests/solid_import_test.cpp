@@ -1,0 +1,239 @@
+#include "entities/all.h"
+#include "import/import_state.h"
+#include "import/manifold_solids.h"
+#include "import/subfigure_instances.h"
+#include "import_fixture.h"
+
+#include <modeller/pk.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace iges::testing {
+namespace {
+
+// What to break in a cube's B-rep.
+enum class CubeFault { none, missingFace, edgeIndexPastList, vertexIndexPastList, openShell };
+
+// A cube of side 10 at the origin as a 186 with its 514, 510s, 508s, one 504 of 110 lines and one
+// 502; returns the 186's DE.
+int AddCube(IgesText& text, CubeFault fault = CubeFault::none) {
+    auto bit = [](int v, int k) { return (v >> k) & 1; };
+    std::string vertices = "502,8";
+    for (int v = 0; v < 8; ++v)
+        vertices += "," + std::to_string(10 * bit(v, 0)) + "." + "," + std::to_string(10 * bit(v, 1)) + ".," +
+                    std::to_string(10 * bit(v, 2)) + ".";
+    const int vertexList = text.Entity(502, vertices + ";", 1);
+    std::map<std::pair<int, int>, int> edgeOf; // vertex pair (low, high) -> 1-based edge index
+    std::vector<std::pair<int, int>> edges;
+    std::vector<int> lines;
+    for (int a = 0; a < 8; ++a)
+        for (int k = 0; k < 3; ++k)
+            if (!bit(a, k)) {
+                const int b = a | (1 << k);
+                edges.push_back({a, b});
+                edgeOf[{a, b}] = static_cast<int>(edges.size());
+                lines.push_back(text.Entity(
+                    110, "110," + std::to_string(10 * bit(a, 0)) + ".," + std::to_string(10 * bit(a, 1)) +
+                             ".," + std::to_string(10 * bit(a, 2)) + ".," + std::to_string(10 * bit(b, 0)) +
+                             ".," + std::to_string(10 * bit(b, 1)) + ".," + std::to_string(10 * bit(b, 2)) +
+                             ".;"));
+            }
+    const int lastVertex = fault == CubeFault::vertexIndexPastList ? 9 : 0;
+    std::string edgeList = "504," + std::to_string(edges.size());
+    for (size_t i = 0; i < edges.size(); ++i)
+        edgeList += "," + std::to_string(lines[i]) + "," + std::to_string(vertexList) + "," +
+                    std::to_string(edges[i].first + 1) + "," + std::to_string(vertexList) + "," +
+                    std::to_string(i == 0 && lastVertex ? lastVertex : edges[i].second + 1);
+    const int edgeListDe = text.Entity(504, edgeList + ";", 1);
+    std::vector<int> faces;
+    for (int k = 0; k < 3; ++k)
+        for (int side = 0; side < 2; ++side) {
+            const int i = (k + 1) % 3, j = (k + 2) % 3;
+            std::array<int, 4> corner{};
+            const int square[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int c = 0; c < 4; ++c)
+                corner[side ? c : 3 - c] = (side << k) | (square[c][0] << i) | (square[c][1] << j);
+            std::string loop = "508,4";
+            for (int c = 0; c < 4; ++c) {
+                const int a = corner[c], b = corner[(c + 1) % 4];
+                const bool forward = a < b;
+                int index = edgeOf[{std::min(a, b), std::max(a, b)}];
+                if (fault == CubeFault::edgeIndexPastList && faces.empty() && c == 0)
+                    index = 13;
+                loop += ",0," + std::to_string(edgeListDe) + "," + std::to_string(index) + "," +
+                        (forward ? "1" : "0") + ",0";
+            }
+            const int loopDe = text.Entity(508, loop + ";", 1);
+            double normal[3] = {0, 0, 0};
+            normal[k] = side ? 1 : -1;
+            const double d = side ? 10 : 0;
+            const int plane = text.Entity(
+                108, "108," + std::to_string(normal[0]) + "," + std::to_string(normal[1]) + "," +
+                         std::to_string(normal[2]) + "," + std::to_string(d * normal[k]) + ",0,0.,0.,0.,0.;");
+            faces.push_back(
+                text.Entity(510, "510," + std::to_string(plane) + ",1,1," + std::to_string(loopDe) + ";", 1));
+        }
+    if (fault == CubeFault::openShell)
+        faces.pop_back();
+    std::string shell = "514," + std::to_string(faces.size());
+    for (size_t f = 0; f < faces.size(); ++f)
+        shell += "," + std::to_string(fault == CubeFault::missingFace && f == 2 ? 9999 : faces[f]) + ",1";
+    const int shellDe = text.Entity(514, shell + ";", 1);
+    return text.Entity(186, "186," + std::to_string(shellDe) + ",1,0;");
+}
+
+PK_BODY_type_t TypeOf(PK_BODY_t body) {
+    PK_BODY_type_t type = PK_BODY_type_empty_c;
+    PK_BODY_ask_type(body, &type);
+    return type;
+}
+
+int FaceCount(PK_BODY_t body) {
+    int n = 0;
+    PK_FACE_t* faces = nullptr;
+    PK_BODY_ask_faces(body, &n, &faces);
+    PK_MEMORY_free(faces);
+    return n;
+}
+
+class SolidImport : public ImportFixture {
+protected:
+    void TearDown() override {
+        SolidGroupList.clear();
+        ImportFixture::TearDown();
+    }
+};
+
+// A sound cube is one solid; broken topology falls back to one sheet per face it can still read.
+TEST_F(SolidImport, CubeBuildsAsSolidOrFallsBackToSheets) {
+    struct Case {
+        CubeFault fault;
+        bool solid;
+        size_t bodies; // in SolidGroupList
+    };
+    const Case cases[] = {
+        {CubeFault::none, true, 1},
+        {CubeFault::missingFace, false, 5},
+        {CubeFault::edgeIndexPastList, false, 5},
+        {CubeFault::vertexIndexPastList, false, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.fault));
+        IgesText text;
+        const int de = AddCube(text, c.fault);
+        Load(text);
+        const PK_BODY_t body = ImportManifoldSolid(GetEntity(de), nullptr);
+        ASSERT_EQ(SolidGroupList.size(), c.bodies);
+        if (c.solid) {
+            ASSERT_NE(body, PK_ENTITY_null);
+            EXPECT_EQ(TypeOf(body), PK_BODY_type_solid_c);
+            EXPECT_EQ(FaceCount(body), 6);
+            PK_BOX_t box{};
+            PK_TOPOL_find_box(body, &box);
+            EXPECT_NEAR(box.coord[3] - box.coord[0], 0.01, 1e-6);
+        } else {
+            EXPECT_EQ(body, PK_ENTITY_null);
+            for (PK_BODY_t sheet : SolidGroupList) {
+                EXPECT_EQ(TypeOf(sheet), PK_BODY_type_sheet_c);
+                EXPECT_EQ(FaceCount(sheet), 1);
+            }
+        }
+        SolidGroupList.clear();
+        DeleteAllEntities(GetEntityCount());
+    }
+}
+
+TEST_F(SolidImport, OpenShellIsRetriedAsGeneralBody) {
+    IgesText text;
+    const int de = AddCube(text, CubeFault::openShell);
+    Load(text);
+    const PK_BODY_t body = ImportManifoldSolid(GetEntity(de), nullptr);
+    ASSERT_NE(body, PK_ENTITY_null);
+    EXPECT_EQ(FaceCount(body), 5);
+}
+
+TEST_F(SolidImport, RefusedCurveIsAttachedWithChecksOffThenChecksComeBack) {
+    IgesText text;
+    const int de = AddCube(text);
+    Load(text);
+    PK_SESSION_set_check_self_int(PK_LOGICAL_false);
+    PK_TEST_inject_error("PK_EDGE_attach_curves", PK_ERROR_check_failed, 1);
+    ASSERT_NE(ImportManifoldSolid(GetEntity(de), nullptr), PK_ENTITY_null);
+    PK_LOGICAL_t continuity = PK_LOGICAL_false, selfInt = PK_LOGICAL_true;
+    PK_SESSION_ask_check_continuity(&continuity);
+    PK_SESSION_ask_check_self_int(&selfInt);
+    EXPECT_TRUE(continuity);
+    EXPECT_FALSE(selfInt);
+}
+
+PK_BOX_t BoxOf(PK_BODY_t body) {
+    PK_BOX_t box{};
+    PK_TOPOL_find_box(body, &box);
+    return box;
+}
+
+// Instances scale, then move, then take their matrix and their parent's placement; a definition
+// that instances itself stops there.
+class SubfigureImport : public SolidImport {
+protected:
+    IGES_OPTIONS options{};
+    IgesPartArray parts;
+};
+
+TEST_F(SubfigureImport, ScaleThenTranslation) {
+    IgesText text;
+    const int cube = AddCube(text);
+    const int definition = text.Entity(308, "308,0,4HCube,1," + std::to_string(cube) + ";");
+    const int instance = text.Entity(408, "408," + std::to_string(definition) + ",10.,0.,0.,2.;");
+    Load(text);
+    ImportSubfigureInstance(GetEntity(instance), &options, parts, PK_ENTITY_null);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0].name, "Cube");
+    ASSERT_EQ(parts[0].bodies.size(), 1u);
+    const PK_BOX_t box = BoxOf(parts[0].bodies[0]);
+    const double expected[6] = {0.01, 0, 0, 0.03, 0.02, 0.02};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(box.coord[i], expected[i], 1e-6) << i;
+}
+
+TEST_F(SubfigureImport, NestedInstanceIsSecondPartWithBothPlacements) {
+    IgesText text;
+    const int inner = AddCube(text);
+    const int innerDef = text.Entity(308, "308,0,5HInner,1," + std::to_string(inner) + ";");
+    const int nested = text.Entity(408, "408," + std::to_string(innerDef) + ",0.,20.,0.,1.;");
+    const int outer = AddCube(text);
+    const int outerDef =
+        text.Entity(308, "308,1,5HOuter,2," + std::to_string(outer) + "," + std::to_string(nested) + ";");
+    const int instance = text.Entity(408, "408," + std::to_string(outerDef) + ",10.,0.,0.,1.;");
+    Load(text);
+    ImportSubfigureInstance(GetEntity(instance), &options, parts, PK_ENTITY_null);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].name, "Inner");
+    EXPECT_EQ(parts[1].name, "Outer");
+    EXPECT_NEAR(BoxOf(parts[0].bodies[0]).coord[0], 0.01, 1e-6);
+    EXPECT_NEAR(BoxOf(parts[0].bodies[0]).coord[1], 0.02, 1e-6);
+    EXPECT_NEAR(BoxOf(parts[1].bodies[0]).coord[1], 0.0, 1e-6);
+}
+
+TEST_F(SubfigureImport, DefinitionThatInstancesItselfStops) {
+    IgesText text;
+    const int cube = AddCube(text);
+    // The definition (DE known in advance: the next two entities) holds the cube and an instance of itself.
+    const int definitionDe = static_cast<int>(text.directory.size()) + 1;
+    const int instanceDe = definitionDe + 2;
+    text.Entity(308, "308,1,4HLoop,2," + std::to_string(cube) + "," + std::to_string(instanceDe) + ";");
+    text.Entity(408, "408," + std::to_string(definitionDe) + ",5.,0.,0.,1.;");
+    Load(text);
+    ImportSubfigureInstance(GetEntity(instanceDe), &options, parts, PK_ENTITY_null);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0].bodies.size(), 1u);
+}
+
+} // namespace
+} // namespace iges::testing
