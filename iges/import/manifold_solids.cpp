@@ -76,11 +76,15 @@ std::optional<FaceEntry> ReadFace(int32_t faceDe, bool orientation) {
         for (int i = 0; i + 4 < loop->edges.Count(); i += 5) {
             const EdgeUse use{{AggrIntAt(loop->edges, i + 1), AggrIntAt(loop->edges, i + 2)},
                               AggrIntAt(loop->edges, i + 3) != 0};
-            // A use of type 1 names a vertex, which makes no edge.
-            if (AggrIntAt(loop->edges, i) != 0 || !EdgeEntry(use.edge))
+            // A use of type 1 is a vertex (a pole of a sphere, say); it makes no edge.
+            if (AggrIntAt(loop->edges, i) != 0)
+                continue;
+            if (!EdgeEntry(use.edge))
                 return std::nullopt;
             uses.push_back(use);
         }
+        if (uses.empty())
+            return std::nullopt;
     }
     return entry;
 }

@@ -2,6 +2,7 @@
 #include "import/import_state.h"
 #include "import/manifold_solids.h"
 #include "import/subfigure_instances.h"
+#include "import_driver.h"
 #include "import_fixture.h"
 
 #include <modeller/pk.h>
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -233,6 +236,34 @@ TEST_F(SubfigureImport, DefinitionThatInstancesItselfStops) {
     ImportSubfigureInstance(GetEntity(instanceDe), &options, parts, PK_ENTITY_null);
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_EQ(parts[0].bodies.size(), 1u);
+}
+
+// Each manifold solid of a corpus file is a part of its own; the sphere's loop holds its poles as
+// vertex uses, which make no edge.
+TEST_F(SolidImport, CorpusSolidsArePartsOfTheirOwn) {
+    struct Case {
+        const char* file;
+        int solids;
+    };
+    const Case cases[] = {
+        {"occtjs_Cube_10x10.igs", 1},
+        {"occt_OCC8842_cylinder_Ideas.igs", 1},
+        {"aocx_result_export_multi.iges", 2},
+    };
+    const char* dir = std::getenv("IGES_CORPUS_DIR");
+    const std::filesystem::path corpus = dir && *dir ? dir : IGES_CORPUS_DEFAULT;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        IGES_OPTIONS options{};
+        IgesPartArray first, second;
+        const std::string path = (corpus / c.file).string();
+        ASSERT_EQ(ImportIges(std::u16string(path.begin(), path.end()), &options, first, second), 1);
+        int solids = 0;
+        for (const IGES_PART& part : first)
+            if (part.bodies.size() == 1 && TypeOf(part.bodies[0]) == PK_BODY_type_solid_c)
+                ++solids;
+        EXPECT_EQ(solids, c.solids);
+    }
 }
 
 } // namespace
