@@ -3,8 +3,10 @@
 #include "app/start_decision.h"
 #include "frame/main_frame.h"
 #include "kernel_api/documents/application_manager.h"
+#include "kernel_api/documents/macro_manager_window.h"
 #include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/zr_options.h"
+#include "panels/macro_window.h"
 #include "platform/core/thread.h"
 
 #include <cstdio>
@@ -54,11 +56,18 @@ void UpdateInstalledLibrariesMenu(CMainFrame& frame) {
     frame.UpdateInstalledLibrariesMenu();
 }
 void CreateOriginalMenuControls(CMainFrame&) {}
-void InitializeMacroManagerInstance() {}
-bool MacroManagerExists() {
-    return false;
+void InitializeMacroManagerInstance() {
+    static CZRMacroManager manager;
+    if (!MacroManagerInstance())
+        SetMacroManagerInstance(&manager);
 }
-void CreateMacroWindow(CMainFrame&) {}
+bool MacroManagerExists() {
+    return MacroManagerInstance() != nullptr;
+}
+void CreateMacroWindow(CMainFrame& frame) {
+    if (auto* macros = dynamic_cast<CMacroWnd*>(frame.GetMacroWnd()))
+        macros->CreateMacroWindow();
+}
 void LoadUserCommands(CMainFrame& frame) {
     frame.LoadUserCommands(QString::fromLatin1(kUserCommandsSection));
 }

@@ -30,6 +30,7 @@
 #include "kernel_api/zr_options.h"
 #include "library/prototype_override.h"
 #include "panels/diagnostics_window.h"
+#include "panels/macro_window.h"
 #include "panels/property_window.h"
 #include "panels/variables_window.h"
 #include "platform/core/registry.h"
@@ -215,6 +216,8 @@ bool CVek32App::CreateMainFrame() {
             return std::make_unique<CErrorWnd>();
         if (paneId == frameid::PaneProperties)
             return std::make_unique<CPropWnd>();
+        if (paneId == frameid::PaneMacro)
+            return std::make_unique<CMacroWnd>();
         if (paneId == frameid::PaneVariables)
             return std::make_unique<CVariablesWnd>();
         return std::make_unique<ui::Window>();
