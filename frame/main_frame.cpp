@@ -299,6 +299,7 @@ void CMainFrame::SetTheme(int index) {
     recalcLayout();
     if (m_tabClient.isAttached()) {
         m_tabClient.setFlags(kTabFlags);
+        m_tabClient.CheckCommandBarsTheme();
         m_tabClient.refresh();
     }
     if (widget())

@@ -703,7 +703,7 @@ TEST_F(FrameFixture, UndoTakesBackTheLastDrawnElementAndRedoPutsItBack) {
     EXPECT_EQ(g_log, "cancel ");
     EXPECT_EQ(view.GetCommand(), nullptr);
     EXPECT_EQ(drawing.element(line), nullptr);
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(doc.IsModified()) << "back as it was saved";
     EXPECT_FALSE(Update(frameid::Undo));
     EXPECT_TRUE(Update(frameid::Redo));
 

@@ -14,6 +14,7 @@
 #include "kernel_api/status_progress.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/user_interaction.h"
+#include "platform/ui/doc_template.h"
 
 #include <algorithm>
 #include <optional>
@@ -34,7 +35,30 @@ QString DefaultPrototypePath() {
     return platform::AppendProgramPath(QStringLiteral("%1/%2").arg(kPrototypesFolder, kDefaultPrototype));
 }
 
-CVek32Doc::CVek32Doc() : ZRDocument(m_drawing) {}
+CVek32Doc::CVek32Doc() : ZRDocument(m_drawing) {
+    WatchModified();
+}
+
+void CVek32Doc::WatchModified() {
+    m_drawing.setModifiedObserver([this] {
+        if (ui::DocTemplate* docTemplate = GetDocTemplate())
+            docTemplate->UpdateFrameTitles(this);
+    });
+}
+
+QString CVek32Doc::GetShortTitle() const {
+    if (!m_shortTitle.isEmpty())
+        return m_shortTitle;
+    const QString& title = GetTitle();
+    const QString extension = QStringLiteral(".grb");
+    return title.endsWith(extension, Qt::CaseInsensitive) && title.size() > extension.size()
+               ? title.chopped(extension.size())
+               : title;
+}
+
+QString CVek32Doc::GetTitleMark() const {
+    return IsModified() ? QStringLiteral(" *") : QString();
+}
 
 CVek32Doc::~CVek32Doc() {
     if (const VariableEditorProxy* editor = VariableEditor())
@@ -53,6 +77,7 @@ bool CVek32Doc::OnNewDocument() {
         return false;
     }
     m_drawing = Drawing(*read.content);
+    WatchModified();
     m_readOnly = false;
     Regenerate(true);
     return true;
@@ -68,6 +93,7 @@ bool CVek32Doc::OnOpenDocument(const QString& path) {
         return false;
     }
     m_drawing = Drawing(*read.content);
+    WatchModified();
     progress->Step();
     Regenerate(true);
     progress->Step();

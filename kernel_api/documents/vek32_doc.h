@@ -78,8 +78,11 @@ public:
     void AddView(CZRView* view);
     void RemoveView(CZRView* view);
 
-    const QString& GetShortTitle() const { return m_shortTitle.isEmpty() ? GetTitle() : m_shortTitle; }
+    // The title without the ".grb" of a drawing file, unless another was set.
+    QString GetShortTitle() const;
     void SetShortTitle(const QString& title) { m_shortTitle = title; }
+    // " *" while the drawing has unsaved changes.
+    QString GetTitleMark() const override;
 
     unsigned GetDocFlags() const { return m_flags; }
     void SetDocFlag(unsigned flag, bool on);
@@ -148,6 +151,9 @@ protected:
     QString DefaultExtension() const override { return QStringLiteral(".grb"); }
 
 private:
+    // The frames' captions follow the drawing's modified state.
+    void WatchModified();
+
     Drawing m_drawing;
     bool m_readOnly = false;
     std::vector<Action> m_actions;

@@ -44,3 +44,9 @@ ui::Document* CWSDocManager::OpenFile() {
         return nullptr;
     return m_openRoad ? m_openRoad(path) : OpenDocumentFile(path);
 }
+
+bool CChildFrame::OnCloseCommand() {
+    if (auto* view = dynamic_cast<CZRView*>(GetView()); view && view->GetDocument())
+        view->GetDocument()->DeleteCommand(true, view);
+    return true;
+}

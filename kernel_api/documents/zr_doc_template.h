@@ -6,7 +6,12 @@
 #include <functional>
 
 // The child frame of a drawing view.
-class CChildFrame : public ui::DocChildFrame {};
+class CChildFrame : public ui::DocChildFrame {
+public:
+    // Asked before the tab strip closes the frame; false keeps it open. The running command of
+    // its view ends first, so the close that follows meets no command half done.
+    virtual bool OnCloseCommand();
+};
 
 // Drawings (CVek32Doc) in child frames (CChildFrame) with the drawing view (CZRTabView).
 class CZRDocTemplate : public ui::DocTemplate {

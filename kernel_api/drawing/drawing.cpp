@@ -90,16 +90,28 @@ int Drawing::setVariable(const QString& name, double value) {
 }
 
 void Drawing::setModified(bool modified) {
+    savedStep_ = modified ? kNoSavedStep : currentStep();
+    setModifiedState(modified);
+}
+
+void Drawing::changed() {
+    setModifiedState(currentStep() != savedStep_);
+}
+
+void Drawing::setModifiedState(bool modified) {
+    const bool turned = modified != modified_;
     modified_ = modified;
     if (!modified)
         firstModifyTime_ = 0;
     else if (firstModifyTime_ == 0)
         firstModifyTime_ = clock_();
+    if (turned && modifiedObserver_)
+        modifiedObserver_();
 }
 
 void Drawing::beginUndoBlock(const QString& name) {
     if (blockDepth_++ == 0)
-        undoSteps_.push_back(UndoStep{name, {}});
+        undoSteps_.push_back(UndoStep{++lastSerial_, name, {}});
 }
 
 void Drawing::endUndoBlock() {
@@ -107,8 +119,13 @@ void Drawing::endUndoBlock() {
         return;
     if (undoSteps_.back().edits.empty())
         undoSteps_.pop_back();
-    if (undoSteps_.size() > kMaxUndoSteps)
+    if (undoSteps_.size() > kMaxUndoSteps) {
+        // The state before the oldest step can no longer be undone to.
+        if (savedStep_ == baseStep_)
+            savedStep_ = kNoSavedStep;
+        baseStep_ = undoSteps_.front().serial;
         undoSteps_.erase(undoSteps_.begin());
+    }
 }
 
 int Drawing::undo(int count) {
@@ -119,7 +136,7 @@ int Drawing::undo(int count) {
         for (auto edit = step.edits.rbegin(); edit != step.edits.rend(); ++edit)
             apply(*edit, false);
         redoSteps_.push_back(std::move(step));
-        setModified(true);
+        changed();
     }
     return done;
 }
@@ -132,7 +149,7 @@ int Drawing::redo(int count) {
         for (const auto& edit : step.edits)
             apply(edit, true);
         undoSteps_.push_back(std::move(step));
-        setModified(true);
+        changed();
     }
     return done;
 }
@@ -159,7 +176,7 @@ void Drawing::perform(Edit edit, const QString& stepName) {
     beginUndoBlock(stepName);
     undoSteps_.back().edits.push_back(std::move(edit));
     endUndoBlock();
-    setModified(true);
+    changed();
 }
 
 void Drawing::apply(const Edit& edit, bool forward) {

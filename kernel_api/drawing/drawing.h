@@ -48,8 +48,11 @@ public:
 
     bool isModified() const { return modified_; }
     // Becoming modified starts the first-modification time unless one is set; clearing the
-    // flag (after a save) clears the time as well.
+    // flag (after a save) clears the time as well and makes the present state the saved one, so
+    // undoing or redoing back to it leaves the drawing unmodified again.
     void setModified(bool modified);
+    // Called whenever the modified state turns.
+    void setModifiedObserver(std::function<void()> observer) { modifiedObserver_ = std::move(observer); }
     std::int64_t firstModifyTime() const { return firstModifyTime_; }
     void setFirstModifyTime(std::int64_t seconds) { firstModifyTime_ = seconds; }
 
@@ -92,11 +95,16 @@ private:
     using Edit = std::variant<PageEdit, ElementEdit, ElementChange, VariableChange>;
 
     struct UndoStep {
+        std::uint64_t serial = 0;
         QString name;
         std::vector<Edit> edits;
     };
 
     void perform(Edit edit, const QString& stepName);
+    // The drawing changed by an edit, an undo or a redo.
+    void changed();
+    void setModifiedState(bool modified);
+    std::uint64_t currentStep() const { return undoSteps_.empty() ? baseStep_ : undoSteps_.back().serial; }
     void apply(const Edit& edit, bool forward);
     void apply(const PageEdit& edit, bool forward);
     void apply(const ElementEdit& edit, bool forward);
@@ -109,6 +117,13 @@ private:
     std::uint64_t revision_ = 0;
     std::int64_t firstModifyTime_ = 0;
     int blockDepth_ = 0;
+    // States are named by the undo step that made them; baseStep_ is the state below the oldest
+    // step kept. The saved state is kNoSavedStep when no undo or redo reaches it.
+    static constexpr std::uint64_t kNoSavedStep = ~std::uint64_t(0);
+    std::uint64_t baseStep_ = 0;
+    std::uint64_t savedStep_ = 0;
+    std::uint64_t lastSerial_ = 0;
+    std::function<void()> modifiedObserver_;
     std::vector<UndoStep> undoSteps_; // oldest first
     std::vector<UndoStep> redoSteps_; // the next to redo last
 };

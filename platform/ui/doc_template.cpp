@@ -73,9 +73,9 @@ void DocTemplate::UpdateFrameTitles(const Document* document) const {
         return;
     const std::size_t count = entry->frames.size();
     for (std::size_t i = 0; i < count; ++i)
-        entry->frames[i]->setText(count == 1
-                                      ? document->GetTitle()
-                                      : document->GetTitle() + QLatin1Char(':') + QString::number(i + 1));
+        entry->frames[i]->setText(document->GetTitle() +
+                                  (count == 1 ? QString() : QLatin1Char(':') + QString::number(i + 1)) +
+                                  document->GetTitleMark());
     if (auto* mdi = dynamic_cast<MdiFrameWindow*>(mainWindow()))
         mdi->updateFrameTitle();
 }

@@ -2,6 +2,8 @@
 
 #include "platform/core/texts.h"
 #include "platform/core/user_interaction.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/command_update.h"
 #include "platform/ui/doc_template.h"
 #include "platform/ui/framework_text_ids.h"
 #include "platform/ui/recent_file_list.h"
@@ -12,6 +14,18 @@ namespace ui {
 
 Document::Document() = default;
 Document::~Document() = default;
+
+bool Document::OnCmdMsg(unsigned id, int code, CommandUpdate* update, HandlerQuery* query) {
+    if (id != cmdid::FileClose)
+        return CommandTarget::OnCmdMsg(id, code, update, query);
+    if (query)
+        query->found = true;
+    else if (update)
+        update->enable();
+    else if (code == CommandCode && SaveModified())
+        OnCloseDocument(); // this document is gone now
+    return true;
+}
 
 void Document::SetPathName(const QString& path) {
     m_pathName = path;

@@ -20,12 +20,17 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
+    // Close file: asks to save, then closes the document with all its frames.
+    bool OnCmdMsg(unsigned id, int code, CommandUpdate* update, HandlerQuery* query) override;
+
     const QString& GetPathName() const { return m_pathName; }
     // The path the document is saved to; the title becomes its file name.
     virtual void SetPathName(const QString& path);
     const QString& GetTitle() const { return m_title; }
     // Also the caption of the document's frames.
     virtual void SetTitle(const QString& title);
+    // What the document's frames show after the title in their captions.
+    virtual QString GetTitleMark() const { return {}; }
 
     virtual bool IsModified() const { return m_modified; }
     virtual void SetModifiedFlag(bool modified = true) { m_modified = modified; }

@@ -2,12 +2,32 @@
 
 #include "platform/ui/frame_window.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTimer>
 
 namespace ui {
+
+namespace {
+
+// The area writes a child's new caption into its tab; ours, made from it, go on top afterwards.
+class TitleWatch : public QObject {
+public:
+    explicit TitleWatch(TabClient& strip) : strip_(strip) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowTitleChange)
+            QTimer::singleShot(0, this, [this] { strip_.refresh(); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TabClient& strip_;
+};
+
+} // namespace
 
 TabClient::TabClient() = default;
 
@@ -27,6 +47,7 @@ bool TabClient::attach(MdiFrameWindow* frame, unsigned flags) {
     setFlags(flags);
     setPosition(position_);
     connectStrip();
+    CheckCommandBarsTheme();
     refresh();
     return true;
 }
@@ -38,10 +59,12 @@ void TabClient::detach() {
     if (frame_ && frame_->mdiArea())
         frame_->mdiArea()->setViewMode(QMdiArea::SubWindowView);
     frame_ = nullptr;
+    titleWatch_.reset();
 }
 
 void TabClient::connectStrip() {
     QMdiArea* area = frame_->mdiArea();
+    titleWatch_ = std::make_unique<TitleWatch>(*this);
     connections_.push_back(QObject::connect(area, &QMdiArea::subWindowActivated, area, [this] {
         // The area rebuilds its tabs after this signal; ours go on top.
         QTimer::singleShot(0, frame_->mdiArea(), [this] { refresh(); });
@@ -53,6 +76,10 @@ void TabClient::connectStrip() {
         QObject::disconnect(bar, &QTabBar::tabCloseRequested, area, nullptr);
         connections_.push_back(QObject::connect(bar, &QTabBar::tabCloseRequested, bar,
                                                 [this](int index) { onCloseTab(index); }));
+        bar->setContextMenuPolicy(Qt::CustomContextMenu);
+        connections_.push_back(
+            QObject::connect(bar, &QWidget::customContextMenuRequested, bar,
+                             [this, bar](QPoint at) { onContextMenu(bar->mapToGlobal(at)); }));
     }
 }
 
@@ -95,10 +122,17 @@ int TabClient::tabAt(QPoint point) const {
     return bar ? bar->tabAt(bar->mapFrom(frame_->mdiArea(), point)) : -1;
 }
 
+void TabClient::CheckCommandBarsTheme() {
+    if (frame_)
+        frame_->mdiArea()->setDocumentMode(true);
+}
+
 void TabClient::refresh() {
     QTabBar* bar = tabBar();
     if (!bar)
         return;
+    for (QMdiSubWindow* sub : frame_->mdiArea()->subWindowList())
+        sub->installEventFilter(titleWatch_.get()); // once: installing again moves it only
     for (int i = 0; i < bar->count(); ++i)
         if (MdiChildWindow* child = childAt(i)) {
             bar->setTabText(i, itemText(child));

@@ -5,6 +5,8 @@
 
 #include <QIcon>
 
+#include <memory>
+
 class QTabBar;
 
 namespace ui {
@@ -43,6 +45,8 @@ public:
     // The child frame of tab index (-1 when none) and the tab at a point of the strip.
     MdiChildWindow* childAt(int index) const;
     int tabAt(QPoint point) const;
+    // The strip's look after a theme change.
+    virtual void CheckCommandBarsTheme();
 
 protected:
     virtual QString itemText(MdiChildWindow* child) const;
@@ -50,6 +54,8 @@ protected:
     virtual QIcon itemIcon(MdiChildWindow* child) const;
     // The strip's close button on tab index.
     virtual void onCloseTab(int index);
+    // A right click on the strip at a screen point.
+    virtual void onContextMenu(QPoint) {}
 
 private:
     void connectStrip();
@@ -58,6 +64,7 @@ private:
     unsigned flags_ = 0;
     TabPosition position_ = TabPosition::Top;
     std::vector<QMetaObject::Connection> connections_;
+    std::unique_ptr<QObject> titleWatch_; // refreshes the tabs when a child's caption changes
 };
 
 } // namespace ui

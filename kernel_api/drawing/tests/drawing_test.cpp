@@ -128,3 +128,41 @@ TEST_F(DrawingTest, OldestStepsAreForgotten) {
 }
 
 } // namespace
+
+TEST_F(DrawingTest, UndoingOrRedoingBackToTheSavedStateLeavesItUnmodified) {
+    int turns = 0;
+    drawing.setModifiedObserver([&] { ++turns; });
+    addLine(1);
+    addLine(2);
+    EXPECT_EQ(turns, 1);
+    drawing.setModified(false); // saved with two lines
+    drawing.undo();
+    EXPECT_TRUE(drawing.isModified());
+    drawing.redo();
+    EXPECT_FALSE(drawing.isModified());
+    drawing.undo(2);
+    EXPECT_TRUE(drawing.isModified());
+    drawing.redo(2);
+    EXPECT_FALSE(drawing.isModified());
+    EXPECT_EQ(turns, 6);
+
+    // A new edit after an undo drops the saved state from the redo list: no way back to it.
+    drawing.undo();
+    addLine(3);
+    drawing.undo();
+    EXPECT_TRUE(drawing.isModified());
+    // Marked modified from outside, no undo reaches the saved state.
+    drawing.setModified(false);
+    drawing.setModified(true);
+    addLine(4);
+    drawing.undo();
+    EXPECT_TRUE(drawing.isModified());
+}
+
+TEST_F(DrawingTest, TheSavedStateIsLostWithTheOldestStep) {
+    drawing.setModified(false);
+    for (std::size_t i = 0; i < kMaxUndoSteps + 1; ++i)
+        addLine(double(i));
+    EXPECT_EQ(drawing.undo(int(kMaxUndoSteps) + 1), int(kMaxUndoSteps));
+    EXPECT_TRUE(drawing.isModified()) << "one line is left that the saved file does not have";
+}
