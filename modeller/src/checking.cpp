@@ -1,11 +1,10 @@
 #include "bodies.h"
 #include "call.h"
+#include "shape_check.h"
 
 #include <modeller/pk_topol.h>
 
 #include <BRepCheck_Analyzer.hxx>
-#include <BRepCheck_ListOfStatus.hxx>
-#include <BRepCheck_Result.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -18,38 +17,6 @@
 #include <vector>
 
 using pk::Session;
-
-namespace pk {
-namespace {
-
-// The checker's word on a sub-shape, as a fault of the modeller.
-PK_check_state_t state_of(TopAbs_ShapeEnum kind) {
-    switch (kind) {
-    case TopAbs_VERTEX:
-        return PK_check_state_bad_geometry_c;
-    case TopAbs_EDGE:
-        return PK_check_state_bad_edge_c;
-    case TopAbs_WIRE:
-        return PK_check_state_bad_loop_c;
-    case TopAbs_FACE:
-        return PK_check_state_bad_face_c;
-    default:
-        return PK_check_state_bad_shell_c;
-    }
-}
-
-bool is_valid(const BRepCheck_Analyzer& analyzer, const TopoDS_Shape& sub_shape) {
-    const Handle(BRepCheck_Result)& result = analyzer.Result(sub_shape);
-    if (result.IsNull())
-        return true;
-    for (const BRepCheck_Status status : result->Status())
-        if (status != BRepCheck_NoError)
-            return false;
-    return true;
-}
-
-} // namespace
-} // namespace pk
 
 PK_ERROR_code_t PK_BODY_share_geom(PK_BODY_t body, PK_LOGICAL_t /*share_only_equal*/) {
     return pk::run("PK_BODY_share_geom", [&](Session& s) {

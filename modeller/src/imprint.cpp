@@ -1,13 +1,13 @@
 #include "bodies.h"
 #include "call.h"
 #include "geometry.h"
+#include "shape_check.h"
 
 #include <modeller/pk_imprint.h>
 
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepCheck_Analyzer.hxx>
-#include <BRepCheck_Result.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
@@ -80,29 +80,6 @@ std::vector<TopoDS_Shape> faces_of_edge(BodyData& body, const TopoDS_Shape& edge
     }
     forward.insert(forward.end(), other.begin(), other.end());
     return forward;
-}
-
-bool is_valid(const BRepCheck_Analyzer& analyzer, const TopoDS_Shape& sub_shape) {
-    const Handle(BRepCheck_Result)& result = analyzer.Result(sub_shape);
-    if (result.IsNull())
-        return true;
-    for (const BRepCheck_Status status : result->Status())
-        if (status != BRepCheck_NoError)
-            return false;
-    return true;
-}
-
-PK_check_state_t state_of(TopAbs_ShapeEnum kind) {
-    switch (kind) {
-    case TopAbs_VERTEX:
-        return PK_check_state_bad_geometry_c;
-    case TopAbs_EDGE:
-        return PK_check_state_bad_edge_c;
-    case TopAbs_WIRE:
-        return PK_check_state_bad_loop_c;
-    default:
-        return PK_check_state_bad_face_c;
-    }
 }
 
 PK_ERROR_code_t give_tracking(const std::vector<PK_ENTITY_t>& made, PK_TOPOL_track_r_t* tracking) {
