@@ -35,20 +35,10 @@ PK_ERROR_code_t PK_BODY_check(PK_BODY_t body, const PK_BODY_check_o_t* options, 
         pk::BodyData* data = nullptr;
         if (PK_ERROR_code_t error = s.entities.get(body, data))
             return error;
-        const BRepCheck_Analyzer analyzer(data->shape);
-        std::vector<PK_check_fault_t> found;
-        if (!analyzer.IsValid()) {
-            for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) {
-                const TopTools_IndexedMapOfShape& shapes = data->shapes_of(kind);
-                for (int i = 1; i <= shapes.Extent(); ++i)
-                    if (!pk::is_valid(analyzer, shapes(i)))
-                        found.push_back({pk::state_of(kind), s.entities.topol_tag(body, shapes(i))});
-            }
-            if (found.empty()) // the fault lies in a shell or in the body's own structure
-                found.push_back({PK_check_state_bad_shell_c, body});
-        }
-        if (found.size() > static_cast<size_t>(options->max_faults))
-            found.resize(options->max_faults);
+        const std::vector<PK_check_fault_t> found =
+            pk::check_faults(s, body, data->shape, {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX},
+                             // the fault lies in a shell or in the body's own structure
+                             {PK_check_state_bad_shell_c, body}, options->max_faults);
         return pk::give_array(found, n_faults, faults);
     });
 }

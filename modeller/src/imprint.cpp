@@ -264,21 +264,9 @@ PK_ERROR_code_t PK_FACE_check(PK_FACE_t face, const PK_FACE_check_o_t* options, 
         pk::TopolData* topol = nullptr;
         if (PK_ERROR_code_t error = pk::get_topol(s, face, PK_CLASS_face, entity, topol))
             return error;
-        const BRepCheck_Analyzer analyzer(topol->shape);
-        std::vector<PK_check_fault_t> found;
-        if (!analyzer.IsValid()) {
-            for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_WIRE, TopAbs_EDGE, TopAbs_VERTEX}) {
-                TopTools_IndexedMapOfShape shapes;
-                TopExp::MapShapes(topol->shape, kind, shapes);
-                for (int i = 1; i <= shapes.Extent(); ++i)
-                    if (!pk::is_valid(analyzer, shapes(i)))
-                        found.push_back({pk::state_of(kind), s.entities.topol_tag(entity->body, shapes(i))});
-            }
-            if (found.empty())
-                found.push_back({PK_check_state_bad_face_c, face});
-        }
-        if (found.size() > static_cast<size_t>(options->max_faults))
-            found.resize(options->max_faults);
+        const std::vector<PK_check_fault_t> found = pk::check_faults(
+            s, entity->body, topol->shape, {TopAbs_FACE, TopAbs_WIRE, TopAbs_EDGE, TopAbs_VERTEX},
+            {PK_check_state_bad_face_c, face}, options->max_faults);
         return pk::give_array(found, n_faults, faults);
     });
 }

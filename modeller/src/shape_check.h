@@ -3,15 +3,20 @@
 
 #include <modeller/pk_topol.h>
 
-#include <BRepCheck_Analyzer.hxx>
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <initializer_list>
+#include <vector>
+
 namespace pk {
 
-// The fault a failed sub-shape of this kind stands for.
-PK_check_state_t state_of(TopAbs_ShapeEnum kind);
-// Whether the checker found nothing wrong with the sub-shape itself.
-bool is_valid(const BRepCheck_Analyzer& analyzer, const TopoDS_Shape& sub_shape);
+struct Session;
+
+// The sub-shapes of these kinds that the checker refuses, as faults of the body's topology, at most
+// max_faults of them; a shape refused for none of them gives the one fault `whole` instead.
+std::vector<PK_check_fault_t> check_faults(Session& s, PK_BODY_t body, const TopoDS_Shape& shape,
+                                           std::initializer_list<TopAbs_ShapeEnum> kinds,
+                                           PK_check_fault_t whole, int max_faults);
 
 } // namespace pk
