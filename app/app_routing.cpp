@@ -150,7 +150,6 @@ bool CVek32App::OnOpenRecentFile(unsigned id) {
             return true;
         // A file that no longer opens leaves the list, as the framework's own list does.
         m_recentFiles->Remove(int(id - ui::kFirstRecentFile));
-        ShowRecentFilesInMenu();
         return false;
     }
     const QUuid guid = QUuid::fromString(*pdmId);
@@ -172,6 +171,7 @@ bool CVek32App::OnOpenRecentFile(unsigned id) {
 void CVek32App::LoadRecentFiles(int size) {
     m_recentFiles = std::make_unique<ui::RecentFileList>(size);
     m_recentFiles->Load();
+    m_recentFiles->SetOnChanged([this] { ShowRecentFilesInMenu(); });
     ui::setRecentFileList(m_recentFiles.get());
     ShowRecentFilesInMenu();
 }

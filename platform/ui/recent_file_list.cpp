@@ -66,14 +66,20 @@ void RecentFileList::Add(const QString& path) {
     m_entries.prepend(path);
     while (m_entries.size() > m_size)
         m_entries.removeLast();
-    Save();
+    Changed();
 }
 
 void RecentFileList::Remove(int index) {
     if (index < 0 || index >= m_entries.size())
         return;
     m_entries.removeAt(index);
+    Changed();
+}
+
+void RecentFileList::Changed() {
     Save();
+    if (m_onChanged)
+        m_onChanged();
 }
 
 void RecentFileList::ShowInMenu(CommandBar& menuBar) {

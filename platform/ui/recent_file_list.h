@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace ui {
 
 class CommandBar;
@@ -34,11 +36,16 @@ public:
     // Puts the entries into the menu where its recent-file entries stand; with none, the first
     // entry stays as the menu's placeholder.
     void ShowInMenu(CommandBar& menuBar);
+    // Called after every change of the entries, so the menu can follow.
+    void SetOnChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
 
 private:
+    void Changed();
+
     int m_size;
     QStringList m_entries;
     QString m_placeholder;
+    std::function<void()> m_onChanged;
 };
 
 // The list documents add their paths to when they are opened or saved under a name; null when
