@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "app/snap_commands.h"
 #include "app/vek32_app.h"
+#include "app/zr_recent_file_list.h"
 #include "frame/main_frame.h"
 #include "kernel_api/cartula_api.h"
 #include "kernel_api/documents/application_manager.h"
@@ -48,16 +49,6 @@ bool HasFullAccess(const CVek32Doc* document) {
 }
 
 } // namespace
-
-std::optional<QString> PdmIdOfRecentEntry(const QString& entry) {
-    // A path may hold both brackets; only an entry that starts with one names a repository id.
-    if (!entry.startsWith(QLatin1Char('<')))
-        return std::nullopt;
-    const qsizetype close = entry.indexOf(QLatin1Char('>'), 1);
-    if (close < 0)
-        return std::nullopt;
-    return entry.mid(1, close - 1);
-}
 
 QString ResolveHelpFileName(const QString& name) {
     for (QChar c : {QLatin1Char(':'), QLatin1Char('/'), QLatin1Char('\\')})
@@ -144,15 +135,15 @@ bool CVek32App::OnOpenRecentFile(unsigned id) {
     const QString entry = m_recentFiles->EntryOfCommand(id);
     if (entry.isEmpty())
         return false;
-    const std::optional<QString> pdmId = PdmIdOfRecentEntry(entry);
-    if (!pdmId) {
+    const std::optional<PdmRecentEntry> pdm = ParsePdmRecentEntry(entry);
+    if (!pdm) {
         if (OpenDocumentFile(entry))
             return true;
         // A file that no longer opens leaves the list, as the framework's own list does.
         m_recentFiles->Remove(int(id - ui::kFirstRecentFile));
         return false;
     }
-    const QUuid guid = QUuid::fromString(*pdmId);
+    const QUuid guid = QUuid::fromString(pdm->identity);
     if (guid.isNull())
         return false;
     ZRCartulaAPI& api = ZRCartulaAPI::Instance();
@@ -169,8 +160,11 @@ bool CVek32App::OnOpenRecentFile(unsigned id) {
 }
 
 void CVek32App::LoadRecentFiles(int size) {
-    m_recentFiles = std::make_unique<ui::RecentFileList>(size);
-    m_recentFiles->Load();
+    // The framework's list, read from the profile, is replaced by the application's own, which
+    // also holds PDM documents.
+    ui::RecentFileList framework(size);
+    framework.ReadList();
+    m_recentFiles = std::make_unique<CZRRecentFileList>(framework);
     m_recentFiles->SetOnChanged([this] { ShowRecentFilesInMenu(); });
     ui::setRecentFileList(m_recentFiles.get());
     ShowRecentFilesInMenu();
@@ -179,8 +173,13 @@ void CVek32App::LoadRecentFiles(int size) {
 void CVek32App::ShowRecentFilesInMenu() {
     if (!m_recentFiles || !m_pMainFrame || !m_pMainFrame->commandBars())
         return;
-    if (ui::CommandBar* menu = m_pMainFrame->commandBars()->menuBar())
-        m_recentFiles->ShowInMenu(*menu);
+    ui::CommandBar* menu = m_pMainFrame->commandBars()->menuBar();
+    if (!menu)
+        return;
+    m_recentFiles->UpdateMenu(*menu);
+    // Built again each time the menu opens, so a PDM document gone since leaves it.
+    if (ui::Control* first = menu->findControl(ui::kFirstRecentFile, true))
+        first->parent()->setBeforeShow([this] { ShowRecentFilesInMenu(); });
 }
 
 // ---- Help

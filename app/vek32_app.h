@@ -278,8 +278,6 @@ bool IsAutoSaveDue(bool modified, bool readOnly, bool hasPath, unsigned embedded
 // The icons the list starts with, the document template's at index 82.
 std::vector<unsigned> StartupIconIds(unsigned docTemplateId);
 
-// The repository id of a recent-file entry "<id>name"; none for a path.
-std::optional<QString> PdmIdOfRecentEntry(const QString& entry);
 // A help file name without a folder is the program folder's.
 QString ResolveHelpFileName(const QString& name);
 

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -109,22 +110,6 @@ TEST(SnapToggles, UpdatesFollowTheRunningCommandsSnapSettings) {
     EXPECT_EQ(state(true, &settings), std::pair(0, 1));
 }
 
-TEST(RecentEntries, OnlyAnEntryThatStartsWithABracketNamesARepositoryDocument) {
-    const struct {
-        const char* entry;
-        std::optional<QString> id;
-    } cases[] = {
-        {"/home/d/plan.grb", std::nullopt},
-        {"<{34FF1B92-6F6F-11D0-81C9-004F56009C20}>Plan", "{34FF1B92-6F6F-11D0-81C9-004F56009C20}"},
-        {"/d/a<b>.grb", std::nullopt},
-        {">x<y>", std::nullopt},
-        {"<unterminated", std::nullopt},
-        {"<>empty", QString()},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(PdmIdOfRecentEntry(c.entry), c.id) << c.entry;
-}
-
 TEST(HelpFileNames, ANameWithoutAFolderIsTheProgramFolders) {
     EXPECT_EQ(ResolveHelpFileName("sheet.chm"), platform::AppendProgramPath("sheet.chm"));
     for (const char* named : {"C:sheet.chm", "/opt/help/sheet.chm", "help\\sheet.chm"})
@@ -143,6 +128,10 @@ public:
             return false;
         path = m_file;
         return true;
+    }
+    bool GetDisplayName(CartulaHandle handle, QString& name) const override {
+        name = QFileInfo(m_file).baseName();
+        return handle.object == this;
     }
     bool PreTranslateMessage(const ui::Message& m) override {
         offered.push_back(m.wParam);
@@ -225,7 +214,10 @@ TEST_F(AppRouting, AFileThatNoLongerOpensLeavesTheList) {
     ASSERT_TRUE(doc);
     m_app.GetDocManager()->CloseAllDocuments();
     ASSERT_TRUE(QFile::remove(gone));
+    const size_t asked = User().Asked().size();
     Command(ui::kFirstRecentFile);
+    ASSERT_EQ(User().Asked().size(), asked + 1); // says why it opens nothing
+    EXPECT_TRUE(User().Asked().back().text.contains("gone.grb")) << User().Asked().back().text.toStdString();
     EXPECT_TRUE(m_app.RecentFiles()->Entries().isEmpty());
     EXPECT_EQ(RecentCaptions(), QStringList{"Recent file"});
 }
@@ -235,12 +227,13 @@ TEST_F(AppRouting, ARepositoryEntryOpensTheFileOfItsDocument) {
     auto* pdm = new OneDocumentPdm(id, Sample("Flange.grb"));
     ZRCartulaAPI::Install(std::unique_ptr<ZRCartulaAPI>(pdm));
     Start();
+    m_app.RecentFiles()->Add("<" + id.toString() + ">");
+    EXPECT_EQ(m_app.RecentFiles()->Entries(), QStringList{"<" + id.toString() + ">Flange"});
+    EXPECT_EQ(RecentCaptions(), QStringList{"&1 Flange"});
+    // A document the product does not know leaves the menu as it is built.
     m_app.RecentFiles()->Add("<" + QUuid::createUuid().toString() + ">Unknown");
-    m_app.RecentFiles()->Add("<" + id.toString() + ">Flange");
-    // An unknown document opens nothing and stays in the list.
-    EXPECT_FALSE(m_app.OnOpenRecentFile(ui::kFirstRecentFile + 1));
-    EXPECT_EQ(m_app.RecentFiles()->Entries().size(), 2);
-    EXPECT_TRUE(m_app.GetDocManager()->GetDocuments().empty());
+    EXPECT_EQ(m_app.RecentFiles()->Entries().size(), 1);
+    EXPECT_EQ(RecentCaptions(), QStringList{"&1 Flange"});
     EXPECT_TRUE(m_app.OnOpenRecentFile(ui::kFirstRecentFile));
     EXPECT_EQ(ZRCartulaAPI::Instance().NextOpenHandle(), CartulaHandle{}); // set only around the open
     ASSERT_EQ(m_app.GetDocManager()->GetDocuments().size(), 1u);

@@ -275,6 +275,8 @@ void CommandBar::updateControls() {
 }
 
 void CommandBar::onMenuAboutToShow() {
+    if (beforeShow_)
+        beforeShow_();
     updateControls();
     // Menu entries show their shortcut in the shortcut manager's key names.
     for (const auto& c : controls_) {

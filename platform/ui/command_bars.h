@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QKeySequence>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -132,6 +133,9 @@ public:
 
     // Routes an update request for every control through the site and applies the results.
     void updateControls();
+    // Runs each time the popup is about to show, before its controls are updated; it may change
+    // the controls.
+    void setBeforeShow(std::function<void()> beforeShow) { beforeShow_ = std::move(beforeShow); }
 
     QMenu* menu() const;
     QToolBar* toolBar() const;
@@ -150,6 +154,7 @@ private:
     bool contextMenu_ = true;
     unsigned barFlags_ = 0;
     std::vector<std::shared_ptr<Control>> controls_;
+    std::function<void()> beforeShow_;
     QAction* expander_ = nullptr; // shows the hidden commands of a menu
     bool expanded_ = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/ui/command_bars.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -11,47 +12,48 @@ namespace ui {
 
 namespace {
 
-constexpr char kSection[] = "Recent File List";
-constexpr qsizetype kMaxShownLength = 60;
 RecentFileList* g_list = nullptr;
 
-QString EntryName(int index) {
-    return QStringLiteral("File%1").arg(index + 1);
-}
-
-// A repository entry "<id>name" shows its name; a long path keeps its end.
-QString ShownText(const QString& entry) {
-    QString text = entry;
-    if (text.startsWith(QLatin1Char('<')) && text.indexOf(QLatin1Char('>')) > 0)
-        text = text.mid(text.indexOf(QLatin1Char('>')) + 1);
-    text = QDir::toNativeSeparators(text);
-    if (text.size() > kMaxShownLength)
-        text = QStringLiteral("...") + text.right(kMaxShownLength - 3);
-    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+// Cuts a long text at the front, keeping its end.
+QString Abbreviated(const QString& text, qsizetype length, qsizetype keepAtLeast) {
+    if (text.size() <= length)
+        return text;
+    const qsizetype kept = std::max(length - 3, keepAtLeast);
+    return QStringLiteral("...") + text.right(kept);
 }
 
 } // namespace
 
-RecentFileList::RecentFileList(int size) : m_size(std::clamp(size, 0, kMaxRecentFiles)) {}
+QString RecentFileFullPath(const QString& path) {
+    if (path.isEmpty() || path.size() >= kMaxRecentPathLength)
+        return {};
+    const QString full = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return full.size() < kMaxRecentPathLength ? full : QString();
+}
 
-void RecentFileList::Load() {
+RecentFileList::RecentFileList(int size, QString section, QString entryFormat, int maxDisplayLength)
+    : m_size(std::clamp(size, 0, kMaxRecentFiles)), m_section(std::move(section)),
+      m_entryFormat(std::move(entryFormat)), m_maxDisplayLength(maxDisplayLength) {}
+
+void RecentFileList::ReadList() {
     m_entries.clear();
     const platform::WinApp* app = platform::WinApp::Current();
     if (!app)
         return;
     for (int i = 0; i < m_size; ++i) {
-        const QString entry = app->GetProfileString(kSection, EntryName(i));
+        const QString entry = app->GetProfileString(m_section, m_entryFormat.arg(i + 1));
         if (!entry.isEmpty() && !m_entries.contains(entry))
             m_entries.append(entry);
     }
 }
 
-void RecentFileList::Save() const {
+void RecentFileList::WriteList() const {
     platform::WinApp* app = platform::WinApp::Current();
     if (!app)
         return;
     for (int i = 0; i < m_size; ++i)
-        app->WriteProfileString(kSection, EntryName(i), i < m_entries.size() ? m_entries[i] : QString());
+        app->WriteProfileString(m_section, m_entryFormat.arg(i + 1),
+                                i < m_entries.size() ? m_entries[i] : QString());
 }
 
 QString RecentFileList::EntryOfCommand(unsigned id) const {
@@ -60,10 +62,25 @@ QString RecentFileList::EntryOfCommand(unsigned id) const {
 }
 
 void RecentFileList::Add(const QString& path) {
-    if (path.isEmpty() || m_size == 0)
+    const QString full = RecentFileFullPath(path);
+    if (!full.isEmpty())
+        MoveToTop(PlaceOf([&](const QString& entry) { return RecentFileFullPath(entry) == full; }), full);
+}
+
+qsizetype RecentFileList::PlaceOf(const std::function<bool(const QString&)>& match) const {
+    const qsizetype last = std::min<qsizetype>(m_entries.size(), m_size - 1);
+    for (qsizetype i = 0; i < last; ++i)
+        if (match(m_entries[i]))
+            return i;
+    return std::max<qsizetype>(last, 0);
+}
+
+void RecentFileList::MoveToTop(qsizetype from, const QString& entry) {
+    if (m_size == 0)
         return;
-    m_entries.removeAll(path);
-    m_entries.prepend(path);
+    if (from < m_entries.size())
+        m_entries.removeAt(from);
+    m_entries.prepend(entry);
     while (m_entries.size() > m_size)
         m_entries.removeLast();
     Changed();
@@ -77,12 +94,30 @@ void RecentFileList::Remove(int index) {
 }
 
 void RecentFileList::Changed() {
-    Save();
+    WriteList();
     if (m_onChanged)
         m_onChanged();
 }
 
-void RecentFileList::ShowInMenu(CommandBar& menuBar) {
+std::optional<QString> RecentFileList::GetDisplayName(int index, const QString& currentFolder,
+                                                      bool atLeastName) const {
+    if (currentFolder.isEmpty() || index < 0 || index >= m_entries.size() || m_entries[index].isEmpty())
+        return std::nullopt;
+    const QFileInfo file(m_entries[index]);
+    if (QDir::cleanPath(file.absolutePath()) == QDir::cleanPath(currentFolder))
+        return file.fileName();
+    return Abbreviated(QDir::toNativeSeparators(m_entries[index]), m_maxDisplayLength,
+                       atLeastName ? file.fileName().size() + 1 : 0);
+}
+
+bool RecentFileList::HasRecentFileEntry(CommandBar& menuBar) const {
+    for (int i = 0; i < m_size; ++i)
+        if (menuBar.findControl(kFirstRecentFile + unsigned(i), true))
+            return true;
+    return false;
+}
+
+void RecentFileList::UpdateMenu(CommandBar& menuBar) {
     CommandBar* bar = nullptr;
     int at = -1;
     for (unsigned id = kFirstRecentFile; id <= kLastRecentFile; ++id)
@@ -98,13 +133,19 @@ void RecentFileList::ShowInMenu(CommandBar& menuBar) {
         }
     if (!bar)
         return;
-    if (m_entries.isEmpty()) {
-        bar->addControl(ControlType::Button, kFirstRecentFile, at)->setCaption(m_placeholder);
-        return;
+    const QString folder = QDir::currentPath();
+    int shown = 0;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const std::optional<QString> name = GetDisplayName(i, folder, true);
+        if (!name)
+            continue;
+        QString text = *name;
+        bar->addControl(ControlType::Button, kFirstRecentFile + unsigned(i), at + shown++)
+            ->setCaption(
+                QStringLiteral("&%1 %2").arg(i + 1).arg(text.replace(QLatin1Char('&'), QLatin1String("&&"))));
     }
-    for (int i = 0; i < m_entries.size(); ++i)
-        bar->addControl(ControlType::Button, kFirstRecentFile + unsigned(i), at + i)
-            ->setCaption(QStringLiteral("&%1 %2").arg(i + 1).arg(ShownText(m_entries[i])));
+    if (shown == 0)
+        bar->addControl(ControlType::Button, kFirstRecentFile, at)->setCaption(m_placeholder);
 }
 
 RecentFileList* recentFileList() {
