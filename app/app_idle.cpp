@@ -4,6 +4,8 @@
 #include "app/auto_save_dialog.h"
 #include "app/idle_ids.h"
 #include "frame/main_frame.h"
+#include "kernel_api/diagnostics/generate_dump_file.h"
+#include "kernel_api/diagnostics/recovery_copies.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
@@ -169,6 +171,8 @@ bool CVek32App::OnIdle(long count) {
             errors->Control()->UpdateErrorState();
     }
     GlobalContainer::Instance().OnSessionIdle();
+    CZRRecoveryCopies::Instance().Update(DrawingsOf(GetDocTemplate()));
+    MarkFirstIdlePassDone();
     return true;
 }
 

@@ -1,6 +1,8 @@
 // How the application ends: the save question for every modified document, the close, save-all
 // and close-all commands, and the exit sequence once the message loop has ended.
 #include "app/app_command_handlers.h"
+#include "app/crash_recovery.h"
+#include "app/crash_report_context.h"
 #include "app/ostrel_app.h"
 #include "app/startup_seams.h"
 #include "app/vek32_app.h"
@@ -60,7 +62,7 @@ void CVek32App::ExitApplicationPart() {
 }
 
 int OstrelApp::ExitInstance() {
-    return RunGuarded([this] { return DoExitInstance(); }, 0);
+    return RunGuarded("OstrelApp::ExitInstance", [this] { return DoExitInstance(); }, kFaultExitCode);
 }
 
 int OstrelApp::DoExitInstance() {
@@ -68,7 +70,9 @@ int OstrelApp::DoExitInstance() {
     GlobalContainer& session = GlobalContainer::Instance();
     session.ResetAppProxy();
     session.DestroySession(false);
-    return CVek32App::ExitInstance();
+    const int code = CVek32App::ExitInstance();
+    EndRecoveryJournal();
+    return code;
 }
 
 namespace app_cmd {

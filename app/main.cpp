@@ -7,6 +7,10 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
 extern OstrelApp theApp;
 
 namespace {
@@ -38,15 +42,34 @@ void InstallFirstIdleActions(bool batch) {
     });
 }
 
+// Every event reaches its handler through here, so a C++ fault that no window caught ends the
+// loop through the crash reporter instead of through the toolkit.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
 } // namespace
 
 OstrelApp theApp;
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& fault) {
+        theApp.OnLoopFault(QString::fromLocal8Bit(fault.what()));
+    } catch (...) {
+        theApp.OnLoopFault(QStringLiteral("unknown exception"));
+    }
+    return false;
+}
 
 int main(int argc, char* argv[]) {
     // A batch run asks no person, so it needs no display either.
     if (BatchMode() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qt(argc, argv);
+    GuardedApplication qt(argc, argv);
     if (BatchMode())
         platform::InstallUserInteraction(std::make_unique<platform::BatchUserInteraction>());
     else
@@ -59,7 +82,12 @@ int main(int argc, char* argv[]) {
     }
     if (ui::mainWindow()) {
         InstallFirstIdleActions(BatchMode());
-        qt.exec();
+        const int code = theApp.Run();
+        if (theApp.LoopFaulted()) {
+            // Nothing of the run's state is trusted any more: no exit sequence, no destructors.
+            std::fflush(nullptr);
+            std::_Exit(code);
+        }
     }
     return theApp.ExitInstance();
 }

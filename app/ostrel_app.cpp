@@ -3,6 +3,8 @@
 
 #include "app/app_command_table.h"
 #include "app/command_line_info.h"
+#include "app/crash_recovery.h"
+#include "app/crash_report_context.h"
 #include "app/dde_command.h"
 #include "app/edition.h"
 #include "app/instance_channel.h"
@@ -84,7 +86,7 @@ OstrelApp::OstrelApp() : m_proxy(std::make_unique<ServerAppProxy>(this)) {}
 OstrelApp::~OstrelApp() = default;
 
 bool OstrelApp::InitInstance() {
-    return RunGuarded([this] { return DoInitInstance(); }, false);
+    return RunGuarded("OstrelApp::InitInstance", [this] { return DoInitInstance(); }, false);
 }
 
 bool OstrelApp::DoInitInstance() {
@@ -129,6 +131,7 @@ bool OstrelApp::DoInitInstance() {
     SetRegistryKey(g_companyName);
     SetProfileName(g_registryName);
     ReportProfileProblem(caption);
+    StartRecoveryJournal(caption);
 
     SetDdeNames(kDdeApplication, kDdeTopic);
     if (commandLine.shellCommand == platform::CommandLineInfo::FileDDE)
@@ -186,6 +189,18 @@ bool OstrelApp::HandToRunningInstance(const ZRCommandLineInfo& commandLine) {
     const QString command = HandOverCommand(commandLine);
     m_handedOver = IsWellFormedDdeCommand(command) && ::HandToRunningInstance(command) == HandOver::Done;
     return m_handedOver;
+}
+
+int OstrelApp::Run() {
+    m_loopFaulted = false;
+    const int code = QCoreApplication::exec();
+    return m_loopFaulted ? kFaultExitCode : code;
+}
+
+void OstrelApp::OnLoopFault(const QString& what) {
+    ReportRunEndingFault("OstrelApp::Run", what);
+    m_loopFaulted = true;
+    QCoreApplication::exit(kFaultExitCode);
 }
 
 ui::Document* OstrelApp::OpenDocumentFile(const QString& path) {

@@ -28,6 +28,11 @@ public:
     // DoExitInstance behind the guard: a fault gives 0.
     int ExitInstance() override;
     int DoExitInstance();
+    // The message loop behind the guard: a fault in it is reported and ends the loop, and the
+    // run, with a fault status and without the exit sequence.
+    int Run();
+    void OnLoopFault(const QString& what);
+    bool LoopFaulted() const { return m_loopFaulted; }
 
     ServerAppProxy* Proxy() const { return m_proxy.get(); }
 
@@ -45,6 +50,7 @@ private:
     std::unique_ptr<ServerAppProxy> m_proxy;
     std::unique_ptr<platform::Thread> m_splashThread;
     bool m_handedOver = false;
+    bool m_loopFaulted = false;
 };
 
 // Whether start-up shows the splash for this command line and show command.

@@ -1,4 +1,5 @@
 #include "app/server_app_proxy.h"
+#include "app/crash_report_context.h"
 
 #include "app/edition.h"
 #include "app/settings.h"
@@ -708,5 +709,6 @@ void ServerAppProxy::HidePopupToolbar() {
     ::HidePopupToolbar();
 }
 GenerateDumpFileAppContext* ServerAppProxy::GetDumpFileContext() {
-    return AppParts().GetDumpFileContext();
+    static GenerateDumpFileAppContext context;
+    return &context;
 }

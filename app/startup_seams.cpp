@@ -9,7 +9,6 @@
 #include "panels/macro_window.h"
 #include "platform/core/thread.h"
 
-#include <cstdio>
 
 namespace {
 platform::ManualEvent g_splashEnd;
@@ -24,10 +23,6 @@ unsigned SplashThreadProc(void*) {
 
 void EndSplash() {
     g_splashEnd.Set();
-}
-
-void ReportStartupFault(const char* what) {
-    std::fprintf(stderr, "ostrel: start-up failed: %s\n", what);
 }
 
 void LoadAddOnApplications() {
@@ -70,9 +65,6 @@ void CreateMacroWindow(CMainFrame& frame) {
 }
 void LoadUserCommands(CMainFrame& frame) {
     frame.LoadUserCommands(QString::fromLatin1(kUserCommandsSection));
-}
-RecoveryOutcome RestoreDocumentsAfterCrash() {
-    return {};
 }
 void ShowStartPage() {}
 bool OpenImageFile(const QString&, const QString&) {

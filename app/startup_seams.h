@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <exception>
 
 // Start-up calls into parts of the program that come later; each does the least that keeps
 // start-up whole until its part is built.
@@ -15,25 +14,9 @@ unsigned SplashThreadProc(void* application);
 // Sets the splash's end event; later calls do nothing more.
 void EndSplash();
 
-// A fault caught by the guard around start-up goes to the crash reporter.
-void ReportStartupFault(const char* what);
-
-// The guard around start-up and exit: the step's result, or `failed` once its fault is reported.
-template <typename Result, typename Step> Result RunGuarded(Step step, Result failed) {
-    try {
-        return step();
-    } catch (const std::exception& fault) {
-        ReportStartupFault(fault.what());
-    } catch (...) {
-        ReportStartupFault("unknown fault");
-    }
-    return failed;
-}
-
 // ---- The framework start-up's calls into parts that come later.
 
 class CMainFrame;
-struct RecoveryOutcome;
 
 // Add-on applications: loading the installed ones, the start passes before and after the main
 // window exists, and the options add-on's flag.
@@ -60,8 +43,6 @@ bool MacroManagerExists();
 void CreateMacroWindow(CMainFrame& frame);
 // User commands from the profile key "UserCommands".
 void LoadUserCommands(CMainFrame& frame);
-// Documents lost in a crash come back; says whether this is a restart and what was restored.
-RecoveryOutcome RestoreDocumentsAfterCrash();
 // The start page in the main window.
 void ShowStartPage();
 // A raster image in a view frame of its own; false when it cannot be shown.

@@ -3,6 +3,8 @@
 #include "app/app_command_ids.h"
 #include "app/app_proxy_parts.h"
 #include "app/command_line_info.h"
+#include "app/crash_recovery.h"
+#include "app/crash_report_context.h"
 #include "app/dde_command.h"
 #include "app/delayed_actions.h"
 #include "app/edition.h"
@@ -197,6 +199,10 @@ bool CVek32App::CreateMainFrame() {
     host.SaveAllModified = [this] { return SaveAllModified(); };
     host.CancelAllCommands = [this](CVek32Doc* document) { CancelAllCommands(document); };
     host.SetSkipSaveAll = [this] { SetCrashFlag(kCrashSkipSave); };
+    host.GenerateDumpFileAndReportError = [](const FrameFault& fault) {
+        GenerateDumpFileAppContext context;
+        return GenerateDumpFileAndReportError({fault.where, fault.what}, context);
+    };
     host.ActiveDocument = [this] { return GetActiveDocument(); };
     host.OnIdle = [this](long count) { return OnIdle(count); };
     host.SaveProfiles = [] {

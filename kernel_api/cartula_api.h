@@ -124,6 +124,8 @@ public:
     virtual CartulaHandle FindHandleByGuid(const QUuid& id, int flags) const { return {}; }
     // The local file of a repository document; false when the handle gives none.
     virtual bool GetFileOfHandle(CartulaHandle handle, QString& path, int flags) const { return false; }
+    // The handle a stored handle value stands for; null for 0 or without the product.
+    virtual CartulaHandle HandleOfValue(int value) const { return {}; }
     // The name the product shows for a repository document; false when it gives none.
     virtual bool GetDisplayName(CartulaHandle handle, QString& name) const { return false; }
     // A key press offered to the product first; true when the product took it.

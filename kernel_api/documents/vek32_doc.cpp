@@ -1,6 +1,8 @@
 #include "kernel_api/documents/vek32_doc.h"
 
+#include "kernel_api/diagnostics/recovery_copies.h"
 #include "kernel_api/documents/document_message_ids.h"
+#include "kernel_api/documents/zr_doc_template.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/documents/zr_view.h"
@@ -61,6 +63,7 @@ QString CVek32Doc::GetTitleMark() const {
 }
 
 CVek32Doc::~CVek32Doc() {
+    CZRRecoveryCopies::Instance().Forget(this);
     if (const VariableEditorProxy* editor = VariableEditor())
         editor->OnDocumentClosed(this);
     for (CZRView* v : m_views)
@@ -97,6 +100,9 @@ bool CVek32Doc::OnOpenDocument(const QString& path) {
     progress->Step();
     Regenerate(true);
     progress->Step();
+    if (const auto* drawings = dynamic_cast<const CZRDocTemplate*>(GetDocTemplate());
+        drawings && drawings->IsOpeningErrorCopy())
+        m_drawing.setModified(true);
     return true;
 }
 
@@ -108,6 +114,7 @@ bool CVek32Doc::OnSaveDocument(const QString& path) {
 }
 
 void CVek32Doc::OnCloseDocument() {
+    CZRRecoveryCopies::Instance().Forget(this);
     if (OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application()) {
         proxy->OnDocumentClosed(this);
         if (proxy->GetActiveDocument() == this)
@@ -226,6 +233,12 @@ bool CVek32Doc::BlockPaint(bool block) {
 void CVek32Doc::SetPathName(const QString& path) {
     ui::Document::SetPathName(path);
     m_readOnly = isGrbFileReadOnly(path);
+}
+
+void CVek32Doc::LockDocumentFile(const QString& path) {
+    const bool modified = IsModified();
+    SetPathName(path);
+    m_drawing.setModified(modified);
 }
 
 void CVek32Doc::SaveAfterCreatingIfNeed(ui::Document*) {}

@@ -51,6 +51,9 @@ public:
     // The program hears of the closing drawing first; when it was the active one, none is.
     void OnCloseDocument() override;
     void SetPathName(const QString& path) override;
+    // Binds a drawing that came back from its recovery copy to its own file (none: it was never
+    // saved), keeping its unsaved changes.
+    void LockDocumentFile(const QString& path);
 
     bool IsModified() const override { return m_drawing.isModified(); }
     void SetModifiedFlag(bool modified = true) override { m_drawing.setModified(modified); }

@@ -20,9 +20,13 @@ public:
     // While the template closes its documents, no document becomes the active one.
     bool IsClosing() const { return m_closing; }
     void SetClosing(bool closing) { m_closing = closing; }
+    // Set while a recovery copy opens: the drawing that comes of it holds unsaved work.
+    bool IsOpeningErrorCopy() const { return m_errorCopy != 0; }
+    void SetOpeningErrorCopy(bool on) { m_errorCopy = on ? 1 : 0; }
 
 private:
     bool m_closing = false;
+    unsigned char m_errorCopy = 0;
 };
 
 // The kernel's document manager: the workspaces' and the drawings'.
