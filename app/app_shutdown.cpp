@@ -62,7 +62,8 @@ void CVek32App::ExitApplicationPart() {
 }
 
 int OstrelApp::ExitInstance() {
-    return RunGuarded("OstrelApp::ExitInstance", [this] { return DoExitInstance(); }, kFaultExitCode);
+    return RunGuarded(
+        "OstrelApp::ExitInstance", [this] { return DoExitInstance(); }, kFaultExitCode);
 }
 
 int OstrelApp::DoExitInstance() {

@@ -145,17 +145,19 @@ struct Restorer {
             }
             if (threw || !opened) {
                 QString name = DisplayName(own, copy);
-                if (QString pdmName; handle.notNull() && ZRCartulaAPI::Instance().GetDisplayName(handle, pdmName))
+                if (QString pdmName;
+                    handle.notNull() && ZRCartulaAPI::Instance().GetDisplayName(handle, pdmName))
                     name = pdmName;
-                Tell(res::IDS_RESTORE_FAILED, threw ? platform::MessageIcon::Warning : platform::MessageIcon::Error,
-                     name);
+                Tell(res::IDS_RESTORE_FAILED,
+                     threw ? platform::MessageIcon::Warning : platform::MessageIcon::Error, name);
                 return;
             }
             auto* drawing = dynamic_cast<CVek32Doc*>(opened);
             if (drawing && isCopy) {
                 drawing->LockDocumentFile(own);
                 QString title = DisplayName(own, copy);
-                if (QString pdmName; handle.notNull() && ZRCartulaAPI::Instance().GetDisplayName(handle, pdmName))
+                if (QString pdmName;
+                    handle.notNull() && ZRCartulaAPI::Instance().GetDisplayName(handle, pdmName))
                     title = pdmName;
                 drawing->SetTitle(title + ZRGetMessage(kRecoveredTitle));
                 // The copy stays the drawing's until it is saved; the journal names it before

@@ -41,7 +41,7 @@ void HideTree(QWidget& widget) {
 void ReportRunEndingFault(const char* where, const QString& what) {
     GenerateDumpFileAppContext context;
     GenerateDumpFileAndReportError({QString::fromLatin1(where), what}, context);
-    CZRRecoveryCopies::Instance().Freeze();
+    CZRRecoveryCopies::Instance().SetFrozen(true);
     CrashJournal::Instance().Release();
 }
 

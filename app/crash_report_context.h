@@ -10,15 +10,15 @@
 // crash flags through it and restarts the program. It holds nothing of its own.
 class GenerateDumpFileAppContext : public GenerateDumpFileContext {
 public:
-    bool IsErrorReported() override;             // 0
-    void SetErrorReported() override;            // 1
-    void SetRestartRequested() override;         // 2
-    void SetSkipSaveAll() override;              // 3
-    QString GetApplicationName() override;       // 4
-    void GetReportCode(QString& code) override;  // 12
+    bool IsErrorReported() override;            // 0
+    void SetErrorReported() override;           // 1
+    void SetRestartRequested() override;        // 2
+    void SetSkipSaveAll() override;             // 3
+    QString GetApplicationName() override;      // 4
+    void GetReportCode(QString& code) override; // 12
     // With a restart asked for: "ErrorRestore"/"Restart" = 1, the windows hidden and the program
     // started again without arguments ("Restart" back to 0 when it does not start).
-    void RestartApplication() override;          // 15
+    void RestartApplication() override; // 15
 
     // How a new process starts; tests give their own.
     using ProcessStarter = std::function<bool(const QString& program)>;

@@ -86,7 +86,8 @@ OstrelApp::OstrelApp() : m_proxy(std::make_unique<ServerAppProxy>(this)) {}
 OstrelApp::~OstrelApp() = default;
 
 bool OstrelApp::InitInstance() {
-    return RunGuarded("OstrelApp::InitInstance", [this] { return DoInitInstance(); }, false);
+    return RunGuarded(
+        "OstrelApp::InitInstance", [this] { return DoInitInstance(); }, false);
 }
 
 bool OstrelApp::DoInitInstance() {

@@ -9,7 +9,6 @@
 #include "panels/macro_window.h"
 #include "platform/core/thread.h"
 
-
 namespace {
 platform::ManualEvent g_splashEnd;
 }

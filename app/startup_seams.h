@@ -2,7 +2,6 @@
 
 #include <QString>
 
-
 // Start-up calls into parts of the program that come later; each does the least that keeps
 // start-up whole until its part is built.
 

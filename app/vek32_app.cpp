@@ -229,7 +229,9 @@ bool CVek32App::CreateMainFrame() {
         return std::make_unique<ui::Window>();
     };
     host.ProcessDelayedAction = [](ui::WParam number) { return ui::LResult{ProcessDelayedAction(number)}; };
-    host.ExchangeApplicationLayout = [this](ui::PropExchange& section) { DoPropExchangeAppCommands(section); };
+    host.ExchangeApplicationLayout = [this](ui::PropExchange& section) {
+        DoPropExchangeAppCommands(section);
+    };
     host.HelpCommand = [this] { OnHelp(); };
     host.HelpFinder = [this] { OnHelpContents(); };
     host.GetCommandState = [this](unsigned id, bool& enabled, bool& checked) {

@@ -10,9 +10,9 @@ inline constexpr unsigned IDS_PROFILE_UNREADABLE = 43002; // %1: the profile's f
 inline constexpr unsigned IDS_AUTOSAVE_CAPTION = 43010;
 inline constexpr unsigned IDS_AUTOSAVE_FAILED = 43011; // %1: the drawing, %2: why
 // Crash recovery.
-inline constexpr unsigned IDS_RESTORE_FAILED = 13655;       // %1: the drawing
-inline constexpr unsigned IDS_RESTORE_CRASHED = 43020;      // %1: the drawing, %2: its copy
-inline constexpr unsigned IDS_RESTORE_COPY_FAILED = 43021;  // %1: the drawing, %2: its copy
+inline constexpr unsigned IDS_RESTORE_FAILED = 13655;      // %1: the drawing
+inline constexpr unsigned IDS_RESTORE_CRASHED = 43020;     // %1: the drawing, %2: its copy
+inline constexpr unsigned IDS_RESTORE_COPY_FAILED = 43021; // %1: the drawing, %2: its copy
 
 // Window titles of the editions.
 inline constexpr unsigned IDS_TITLE_EDB = 2;

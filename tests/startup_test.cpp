@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <thread>
 #include <unistd.h>
 
@@ -374,6 +376,72 @@ TEST(WindowLayout, ADamagedLayoutIsKeptAsideSaidOnceAndTheDefaultStarts) {
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(LayoutOf(folder), whole) << "the default layout, written anew at the close";
     EXPECT_EQ(folder.Start().boxes, QStringList()) << "said once";
+}
+
+// Runs the program with a window (offscreen, nobody answering) until `ready` holds, then ends it
+// with the signal; true when the signal ended it.
+bool RunUntilKilled(const ProgramFolder& folder, const std::function<bool()>& ready, int signal) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("OSTREL_UI");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_CONFIG_HOME", folder.ConfigHome());
+    environment.insert("TMPDIR", folder.TempFolder());
+    process.setProcessEnvironment(environment);
+    process.start(folder.Path("ostrel"), {});
+    if (!process.waitForStarted(10000))
+        return false;
+    for (int waited = 0; waited < 200 && !ready(); ++waited)
+        process.waitForFinished(100);
+    ::kill(static_cast<pid_t>(process.processId()), signal);
+    process.waitForFinished(10000);
+    return process.exitStatus() == QProcess::CrashExit;
+}
+
+// The journals of the runs of the program folder, and the recovery copies they name.
+QString JournalText(const ProgramFolder& folder) {
+    QString text;
+    const QDir recovery(folder.ConfigHome() + "/Quenmark/Recovery");
+    for (const QString& name : recovery.entryList({"*.journal"}, QDir::Files))
+        text += QString::fromUtf8(Contents(recovery.filePath(name)));
+    return text;
+}
+
+TEST(CrashRecovery, AnUnsavedDrawingSurvivesASegmentationFaultAndAKillAndIsSavedAtTheEnd) {
+    const ProgramFolder folder;
+    // What the first run left: its drawing's recovery copy, with a page the file does not have.
+    const QString drawing = folder.Path("Samples/Bracket.grb");
+    QByteArray edited = Contents(drawing);
+    edited.replace("pages 1\n", "pages 2\n");
+    edited.replace("\nend\n", "\npage \"Unsaved\" 100 100 0\nend\n");
+    {
+        QFile copy(drawing + ".err");
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(edited);
+    }
+    WriteRegistryValues(folder, "ErrorRestore", {{"DocsCount", 1}, {"0", drawing + ".err"}});
+
+    const auto listsTheCopy = [&] { return JournalText(folder).contains(drawing + ".err"); };
+    ASSERT_TRUE(RunUntilKilled(folder, listsTheCopy, SIGSEGV));
+    EXPECT_TRUE(listsTheCopy()) << "the journal outlives the run";
+    ASSERT_TRUE(RunUntilKilled(folder, listsTheCopy, SIGKILL));
+
+    // A batch run restores it once more, and its close saves it to its own file.
+    const ProgramRun last = folder.Start();
+    EXPECT_EQ(last.status, 0);
+    ASSERT_EQ(last.boxes.size(), 1) << last.boxes.join('\n').toStdString();
+    EXPECT_TRUE(last.boxes[0].contains("Bracket.grb (recovered)")) << last.boxes[0].toStdString();
+    EXPECT_TRUE(last.boxes[0].endsWith("answer=Yes")) << last.boxes[0].toStdString();
+    EXPECT_TRUE(Contents(drawing).contains("page \"Unsaved\" 100 100 0"));
+    EXPECT_FALSE(QFile::exists(drawing + ".err"));
+    EXPECT_TRUE(JournalText(folder).isEmpty());
+    const QStringList reports = QDir(folder.ConfigHome() + "/Quenmark/BugReports").entryList(QDir::Files);
+    EXPECT_EQ(reports.size(), 1) << "the segmentation fault's; the kill leaves no record";
+
+    // Nothing is offered again.
+    const ProgramRun after = folder.Start();
+    EXPECT_EQ(after.status, 0);
+    EXPECT_EQ(after.boxes, QStringList());
 }
 
 // A second start finds a running instance on the private socket, hands it the file and ends.

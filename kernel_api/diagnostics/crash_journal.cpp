@@ -137,14 +137,17 @@ void CrashJournal::Finish() {
     m_lock.reset();
 }
 
-int CrashJournal::TakeLeftJournals(const QString& folder, const std::function<bool(const LeftJournal&)>& take) {
+int CrashJournal::TakeLeftJournals(const QString& folder,
+                                   const std::function<bool(const LeftJournal&)>& take) {
     int taken = 0;
     const QDir dir(folder);
     for (const QString& lockName : dir.entryList({QStringLiteral("run-*") + kLockSuffix}, QDir::Files)) {
-        std::optional<platform::LockedFile> lock = platform::LockedFile::TryLock(dir.filePath(lockName), false);
+        std::optional<platform::LockedFile> lock =
+            platform::LockedFile::TryLock(dir.filePath(lockName), false);
         if (!lock)
             continue; // its run is alive
-        const QString journalPath = dir.filePath(lockName.chopped(int(std::strlen(kLockSuffix))) + kJournalSuffix);
+        const QString journalPath =
+            dir.filePath(lockName.chopped(int(std::strlen(kLockSuffix))) + kJournalSuffix);
         LeftJournal run;
         run.record = lock->ReadAll();
         if (QFile journal(journalPath); journal.open(QIODevice::ReadOnly))

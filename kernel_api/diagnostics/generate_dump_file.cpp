@@ -2,13 +2,13 @@
 
 #include "kernel_api/diagnostics/crash_journal.h"
 #include "kernel_api/documents/vek32_doc.h"
-#include "kernel_api/ostrel_server_app_proxy.h"
-#include "platform/ui/doc_template.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/messages.h"
+#include "kernel_api/ostrel_server_app_proxy.h"
 #include "platform/core/registry.h"
 #include "platform/core/user_interaction.h"
 #include "platform/core/win_app.h"
+#include "platform/ui/doc_template.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -98,6 +98,7 @@ void GenerateDumpFileContext::AppendPath(QString& report, const QString& label, 
 
 void SetRestartedRun(bool restarted) {
     g_restartedRun = restarted;
+    g_firstIdleDone = false;
 }
 
 void MarkFirstIdlePassDone() {
@@ -113,7 +114,8 @@ QString BugReportFolder() {
     if (const platform::WinApp* app = platform::WinApp::Current())
         folder = app->GetProfileString(kErrorRestore, kBugReportFolder);
     if (folder.isEmpty())
-        folder = QFileInfo(platform::CurrentUserHive().FilePath()).dir().filePath(QStringLiteral("BugReports"));
+        folder =
+            QFileInfo(platform::CurrentUserHive().FilePath()).dir().filePath(QStringLiteral("BugReports"));
     return folder;
 }
 

@@ -9,24 +9,24 @@ class GenerateDumpFileContextBase {
 public:
     virtual ~GenerateDumpFileContextBase() = default;
 
-    virtual bool IsErrorReported() = 0;          // 0
-    virtual void SetErrorReported() = 0;         // 1
-    virtual void SetRestartRequested() = 0;      // 2
-    virtual void SetSkipSaveAll() = 0;           // 3
-    virtual QString GetApplicationName() = 0;    // 4
-    virtual QString BuildDate() = 0;             // 5
-    virtual QString CartulaInfo() = 0;           // 6
-    virtual QString GetActiveDocPathName() = 0;  // 7
+    virtual bool IsErrorReported() = 0;         // 0
+    virtual void SetErrorReported() = 0;        // 1
+    virtual void SetRestartRequested() = 0;     // 2
+    virtual void SetSkipSaveAll() = 0;          // 3
+    virtual QString GetApplicationName() = 0;   // 4
+    virtual QString BuildDate() = 0;            // 5
+    virtual QString CartulaInfo() = 0;          // 6
+    virtual QString GetActiveDocPathName() = 0; // 7
     // The open documents are kept by their recovery copies, never saved from a fault.
     virtual bool SaveDocumentsEnabled() { return false; } // 8
     // A line of the reporter's own trace.
-    virtual void Output(const QString& text);    // 9
-    virtual void AppendLocalizationInfo(QString& report) = 0; // 10
-    virtual void AppendReport(QString& report) = 0;           // 11
-    virtual void GetReportCode(QString& code) = 0;            // 12
+    virtual void Output(const QString& text);                                                // 9
+    virtual void AppendLocalizationInfo(QString& report) = 0;                                // 10
+    virtual void AppendReport(QString& report) = 0;                                          // 11
+    virtual void GetReportCode(QString& code) = 0;                                           // 12
     virtual void AppendPath(QString& report, const QString& label, const QString& path) = 0; // 13
-    virtual void FreeResources() = 0;                         // 14
-    virtual void RestartApplication() = 0;                    // 15
+    virtual void FreeResources() = 0;                                                        // 14
+    virtual void RestartApplication() = 0;                                                   // 15
 };
 
 // The kernel's context: what the kernel knows of the session.
@@ -57,7 +57,7 @@ inline constexpr int kFaultExitCode = 3;
 bool GenerateDumpFileAndReportError(const FaultReport& fault, GenerateDumpFileContextBase& context);
 
 // A run that was itself a restart after a crash is not restarted again when it faults before its
-// first idle pass: that would loop.
+// first idle pass: that would loop. Start-up tells which run this is, before any idle pass.
 void SetRestartedRun(bool restarted);
 void MarkFirstIdlePassDone();
 bool IsRestartOffered();

@@ -51,7 +51,8 @@ CZRRecoveryCopies::~CZRRecoveryCopies() {
 }
 
 QString CZRRecoveryCopies::CopyPathFor(const CVek32Doc& drawing) const {
-    const QString base = drawing.GetPathName().isEmpty() ? drawing.GetTitle() : QFileInfo(drawing.GetPathName()).fileName();
+    const QString base =
+        drawing.GetPathName().isEmpty() ? drawing.GetTitle() : QFileInfo(drawing.GetPathName()).fileName();
     const QString unique = QStringLiteral("%1-%2.grb%3")
                                .arg(QFileInfo(base).completeBaseName(),
                                     QUuid::createUuid().toString(QUuid::Id128).left(12), kCopySuffix);
@@ -101,7 +102,8 @@ void CZRRecoveryCopies::Update(const std::vector<CVek32Doc*>& drawings) {
             continue;
         }
         const std::uint64_t revision = drawing->GetDrawing().revision();
-        if (kept != m_kept.end() && kept->second.revision == revision && kept->second.file == drawing->GetPathName())
+        if (kept != m_kept.end() && kept->second.revision == revision &&
+            kept->second.file == drawing->GetPathName())
             continue;
         if (kept != m_kept.end() && kept->second.file != drawing->GetPathName())
             Drop(kept), kept = m_kept.end();
@@ -110,7 +112,8 @@ void CZRRecoveryCopies::Update(const std::vector<CVek32Doc*>& drawings) {
             continue;
         m_kept[drawing] = {copy, drawing->GetPathName(), revision};
         // The content is taken now; turning it into text and writing it happen on the writer.
-        m_writer.start([content = drawing->GetDrawing().content(), copy] { WriteCopy(serializeGrb(content), copy); });
+        m_writer.start(
+            [content = drawing->GetDrawing().content(), copy] { WriteCopy(serializeGrb(content), copy); });
         WriteJournal();
     }
 }
@@ -129,8 +132,8 @@ void CZRRecoveryCopies::Forget(const CVek32Doc* drawing) {
         Drop(kept);
 }
 
-void CZRRecoveryCopies::Freeze() {
-    m_frozen = true;
+void CZRRecoveryCopies::SetFrozen(bool frozen) {
+    m_frozen = frozen;
 }
 
 void CZRRecoveryCopies::WaitForWrites() {

@@ -29,7 +29,7 @@ public:
     // The drawing closed: its copy goes (the user saved it or chose to drop the changes).
     void Forget(const CVek32Doc* drawing);
     // After a fault nothing on disk changes any more: the copies are what the next start finds.
-    void Freeze();
+    void SetFrozen(bool frozen);
     // Waits until every copy and journal asked for is on disk.
     void WaitForWrites();
     // The drawing's copy, empty when it has none.

@@ -2,8 +2,8 @@
 
 #include "kernel_api/diagnostics/recovery_copies.h"
 #include "kernel_api/documents/document_message_ids.h"
-#include "kernel_api/documents/zr_doc_template.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
+#include "kernel_api/documents/zr_doc_template.h"
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/documents/zr_view.h"
 #include "kernel_api/drawing/drawing_check.h"

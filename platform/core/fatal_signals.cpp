@@ -56,7 +56,7 @@ bool InstallFatalSignalRecords(int fd, const std::function<QByteArray(int)>& mak
     stack.ss_size = sizeof g_alternateStack;
     if (::sigaltstack(&stack, nullptr) != 0)
         return false;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = OnFatalSignal;
     action.sa_flags = SA_ONSTACK | SA_RESETHAND | SA_NODEFER;
     sigemptyset(&action.sa_mask);
@@ -69,7 +69,7 @@ bool InstallFatalSignalRecords(int fd, const std::function<QByteArray(int)>& mak
 
 void RemoveFatalSignalRecords() {
     g_fd = -1;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (int signal : kFatalSignals)
