@@ -139,8 +139,7 @@ bool CVek32App::InitInstance() {
         manager->SetOpenRoad([this](const QString& path) { return OpenDocumentFile(path); });
     UpdateInstalledLibrariesMenu(*m_pMainFrame);
     RegisterAutomationServer();
-    if (QWidget* w = m_pMainFrame->widget())
-        w->setAcceptDrops(true);
+    ui::acceptDrops(*m_pMainFrame, m_pMainFrame.get());
     ZRRegisterShellFileTypes(GetDocTemplateId(), true);
     CZRComMan_Is3D::GetIs3D()->OnStartup();
     CloseIdleEvent();

@@ -138,6 +138,11 @@ void CMainFrame::BuildMessageMap() {
             FollowMainFrame();
             return r;
         });
+    map.onMessage(ui::msg::DropFiles, [this](const ui::Message& m) {
+        if (const auto* drop = ui::payloadAs<ui::DroppedFiles>(m))
+            OnDropFiles(*drop);
+        return ui::LResult{0};
+    });
     map.onMessage(ZRCommandMessage(), [this](const ui::Message& m) {
         auto* const* request = ui::payloadAs<CFragmentPath*>(m);
         return OnZRCommand(m.wParam, request ? *request : nullptr);

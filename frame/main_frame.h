@@ -5,9 +5,16 @@
 #include "frame/frame_tools_engine.h"
 #include "frame/zr_docking.h"
 #include "frame/zr_tab_client.h"
+#include "kernel_api/fragment_path.h"
+#include "platform/ui/drop_target.h"
 #include "platform/ui/frame_window.h"
 
-class CMainFrame : public ui::MdiFrameWindow, public CFrameToolsEngine {
+#include <memory>
+#include <vector>
+
+class CClipObj;
+
+class CMainFrame : public ui::MdiFrameWindow, public CFrameToolsEngine, public ui::DropTarget {
 public:
     static constexpr int kNoTheme = 1186;
     static constexpr unsigned kTabFlags = 31;
@@ -45,6 +52,14 @@ public:
     // The prompt of a command: the tools engine's, else the first line of its resource text.
     QString GetMessageString(unsigned id) const override;
 
+    // Files dropped from the desktop: one on a drawing view is inserted there, others open.
+    void OnDropFiles(const ui::DroppedFiles& drop);
+    // Library objects dragged from a library browser.
+    ui::DropEffect OnDragEnter(const QMimeData& data, QPoint screenPoint) override;
+    ui::DropEffect OnDragOver(const QMimeData& data, QPoint screenPoint) override;
+    void OnDragLeave() override;
+    ui::DropEffect OnDrop(const QMimeData& data, QPoint screenPoint) override;
+
     // Routing.
     bool OnWndMsg(const ui::Message& m, ui::LResult& result) override;
     bool OnCommand(ui::WParam wParam, ui::LParam lParam) override;
@@ -58,6 +73,7 @@ private:
     void OnActivateApp(bool active);
     bool RouteWndMsg(const ui::Message& m, ui::LResult& result);
     bool RouteCommand(ui::WParam wParam, ui::LParam lParam);
+    void RequestInsertOnView(ui::Window& view, const QString& path, QPoint screenPoint);
 
     CZRDockingPaneManager m_paneManager;
     CZRTabClientWnd m_tabClient;
@@ -67,7 +83,12 @@ private:
     int m_theme = -1;
     bool m_bControlOverride = false;
     bool m_bShown = false;
+    std::vector<std::unique_ptr<CFragmentPath>> m_dropRequests;
 };
+
+// What a drag of library objects would do: the first of the drawings, libraries and groups formats
+// the data offers decides; a move when the clipboard object holds at least one of that kind.
+ui::DropEffect LibraryDropEffect(const QStringList& formats, const CClipObj& clip);
 
 // The application's main window as the main frame; null when there is none or it is another.
 CMainFrame* GetMainFrame();

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,8 @@ public:
     virtual int GetState() const { return 0; }
     virtual bool CheckOut(int, int, int, int) { return false; }
     virtual bool Remove(int, int) { return false; }
+    // The variables of the working copy's PDM context file; none without one.
+    virtual std::map<QString, CartulaContextVariableValue> ReadContextVariables() const { return {}; }
 };
 
 // A folder of the repository.

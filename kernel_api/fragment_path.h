@@ -32,6 +32,9 @@ public:
     CFragmentVariables fragmentVariables;
 };
 
+// The room of a path in the record, its terminator included.
+inline constexpr qsizetype kMaxFragmentPathLength = 260;
+
 // Request codes of wm_ZRCommand that carry the record.
 namespace fragment_request {
 inline constexpr unsigned Insert = 1211, Open = 1212, Selected = 1214, InsertSecond = 1216, DropOnView = 1609,

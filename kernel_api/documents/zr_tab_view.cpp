@@ -158,11 +158,14 @@ void CZRTabView::OnFragmentRequest(unsigned code, const CFragmentPath& request) 
     case fragment_request::InsertSecond:
         InsertFragment(request.fullPath, std::nullopt);
         break;
+    case fragment_request::DropOnView:
+        // Inserted where it was dropped; off the page it keeps its own place.
+        InsertFragment(request.fullPath, PointOnPage(QPoint(request.pointX, request.pointY)));
+        break;
     case fragment_request::Insert:
         if ((request.pointX || request.pointY) && m_canvas) {
-            const auto at = PointAt(m_canvas->mapFromGlobal(QPoint(request.pointX, request.pointY)));
-            if (at && at->page == m_page)
-                InsertFragment(request.fullPath, at->point);
+            if (const auto at = PointOnPage(QPoint(request.pointX, request.pointY)))
+                InsertFragment(request.fullPath, at);
             break;
         }
         // A running command goes first; the fragment waits for its point.
@@ -286,6 +289,13 @@ QTransform CZRTabView::WorldToDevice() const {
         return {};
     const QRectF area = QRectF(m_canvas->rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
     return DrawingPainter::fitPage(document->GetDrawing().page(m_page), area);
+}
+
+std::optional<DrawingPoint> CZRTabView::PointOnPage(QPoint screenPoint) const {
+    if (!m_canvas)
+        return std::nullopt;
+    const auto at = PointAt(m_canvas->mapFromGlobal(screenPoint));
+    return at && at->page == m_page ? std::optional(at->point) : std::nullopt;
 }
 
 std::optional<ViewPoint> CZRTabView::PointAt(QPoint canvasPixel) const {

@@ -59,9 +59,12 @@ public:
     // Page millimetres to canvas pixels for the active page, and back.
     QTransform WorldToDevice() const;
     std::optional<ViewPoint> PointAt(QPoint canvasPixel) const;
+    // The active page's point under a point of the screen; none off the page.
+    std::optional<DrawingPoint> PointOnPage(QPoint screenPoint) const;
 
     // The library's requests (wm_ZRCommand): 1211 inserts the fragment at the drop point or at a
-    // point the user picks, 1216 at its own place, 1214 remembers the selected drawing.
+    // point the user picks, 1216 at its own place, 1214 remembers the selected drawing; a file
+    // dropped on the view (1609) is inserted at the drop point.
     bool OnWndMsg(const ui::Message& m, ui::LResult& result) override;
     const CFragmentPath& SelectedFragment() const { return m_selectedFragment; }
 

@@ -249,6 +249,11 @@ public:
     const void* dragImages = nullptr;
 };
 
+// The clipboard formats of dragged library objects, registered by name.
+inline constexpr char kDrawingsFormat[] = "Cherteg by Vexlo ver 1.0";
+inline constexpr char kLibrariesFormat[] = "Library by Vexlo ver 1.0";
+inline constexpr char kGroupsFormat[] = "Group by Vexlo ver 1.0";
+
 // The session's shared objects (CWSDocManager's statics).
 CWSGroup& WSGroup();
 CWSViewParam& WSViewParam();
