@@ -25,6 +25,10 @@ public:
         if (de > 0 && de < static_cast<int32_t>(slots_.size()))
             slots_[de].reset();
     }
+    void Truncate(int32_t count) {
+        if (count >= 0 && count + 1 < static_cast<int32_t>(slots_.size()))
+            slots_.resize(static_cast<std::size_t>(count) + 1);
+    }
 
 private:
     std::vector<std::unique_ptr<cIGES000>> slots_ = std::vector<std::unique_ptr<cIGES000>>(1);
@@ -199,6 +203,11 @@ int32_t GetEntityCount() {
 
 int32_t GetDefaultViewDe() {
     return State().defaultView;
+}
+
+void DeleteEntitiesFrom(int32_t count) {
+    if (State().store)
+        State().store->Truncate(count);
 }
 
 void DeleteAllEntities(int32_t count) {

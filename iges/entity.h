@@ -111,6 +111,9 @@ cIGES000* NewEntityByType(int32_t type);
 int32_t CreateEntityByType(int32_t type);
 // The entity types that have a class of their own, in ascending order.
 std::vector<int32_t> KnownEntityTypes();
+// Deletes the entities made after the store held `count` D lines (a GetEntityCount of before): the
+// next entity made takes DE number count + 1 again.
+void DeleteEntitiesFrom(int32_t count);
 // Deletes the entities below `count` and the store; the store and the default view are forgotten.
 void DeleteAllEntities(int32_t count);
 

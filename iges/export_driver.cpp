@@ -2,6 +2,7 @@
 
 #include "aggregate_store.h"
 #include "entity.h"
+#include "export/brep_export.h"
 #include "export/curve_export.h"
 #include "export/face_export.h"
 #include "healing_library.h"
@@ -26,9 +27,6 @@ BodyExport ChooseExport(const IGES_OPTIONS& options) {
         return BodyExport::Edges;
     return options.facesAsTrimmedSurfaces ? BodyExport::Faces : BodyExport::Brep;
 }
-
-// The B-rep converter is not built yet: a body sent to it gives nothing.
-constexpr const char* kBrepNotBuilt = "the export of B-rep solids is not built yet";
 
 void Simplify(PK_BODY_t& body, SimplifyParasolidBodyToExport_t simplify) {
     if (simplify) {
@@ -59,7 +57,8 @@ std::string ExportBody(PK_BODY_t body, const IGES_OPTIONS& options, SimplifyPara
                                                       options.trimmedOutputSwitchB);
             reason = "none of its faces gives a trimmed surface";
         } else {
-            reason = kBrepNotBuilt;
+            reason = ExportSolidBrep(body, options.reservedA, options.trimmedOutputSwitchA,
+                                     options.trimmedOutputSwitchB);
         }
     }
     PK_ENTITY_delete(1, &body);

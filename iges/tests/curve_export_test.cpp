@@ -3,12 +3,14 @@
 #include "export/curve_export.h"
 #include "export/face_export.h"
 #include "export_driver.h"
+#include "export_fixture.h"
 #include "iges_reader.h"
 #include "import/converter_seams.h"
 #include "import/import_state.h"
 #include "parasolid_session.h"
 #include "program_folder.h"
 #include "temp_dir.h"
+#include "test_solids.h"
 
 #include <modeller/pk.h>
 #include <modeller/pk_test.h>
@@ -81,22 +83,7 @@ template <class T> T& As(int32_t de) {
     return *static_cast<T*>(entity);
 }
 
-class CurveExport : public ::testing::Test {
-protected:
-    void SetUp() override {
-        StartParasolidSession();
-        PK_TEST_clear_errors();
-        DeleteAllEntities(GetEntityCount());
-        EnsureEntityStore();
-        UnitScale = 1000; // millimetres
-    }
-    void TearDown() override {
-        DeleteAllEntities(GetEntityCount());
-        PK_TEST_clear_errors();
-        PK_SESSION_stop();
-        UnitScale = 1.0;
-    }
-};
+class CurveExport : public testing::ExportFixture {};
 
 TEST_F(CurveExport, AWholeCircleClosesExactlyInItsOwnPlane) {
     const int32_t de = ExportCurve(Circle(0.005), {{0, 2 * kPi}});
@@ -507,9 +494,10 @@ TEST_F(ExportDriver, EdgesOnlyWritesASolidsEdgesAsCompositesAlone) {
 TEST_F(ExportDriver, ABodyThatGivesNothingIsNamedAndTheOthersAreWritten) {
     PK_BODY_t block = PK_ENTITY_null;
     Check(PK_BODY_create_solid_block(0.01, 0.02, 0.03, &kTilted, &block));
-    // B-rep solids are not converted yet.
+    // The block's faces cannot be asked, so no B-rep can be written of it.
     IGES_OPTIONS brep = Options();
     brep.facesAsTrimmedSurfaces = 0;
+    PK_TEST_inject_error("PK_BODY_ask_faces", PK_ERROR_bad_value, 1);
     EXPECT_EQ(Export({block, LineBody(0.01)}, brep, kExportBodiesLeftOut),
               (std::map<int32_t, int>{{102, 1}, {110, 1}, {410, 1}}));
 }
@@ -561,37 +549,8 @@ namespace {
 
 // A square sheet of side 0.1 m with two round holes of radius 0.01 m: one face of three loops.
 PK_BODY_t PlateWithTwoHoles() {
-    const PK_PLANE_sf_t plane_sf{{{{0, 0, 0}}, {{0, 0, 1}}, {{1, 0, 0}}}};
-    PK_PLANE_t plane = PK_ENTITY_null;
-    Check(PK_PLANE_create(&plane_sf, &plane));
-    PK_BODY_t sheet = PK_ENTITY_null;
-    Check(PK_SURF_make_sheet_body(plane, {{0, 0, 0.1, 0.1}}, &sheet));
-    std::vector<PK_CURVE_t> circles;
-    for (double x : {0.03, 0.07}) {
-        PK_CIRCLE_sf_t sf{{{{x, 0.05, 0}}, {{0, 0, 1}}, {{1, 0, 0}}}, 0.01};
-        PK_CIRCLE_t c = PK_ENTITY_null;
-        Check(PK_CIRCLE_create(&sf, &c));
-        circles.push_back(c);
-    }
-    const std::vector<PK_INTERVAL_t> whole(2, {{0, 2 * std::numbers::pi}});
-    PK_BODY_imprint_cus_normal_o_t options;
-    PK_TOPOL_track_r_t tracking{};
-    Check(PK_BODY_imprint_cus_normal(sheet, 2, circles.data(), whole.data(), 1e-7, &options, &tracking));
-    PK_TOPOL_track_r_f(&tracking);
-    int n = 0;
-    PK_FACE_t* faces = nullptr;
-    Check(PK_BODY_ask_faces(sheet, &n, &faces));
-    PK_BODY_t plate = PK_ENTITY_null;
-    for (int i = 0; i < n && !plate; ++i) {
-        int loops = 0;
-        PK_LOOP_t* array = nullptr;
-        Check(PK_FACE_ask_loops(faces[i], &loops, &array));
-        PK_MEMORY_free(array);
-        if (loops == 3)
-            Check(PK_FACE_make_sheet_body(1, &faces[i], &plate));
-    }
-    PK_MEMORY_free(faces);
-    return plate;
+    return testing::PlateWithHoles({{{0, 0, 0}}, {{0, 0, 1}}, {{1, 0, 0}}}, {{0, 0, 0.1, 0.1}},
+                                   {{0.03, 0.05, 0.01}, {0.07, 0.05, 0.01}});
 }
 
 void SetColour(PK_ENTITY_t owner, std::array<double, 3> rgb) {
