@@ -4,7 +4,8 @@
 // With --curves it transfers instead, in metres, and prints for each root entity it made a shape
 // of: "root DE type length xmin ymin zmin xmax ymax zmax" over the shape's edges (no box when it
 // has none). With --surfaces it prints "root DE type faces area xmin ymin zmin xmax ymax zmax" over
-// the faces of each root's shape.
+// the faces of each root's shape, and with --solids "root DE type solids faces area volume xmin ...",
+// the volume being that of the root's solids.
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
@@ -87,17 +88,43 @@ void PrintCurves(const TopoDS_Shape& shape) {
     PrintBox(box);
 }
 
-// Each root's faces: their number, total area and box.
-void PrintSurfaces(const TopoDS_Shape& shape) {
-    int faces = 0;
-    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
-        ++faces;
+// A root's faces: their number, total area and box.
+struct Faces {
+    int count = 0;
+    double area = 0.0;
+    Bnd_Box box;
+};
+
+Faces FacesOf(const TopoDS_Shape& shape) {
+    Faces f;
+    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next())
+        ++f.count;
     GProp_GProps props;
     BRepGProp::SurfaceProperties(shape, props);
-    Bnd_Box box;
-    BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
-    std::printf(" %d %.17g", faces, props.Mass());
-    PrintBox(box);
+    f.area = props.Mass();
+    BRepBndLib::AddOptimal(shape, f.box, Standard_False, Standard_False);
+    return f;
+}
+
+void PrintSurfaces(const TopoDS_Shape& shape) {
+    const Faces f = FacesOf(shape);
+    std::printf(" %d %.17g", f.count, f.area);
+    PrintBox(f.box);
+}
+
+// Each root's solids and faces: their numbers, the faces' area, the solids' volume and the box.
+void PrintSolids(const TopoDS_Shape& shape) {
+    int solids = 0;
+    double volume = 0.0;
+    for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next()) {
+        ++solids;
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(s.Current(), props);
+        volume += props.Mass();
+    }
+    const Faces f = FacesOf(shape);
+    std::printf(" %d %d %.17g %.17g", solids, f.count, f.area, volume);
+    PrintBox(f.box);
 }
 
 } // namespace
@@ -105,8 +132,9 @@ void PrintSurfaces(const TopoDS_Shape& shape) {
 int main(int argc, char** argv) {
     const bool curves = argc == 3 && std::string(argv[1]) == "--curves";
     const bool surfaces = argc == 3 && std::string(argv[1]) == "--surfaces";
-    if (argc != 2 && !curves && !surfaces) {
-        std::fprintf(stderr, "usage: occt_iges_probe [--curves | --surfaces] FILE\n");
+    const bool solids = argc == 3 && std::string(argv[1]) == "--solids";
+    if (argc != 2 && !curves && !surfaces && !solids) {
+        std::fprintf(stderr, "usage: occt_iges_probe [--curves | --surfaces | --solids] FILE\n");
         return 2;
     }
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
@@ -114,6 +142,8 @@ int main(int argc, char** argv) {
         return PrintRoots(argv[2], PrintCurves);
     if (surfaces)
         return PrintRoots(argv[2], PrintSurfaces);
+    if (solids)
+        return PrintRoots(argv[2], PrintSolids);
     IGESControl_Reader reader;
     if (reader.ReadFile(argv[1]) != IFSelect_RetDone) {
         std::printf("status fail\n");

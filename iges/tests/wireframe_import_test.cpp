@@ -11,6 +11,7 @@
 #include "import/import_state.h"
 #include "import/import_type_table.h"
 #include "parasolid_session.h"
+#include "translator_runs.h"
 
 #include <modeller/pk.h>
 
@@ -38,6 +39,15 @@ namespace iges {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Box;
+using testing::BoxField;
+using testing::CorpusDir;
+using testing::ExportThroughCaller;
+using testing::ImportThroughCaller;
+using testing::IsOfType;
+using testing::OcctFails;
+using testing::ProbeRoots;
+using testing::ReceiveParts;
 
 // Top-level entities of a file that have a curve conversion Open CASCADE's reader makes and ours
 // does not, each with the reason.
@@ -50,23 +60,6 @@ const std::vector<KnownDifference> kKnownDifferences = {
     {"igesio_sample_curves.igs", 31,
      "a conic arc (104) at the top level makes no body: conics are converted only within composites, "
      "surfaces and solids"},
-};
-
-fs::path CorpusDir() {
-    const char* dir = std::getenv("IGES_CORPUS_DIR");
-    return dir && *dir ? fs::path(dir) : fs::path(IGES_CORPUS_DEFAULT);
-}
-
-struct Box {
-    std::array<double, 6> c{1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
-    bool empty = true;
-    void Add(const double* other) {
-        for (int i = 0; i < 3; ++i) {
-            c[i] = std::min(c[i], other[i]);
-            c[i + 3] = std::max(c[i + 3], other[i + 3]);
-        }
-        empty = false;
-    }
 };
 
 // What our reader finds in a wireframe file: the colours of its top-level curves, and its
@@ -89,32 +82,6 @@ FileFacts ReadFacts(const fs::path& file) {
     }
     DeleteAllEntities(GetEntityCount());
     return facts;
-}
-
-std::string Run(const std::string& command) {
-    std::string output;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
-        if (::pclose(pipe) != 0)
-            output += "\nexit status not 0";
-    }
-    return output;
-}
-
-// Runs the import through the caller script; the result files land in outDir.
-std::string ImportThroughCaller(const fs::path& file, const fs::path& tmp, const fs::path& outDir) {
-    return Run("TMPDIR='" + tmp.string() + "' python3 '" ZRIGES_CALLER "' --zriges '" ZRIGES "' import '" +
-               file.string() + "' '" + outDir.string() + "' 2>&1");
-}
-
-std::string ExportThroughCaller(const fs::path& bodies, const fs::path& tmp, const fs::path& iges, int units,
-                                bool edgesOnly = false) {
-    return Run("TMPDIR='" + tmp.string() + "' python3 '" ZRIGES_CALLER "' --zriges '" ZRIGES "' export " +
-               (edgesOnly ? "--edges-only '" : "'") + bodies.string() + "' '" + iges.string() + "' " +
-               std::to_string(units) + " 2>&1");
 }
 
 struct Received {
@@ -141,18 +108,6 @@ std::vector<double> ColourOf(PK_ENTITY_t owner, PK_ATTDEF_t colour) {
     return rgb;
 }
 
-// The bodies of a transmit file received in the session; none when it cannot be read.
-std::vector<PK_PART_t> ReceiveParts(const fs::path& xmt) {
-    PK_PART_receive_o_t options;
-    int n = 0;
-    PK_PART_t* parts = nullptr;
-    if (PK_PART_receive(xmt.string().c_str(), &options, &n, &parts) != PK_ERROR_no_errors)
-        return {};
-    std::vector<PK_PART_t> bodies(parts, parts + n);
-    PK_MEMORY_free(parts);
-    return bodies;
-}
-
 // The body's sub-entities of one kind (edges or faces) and their colour when they all agree.
 struct Members {
     std::vector<PK_ENTITY_t> entities;
@@ -174,12 +129,6 @@ Members MembersOf(PK_BODY_t body, PK_ERROR_code_t (*ask)(PK_BODY_t, int*, PK_ENT
     for (PK_ENTITY_t e : m.entities)
         m.agree = m.agree && ColourOf(e, colour) == m.colour;
     return m;
-}
-
-bool IsOfType(PK_BODY_t body, PK_BODY_type_t wanted) {
-    PK_BODY_type_t type = 0;
-    PK_BODY_ask_type(body, &type);
-    return type == wanted;
 }
 
 // Receives the curve part in the session and measures it.
@@ -237,34 +186,6 @@ ReceivedSheets ReceiveSheets(const fs::path& xmt) {
     return r;
 }
 
-// Runs the probe in a mode and hands each root's DE and the rest of its line to `root`; true when the
-// probe finished.
-template <class Root> bool ProbeRoots(const fs::path& file, const char* mode, Root root) {
-    std::istringstream lines(
-        Run("'" OCCT_IGES_PROBE "' " + std::string(mode) + " '" + file.string() + "' 2>/dev/null"));
-    std::string line;
-    bool done = false;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string key;
-        fields >> key;
-        if (key == "status")
-            done = line == "status done";
-        int32_t de = 0, type = 0;
-        if (key == "root" && fields >> de >> type)
-            root(de, fields);
-    }
-    return done;
-}
-
-// The box at the end of a probe's line, when it has one.
-std::optional<std::array<double, 6>> BoxField(std::istringstream& fields) {
-    std::array<double, 6> box;
-    if (fields >> box[0] >> box[1] >> box[2] >> box[3] >> box[4] >> box[5])
-        return box;
-    return std::nullopt;
-}
-
 struct Theirs {
     bool done = false;
     std::map<int32_t, double> lengths; // by root DE
@@ -302,17 +223,6 @@ TheirSheets OcctSheets(const fs::path& file) {
     return t;
 }
 
-// The fail messages Open CASCADE's reader gives for the file, or -1 when it cannot read it.
-int OcctFails(const fs::path& file) {
-    std::istringstream lines(Run("'" OCCT_IGES_PROBE "' '" + file.string() + "' 2>/dev/null"));
-    std::string line;
-    int fails = -1;
-    while (std::getline(lines, line))
-        if (line.rfind("fails ", 0) == 0)
-            fails = std::atoi(line.c_str() + 6);
-    return fails;
-}
-
 struct Measure {
     double length = 0;
     Box box;
@@ -335,18 +245,9 @@ void ExpectSameShape(double length, const Box& box, double otherLength, const Bo
         EXPECT_NEAR(box.c[i], otherBox.c[i], within) << "box coordinate " << i;
 }
 
-class WireframeImport : public ::testing::Test {
+class WireframeImport : public testing::TranslatorRuns {
 protected:
-    void SetUp() override {
-        // A folder per test: ctest runs them side by side.
-        work_ = fs::path(IGES_TEST_WORK_DIR) / "wireframe" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(work_);
-        fs::create_directories(work_ / "tmp");
-        StartParasolidSession();
-    }
-    void TearDown() override { PK_SESSION_stop(); }
-    fs::path work_;
+    WireframeImport() : TranslatorRuns("wireframe") {}
 };
 
 TEST_F(WireframeImport, CorpusCurvesAgreeWithOpenCascadesReader) {
@@ -495,7 +396,7 @@ TEST_F(WireframeImport, EdgesOfModellerSolidsReadBackByOpenCascade) {
         ASSERT_EQ(PK_PART_transmit(1, &body, bodies.string().c_str(), &options), PK_ERROR_no_errors);
         ASSERT_TRUE(fs::exists(bodies));
         const fs::path iges = work_ / (std::string(c.name) + ".igs");
-        const std::string log = ExportThroughCaller(bodies, work_ / "tmp", iges, 2, true);
+        const std::string log = ExportThroughCaller(bodies, work_ / "tmp", iges, 2, "--edges-only");
         ASSERT_TRUE(fs::exists(iges)) << log;
         EXPECT_EQ(OcctFails(iges), 0);
         const Theirs theirs = OcctCurves(iges);

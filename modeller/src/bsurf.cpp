@@ -180,6 +180,15 @@ PK_ERROR_code_t PK_BSURF_ask(PK_SURF_t bsurf, PK_BSURF_sf_t* sf) {
         if (PK_ERROR_code_t error = pk::get_surf(s, bsurf, surf))
             return error;
         const auto& data = std::get<pk::SurfData>(s.entities.find(bsurf)->data);
+        // Open CASCADE keeps a periodic surface's poles once round; the caller gets them all, with
+        // knots clamped at both ends.
+        if (surf->IsUPeriodic() || surf->IsVPeriodic()) {
+            surf = Handle(Geom_BSplineSurface)::DownCast(surf->Copy());
+            if (surf->IsUPeriodic())
+                surf->SetUNotPeriodic();
+            if (surf->IsVPeriodic())
+                surf->SetVNotPeriodic();
+        }
         const bool rational = surf->IsURational() || surf->IsVRational();
         const int dim = rational ? 4 : 3, n_u = surf->NbUPoles(), n_v = surf->NbVPoles();
         auto vertex = pk::caller_array<double>(static_cast<size_t>(n_u) * n_v * dim);
