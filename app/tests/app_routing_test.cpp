@@ -17,6 +17,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/command_bars.h"
+#include "platform/ui/command_ids.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/doc_manager.h"
 #include "platform/ui/messages.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -357,3 +359,37 @@ TEST_F(AppRouting, AddOnRangesAreRefusedOnADrawingWithoutFullAccess) {
 }
 
 } // namespace
+
+TEST_F(AppRouting, TheWindowMenuListsTheOpenDrawingsAndSwitchesBetweenThem) {
+    Start();
+    ui::Control* windows =
+        m_app.MainFrame()->commandBars()->menuBar()->findControl(ui::cmdid::WindowList, true);
+    ASSERT_TRUE(windows);
+    ui::CommandBar* menu = windows->parent();
+    const auto entries = [&] {
+        emit menu->menu()->aboutToShow();
+        QStringList shown;
+        for (int i = 0; i < menu->controlCount(); ++i)
+            if (ui::Control* c = menu->control(i); c->id() >= ui::cmdid::FirstMdiChild)
+                shown << c->caption() + (c->isChecked() ? " (checked)" : "");
+        return shown;
+    };
+    EXPECT_TRUE(entries().isEmpty());
+    ASSERT_TRUE(Open("Bracket.grb"));
+    ASSERT_TRUE(Open("Plan.grb"));
+    QApplication::processEvents();
+    EXPECT_EQ(entries(), QStringList({"&1 Bracket.grb", "&2 Plan.grb (checked)"}));
+    Command(ui::cmdid::FirstMdiChild);
+    QApplication::processEvents();
+    EXPECT_EQ(entries(), QStringList({"&1 Bracket.grb (checked)", "&2 Plan.grb"}));
+    EXPECT_EQ(m_app.GetActiveDocument()->GetTitle(), "Bracket.grb");
+
+    // Past nine windows the last entry opens the window list.
+    for (int i = 0; i < 9; ++i)
+        m_app.MainFrame()->send(ui::msg::Command, 1059); // a new window on the active drawing
+    QApplication::processEvents();
+    const QStringList many = entries();
+    ASSERT_EQ(many.size(), 10);
+    EXPECT_EQ(many.back(), "&More windows...");
+    EXPECT_TRUE(many[8].startsWith("&9 ")) << many[8].toStdString();
+}

@@ -1,5 +1,6 @@
 #include "platform/ui/command_bars.h"
 
+#include "platform/ui/command_ids.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/frame_window.h"
 #include "platform/ui/message_loop.h"
@@ -277,6 +278,10 @@ void CommandBar::updateControls() {
 void CommandBar::onMenuAboutToShow() {
     if (beforeShow_)
         beforeShow_();
+    // The MDI frame's Window menu lists its open windows.
+    if (auto* mdi = dynamic_cast<MdiFrameWindow*>(owner_ ? owner_->site() : nullptr);
+        mdi && findControl(cmdid::WindowList))
+        mdi->updateWindowMenu(*this);
     updateControls();
     // Menu entries show their shortcut in the shortcut manager's key names.
     for (const auto& c : controls_) {

@@ -1,12 +1,15 @@
 #include "platform/ui/frame_window.h"
 
 #include "platform/ui/command_bars.h"
+#include "platform/ui/command_ids.h"
 #include "platform/ui/doc_view.h"
 #include "platform/ui/document.h"
 #include "platform/ui/mdi_arrange.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/status_bar.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -198,7 +201,18 @@ void FrameWindow::onWidgetDestroyed() {
 
 // ---- MdiFrameWindow
 
-MdiFrameWindow::MdiFrameWindow() = default;
+// Open windows the Window menu lists by name; the others are in the window list.
+constexpr int kListedChildren = 9;
+
+MdiFrameWindow::MdiFrameWindow() {
+    MessageMap& map = messageMap();
+    map.onCommand(cmdid::FirstMdiChild, cmdid::FirstMdiChild + kListedChildren - 1, [this](unsigned id) {
+        const std::vector<MdiChildWindow*> all = children();
+        if (const std::size_t index = id - cmdid::FirstMdiChild; index < all.size())
+            activateChild(all[index]);
+    });
+    map.onCommand(cmdid::LastMdiChildEntry, [this](unsigned) { send(msg::Command, cmdid::WindowList); });
+}
 MdiFrameWindow::~MdiFrameWindow() {
     QObject::disconnect(activation_);
 }
@@ -255,6 +269,26 @@ std::vector<MdiChildWindow*> MdiFrameWindow::children() const {
 void MdiFrameWindow::activateChild(MdiChildWindow* child) {
     if (QMdiArea* area = mdiArea(); area && child && child->subWindow())
         area->setActiveSubWindow(child->subWindow());
+}
+
+void MdiFrameWindow::updateWindowMenu(CommandBar& windowMenu) {
+    for (int i = windowMenu.controlCount(); i-- > 0;)
+        if (const unsigned id = windowMenu.control(i)->id();
+            id >= cmdid::FirstMdiChild && id <= cmdid::LastMdiChildEntry)
+            windowMenu.removeControl(i);
+    const std::vector<MdiChildWindow*> all = children();
+    const MdiChildWindow* active = activeChild();
+    for (std::size_t i = 0; i < all.size() && i < std::size_t(kListedChildren); ++i) {
+        Control* entry = windowMenu.addControl(ControlType::Button, cmdid::FirstMdiChild + unsigned(i));
+        QString title = all[i]->subWindow() ? all[i]->subWindow()->windowTitle() : QString();
+        entry->setCaption(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(title.replace(QLatin1Char('&'), QLatin1String("&&"))));
+        entry->setChecked(all[i] == active);
+        entry->setBeginGroup(i == 0);
+    }
+    if (all.size() > std::size_t(kListedChildren))
+        windowMenu.addControl(ControlType::Button, cmdid::LastMdiChildEntry)
+            ->setCaption(QCoreApplication::translate("MdiFrame", "&More windows..."));
 }
 
 QRect MdiFrameWindow::childCascadeRect(int index) const {

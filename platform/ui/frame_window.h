@@ -14,6 +14,7 @@ class QMdiArea;
 
 namespace ui {
 
+class CommandBar;
 class CommandBars;
 class DockingPaneManager;
 class StatusBar;
@@ -83,6 +84,9 @@ public:
     void activateChild(MdiChildWindow* child);
     // The place of the index-th child of a cascade in this frame's client area.
     QRect childCascadeRect(int index) const;
+    // The Window menu's entries of the open child frames, after its last item: "&1 title" and on
+    // (ids 0xFF00 on, the active one checked); past nine, one more entry opens the window list.
+    void updateWindowMenu(CommandBar& windowMenu);
 
     // The framework's routing: the active view, its document, this frame's own map, the application.
     bool OnCmdMsg(unsigned id, int code, CommandUpdate* update, HandlerQuery* query) override;
