@@ -45,6 +45,22 @@ ZRPDMHandle<ZRPDMFileRepositoryProxy> ZRPDMTessel::FileRepository() const {
     return m_on ? ZRCartulaAPI::Instance().FileRepository() : ZRPDMHandle<ZRPDMFileRepositoryProxy>();
 }
 
+ZRPDMHandle<ZRPDMDesktopProxy> ZRPDMTessel::Desktop() const {
+    return m_on ? ZRCartulaAPI::Instance().Desktop() : ZRPDMHandle<ZRPDMDesktopProxy>();
+}
+
+ZRPDMHandle<ZRPDMNomenclatureProxy> ZRPDMTessel::Nomenclature() const {
+    return m_on ? ZRCartulaAPI::Instance().Nomenclature() : ZRPDMHandle<ZRPDMNomenclatureProxy>();
+}
+
+ZRPDMHandle<ZRPDMSearchProxy> ZRPDMTessel::Search() const {
+    return m_on ? ZRCartulaAPI::Instance().Search() : ZRPDMHandle<ZRPDMSearchProxy>();
+}
+
+ZRPDMHandle<ZRPDMServicesProxy> ZRPDMTessel::Services() const {
+    return m_on ? ZRCartulaAPI::Instance().Services() : ZRPDMHandle<ZRPDMServicesProxy>();
+}
+
 ZRPDMTessel& Tessel() {
     static ZRPDMTessel tessel;
     return tessel;

@@ -3,6 +3,7 @@
 // manages, and the handle the next file open is to use. Without the product installed nothing is
 // found; tests install a product of their own.
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -13,7 +14,8 @@
 
 namespace ui {
 struct Message;
-}
+class Window;
+} // namespace ui
 
 struct CartulaHandle {
     void* object = nullptr; // the PDM product's handle; null: none
@@ -87,6 +89,49 @@ public:
     virtual QString GetLocalPath() const = 0;
 };
 
+// What the explorer control runs when the user picks an item in it.
+class ZRPDMExplorerCommand {
+public:
+    virtual ~ZRPDMExplorerCommand() = default;
+    virtual void Execute(const ZRPDMHandle<ZRPDMProxy>& item, const ZRPDMHandle<ZRPDMProxy>& other) = 0;
+};
+
+// A window the product makes inside one of ours.
+class ZRPDMControlProxy : public ZRPDMProxy {
+public:
+    virtual ui::Window* GetWindow() const = 0;
+    // Icons are the product's icon files; empty: none.
+    virtual QString GetIcon() const { return {}; }
+    virtual void Destroy() {}
+    virtual void Refresh() {}
+    // A key press offered to the control first; true when it took it.
+    virtual bool PreTranslateMessage(const ui::Message&) { return false; }
+};
+
+// The repository's explorer: runs the command it was given on the picked item.
+class ZRPDMExplorerControlProxy : public ZRPDMControlProxy {
+public:
+    virtual void SetCommand(ZRPDMExplorerCommand* command) = 0;
+};
+
+// What the add dialog is opened with.
+struct ZRPDMAddDialogParameters {
+    void SetShowRecursive(bool on) { showRecursive = on; }
+    void SetPath(const QString& text) { path = text; }
+    void SetFolder(const ZRPDMHandle<ZRPDMRepositoryFolderProxy>& target) { folder = target; }
+    bool showRecursive = false;
+    QString path;
+    ZRPDMHandle<ZRPDMRepositoryFolderProxy> folder;
+    QStringList extensions;
+};
+
+// The user's answer in the add dialog.
+class ZRPDMAddDialogResultProxy : public ZRPDMProxy {
+public:
+    virtual QString GetName() const = 0;
+    virtual ZRPDMHandle<ZRPDMRepositoryFolderProxy> GetFolder() const = 0;
+};
+
 // The repository: choosing and adding files.
 class ZRPDMFileRepositoryProxy : public ZRPDMProxy {
 public:
@@ -94,6 +139,53 @@ public:
     virtual bool SelectFiles(const QStringList& extensions,
                              std::vector<ZRPDMHandle<ZRPDMWorkingCopyProxy>>& items) = 0;
     virtual ZRPDMHandle<ZRPDMWorkingCopyProxy> AddFile(const QString& path, const QString& folder) = 0;
+    virtual ZRPDMHandle<ZRPDMExplorerControlProxy> CreateExplorerControl(int) { return {}; }
+    // Null when the user cancelled.
+    virtual ZRPDMHandle<ZRPDMAddDialogResultProxy> ShowAddDialog(const ZRPDMAddDialogParameters&) {
+        return {};
+    }
+    virtual ZRPDMHandle<ZRPDMWorkingCopyProxy> AddFileAs(const QString& path,
+                                                         const ZRPDMHandle<ZRPDMAddDialogResultProxy>&) {
+        return {};
+    }
+};
+
+// The product's panes: each makes its own control in a window of ours.
+class ZRPDMDesktopProxy : public ZRPDMProxy {
+public:
+    virtual ZRPDMHandle<ZRPDMControlProxy> CreateControl(ui::Window* parent) = 0;
+};
+using ZRPDMSearchProxy = ZRPDMDesktopProxy;
+class ZRPDMNomenclatureProxy : public ZRPDMDesktopProxy {
+public:
+    // The control that shows one object of the product.
+    virtual ZRPDMHandle<ZRPDMControlProxy> CreateControlFor(const ZRPDMHandle<ZRPDMProxy>& object,
+                                                            ui::Window* parent) = 0;
+};
+
+// The signed-in user's certificate.
+class ZRPDMCertificateProxy : public ZRPDMProxy {
+public:
+    virtual QString GetUserName() const = 0;
+};
+class ZRPDMServicesProxy : public ZRPDMProxy {
+public:
+    virtual ZRPDMHandle<ZRPDMCertificateProxy> GetCertificate() const = 0;
+};
+
+// A drawing annotation the product keeps: the handle to fill and what it reads back.
+struct AnnotationItem {
+    CartulaHandle handle;
+    QString name;
+    QString path;
+};
+
+// The data the product sent with the message being handled.
+struct CartulaMessageData {
+    int a = 0;
+    CartulaHandle handle;
+    int b = 0;
+    int c = 0;
 };
 
 class ZRCartulaAPI {
@@ -134,6 +226,31 @@ public:
     // A key press offered to the product first; true when the product took it.
     virtual bool PreTranslateMessage(const ui::Message&) { return false; }
 
+    // Ids of the messages (0 to 5) that the product sends to a pane; 0 when absent.
+    virtual unsigned GetMessageId(int) const { return 0; }
+    // The data of the product message being handled; false when none is.
+    virtual bool GetMessageData(CartulaMessageData&, int) const { return false; }
+    // A control of that kind made in the parent; null when the product has none.
+    virtual ZRPDMHandle<ZRPDMControlProxy> CreateControl(int kind, int, const ZRPDMHandle<ZRPDMProxy>& root,
+                                                         const QRect&, ui::Window* parent, int) {
+        return {};
+    }
+    // The icon files of a control kind and of an object; empty: none.
+    virtual QString GetControlIcon(int kind) const { return {}; }
+    virtual QString GetObjectIcon(const ZRPDMHandle<ZRPDMProxy>&) const { return {}; }
+    // A new document annotating the drawing; null when none was made.
+    virtual CartulaHandle CreateAnnotationDocument(CartulaHandle drawing, const QString& name) { return {}; }
+    // Fills the item whose handle is set; false when the product does not know it.
+    virtual bool FillAnnotationItem(AnnotationItem&) const { return false; }
+    virtual bool CanInsertFragment(CartulaHandle target, CartulaHandle source, int insertKind) const {
+        return true;
+    }
+    // The product's services; null when absent.
+    virtual ZRPDMHandle<ZRPDMDesktopProxy> Desktop() const { return {}; }
+    virtual ZRPDMHandle<ZRPDMNomenclatureProxy> Nomenclature() const { return {}; }
+    virtual ZRPDMHandle<ZRPDMSearchProxy> Search() const { return {}; }
+    virtual ZRPDMHandle<ZRPDMServicesProxy> Services() const { return {}; }
+
     // The handle (and its file) that the next file open belongs to; null and empty: none.
     void SetNextOpenHandle(CartulaHandle handle, const QString& path) {
         m_nextHandle = handle;
@@ -159,6 +276,10 @@ public:
     ZRPDMHandle<ZRPDMWorkingCopyProxy> FindFile(const QString& path) const;
     ZRPDMHandle<ZRPDMRepositoryFolderProxy> FindFolder(const QString& path) const;
     ZRPDMHandle<ZRPDMFileRepositoryProxy> FileRepository() const;
+    ZRPDMHandle<ZRPDMDesktopProxy> Desktop() const;
+    ZRPDMHandle<ZRPDMNomenclatureProxy> Nomenclature() const;
+    ZRPDMHandle<ZRPDMSearchProxy> Search() const;
+    ZRPDMHandle<ZRPDMServicesProxy> Services() const;
 
 private:
     bool m_on = false;

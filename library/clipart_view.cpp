@@ -183,3 +183,18 @@ CClipartView* FindToolWindowById(unsigned id) {
             return v;
     return nullptr;
 }
+
+namespace {
+LibraryWindowOpener& Opener() {
+    static LibraryWindowOpener opener;
+    return opener;
+}
+} // namespace
+
+void SetLibraryWindowOpener(LibraryWindowOpener opener) {
+    Opener() = std::move(opener);
+}
+
+CClipartView* OpenLibraryWindow(CZRLibrary* library, ui::DockingPane* dockWith, const QPoint* at) {
+    return library && Opener() ? Opener()(library, dockWith, at) : nullptr;
+}

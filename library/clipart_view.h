@@ -9,6 +9,9 @@
 
 #include <vector>
 
+#include <functional>
+
+class QPoint;
 class CZRLibrary;
 class QIcon;
 class CClipartView;
@@ -20,6 +23,11 @@ ui::DockingPane* GetWindowDockingPane(const ui::Window* toolWindow);
 void SetWindowPaneIcon(const ui::Window* toolWindow, const QIcon& icon);
 // The tool window with this control id, or null.
 CClipartView* FindToolWindowById(unsigned id);
+// A library window of its own: the main frame makes the view and its docking pane (docked with
+// `dockWith`, or floating at the point); null when there is no main frame or it failed.
+CClipartView* OpenLibraryWindow(CZRLibrary* library, ui::DockingPane* dockWith, const QPoint* at);
+using LibraryWindowOpener = std::function<CClipartView*(CZRLibrary*, ui::DockingPane*, const QPoint*)>;
+void SetLibraryWindowOpener(LibraryWindowOpener opener);
 // The first add-on window of this name (compared exactly) and window kind, or null.
 CClipartView* FindToolWindow(const QString& name, int kind);
 
@@ -83,6 +91,8 @@ public:
     void SetSavedPaneState(int state) { m_savedState = state; }
     const QString& FolderPath() const { return m_folderPath; }
     CZRLibrary* Library() const { return m_library; }
+
+    int defaultAction = 1; // what a double-click does: 0 insert, 1 open, 2 insert the second way
 
 private:
     void Link();

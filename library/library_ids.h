@@ -23,10 +23,14 @@ inline constexpr unsigned OpenWorkspace = 1109, New = 1130, Delete = 1131, Prope
 inline constexpr unsigned FirstInstalled = 1144, LastInstalled = 1154, MaxInstalled = 11;
 inline constexpr unsigned OpenFromPdm = 9101;
 inline constexpr unsigned FirstSystemCommand = 0xF000;
+inline constexpr unsigned PreviewRight = 772, PreviewBelow = 773, PreviewHide = 774, PreviewDrawing = 775,
+                          PreviewProperties = 776, OpenLibraryWindow = 777;
+inline constexpr unsigned ShowGroups = 1129, ViewOptions = 1138;
 } // namespace wscmd
 
 // Codes of "WM_WSVIEWCMD".
 namespace wsview {
+inline constexpr unsigned Nothing = 10, GetPreviewLayout = 11, ShowPreview = 13, OpenLibrary = 16;
 inline constexpr unsigned SelectionChanged = 1002, ListFilled = 1003, MovePasted = 1006, ClipReset = 1007,
                           LibraryDeleted = 1008, LibraryContentChanged = 1009, LibraryChanged = 1010,
                           WorkspacesChanged = 1011;

@@ -34,6 +34,9 @@ void CWSGTreeCtrl::RegisterCommands() {
     map.onUpdate(wscmd::Open, wscmd::InsertSecond, [this](ui::CommandUpdate& update) {
         const CWSGItemData* file = SelectedFile();
         update.enable(file && !(update.id() == wscmd::Insert && file->kind == CWSGItemData::KindPicture));
+        if (update.id() == wscmd::InsertSecond && m_options &&
+            m_options->defaultAction == CWSViewParam::ActionInsertSecond)
+            update.setDefault(true);
     });
 }
 

@@ -7,9 +7,11 @@
 #include "kernel_api/path_names.h"
 #include "kernel_api/workspace/ws_model.h"
 #include "library/library_items.h"
+#include "library/ws_list_tip.h"
 #include "platform/core/registry.h"
 #include "platform/core/win_app.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -59,6 +61,7 @@ bool CWSGTreeCtrl::Create(ui::Window* parent, unsigned controlId) {
     LoadStandardLibIcons(images);
     for (const QIcon& icon : images)
         addImage(icon);
+    new CWSGListTip(static_cast<QAbstractItemView*>(widget())); // the view owns it
     return true;
 }
 

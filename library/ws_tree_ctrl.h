@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 class CWSGroup;
@@ -24,6 +25,11 @@ class CZRLibrary;
 
 // The popup that lists the installed workspaces as commands 1144 and on, at most 11 of them.
 ui::MenuItem InstalledWorkspacesPopup(const QStringList& names, bool onNode);
+// The browser's context menu for the item (null or the up entry: the empty area), with the
+// installed workspaces in its holder; none without the menu resource.
+std::optional<ui::MenuTemplate> BrowserPopup(const CWSGItemData* record, CWSGroup* group);
+// Runs the popup with the owner's handlers giving the entries' states; the chosen command or 0.
+unsigned TrackBrowserPopup(ui::MenuTemplate& popup, const QPoint& screenPoint, ui::Window* owner);
 
 class CWSGTreeCtrl : public ui::TreeCtrl {
 public:
@@ -86,6 +92,14 @@ public:
     // Set while a library folder is being listed.
     static bool LibraryFillInProgress();
 
+    // A rename of the node's model object or file; false when refused or gone.
+    bool ApplyRename(ui::TreeItem node, const QString& text);
+    bool Contains(ui::TreeItem node) const;
+    int WorkspaceImage(CWorkSpace* workspace) const;
+    bool IsInUse(const CZRLibrary* library, bool ofAnyGroup) const;
+    // Expands every collapsed ancestor, then makes the node the caret among the selection.
+    void EnsureVisibleAndSelect(ui::TreeItem node);
+
 protected:
     bool OnWndMsg(const ui::Message& m, ui::LResult& result) override;
     bool OnLButtonDown(ui::TreeItem hit, const QPoint& point, Qt::KeyboardModifiers modifiers) override;
@@ -106,19 +120,15 @@ private:
     void PruneChildren(ui::TreeItem node, bool fresh, const std::function<bool(const CWSGItemData&)>& keep);
     void RemovePlaceholder(ui::TreeItem node);
     void SortChildren(ui::TreeItem node);
-    int WorkspaceImage(CWorkSpace* workspace) const;
     int LibraryImage(CZRLibrary* library);
-    bool IsInUse(const CZRLibrary* library, bool ofAnyGroup) const;
     bool GroupsShown() const;
     bool PicturesShown() const;
-    bool Contains(ui::TreeItem node) const;
     bool InSubtree(ui::TreeItem node, ui::TreeItem root) const;
     void ListFolder(CZRLibrary* library, ui::TreeItem node, bool fresh, bool probe, bool& content);
     void RenderThumbnail(const QString& path);
     void ApplyThumbnail(const QString& path, const QImage& image);
     void ShowReadyThumbnails();
     void ExtendRange(ui::TreeItem end);
-    void ApplyRename(ui::TreeItem node, const QString& text);
     void ShowContextMenu(ui::TreeItem node, const QPoint& screenPoint);
     void RegisterCommands();
     void OnOpenWorkspace();

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScopeGuard>
+#include <QWidget>
 
 // Registered at program start; the tree posts it to itself when an in-place edit ends.
 unsigned wm_RenameElem = ui::registerMessage(QStringLiteral("wm_RenameElem"));
@@ -262,10 +263,13 @@ void CWSGTreeCtrl::SendToContainer(unsigned command) {
 }
 
 void CWSGTreeCtrl::OnSelChanged(ui::TreeItem, ui::TreeItem current) {
-    if (!current || !g_wmWSViewCmd)
+    // Hidden behind the list, the tree follows the list's selection: the list reports it.
+    if (!current || !g_wmWSViewCmd || (widget() && widget()->isHidden()))
         return;
-    if (ui::Window* container = parent())
-        container->send(g_wmWSViewCmd, wsview::SelectionChanged, 0, std::any(current));
+    // The splitter shows the selection; it is the container's parent.
+    ui::Window* container = parent();
+    if (ui::Window* splitter = container ? container->parent() : nullptr)
+        splitter->send(g_wmWSViewCmd, wsview::SelectionChanged, 0, std::any(current));
 }
 
 // Expanding.
@@ -335,40 +339,56 @@ void CWSGTreeCtrl::OnEndLabelEdit(ui::TreeItem node, const QString& text) {
     post(wm_RenameElem, 0, 0, RenameRecord{node, text});
 }
 
-void CWSGTreeCtrl::ApplyRename(ui::TreeItem node, const QString& text) {
+bool CWSGTreeCtrl::ApplyRename(ui::TreeItem node, const QString& text) {
     // The node may have gone while the message waited.
     if (text.isEmpty() || !Contains(node))
-        return;
+        return false;
     CWSGItemData* record = Record(node);
     if (!record)
-        return;
+        return false;
     // A fresh refill would close what the user had open.
     const QStringList expanded = CollectExpandedPaths();
     const auto reopen = qScopeGuard([&] { ExpandPaths(expanded); });
     if (record->kind == CWSGItemData::KindGroup && record->group) {
-        if (record->group->Rename(text))
-            setItemText(node, record->group->GetName());
-    } else if (record->kind == CWSGItemData::KindLibrary && record->library) {
+        if (!record->group->Rename(text))
+            return false;
+        setItemText(node, record->group->GetName());
+        return true;
+    }
+    if (record->kind == CWSGItemData::KindLibrary && record->library) {
         CZRLibrary* library = record->library;
-        if (library->SetName(text))
-            RefreshNodesOf(library->GetWorkSpace(), nullptr, true);
-        else
+        if (!library->SetName(text)) {
             setItemText(node, library->GetName());
-    } else if (record->IsFile()) {
+            return false;
+        }
+        RefreshNodesOf(library->GetWorkSpace(), nullptr, true);
+        return true;
+    }
+    if (record->IsFile()) {
         QString name = text;
         if (!IsPlainFileName(name))
-            return;
+            return false;
         if (GetPathFileExtension(name).isEmpty() && !GetPathFileExtension(record->name).isEmpty())
             name += u'.' + GetPathFileExtension(record->name);
         const QString target = GetPathFolder(record->name) + name;
         // Never over another file: the rename would replace it.
         if (target == record->name || QFileInfo::exists(target) || !QFile::rename(record->name, target))
-            return;
+            return false;
         record->name = target;
         ui::TreeItem libraryNode = parentItem(node);
         if (const CWSGItemData* parentRecord = Record(libraryNode); parentRecord && parentRecord->library)
             RefreshNodesOf(parentRecord->library, nullptr, true);
+        return true;
     }
+    return false;
+}
+
+void CWSGTreeCtrl::EnsureVisibleAndSelect(ui::TreeItem node) {
+    for (ui::TreeItem up = parentItem(node); up; up = parentItem(up))
+        if (!isExpanded(up))
+            expand(up, true);
+    setCaretItem(node);
+    select(node, true);
 }
 
 // The context menu.
@@ -390,36 +410,46 @@ void CWSGTreeCtrl::OnContextMenu(ui::TreeItem hit, const QPoint& screenPoint, bo
     ShowContextMenu(node, at);
 }
 
-void CWSGTreeCtrl::ShowContextMenu(ui::TreeItem node, const QPoint& screenPoint) {
+std::optional<ui::MenuTemplate> BrowserPopup(const CWSGItemData* record, CWSGroup* group) {
     std::optional<ui::MenuTemplate> menu = LoadMenuResource(res::IDR_WORKSPACE_TREE_MENU);
-    const std::optional<MenuPart> part = PartFor(Record(node));
+    const bool onItem = record && record->kind != CWSGItemData::KindParentLink;
+    const std::optional<MenuPart> part = PartFor(onItem ? record : nullptr);
     if (!menu || !part || part->part >= int(menu->items.size()))
-        return;
+        return std::nullopt;
     if (!Tessel().IsIntegrationOn())
         RemoveCommand(menu->items, wscmd::OpenFromPdm);
+    ui::MenuTemplate popup{menu->items[std::size_t(part->part)].items};
+    if (part->subPopup < int(popup.items.size()) &&
+        popup.items[std::size_t(part->subPopup)].kind == ui::MenuItem::Kind::Popup) {
+        QStringList names, paths;
+        if (group)
+            group->GetInstalledWorkSpaces(names, paths);
+        if (!names.isEmpty()) {
+            auto& sub = popup.items[std::size_t(part->subPopup)].items;
+            sub.insert(sub.begin() + std::min<std::size_t>(2, sub.size()),
+                       InstalledWorkspacesPopup(names, onItem));
+        }
+    }
+    return popup;
+}
+
+unsigned TrackBrowserPopup(ui::MenuTemplate& popup, const QPoint& screenPoint, ui::Window* owner) {
+    // The entries take their state from the owner's handlers as the popup opens.
+    OstrelServerAppProxy* application = GlobalContainer::Instance().Application();
+    return application ? application->TrackPopupMenu(&popup, 0x100, screenPoint.x(), screenPoint.y(), owner,
+                                                     nullptr, nullptr, nullptr, nullptr, 0)
+                       : 0;
+}
+
+void CWSGTreeCtrl::ShowContextMenu(ui::TreeItem node, const QPoint& screenPoint) {
+    std::optional<ui::MenuTemplate> popup = BrowserPopup(Record(node), m_group);
+    if (!popup)
+        return;
     setFocus();
     if (node) {
         OnRButtonDown(node, {});
         ensureVisible(node);
     }
-    ui::MenuTemplate popup{menu->items[std::size_t(part->part)].items};
-    if (part->subPopup < int(popup.items.size()) &&
-        popup.items[std::size_t(part->subPopup)].kind == ui::MenuItem::Kind::Popup) {
-        QStringList names, paths;
-        if (m_group)
-            m_group->GetInstalledWorkSpaces(names, paths);
-        if (!names.isEmpty()) {
-            auto& sub = popup.items[std::size_t(part->subPopup)].items;
-            sub.insert(sub.begin() + std::min<std::size_t>(2, sub.size()),
-                       InstalledWorkspacesPopup(names, node));
-        }
-    }
-    // The entries take their state from this tree's handlers as the popup opens.
-    OstrelServerAppProxy* application = GlobalContainer::Instance().Application();
-    const unsigned chosen = application
-                                ? application->TrackPopupMenu(&popup, 0x100, screenPoint.x(), screenPoint.y(),
-                                                              this, nullptr, nullptr, nullptr, nullptr, 0)
-                                : 0;
-    if (chosen)
+    if (const unsigned chosen = TrackBrowserPopup(*popup, screenPoint, this))
         SendToContainer(chosen);
 }

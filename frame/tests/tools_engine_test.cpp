@@ -13,6 +13,7 @@
 #include "library/cartula_frame.h"
 #include "library/clipart_view.h"
 #include "library/draw_menu_wnd.h"
+#include "library/fragment_path.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/command_bars.h"
 #include "platform/ui/command_update.h"

@@ -25,10 +25,18 @@ struct RealVariable {
     bool operator==(const RealVariable&) const = default;
 };
 
+// The summary information of a drawing: title, subject, author and the like, by key.
+struct DrawingSummaryEntry {
+    QString key;
+    QString value;
+    bool operator==(const DrawingSummaryEntry&) const = default;
+};
+
 struct DrawingContent {
     std::vector<DrawingPage> pages;
     std::vector<RealVariable> variables;
     ElementId nextId = 1; // greater than every id in use
+    std::vector<DrawingSummaryEntry> summary;
     bool operator==(const DrawingContent&) const = default;
 };
 

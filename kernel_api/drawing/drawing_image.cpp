@@ -4,6 +4,7 @@
 #include "kernel_api/drawing/grb_file.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 
 QImage VekLoadZRDocImage(const QString& path, int size) {
@@ -20,4 +21,42 @@ QImage VekLoadZRDocImage(const QString& path, int size) {
     const DrawingPage& page = read.content->pages.front();
     DrawingPainter().paintPage(painter, page, DrawingPainter::fitPage(page, QRectF(0, 0, size, size)));
     return image;
+}
+
+OstrelFileType VekGetFileType(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return FileTypeNoPreview;
+    const QString suffix = info.suffix().toLower();
+    if (suffix == QStringLiteral("grb"))
+        return FileTypeDrawing;
+    if (suffix == QStringLiteral("bmp"))
+        return FileTypeBitmap;
+    return QImageReader::imageFormat(path).isEmpty() ? FileTypeNothing : FileTypePicture;
+}
+
+QImage VekLoadPictureImage(const QString& path, int size) {
+    if (!QFileInfo(path).isFile() || size <= 0)
+        return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    // A huge picture would take the memory of thousands of thumbnails.
+    constexpr qint64 kMaxPixels = 100LL * 1000 * 1000;
+    if (!full.isValid() || qint64(full.width()) * full.height() > kMaxPixels)
+        return {};
+    reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+QImage VekLoadPreviewImage(const QString& path, int size) {
+    switch (VekGetFileType(path)) {
+    case FileTypeDrawing:
+        return VekLoadZRDocImage(path, size);
+    case FileTypeBitmap:
+    case FileTypePicture:
+        return VekLoadPictureImage(path, size);
+    default:
+        return {};
+    }
 }

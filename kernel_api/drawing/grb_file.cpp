@@ -108,10 +108,22 @@ public:
     DrawingContent read() {
         if (lineCount_ == 0 || nextLine() != kGrbMagic)
             throw GrbFailure{GrbError::NotADrawing, 1, QStringLiteral("The file is not an Ostrel drawing.")};
-        readVersion();
+        const int version = readVersion();
         DrawingContent content;
         takeLine("next-id", 2);
         content.nextId = ElementId(integer(1, 1, std::numeric_limits<std::int64_t>::max(), "next id"));
+        if (version >= 2) {
+            takeLine("summary", 2);
+            QSet<QString> keys;
+            for (auto n = count(1); n > 0; --n) {
+                takeLine("info", 3);
+                DrawingSummaryEntry entry{text(1), text(2)};
+                if (entry.key.isEmpty() || keys.contains(entry.key))
+                    damaged(QStringLiteral("the summary key is empty or given twice"));
+                keys.insert(entry.key);
+                content.summary.push_back(std::move(entry));
+            }
+        }
         takeLine("variables", 2);
         for (auto n = count(1); n > 0; --n)
             content.variables.push_back(readVariable());
@@ -126,7 +138,7 @@ public:
 
 private:
     // A newer version may add to its version line; only the number is read before refusing it.
-    void readVersion() {
+    int readVersion() {
         takeLine("version", 2, AtLeast);
         const auto version = integer(1, 1, std::numeric_limits<int>::max(), "version");
         if (version > kGrbVersion)
@@ -136,6 +148,7 @@ private:
                                  .arg(version)
                                  .arg(kGrbVersion)};
         expectTokens(2);
+        return int(version);
     }
 
     RealVariable readVariable() {
@@ -339,6 +352,12 @@ private:
 
 // The same rules the reader applies, so that what we write always reads back.
 QString contentProblem(const DrawingContent& content) {
+    QSet<QString> keys;
+    for (const auto& entry : content.summary) {
+        if (entry.key.isEmpty() || keys.contains(entry.key))
+            return QStringLiteral("the summary entry \"%1\" cannot be stored").arg(entry.key);
+        keys.insert(entry.key);
+    }
     QSet<QString> names;
     for (const auto& v : content.variables) {
         if (!isValidVariableName(v.name) || !std::isfinite(v.value) || names.contains(v.name))
@@ -374,8 +393,15 @@ QString saveFailure(const QString& path, const QString& reason) {
 QByteArray serializeGrb(const DrawingContent& content) {
     std::string out;
     appendLine(out, {kGrbMagic});
-    appendLine(out, {"version", num(std::int64_t(kGrbVersion))});
+    // Drawings without summary information keep the first version's text byte for byte.
+    const bool summary = !content.summary.empty();
+    appendLine(out, {"version", num(std::int64_t(summary ? kGrbVersion : kGrbVersionWithoutSummary))});
     appendLine(out, {"next-id", num(std::int64_t(content.nextId))});
+    if (summary) {
+        appendLine(out, {"summary", num(std::int64_t(content.summary.size()))});
+        for (const auto& entry : content.summary)
+            appendLine(out, {"info", quoteGrbText(entry.key), quoteGrbText(entry.value)});
+    }
     appendLine(out, {"variables", num(std::int64_t(content.variables.size()))});
     for (const auto& v : content.variables)
         appendLine(out, {"variable", quoteGrbText(v.name), num(v.value)});

@@ -14,7 +14,9 @@
 // Writing is whole or not at all.
 
 inline constexpr char kGrbMagic[] = "OSTREL-GRB";
-inline constexpr int kGrbVersion = 1;
+inline constexpr int kGrbVersion = 2;
+// The version of a drawing without summary information; such a drawing is still written in it.
+inline constexpr int kGrbVersionWithoutSummary = 1;
 // Larger files are refused before they are read into memory.
 inline constexpr qint64 kMaxGrbFileSize = 64 * 1024 * 1024;
 

@@ -1,3 +1,5 @@
+#include "kernel_api/cartula_api.h"
+#include "kernel_api/extracted_objects.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/messages.h"
 #include "kernel_api/profiles.h"
@@ -84,4 +86,59 @@ TEST(Profiles, ItemsKeepTheirStateInTheCurrentProfileAndSaveTogether) {
     OstrelProfileManager::SaveState();
     EXPECT_EQ(saved, (std::vector<QString>{"Profiles\\Default\\Layout", "Profiles\\Default\\Toolbars"}));
     EXPECT_EQ(GetOptions().GetCurrentSectionName(), "Profiles\\Default\\Options");
+}
+
+TEST(CollectorForExtractingObjects, DropsWhatOnlyItHoldsOrEverything) {
+    auto& collector = CCollectorForExtractingObjects::Instance();
+    collector.DeleteUnusedObjects(true);
+    auto used = std::make_shared<int>(1);
+    collector.Keep(QStringLiteral("/lib/used.grb"), used);
+    collector.Keep(QStringLiteral("/lib/unused.grb"), std::make_shared<int>(2));
+    EXPECT_EQ(collector.Find(QStringLiteral("/lib/used.grb")), used);
+    EXPECT_EQ(collector.Find(QStringLiteral("/lib/USED.grb")), nullptr); // paths are exact
+
+    collector.DeleteUnusedObjects(false);
+    EXPECT_EQ(collector.Count(), 1u);
+    EXPECT_EQ(collector.Find(QStringLiteral("/lib/unused.grb")), nullptr);
+    collector.DeleteUnusedObjects(true);
+    EXPECT_EQ(collector.Count(), 0u);
+    EXPECT_EQ(used.use_count(), 1);
+}
+
+namespace {
+
+// A product with its services: the signed-in user is "ann".
+class ServicesProduct : public ZRCartulaAPI {
+public:
+    struct Certificate : ZRPDMCertificateProxy {
+        QString GetUserName() const override { return QStringLiteral("ann"); }
+    };
+    struct Services : ZRPDMServicesProxy {
+        ZRPDMHandle<ZRPDMCertificateProxy> GetCertificate() const override {
+            return ZRPDMHandle<ZRPDMCertificateProxy>(std::make_shared<Certificate>());
+        }
+    };
+    bool ConnectTessel() override { return true; }
+    ZRPDMHandle<ZRPDMServicesProxy> Services() const override {
+        return ZRPDMHandle<ZRPDMServicesProxy>(std::make_shared<struct Services>());
+    }
+};
+
+} // namespace
+
+TEST(PdmTessel, ServicesAreNullWhileTheLayerIsOffOrTheProductHasNone) {
+    EXPECT_TRUE(Tessel().Services().isNull());
+    auto previous = ZRCartulaAPI::Install(std::make_unique<ServicesProduct>());
+    EXPECT_TRUE(Tessel().Services().isNull()); // not connected yet
+    ASSERT_TRUE(Tessel().Connect());
+    ZRPDMHandle<ZRPDMServicesProxy> services = Tessel().Services();
+    ASSERT_FALSE(services.isNull());
+    EXPECT_EQ(services->GetCertificate()->GetUserName(), QStringLiteral("ann"));
+    EXPECT_TRUE(Tessel().Desktop().isNull());
+    EXPECT_TRUE(Tessel().Nomenclature().isNull());
+    EXPECT_TRUE(Tessel().Search().isNull());
+    // A services object is not a certificate: typed access gives null.
+    EXPECT_TRUE(services.as<ZRPDMCertificateProxy>().isNull());
+    Tessel().SetIntegrationOn(false);
+    ZRCartulaAPI::Install(std::move(previous));
 }

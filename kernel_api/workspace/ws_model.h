@@ -202,8 +202,9 @@ public:
     QStringList documentExtensions{QStringLiteral("grb")};
     QStringList pictureExtensions{QStringLiteral("bmp"), QStringLiteral("png"), QStringLiteral("jpg")};
     bool previewShown = true;
-    int previewKind = 0;
-    int previewLayout = 0;
+    int previewKind = 0;       // 1 the properties, otherwise the drawing
+    int previewLayout = 2;     // 1 beside the tree, 2 below it; the last one made
+    double splitRatio = 0.5;   // the tree's share of the browser's width or height
     int fileOperationMode = 1; // 1, 2 or 3
 
     bool IsPicExt(const QString& extension) const;

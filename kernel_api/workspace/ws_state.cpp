@@ -149,6 +149,12 @@ void CWSViewParam::Load() {
         app->GetProfileInt(section, QStringLiteral("DefaultAction"), defaults.defaultAction), 0, 2);
     flags = unsigned(app->GetProfileInt(section, QStringLiteral("Flags"), int(defaults.flags)));
     previewShown = app->GetProfileInt(section, QStringLiteral("Preview"), defaults.previewShown) != 0;
+    previewKind = app->GetProfileInt(section, QStringLiteral("PreviewKind"), defaults.previewKind);
+    previewLayout = std::clamp(
+        app->GetProfileInt(section, QStringLiteral("PreviewLayout"), defaults.previewLayout), 0, 2);
+    bool ratioRead = false;
+    const double ratio = app->GetProfileString(section, QStringLiteral("SplitRatio")).toDouble(&ratioRead);
+    splitRatio = ratioRead && ratio > 0 && ratio < 1 ? ratio : defaults.splitRatio;
     fileOperationMode = std::clamp(app->GetProfileInt(section, QStringLiteral("FileOperations"), 1), 1, 3);
 }
 
@@ -160,6 +166,9 @@ void CWSViewParam::Save() const {
     app->WriteProfileInt(section, QStringLiteral("DefaultAction"), defaultAction);
     app->WriteProfileInt(section, QStringLiteral("Flags"), int(flags));
     app->WriteProfileInt(section, QStringLiteral("Preview"), previewShown ? 1 : 0);
+    app->WriteProfileInt(section, QStringLiteral("PreviewKind"), previewKind);
+    app->WriteProfileInt(section, QStringLiteral("PreviewLayout"), previewLayout);
+    app->WriteProfileString(section, QStringLiteral("SplitRatio"), QString::number(splitRatio, 'g', 17));
     app->WriteProfileInt(section, QStringLiteral("FileOperations"), fileOperationMode);
 }
 

@@ -3,8 +3,11 @@
 #include "kernel_api/window_messages.h"
 #include "kernel_api/workspace/ws_model.h"
 #include "library/draw_menu_wnd.h"
+#include "library/fragment_path.h"
 #include "library/library_ids.h"
 #include "library/open_ws_group_dlg.h"
+#include "library/ws_list_tip.h"
+#include "library/ws_splitter_wnd.h"
 #include "library/ws_tree_ctrl.h"
 #include "platform/core/registry.h"
 #include "platform/core/user_interaction.h"
@@ -15,10 +18,13 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/registered_messages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -273,7 +279,7 @@ TEST_F(TreeFixture, ADoubleClickOpensOrInsertsByTheDefaultAction) {
     struct Probe : CWSGTreeCtrl {
         using CWSGTreeCtrl::OnDoubleClick;
     };
-    options.flags = 0;
+    options.flags = CWSViewParam::ShowTree;
     Tree().Rebuild(false);
     Open({"W"});
     Open({"W", "Parts"});
@@ -298,7 +304,9 @@ TEST_F(TreeFixture, ADoubleClickOpensOrInsertsByTheDefaultAction) {
     }
     // A workspace has no file to hand on.
     Tree().SelectOnly(Node({"W"}));
-    EXPECT_FALSE(menu.SendFragmentRequest(1212));
+    main.requests.clear();
+    menu.Splitter()->send(ui::msg::Command, 768);
+    EXPECT_TRUE(main.requests.empty());
 }
 
 TEST(InstalledWorkspacesPopup, ListsElevenAtMost) {
@@ -400,4 +408,41 @@ TEST_F(TreeFixture, OpeningAWorkspaceRefusesOneOpenAlreadyAndReportsADamagedFile
     Tree().OnCmdMsg(1109, ui::CommandCode, nullptr, nullptr);
     EXPECT_EQ(group.GetWorkSpaceNum(), 2);
     EXPECT_NE(Node({"Sample"}), nullptr);
+}
+
+TEST_F(TreeFixture, TheTipOfAClippedNodeShowsItsTextAndPassesItsClickToTheTree) {
+    auto* view = static_cast<QAbstractItemView*>(Tree().widget());
+    // Shown alone at a width that clips the nodes one level down, not the workspace.
+    view->setParent(nullptr);
+    view->resize(80, 200);
+    view->show();
+    CWSGListTip* tip = nullptr;
+    for (QObject* child : view->children())
+        if (auto* found = dynamic_cast<CWSGListTip*>(child))
+            tip = found;
+    ASSERT_NE(tip, nullptr);
+    ui::TreeItem workspace = Node({"W"});
+    Tree().expand(workspace, true);
+    const struct {
+        QStringList node;
+        bool clipped;
+    } cases[] = {{{"W"}, false}, {{"W", "Lost"}, true}};
+    for (const auto& c : cases) {
+        ui::TreeItem node = Node(c.node);
+        Tree().SelectOnly(workspace);
+        QMouseEvent move(QEvent::MouseMove, QPointF(Tree().itemRect(node).center()), QPointF(), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &move);
+        ASSERT_EQ(tip->isShown(), c.clipped) << c.node.join('/').toStdString();
+        if (!c.clipped)
+            continue;
+        EXPECT_EQ(tip->shownText(), c.node.last());
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2),
+                          QPointF(tip->tipWidget()->mapToGlobal(QPoint(2, 2))), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tip->tipWidget(), &press);
+        EXPECT_FALSE(tip->isShown());
+        EXPECT_TRUE(Tree().isSelected(node));
+        EXPECT_FALSE(Tree().isSelected(workspace));
+    }
 }

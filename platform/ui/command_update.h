@@ -22,6 +22,9 @@ public:
     void setCheck(int state = 1) { check_ = state; } // 0 clear, 1 checked, 2 indeterminate
     void setRadio(bool on = true) { radio_ = on; }
     void setText(const QString& text) { text_ = text; }
+    // The menu's default (bold) entry.
+    void setDefault(bool on = true) { default_ = on; }
+    bool isDefault() const { return default_; }
 
     bool enableSet() const { return enableSet_; }
     bool enabled() const { return enabled_; }
@@ -41,6 +44,7 @@ private:
     std::optional<int> check_;
     std::optional<bool> radio_;
     std::optional<QString> text_;
+    bool default_ = false;
 };
 
 } // namespace ui

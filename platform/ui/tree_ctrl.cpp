@@ -1,5 +1,7 @@
 #include "platform/ui/tree_ctrl.h"
 
+#include "platform/ui/label_edit_delegate.h"
+
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -73,41 +75,6 @@ private:
     TreeCtrl& owner_;
 };
 
-// Hands the edited text to the owner instead of writing it into the item.
-class TreeLabelDelegate : public QStyledItemDelegate {
-public:
-    TreeLabelDelegate(TreeCtrl& owner, QTreeWidget* tree)
-        : QStyledItemDelegate(tree), owner_(owner), tree_(tree) {
-        connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, EndEditHint) { Finish(); });
-    }
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        editing_ = tree_->itemFromIndex(index);
-        committed_.clear();
-        return QStyledItemDelegate::createEditor(parent, option, index);
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
-            committed_ = line->text();
-    }
-
-private:
-    void Finish() {
-        TreeItem item = editing_;
-        const QString text = committed_;
-        editing_ = nullptr;
-        committed_.clear();
-        owner_.allowEdit_ = false;
-        if (item)
-            owner_.OnEndLabelEdit(item, text);
-    }
-
-    TreeCtrl& owner_;
-    QTreeWidget* tree_;
-    mutable TreeItem editing_ = nullptr;
-    mutable QString committed_;
-};
-
 namespace {
 QTreeWidget* Tree(const TreeCtrl& ctrl) {
     return static_cast<QTreeWidget*>(ctrl.widget());
@@ -126,7 +93,12 @@ bool TreeCtrl::create(Window* parent, unsigned controlId) {
     // Rows of one height: a folder of thousands of drawings lays out at once.
     tree->setUniformRowHeights(true);
     tree->setExpandsOnDoubleClick(true);
-    tree->setItemDelegate(new TreeLabelDelegate(*this, tree));
+    tree->setItemDelegate(
+        new LabelEditDelegate(tree, nullptr, [this, tree](const QModelIndex& index, const QString& text) {
+            allowEdit_ = false;
+            if (TreeItem item = index.isValid() ? tree->itemFromIndex(index) : nullptr)
+                OnEndLabelEdit(item, text);
+        }));
     QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [this](QTreeWidgetItem* item) {
         OnItemExpanding(item);
         OnItemExpanded(item, true);
@@ -253,6 +225,10 @@ void TreeCtrl::setHasChildrenMark(TreeItem item, bool mark) {
 void TreeCtrl::setItemEnabled(TreeItem item, bool enabled) {
     if (item)
         item->setDisabled(!enabled);
+}
+
+bool TreeCtrl::isItemEnabled(TreeItem item) const {
+    return item && !item->isDisabled();
 }
 
 bool TreeCtrl::isExpanded(TreeItem item) const {

@@ -48,6 +48,7 @@ public:
     // Shows the expand button even without children (a child not read yet), or hides it.
     void setHasChildrenMark(TreeItem item, bool mark);
     void setItemEnabled(TreeItem item, bool enabled);
+    bool isItemEnabled(TreeItem item) const;
 
     bool isExpanded(TreeItem item) const;
     void expand(TreeItem item, bool expanded);
@@ -92,7 +93,6 @@ protected:
 
 private:
     friend class TreeWidget;
-    friend class TreeLabelDelegate;
     std::vector<QIcon> images_;
     bool allowEdit_ = false;
 };

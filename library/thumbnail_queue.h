@@ -1,0 +1,48 @@
+#pragma once
+// Pictures of drawings and picture files made off the window's thread for the browser's windows: each request
+// is drawn on the global thread pool and answered on the window's thread in bounded batches, so thousands
+// never stall the event loop. Answers to requests made before a Cancel are dropped.
+
+#include <QImage>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+class QObject;
+
+class ThumbnailQueue {
+public:
+    struct Answer {
+        QString path;
+        QImage image; // null: the file gave no picture
+    };
+    using Ready = std::function<void(const std::vector<Answer>&)>;
+
+    // `size`: the pictures' side; `ready` runs on the context's thread while the context lives.
+    ThumbnailQueue(QObject* context, int size, Ready ready);
+    ~ThumbnailQueue();
+
+    // False when the path is waiting already.
+    bool Request(const QString& path);
+    bool IsPending(const QString& path) const;
+    bool HasPending() const { return !m_pending.empty() || !m_answers.empty(); }
+    // Forgets every waiting request; their answers are dropped.
+    void Cancel();
+
+private:
+    struct Shared;
+    void Deliver(unsigned generation, Answer answer);
+    void DeliverBatch();
+
+    QPointer<QObject> m_context;
+    int m_size;
+    Ready m_ready;
+    std::shared_ptr<Shared> m_shared;
+    std::set<QString> m_pending;
+    std::vector<Answer> m_answers;
+    unsigned m_generation = 0;
+};

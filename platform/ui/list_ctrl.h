@@ -1,0 +1,95 @@
+#pragma once
+// A list control in four styles (large icons, small icons, list, details with columns): rows
+// with a text per column, an image of the control's parallel 16- and 32-pixel image lists and a
+// data pointer; multiple selection, a focused row, in-place label editing. The owner sees the
+// input first through the virtual handlers and decides what the control does.
+
+#include "platform/ui/window.h"
+
+#include <QAbstractItemView>
+#include <QImage>
+#include <QPoint>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QString>
+
+#include <vector>
+
+namespace ui {
+
+class ListCtrl : public Window {
+public:
+    enum class Style { LargeIcons, SmallIcons, List, Details };
+
+    ListCtrl();
+    ~ListCtrl() override;
+
+    bool create(Window* parent, unsigned controlId);
+    void setStyle(Style style);
+    Style style() const { return style_; }
+    // The view showing the rows in the current style.
+    QAbstractItemView* view() const;
+
+    void insertColumn(int column, const QString& title, int width);
+    int columnWidth(int column) const;
+    void setColumnWidth(int column, int width);
+
+    // One image at both sizes; the index names it in both lists. Returns the index.
+    int addImage(const QImage& small, const QImage& large);
+    int imageCount() const { return imageCount_; }
+
+    // Appended; returns the row.
+    int insertItem(const QString& text, int image, void* data);
+    void setItemText(int row, int column, const QString& text);
+    QString itemText(int row, int column = 0) const;
+    int itemImage(int row) const;
+    void setItemImage(int row, int image);
+    void* itemData(int row) const;
+    void setItemCut(int row, bool cut);
+    bool isItemCut(int row) const;
+    void deleteItem(int row);
+    void deleteAllItems();
+    int count() const;
+
+    bool isSelected(int row) const;
+    void select(int row, bool selected);
+    std::vector<int> selectedRows() const;
+    // The row with the keyboard focus (the selection mark); -1 when none.
+    int focusedRow() const;
+    void setFocusedRow(int row);
+
+    int hitTest(const QPoint& point) const; // point in the view's client coordinates; -1 off rows
+    QRect itemRect(int row) const;
+
+    void editLabel(int row);
+    bool isEditingLabel() const;
+
+protected:
+    virtual bool OnDoubleClick(int, const QPoint&) { return false; }
+    virtual bool OnKeyDown(int, Qt::KeyboardModifiers) { return false; }
+    virtual void OnContextMenu(int, const QPoint& screenPoint, bool fromKeyboard) {}
+    // A row's selection or focus changed.
+    virtual void OnItemChanged(int) {}
+    virtual void OnColumnResized(int column, int width) {}
+    virtual bool OnBeginLabelEdit(int) { return true; }
+    // The edited text; empty when the edit was cancelled. The control keeps its old text.
+    virtual void OnEndLabelEdit(int, const QString&) {}
+
+private:
+    template <class Base> friend class ListInputView;
+    void ApplyStyle();
+
+    // Qt deletes them with the window's widget.
+    QPointer<QStackedWidget> stack_;
+    QPointer<QStandardItemModel> model_;
+    QPointer<QAbstractItemView> icons_;   // the QListView of the three icon and list styles
+    QPointer<QAbstractItemView> details_; // the QTreeView of the details style
+    std::vector<QIcon> images_;
+    int imageCount_ = 0;
+    Style style_ = Style::Details;
+    bool allowEdit_ = false;
+    int editingRow_ = -1;
+};
+
+} // namespace ui
