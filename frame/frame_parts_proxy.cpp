@@ -6,6 +6,10 @@
 #include "library/dib_doc.h"
 #include "platform/ui/command_bars.h"
 #include "platform/ui/command_update.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/resource_icons.h"
+
+#include <functional>
 
 bool FramePartsProxy::SetCartulaMode(bool on) {
     CMainFrame* frame = GetMainFrame();
@@ -47,7 +51,66 @@ void FramePartsProxy::SetToolWindowIcon(const QString& name, int kind, ZRIconHan
 
 namespace {
 constexpr unsigned kReturnCommand = 0x100;
+constexpr unsigned kContextMenuOption = 1, kCopyBarImagesOption = 2;
+constexpr int kMenuImageWidth = 16;
+
+void ForEachCommand(const std::vector<ui::MenuItem>& items, const std::function<void(unsigned)>& visit) {
+    for (const ui::MenuItem& item : items)
+        if (item.kind == ui::MenuItem::Kind::Popup)
+            ForEachCommand(item.items, visit);
+        else if (item.kind == ui::MenuItem::Kind::Command)
+            visit(item.id);
 }
+
+// A menu's own images: the bars' images of its commands when asked, then each bitmap cut into
+// 16-pixel images for the ids of its list, then each icon for its command. A bitmap without a
+// list would take the ids of its toolbar layout; the resource module keeps no such layouts.
+ui::ImageManager MenuImages(const std::vector<ui::MenuItem>& items, ui::CommandBars* barsToCopy,
+                            const unsigned* bitmapIds, const unsigned* const* commandIdLists,
+                            const ZRIconCommandPair* iconPairs) {
+    ui::ImageManager images;
+    if (barsToCopy)
+        ForEachCommand(items, [&](unsigned id) {
+            if (barsToCopy->images().hasIcon(id))
+                images.setIcon(id, barsToCopy->images().icon(id));
+        });
+    for (std::size_t i = 0; bitmapIds && bitmapIds[i]; ++i) {
+        const unsigned* ids = commandIdLists ? commandIdLists[i] : nullptr;
+        const std::vector<QIcon> cut =
+            ids ? SplitBitmap(LoadResourceBitmap(bitmapIds[i]), kMenuImageWidth) : std::vector<QIcon>{};
+        for (std::size_t k = 0; k < cut.size() && ids[k]; ++k)
+            images.setIcon(ids[k], cut[k]);
+    }
+    for (const ZRIconCommandPair* pair = iconPairs; pair && pair->second; ++pair)
+        if (const QIcon icon = LoadResourceIcon(pair->first); !icon.isNull())
+            images.setIcon(pair->second, icon);
+    return images;
+}
+
+void ApplyImages(std::vector<platform::PopupMenuItem>& entries, const ui::ImageManager& images) {
+    for (platform::PopupMenuItem& entry : entries) {
+        ApplyImages(entry.items, images);
+        if (entry.id && images.hasIcon(entry.id))
+            entry.icon = QVariant::fromValue(images.icon(entry.id));
+    }
+}
+
+// The frame's context-menu flag, raised for the time of one menu.
+class ContextMenuScope {
+public:
+    ContextMenuScope(CMainFrame& frame, bool raise) : m_frame(frame) {
+        if (raise)
+            m_frame.SetControlCreationOverride(true);
+    }
+    ~ContextMenuScope() { m_frame.SetControlCreationOverride(false); }
+    ContextMenuScope(const ContextMenuScope&) = delete;
+    ContextMenuScope& operator=(const ContextMenuScope&) = delete;
+
+private:
+    CMainFrame& m_frame;
+};
+
+} // namespace
 
 std::vector<platform::PopupMenuItem> PopupItemsOf(const std::vector<ui::MenuItem>& items,
                                                   ui::CommandTarget& target) {
@@ -73,21 +136,40 @@ std::vector<platform::PopupMenuItem> PopupItemsOf(const std::vector<ui::MenuItem
 }
 
 unsigned FramePartsProxy::TrackPopupMenu(ui::MenuTemplate* menu, unsigned flags, int x, int y,
-                                         ui::Window* owner, const unsigned*, const unsigned* const*,
-                                         const ZRIconCommandPair*, const QRect*, unsigned) {
+                                         ui::Window* owner, const unsigned* bitmapIds,
+                                         const unsigned* const* commandIdLists,
+                                         const ZRIconCommandPair* iconPairs, const QRect*, unsigned options) {
     CMainFrame* frame = GetMainFrame();
-    if (!frame || !menu || !frame->commandBars())
+    if (!frame || !menu)
         return 0;
+    const ContextMenuScope contextMenu(*frame, options & kContextMenuOption);
     if (!owner)
         owner = frame;
+    CZRContextMenu::Command send, post;
+    if (const auto* context = dynamic_cast<const CZRContextMenu*>(menu);
+        owner == frame && context && context->GetSendCommand(&send, &post))
+        frame->SetPendingMenuCommands(send, post);
+    ui::CommandBars* bars = frame->commandBars();
+    const bool withImages = bitmapIds || iconPairs;
+    if (!withImages && !bars)
+        return 0;
     // A menu of one popup shows that popup's entries.
     const std::vector<ui::MenuItem>& items =
         menu->items.size() == 1 && menu->items.front().kind == ui::MenuItem::Kind::Popup
             ? menu->items.front().items
             : menu->items;
+    std::vector<platform::PopupMenuItem> entries = PopupItemsOf(items, *owner);
+    if (withImages)
+        ApplyImages(entries, MenuImages(items, options & kCopyBarImagesOption ? bars : nullptr, bitmapIds,
+                                        commandIdLists, iconPairs));
+    frame->send(ui::msg::BarsPopupOpened);
     const unsigned chosen = platform::CurrentUserInteraction().PopupMenu(
-        {owner->widget() ? owner->widget() : frame->widget(), x, y, false, PopupItemsOf(items, *owner)});
-    if (chosen && !(flags & kReturnCommand))
+        {owner->widget() ? owner->widget() : frame->widget(), x, y, false, std::move(entries)});
+    frame->send(ui::msg::BarsPopupClosed);
+    if (chosen && (flags & kReturnCommand) && bars)
+        bars->markCommandUsed(chosen);
+    // A menu with images is tracked without notifications: its choice is only returned.
+    if (chosen && !(flags & kReturnCommand) && !withImages)
         owner->send(ui::msg::Command, chosen);
     return chosen;
 }

@@ -154,6 +154,22 @@ void CMainFrame::BuildMessageMap() {
                 view->OnControlNotify((*control)->id());
         return ui::LResult{0};
     });
+    map.onMessage(ui::msg::BarsPopupOpened, [this](const ui::Message&) {
+        if (m_pendingMenu.armed)
+            ++m_pendingMenu.openPopups;
+        return ui::LResult{0};
+    });
+    map.onMessage(ui::msg::BarsPopupClosed, [this](const ui::Message&) {
+        PendingMenuCommands& pending = m_pendingMenu;
+        if (!pending.armed || pending.openPopups <= 0 || --pending.openPopups > 0)
+            return ui::LResult{0};
+        pending.armed = false;
+        if (pending.send.id)
+            send(ui::msg::Command, pending.send.id, pending.send.lParam);
+        if (pending.post.id)
+            post(ui::msg::Command, pending.post.id, pending.post.lParam);
+        return ui::LResult{0};
+    });
     map.onMessage(ui::msg::DockingPaneNotify,
                   [this](const ui::Message& m) { return OnDockingPaneNotify(m); });
     map.onMessage(ui::msg::PopupControlNotify, [this](const ui::Message& m) {
@@ -355,6 +371,10 @@ void CMainFrame::ShowDrawingMenuWorkspace() {
 void CMainFrame::SaveDrawingMenuState() {
     if (CDrawMenuWnd* menu = GetDrawingMenuWnd())
         menu->SaveTreeState();
+}
+
+void CMainFrame::SetPendingMenuCommands(CZRContextMenu::Command send, CZRContextMenu::Command post) {
+    m_pendingMenu = {true, 0, send, post};
 }
 
 void CMainFrame::RedirectAltKeyUp(ui::WindowHandle target) {

@@ -5,6 +5,7 @@
 #include "frame/frame_tools_engine.h"
 #include "frame/zr_docking.h"
 #include "frame/zr_tab_client.h"
+#include "kernel_api/documents/zr_context_menu.h"
 #include "kernel_api/fragment_path.h"
 #include "platform/ui/drop_target.h"
 #include "platform/ui/frame_window.h"
@@ -42,6 +43,12 @@ public:
     void UpdatePropertyFormButtons();
     // Alt key-up forwarding armed by the application proxy.
     void RedirectAltKeyUp(ui::WindowHandle target);
+    // A kernel context menu's commands: sent and posted to the frame once the last popup that
+    // opens from now on has closed.
+    void SetPendingMenuCommands(CZRContextMenu::Command send, CZRContextMenu::Command post);
+    // While a context menu fills, controls made for the bars keep no description or tooltip.
+    void SetControlCreationOverride(bool on) { m_bControlOverride = on; }
+    bool IsControlCreationOverride() const { return m_bControlOverride; }
 
     CZRDockingPaneManager& GetDockingPaneManager() { return m_paneManager; }
     ui::DockingPaneManager* dockingPanes() override { return &m_paneManager; }
@@ -82,6 +89,12 @@ private:
     CZRMenuBar* m_pMenuBar = nullptr;
     int m_theme = -1;
     bool m_bControlOverride = false;
+    struct PendingMenuCommands {
+        bool armed = false;
+        int openPopups = 0;
+        CZRContextMenu::Command send;
+        CZRContextMenu::Command post;
+    } m_pendingMenu;
     bool m_bShown = false;
     std::vector<std::unique_ptr<CFragmentPath>> m_dropRequests;
 };

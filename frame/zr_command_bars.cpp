@@ -1,11 +1,19 @@
 #include "frame/zr_command_bars.h"
 
 #include "frame/frame_ids.h"
+#include "frame/main_frame.h"
 #include "platform/ui/frame_window.h"
 
 std::unique_ptr<ui::Control> CZRCommandBars::createControl(ui::CommandBar* parent, ui::ControlType type,
                                                            unsigned id) {
-    return std::make_unique<CZRControlButton>(parent, type, id);
+    auto control = std::make_unique<CZRControlButton>(parent, type, id);
+    if (const auto* frame = dynamic_cast<const CMainFrame*>(site());
+        frame && frame->IsControlCreationOverride()) {
+        control->setDescription({});
+        control->setTooltip({});
+        control->setFlags(control->flags() | ui::controlflag::ManualUpdate);
+    }
+    return control;
 }
 
 std::unique_ptr<ui::CommandBar> CZRCommandBars::createBar(ui::CommandBar::Kind kind, unsigned barId) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -43,7 +44,6 @@ struct FileChooserRequest {
     bool save = false;
 };
 
-// One entry of a popup menu; an entry with id 0 is a separator.
 // An entry of a popup menu: id 0 is a separator, unless it has items (a submenu).
 struct PopupMenuItem {
     unsigned id = 0;
@@ -51,6 +51,7 @@ struct PopupMenuItem {
     bool enabled = true;
     bool checked = false;
     std::vector<PopupMenuItem> items;
+    QVariant icon; // a QIcon, or none (this library links no GUI module)
 };
 
 struct PopupMenuRequest {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -82,6 +83,8 @@ void AddItems(QMenu& menu, const std::vector<PopupMenuItem>& items) {
         action->setEnabled(item.enabled);
         action->setCheckable(item.checked);
         action->setChecked(item.checked);
+        if (item.icon.canConvert<QIcon>())
+            action->setIcon(item.icon.value<QIcon>());
     }
 }
 

@@ -294,7 +294,7 @@ void CommandBar::onMenuAboutToShow() {
     const bool collapse = owner_ && !owner_->options().alwaysShowFullMenus && !expanded_;
     bool anyCollapsed = false;
     for (const auto& c : controls_) {
-        const bool hide = collapse && owner_->isHiddenCommand(c->id());
+        const bool hide = collapse && owner_->isHiddenCommand(c->id()) && !owner_->isCommandUsed(c->id());
         c->setCollapsed(hide);
         anyCollapsed = anyCollapsed || (hide && c->isVisible());
     }

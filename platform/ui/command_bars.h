@@ -239,6 +239,9 @@ public:
     ShortcutManager& shortcuts() { return shortcuts_; }
     void setHiddenCommands(std::vector<unsigned> ids) { hidden_ = {ids.begin(), ids.end()}; }
     bool isHiddenCommand(unsigned id) const { return hidden_.count(id) != 0; }
+    // A hidden command the user chose shows in the short menus from then on.
+    void markCommandUsed(unsigned id) { used_.insert(id); }
+    bool isCommandUsed(unsigned id) const { return used_.count(id) != 0; }
 
     void updateControls();
     void redraw();
@@ -251,6 +254,7 @@ private:
     ImageManager images_;
     ShortcutManager shortcuts_;
     std::set<unsigned> hidden_;
+    std::set<unsigned> used_;
 };
 
 // Applies an update object's outcome to a control (not to controls with the manual-update flag).

@@ -16,7 +16,15 @@ struct MenuItem {
     std::vector<MenuItem> items; // of a popup
 };
 
+// Kernel menus derive from it to carry more than their entries.
 struct MenuTemplate {
+    MenuTemplate(std::vector<MenuItem> entries = {}) : items(std::move(entries)) {}
+    virtual ~MenuTemplate() = default;
+    MenuTemplate(const MenuTemplate&) = default;
+    MenuTemplate(MenuTemplate&&) = default;
+    MenuTemplate& operator=(const MenuTemplate&) = default;
+    MenuTemplate& operator=(MenuTemplate&&) = default;
+
     std::vector<MenuItem> items; // the top-level entries
 };
 

@@ -1,7 +1,15 @@
 #pragma once
-// Icons of the resource module by number.
+// Icons and bitmaps of the resource module by number.
 
 #include <QIcon>
+#include <QPixmap>
+
+#include <vector>
 
 // The icon resource id, or a null icon when the module has none under it.
 QIcon LoadResourceIcon(unsigned id);
+// The bitmap resource id (a strip of images side by side), or a null pixmap.
+QPixmap LoadResourceBitmap(unsigned id);
+// The strip cut into images of the given width, left to right, as tall as the strip; none when
+// the width does not fit the strip.
+std::vector<QIcon> SplitBitmap(const QPixmap& strip, int width);

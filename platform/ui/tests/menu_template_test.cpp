@@ -1,4 +1,7 @@
 #include "platform/ui/menu_template.h"
+#include "platform/ui/resource_icons.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -44,4 +47,30 @@ TEST(MenuTemplate, RejectsBadLinesWithTheirNumber) {
         EXPECT_FALSE(ui::parseMenuTemplate(QString::fromUtf8(c.text), &error)) << c.text;
         EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.message))) << error.toStdString();
     }
+}
+
+TEST(SplitBitmap, AStripGivesOneImagePerWidthLeftToRight) {
+    QPixmap strip(48, 16);
+    strip.fill(Qt::white);
+    {
+        QPainter painter(&strip);
+        painter.fillRect(16, 0, 16, 16, Qt::red);
+    }
+    const struct Case {
+        const char* name;
+        QPixmap strip;
+        int width;
+        std::size_t count;
+    } cases[] = {
+        {"three of 16", strip, 16, 3}, {"a rest is dropped", strip, 20, 2},
+        {"one as wide", strip, 48, 1}, {"wider than the strip", strip, 49, 0},
+        {"no width", strip, 0, 0},     {"no strip", QPixmap(), 16, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SplitBitmap(c.strip, c.width).size(), c.count);
+    }
+    const std::vector<QIcon> images = SplitBitmap(strip, 16);
+    EXPECT_EQ(images[1].pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_EQ(images[2].pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::white));
 }

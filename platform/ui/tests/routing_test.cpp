@@ -155,6 +155,13 @@ TEST_F(RoutingFixture, HiddenCommandsWaitForTheExpandedMenu) {
     expander->trigger();
     emit file->menu()->aboutToShow();
     EXPECT_TRUE(file->findControl(11)->action()->isVisible());
+    // Once used, a hidden command shows in the short menu too.
+    emit file->menu()->aboutToShow();
+    EXPECT_FALSE(file->findControl(11)->action()->isVisible());
+    bars->markCommandUsed(11);
+    emit file->menu()->aboutToShow();
+    EXPECT_TRUE(file->findControl(11)->action()->isVisible());
+    EXPECT_FALSE(expander->isVisible());
 }
 
 TEST_F(RoutingFixture, MdiMessagesArrangeAndAnswerTheActiveChild) {
