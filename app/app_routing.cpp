@@ -2,6 +2,7 @@
 // main frame took end here.
 
 #include "app/app_command_ids.h"
+#include "app/crash_report_context.h"
 #include "app/settings.h"
 #include "app/snap_commands.h"
 #include "app/vek32_app.h"
@@ -180,6 +181,30 @@ void CVek32App::ShowRecentFilesInMenu() {
     // Built again each time the menu opens, so a PDM document gone since leaves it.
     if (ui::Control* first = menu->findControl(ui::kFirstRecentFile, true))
         first->parent()->setBeforeShow([this] { ShowRecentFilesInMenu(); });
+}
+
+// ---- Faults in window procedures
+
+ui::LResult CVek32App::ProcessWndProcException(std::exception_ptr fault, const ui::Message& m) {
+    if (m.id == ui::msg::Create || m.id == ui::msg::Paint)
+        return ui::defaultWndProcException(fault, m);
+    // Thrown on through the window procedures that sent this message; the outermost hands it to
+    // the loop's guard, as unwinding through the toolkit's frames is not safe.
+    if (ui::windowProcedureDepth() > 1)
+        std::rethrow_exception(fault);
+    QString what = QStringLiteral("unknown exception");
+    try {
+        std::rethrow_exception(fault);
+    } catch (const std::exception& e) {
+        what = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+    }
+    OnLoopFault(what);
+    return 0;
+}
+
+void CVek32App::OnLoopFault(const QString& what) {
+    ReportRunEndingFault("CVek32App", what);
 }
 
 // ---- Help

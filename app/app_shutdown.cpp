@@ -58,6 +58,7 @@ void CVek32App::ExitApplicationPart() {
     // Nothing calls back into the application once it has ended.
     ui::setIdleHandler(nullptr);
     ui::setApplicationPreTranslate({});
+    ui::setWndProcExceptionHandler({});
     GetFrameHost() = FrameHost{};
 }
 

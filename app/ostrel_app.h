@@ -31,7 +31,7 @@ public:
     // The message loop behind the guard: a fault in it is reported and ends the loop, and the
     // run, with a fault status and without the exit sequence.
     int Run();
-    void OnLoopFault(const QString& what);
+    void OnLoopFault(const QString& what) override;
     bool LoopFaulted() const { return m_loopFaulted; }
 
     ServerAppProxy* Proxy() const { return m_proxy.get(); }

@@ -101,6 +101,7 @@ CVek32App::~CVek32App() {
     if (ui::recentFileList() == m_recentFiles.get())
         ui::setRecentFileList(nullptr);
     ui::setApplicationPreTranslate({});
+    ui::setWndProcExceptionHandler({});
     if (GetServerAppProxyTargets().appParts == m_proxyParts.get())
         GetServerAppProxyTargets().appParts = nullptr;
 }
@@ -129,6 +130,8 @@ bool CVek32App::InitInstance() {
     GetServerAppProxyTargets().appParts = m_proxyParts.get();
     ui::setApplicationTarget(this);
     ui::setApplicationPreTranslate([this](const ui::Message& m) { return PreTranslateMessage(m); });
+    ui::setWndProcExceptionHandler(
+        [this](std::exception_ptr fault, const ui::Message& m) { return ProcessWndProcException(fault, m); });
     if (!CreateMainFrame())
         return false;
     if (!m_pDocManager)

@@ -171,6 +171,11 @@ public:
     static QString DefaultHelpFile();
     // Key presses of the message loop before any window sees them; true when taken.
     bool PreTranslateMessage(const ui::Message& m);
+    // An exception a window procedure let out: WM_CREATE and WM_PAINT get the framework's
+    // handling; any other goes on, through our own window procedures only, to the loop's guard.
+    ui::LResult ProcessWndProcException(std::exception_ptr fault, const ui::Message& m);
+    // The loop's guard: reports the fault that ends the run.
+    virtual void OnLoopFault(const QString& what);
     QString GetTutorialsFolder() const;
     bool DocumentProtectionDisabled() const;
     void OnTutorials();

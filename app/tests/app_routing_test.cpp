@@ -393,3 +393,61 @@ TEST_F(AppRouting, TheWindowMenuListsTheOpenDrawingsAndSwitchesBetweenThem) {
     EXPECT_EQ(many.back(), "&More windows...");
     EXPECT_TRUE(many[8].startsWith("&9 ")) << many[8].toStdString();
 }
+
+// An application that records the faults its loop's guard gets.
+class GuardedApp : public CVek32App {
+public:
+    void OnLoopFault(const QString& what) override { faults << what; }
+    QStringList faults;
+};
+
+// A window whose handlers throw, or send on to another window first.
+class FaultyWindow : public ui::Window {
+public:
+    static constexpr ui::MsgId kThrow = ui::msg::User + 1, kSendOn = ui::msg::User + 2;
+    explicit FaultyWindow(FaultyWindow* next = nullptr) {
+        attachWidget(new QWidget, "Faulty");
+        for (ui::MsgId id : {ui::msg::Create, ui::msg::Paint, kThrow})
+            messageMap().onMessage(
+                id, [](const ui::Message&) -> ui::LResult { throw std::runtime_error("bad value"); });
+        messageMap().onMessage(kSendOn, [this, next](const ui::Message&) {
+            next->send(kThrow);
+            carriedOn = true; // not reached: the fault goes on through this procedure
+            return ui::LResult{5};
+        });
+    }
+    bool carriedOn = false;
+};
+
+TEST(WndProcExceptions, CreateAndPaintAreTheFrameworksOthersReachTheLoopGuardOnce) {
+    platform::ScopedUserInteraction scope(std::make_unique<platform::ScriptedUserInteraction>());
+    auto& user = static_cast<platform::ScriptedUserInteraction&>(scope.Service());
+    GuardedApp app;
+    ui::setWndProcExceptionHandler([&](std::exception_ptr fault, const ui::Message& m) {
+        return app.ProcessWndProcException(fault, m);
+    });
+    FaultyWindow inner;
+    FaultyWindow outer(&inner);
+    const struct {
+        ui::MsgId id;
+        ui::LResult result;
+        size_t boxes;
+        QStringList faults;
+    } cases[] = {
+        {ui::msg::Create, -1, 1, {}},
+        {ui::msg::Paint, 0, 1, {}},
+        {FaultyWindow::kThrow, 0, 0, {"bad value"}},
+    };
+    for (const auto& c : cases) {
+        app.faults.clear();
+        const size_t asked = user.Asked().size();
+        EXPECT_EQ(inner.send(c.id), c.result) << c.id;
+        EXPECT_EQ(user.Asked().size(), asked + c.boxes) << c.id;
+        EXPECT_EQ(app.faults, c.faults) << c.id;
+    }
+    app.faults.clear();
+    EXPECT_EQ(outer.send(FaultyWindow::kSendOn), 0);
+    EXPECT_FALSE(outer.carriedOn);
+    EXPECT_EQ(app.faults, QStringList{"bad value"});
+    ui::setWndProcExceptionHandler({});
+}

@@ -16,6 +16,7 @@ inline constexpr MsgId Size = 0x0005;
 inline constexpr MsgId Activate = 0x0006;
 inline constexpr MsgId SetFocus = 0x0007;
 inline constexpr MsgId Enable = 0x000A;
+inline constexpr MsgId Paint = 0x000F;
 inline constexpr MsgId Close = 0x0010;
 inline constexpr MsgId Quit = 0x0012;
 inline constexpr MsgId ShowWindow = 0x0018;

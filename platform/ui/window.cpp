@@ -1,7 +1,10 @@
 #include "platform/ui/window.h"
 
+#include "platform/core/user_interaction.h"
 #include "platform/ui/message_loop.h"
+#include "platform/ui/messages.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -30,6 +33,8 @@ std::unordered_map<const QWidget*, Window*>& widgetOwners() {
 }
 
 Window* g_mainWindow = nullptr;
+WndProcExceptionHandler g_wndProcException;
+int g_procedureDepth = 0;
 
 } // namespace
 
@@ -183,10 +188,41 @@ void Window::post(MsgId id, WParam wParam, LParam lParam, std::any payload) {
 
 LResult Window::handleMessage(const Message& m) {
     requestIdle();
-    LResult result = 0;
-    if (OnWndMsg(m, result))
-        return result;
-    return defaultHandling(m);
+    struct Depth {
+        Depth() { ++g_procedureDepth; }
+        ~Depth() { --g_procedureDepth; }
+    } depth;
+    try {
+        LResult result = 0;
+        if (OnWndMsg(m, result))
+            return result;
+        return defaultHandling(m);
+    } catch (...) {
+        if (!g_wndProcException)
+            throw;
+        return g_wndProcException(std::current_exception(), m);
+    }
+}
+
+void setWndProcExceptionHandler(WndProcExceptionHandler handler) {
+    g_wndProcException = std::move(handler);
+}
+
+LResult defaultWndProcException(std::exception_ptr fault, const Message& m) {
+    QString text = QCoreApplication::translate("Window", "An unexpected error occurred.");
+    try {
+        std::rethrow_exception(fault);
+    } catch (const std::exception& e) {
+        if (*e.what())
+            text = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+    }
+    platform::ShowMessageBox(text, QString(), platform::MessageButtons::Ok, platform::MessageIcon::Error);
+    return m.id == msg::Create ? -1 : 0;
+}
+
+int windowProcedureDepth() {
+    return g_procedureDepth;
 }
 
 bool Window::OnWndMsg(const Message& m, LResult& result) {

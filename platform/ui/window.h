@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -89,5 +91,14 @@ private:
 // The application's main window, to which commands and the loop's pre-translation go.
 Window* mainWindow();
 void setMainWindow(Window* window);
+
+// What a window procedure does with an exception that a handler let out: the application's
+// choice. Without one the exception goes on to the caller.
+using WndProcExceptionHandler = std::function<LResult(std::exception_ptr fault, const Message& m)>;
+void setWndProcExceptionHandler(WndProcExceptionHandler handler);
+// The framework's own handling: the fault's message in a box; WM_CREATE then fails (-1).
+LResult defaultWndProcException(std::exception_ptr fault, const Message& m);
+// How many window procedures are running on the stack, the current one included.
+int windowProcedureDepth();
 
 } // namespace ui
