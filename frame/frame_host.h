@@ -41,6 +41,8 @@ struct FrameHost {
     std::function<bool()> IsStarted = [] { return true; };
     std::function<unsigned()> MainFrameResourceId = [] { return 2u; };
     std::function<unsigned()> EditionCode = [] { return 0u; };
+    // The full-screen width of the primary display in pixels (large icons above 1280).
+    std::function<int()> PrimaryScreenWidth;
     std::function<int()> RequestedShowCommand = [] { return 1; };
     std::function<void()> NotifyMainWindowShown = [] {};
     // The application's help and the help's table of contents; empty while the program has no

@@ -21,6 +21,8 @@ inline constexpr unsigned UserTools = 1215;
 inline constexpr unsigned FullScreen = 1254;
 inline constexpr unsigned HelpFinder = 1601;
 inline constexpr unsigned MainBarTabFirst = 3000, MainBarTabLast = 3199;
+inline constexpr unsigned MainBarShowTabs = 1067, MainBarLock = 1123, MainBarShowPrompts = 1126;
+inline constexpr unsigned MainBarLargeIcons = 1221;
 inline constexpr unsigned Customize = 35001;
 inline constexpr unsigned UserCommandFirst = 37000, UserCommandLast = 37099;
 inline constexpr unsigned WindowList = 61217;

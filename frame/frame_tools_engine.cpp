@@ -223,14 +223,8 @@ ui::Window* CFrameToolsEngine::GetPaneWindow(unsigned paneId) const {
 }
 
 bool CFrameToolsEngine::CreateTools() {
-    if (!m_pFrame || !CreatePanes() ||
-        !CreateSysPanelToolbar(*m_pFrame->commandBars(), platform::LoadText(syspanel::TextTitle)))
+    if (!m_pFrame || !CreatePanes() || !CreateBars())
         return false;
-    for (const QString& path : GetFrameHost().StartupWorkspaceFiles())
-        if (WSGroup().FindWorkSpace(path) < 0)
-            WSGroup().AttachFile(path, false);
-    m_manipPanels[0] = std::make_shared<CManipPanel>(1);
-    m_manipPanels[1] = std::make_shared<CManipPanel>(2);
     if (platform::WinApp* app = platform::WinApp::Current())
         GetHiddenErrorCont().ReadProfile(app->ProfileKeyPath(QString::fromLatin1(kHiddenErrorsSection)));
     return true;

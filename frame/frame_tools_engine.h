@@ -16,6 +16,7 @@
 #include <set>
 
 class CMainFrame;
+class CZRTabToolBar;
 class CDrawMenuWnd;
 class CFragmentPath;
 class CCartulaFrame;
@@ -86,7 +87,16 @@ public:
     void SaveUserCommands(const QString& section) const { m_userCommands.SaveState(section); }
     CZRUserCommands& UserCommands() { return m_userCommands; }
     // The engine's own prompt of a command id (the main bar's and toolbars' texts), empty when none.
-    virtual QString GetCommandPrompt(unsigned) const { return {}; }
+    virtual QString GetCommandPrompt(unsigned id) const;
+    // The main bar's tab choice (3000-3199) and options (1067 tabs, 1123 lock, 1126 prompts,
+    // 1221 large icons); the mode pop-up (1075) fills itself as it opens.
+    void OnMainBarCommand(unsigned id);
+    void UpdateMainBarCommand(ui::CommandUpdate& update);
+    void FillModePopup(ui::CommandBar& popup);
+    CZRTabToolBar* MainBar() const;
+    // Command 800: the automenu toolbar shows or hides; checked while it shows.
+    void OnAutoMenuBarCommand();
+    void UpdateAutoMenuBarCommand(ui::CommandUpdate& update) const;
 
     // The two manipulator panels (placement 1 and 2), made with the bars.
     CManipPanel* GetManipPanel(int placement) const override;
@@ -118,6 +128,9 @@ public:
 
 private:
     bool CreatePanes();
+    bool CreateBars();
+    bool CreateBuiltInBars(ui::CommandBars& bars);
+    bool CreateAutoToolBar();
     // A library tool window's pane goes with its window, unless the window hosts an add-on's.
     bool DestroyToolWindowPane(ui::DockingPane* pane);
     // The member window of a fixed pane, window made or not.
@@ -149,6 +162,9 @@ CDrawMenuWnd* GetDrawingMenuWnd();
 
 // Shows or hides the PDM commands wherever they stand in the menu bar's tree.
 void ShowCartulaMenuCommands(ui::CommandBar* menuBar, bool show);
+
+// Registers the icon of every command of the built-in bars that has one.
+void RegisterCommandIcons(ui::ImageManager& images);
 
 // The floating object toolbar hides before most commands.
 void HidePopupToolbar();

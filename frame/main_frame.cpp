@@ -5,6 +5,7 @@
 #include "frame/themes.h"
 #include "frame/window_list.h"
 #include "frame/window_placement.h"
+#include "frame/zr_tab_tool_bar.h"
 #include "kernel_api/documents/application_manager.h"
 #include "kernel_api/documents/undo_commands.h"
 #include "kernel_api/documents/vek32_doc.h"
@@ -198,6 +199,33 @@ void CMainFrame::BuildMessageMap() {
         map.onCommand(id, [this](unsigned command) { OnBarCommand(command); });
         map.onUpdate(id, [this](ui::CommandUpdate& u) { UpdateBarCommand(u); });
     }
+    map.onCommand(AutoMenuToolbar, [this](unsigned) { OnAutoMenuBarCommand(); });
+    map.onUpdate(AutoMenuToolbar, [this](ui::CommandUpdate& u) { UpdateAutoMenuBarCommand(u); });
+    map.onCommand(MainBarTabFirst, MainBarTabLast, [this](unsigned id) { OnMainBarCommand(id); });
+    map.onUpdate(MainBarTabFirst, MainBarTabLast, [this](ui::CommandUpdate& u) { UpdateMainBarCommand(u); });
+    for (unsigned id : {MainBarShowTabs, MainBarLock, MainBarShowPrompts, MainBarLargeIcons}) {
+        map.onCommand(id, [this](unsigned command) { OnMainBarCommand(command); });
+        map.onUpdate(id, [this](ui::CommandUpdate& u) { UpdateMainBarCommand(u); });
+    }
+    map.onMessage(ui::msg::BarsPopupOpened, [this](const ui::Message& m) {
+        auto* const* popup = ui::payloadAs<ui::CommandBar*>(m);
+        const ui::Control* owner = popup && *popup ? (*popup)->parentControl() : nullptr;
+        if (owner && owner->id() == PopupCarrier1)
+            FillModePopup(**popup);
+        return ui::LResult{0};
+    });
+    map.onMessage(ui::msg::BarsToolbarNotify, [this](const ui::Message& m) {
+        auto* const* bar = ui::payloadAs<ui::CommandBar*>(m);
+        if (auto* main = bar ? dynamic_cast<CZRTabToolBar*>(*bar) : nullptr)
+            main->updateTabs();
+        return ui::LResult{0};
+    });
+    // The customize sheet is not there yet; the main bar's shortcuts follow what it would change.
+    map.onCommand(Customize, [this](unsigned) {
+        if (CZRTabToolBar* bar = MainBar())
+            bar->UpdateTabShortcuts();
+    });
+    map.onUpdate(Customize, [](ui::CommandUpdate& u) { u.enable(false); });
     map.onCommand(TabbedWorkspace, [this](unsigned) { AttachTabbedWorkspace(!m_tabClient.isAttached()); });
     map.onUpdate(TabbedWorkspace,
                  [this](ui::CommandUpdate& u) { u.setCheck(m_tabClient.isAttached() ? 1 : 0); });
@@ -300,6 +328,8 @@ ui::LResult CMainFrame::OnCreate() {
         if (!name.isEmpty())
             bars->shortcuts().setKeyName(k.key, name);
     }
+    if (CZRTabToolBar* bar = MainBar())
+        bar->UpdateTabShortcuts();
     return 0;
 }
 

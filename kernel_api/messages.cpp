@@ -33,3 +33,16 @@ QString ZRGetMessage(unsigned id) {
 QString ZRGetFormatMessage(unsigned id) {
     return ZRGetMessage(id);
 }
+
+QString GetStrWithoutCommandLetters(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        else if (text[i] == QLatin1Char('&'))
+            continue;
+        result += text[i];
+    }
+    return result;
+}

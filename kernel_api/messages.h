@@ -9,3 +9,6 @@ QString ZRGetFormatMessage(unsigned id);
 
 // Messages are traced with their numbers (for translators); OSTREL_STRING_ID=1 switches it on.
 extern bool g_bTraceMessages;
+
+// A caption without its command letters (the "&" marks; "&&" stays one "&").
+QString GetStrWithoutCommandLetters(const QString& text);

@@ -2,6 +2,8 @@
 
 #include "kernel_api/option_ids.h"
 
+#include <map>
+
 ZROptions::ZROptions() : OstrelProfileItem(QStringLiteral("Options"), QStringLiteral("Options")) {
     // The kernel's defaults where 0 is not.
     m_values[opt::ReopenDocuments] = 1;
@@ -20,4 +22,33 @@ void ZROptions::SetInt(int index, int value) {
 ZROptions& GetOptions() {
     static ZROptions options;
     return options;
+}
+
+namespace {
+std::map<unsigned, CMainpulatorOptions>& ManipulatorOptions() {
+    static std::map<unsigned, CMainpulatorOptions> options;
+    return options;
+}
+std::map<int, int>& Colours() {
+    static std::map<int, int> colours;
+    return colours;
+}
+} // namespace
+
+void SetManipulatorOptions(unsigned command, const CMainpulatorOptions& options) {
+    ManipulatorOptions()[command] = options;
+}
+
+CMainpulatorOptions GetManipulatorOptions(unsigned command) {
+    const auto it = ManipulatorOptions().find(command);
+    return it == ManipulatorOptions().end() ? CMainpulatorOptions{} : it->second;
+}
+
+void ZRSetColor(int index, int colour) {
+    Colours()[index] = colour;
+}
+
+int ZRGetColor(int index) {
+    const auto it = Colours().find(index);
+    return it == Colours().end() ? 0 : it->second;
 }

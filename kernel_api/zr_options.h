@@ -20,3 +20,14 @@ private:
 };
 
 ZROptions& GetOptions();
+
+// The kernel's options of one manipulator command.
+struct CMainpulatorOptions {
+    bool flags[4] = {};
+};
+void SetManipulatorOptions(unsigned command, const CMainpulatorOptions& options);
+CMainpulatorOptions GetManipulatorOptions(unsigned command);
+
+// The kernel's colour settings by index (0 for an index never set).
+void ZRSetColor(int index, int colour);
+int ZRGetColor(int index);

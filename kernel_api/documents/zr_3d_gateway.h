@@ -19,7 +19,9 @@ public:
     int Kind() const override { return 1; }
     virtual bool CommandHook(CZRView*, ui::MsgId, ui::WParam, ui::LParam) { return false; } // 25
     virtual bool DrivesInput() const { return false; }                                      // 26
-    virtual bool UpdateCommand(unsigned, bool& handled, bool& enabled) {                    // 27
+    // The resource text of a command's prompt, 0 when the module has none.
+    virtual unsigned CommandPromptId(unsigned) const { return 0; }       // 33
+    virtual bool UpdateCommand(unsigned, bool& handled, bool& enabled) { // 27
         handled = false;
         enabled = false;
         return false;

@@ -4,8 +4,43 @@
 
 #include "platform/ui/doc_view.h"
 
+#include <QUuid>
+
+#include <vector>
+
 class CVek32Doc;
 class ZRCmdMsg;
+
+// A main-bar state the kernel records: the command set shown.
+struct MainBarState {
+    QUuid commandSet;
+};
+
+// The kernel's record of main-bar switches a running command made in a view: while it has an
+// entry, the command asked for `second` and the bar keeps `first` at hand.
+class MainBarSwitchHistory {
+public:
+    struct Entry {
+        QUuid first;
+        QUuid second;
+    };
+    void Push(const Entry& entry) { m_entries.push_back(entry); }
+    void Pop() {
+        if (!m_entries.empty())
+            m_entries.pop_back();
+    }
+    const Entry* Top() const { return m_entries.empty() ? nullptr : &m_entries.back(); }
+    // The user chose a set while an entry stands: the entry takes it. False without an entry.
+    bool SetTopEvent(const MainBarState& state) {
+        if (m_entries.empty())
+            return false;
+        m_entries.back().second = state.commandSet;
+        return true;
+    }
+
+private:
+    std::vector<Entry> m_entries;
+};
 
 class CZRView : public ui::DocView {
 public:
@@ -42,6 +77,15 @@ public:
 
     bool OnWndMsg(const ui::Message& m, ui::LResult& result) override;
 
+    // The main bar's set the user chose in this view, null when none.
+    const QUuid& GetMainBarCommandSet() const { return m_mainBarSet; }
+    void SetMainBarCommandSet(const QUuid& set) { m_mainBarSet = set; }
+    MainBarSwitchHistory& GetMainBarSwitchHistory() { return m_mainBarHistory; }
+    // A 2D view edits a workplane's sketch; a 3D view has a workplane active.
+    bool IsWorkplaneMode() const { return m_workplane; }
+    bool IsWorkplaneActive() const { return m_workplane; }
+    void SetWorkplane(bool on) { m_workplane = on; }
+
 protected:
     // Once the view stands in its child frame: whenever that frame becomes the active one, the
     // kernel reports the view's document active to the program.
@@ -52,4 +96,7 @@ private:
     ZRCmdMsg* m_command = nullptr;
     unsigned m_lastControlId = 0;
     unsigned m_lastObjectCommand = 0;
+    QUuid m_mainBarSet;
+    MainBarSwitchHistory m_mainBarHistory;
+    bool m_workplane = false;
 };

@@ -24,6 +24,7 @@ Control::Control(CommandBar* parent, ControlType type, unsigned id, QAction* act
     : parent_(parent), type_(type), id_(id), action_(action) {
     if (type == ControlType::Popup || type == ControlType::SplitButtonPopup) {
         popup_ = std::make_unique<CommandBar>(parent->owner(), CommandBar::Kind::Popup, 0);
+        popup_->parentControl_ = this;
         action_->setMenu(popup_->menu());
     }
     if (type == ControlType::Button || type == ControlType::SplitButtonPopup)
@@ -61,7 +62,7 @@ void Control::setBeginGroup(bool on) {
         return;
     beginGroup_ = on;
     if (separator_)
-        separator_->setVisible(on && isVisible());
+        separator_->setVisible(on && action_->isVisible());
 }
 
 bool Control::isVisible() const {
@@ -69,13 +70,23 @@ bool Control::isVisible() const {
 }
 void Control::setVisible(bool visible) {
     visible_ = visible;
-    action_->setVisible(visible_ && !collapsed_);
+    const bool shown = visible_ && !collapsed_ && !outOfCategory_;
+    action_->setVisible(shown);
     if (separator_)
-        separator_->setVisible(beginGroup_ && visible_ && !collapsed_);
+        separator_->setVisible(beginGroup_ && shown);
 }
 void Control::setCollapsed(bool collapsed) {
     collapsed_ = collapsed;
     setVisible(visible_);
+}
+void Control::setOutOfCategory(bool out) {
+    outOfCategory_ = out;
+    setVisible(visible_);
+}
+void Control::setStyle(ButtonStyle style) {
+    style_ = style;
+    if (parent_)
+        parent_->applyStyle(this);
 }
 bool Control::isEnabled() const {
     return action_->isEnabled();
@@ -182,8 +193,12 @@ Control* CommandBar::addControl(ControlType type, unsigned id, int index) {
     return result;
 }
 
+QWidget* CommandBar::controlHost() const {
+    return host_ ? host_ : widget();
+}
+
 void CommandBar::placeAction(Control* control, int index) {
-    QWidget* w = widget();
+    QWidget* w = controlHost();
     if (!w)
         return;
     QAction* before = nullptr;
@@ -195,13 +210,36 @@ void CommandBar::placeAction(Control* control, int index) {
     }
     control->separator_ = new QAction;
     control->separator_->setSeparator(true);
-    control->separator_->setVisible(control->beginGroup_);
+    control->separator_->setVisible(control->beginGroup_ && control->action_->isVisible());
     w->insertAction(before, control->separator_);
     w->insertAction(before, control->action_);
+    applyStyle(control);
+}
+
+void CommandBar::applyStyle(Control* control) {
+    auto* host = qobject_cast<QToolBar*>(controlHost());
+    auto* button = host ? qobject_cast<QToolButton*>(host->widgetForAction(control->action_)) : nullptr;
+    if (!button)
+        return;
     if (control->type() == ControlType::SplitButtonPopup)
-        if (QToolBar* bar = toolBar())
-            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(control->action_)))
-                button->setPopupMode(QToolButton::MenuButtonPopup);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    else if (control->type() == ControlType::Popup)
+        button->setPopupMode(QToolButton::InstantPopup);
+    switch (control->style()) {
+    case ButtonStyle::Automatic:
+    case ButtonStyle::Icon:
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        break;
+    case ButtonStyle::Caption:
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        break;
+    case ButtonStyle::IconAndCaption:
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        break;
+    case ButtonStyle::IconAndCaptionBelow:
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        break;
+    }
 }
 
 Control* CommandBar::insertControl(std::shared_ptr<Control> control, int index) {
@@ -227,7 +265,7 @@ void CommandBar::removeControl(int index) {
         return;
     // The control may live on elsewhere: take its actions off the bar's widget first.
     Control* c = controls_[index].get();
-    if (QWidget* w = widget())
+    if (QWidget* w = controlHost())
         w->removeAction(c->action_);
     delete c->separator_;
     c->separator_ = nullptr;
@@ -259,6 +297,57 @@ void CommandBar::loadMenu(const std::vector<MenuItem>& items) {
     }
 }
 
+void CommandBar::enableDocking(unsigned flags) {
+    dockingFlags_ = flags;
+    QToolBar* bar = toolBar();
+    if (!bar)
+        return;
+    Qt::ToolBarAreas areas;
+    const std::pair<unsigned, Qt::ToolBarArea> sides[] = {{dockflag::Top, Qt::TopToolBarArea},
+                                                          {dockflag::Bottom, Qt::BottomToolBarArea},
+                                                          {dockflag::Left, Qt::LeftToolBarArea},
+                                                          {dockflag::Right, Qt::RightToolBarArea}};
+    for (auto [flag, area] : sides)
+        if (flags & flag)
+            areas |= area;
+    bar->setAllowedAreas(areas);
+    bar->setFloatable((flags & dockflag::Floating) != 0);
+    bar->setMovable(areas != Qt::NoToolBarArea || (flags & dockflag::Floating));
+    // A stretched bar has its row to itself.
+    auto* frame = qobject_cast<QMainWindow*>(bar->parentWidget());
+    if ((flags & dockflag::Stretched) && frame && frame->toolBarArea(bar) != Qt::NoToolBarArea) {
+        frame->insertToolBarBreak(bar);
+        frame->addToolBarBreak(frame->toolBarArea(bar));
+    }
+}
+
+void CommandBar::recordInitialControls() {
+    initial_.clear();
+    for (const auto& c : controls_) {
+        if (c->beginGroup())
+            initial_.push_back(0);
+        initial_.push_back(c->id());
+    }
+}
+
+void CommandBar::setButtons(const std::vector<unsigned>& ids) {
+    removeAllControls();
+    bool group = false;
+    for (unsigned id : ids) {
+        if (id == 0) {
+            group = controlCount() > 0;
+            continue;
+        }
+        addControl(ControlType::Button, id)->setBeginGroup(group);
+        group = false;
+    }
+}
+
+void CommandBar::setIconSize(int pixels) {
+    if (auto* host = qobject_cast<QToolBar*>(controlHost()))
+        host->setIconSize({pixels, pixels});
+}
+
 void CommandBar::updateControls() {
     FrameWindow* site = owner_ ? owner_->site() : nullptr;
     if (!site)
@@ -282,6 +371,9 @@ void CommandBar::onMenuAboutToShow() {
     if (auto* mdi = dynamic_cast<MdiFrameWindow*>(owner_ ? owner_->site() : nullptr);
         mdi && findControl(cmdid::WindowList))
         mdi->updateWindowMenu(*this);
+    // The site may fill the popup first.
+    if (owner_ && owner_->site())
+        owner_->site()->send(msg::BarsPopupOpened, 0, 0, this);
     updateControls();
     // Menu entries show their shortcut in the shortcut manager's key names.
     for (const auto& c : controls_) {
@@ -360,20 +452,25 @@ QString ShortcutManager::keyName(WParam virtualKey) const {
 }
 
 QString ShortcutManager::shortcutText(unsigned command) const {
-    for (const Accelerator& a : table_) {
-        if (a.command != command || a.key == 0)
-            continue;
-        QStringList parts;
-        if (a.modifiers & Qt::ControlModifier)
-            parts << keyName(key::Control);
-        if (a.modifiers & Qt::AltModifier)
-            parts << keyName(key::Menu);
-        if (a.modifiers & Qt::ShiftModifier)
-            parts << keyName(key::Shift);
-        parts << keyName(a.key);
-        return parts.join(QLatin1Char('+'));
-    }
+    for (const Accelerator& a : table_)
+        if (a.command == command && a.key != 0)
+            return keysText(a);
     return {};
+}
+
+QString ShortcutManager::keysText(const Accelerator& a) const {
+    const QString keyText = a.key != 0 ? keyName(a.key) : QString();
+    if (keyText.isEmpty())
+        return {};
+    QStringList parts;
+    if (a.modifiers & Qt::ControlModifier)
+        parts << keyName(key::Control);
+    if (a.modifiers & Qt::AltModifier)
+        parts << keyName(key::Menu);
+    if (a.modifiers & Qt::ShiftModifier)
+        parts << keyName(key::Shift);
+    parts << keyText;
+    return parts.join(QLatin1Char('+'));
 }
 
 QIcon ImageManager::icon(unsigned id) const {
@@ -430,8 +527,43 @@ CommandBar* CommandBars::addToolBar(std::unique_ptr<CommandBar> bar, Qt::ToolBar
     if (!site_ || !site_->mainWidget() || !bar || bar->owner() != this || !bar->toolBar())
         return nullptr;
     site_->mainWidget()->addToolBar(area, bar->toolBar());
+    bar->setIconSize(iconSize());
     bars_.push_back(std::move(bar));
     return bars_.back().get();
+}
+
+void CommandBars::removeBar(CommandBar* bar) {
+    if (!bar || bar == menuBar_)
+        return;
+    if (site_ && site_->mainWidget() && bar->toolBar())
+        site_->mainWidget()->removeToolBar(bar->toolBar());
+    std::erase_if(bars_, [bar](const auto& b) { return b.get() == bar; });
+}
+
+void CommandBars::dockRightOf(CommandBar* bar, CommandBar* neighbour) {
+    QMainWindow* w = site_ ? site_->mainWidget() : nullptr;
+    if (!w || !bar || !neighbour || !bar->toolBar() || !neighbour->toolBar())
+        return;
+    // A bar added last stands at the end of the last row of its side: in the neighbour's side
+    // that is to its right.
+    const Qt::ToolBarArea area = w->toolBarArea(neighbour->toolBar());
+    if (w->toolBarArea(bar->toolBar()) == area)
+        return;
+    const bool shown = bar->isBarVisible();
+    w->addToolBar(area, bar->toolBar());
+    bar->setBarVisible(shown);
+}
+
+void CommandBars::setLargeIconSize(int pixels) {
+    largeIconSize_ = pixels;
+    setLargeIcons(largeIcons_);
+}
+
+void CommandBars::setLargeIcons(bool on) {
+    largeIcons_ = on;
+    for (const auto& b : bars_)
+        if (b->kind() == CommandBar::Kind::ToolBar)
+            b->setIconSize(iconSize());
 }
 
 std::vector<CommandBar*> CommandBars::bars() const {
@@ -449,9 +581,10 @@ CommandBar* CommandBars::findBar(unsigned barId) const {
 }
 
 void CommandBars::updateControls() {
+    // Through the message, so that a bar of a derived class does its own idle work too.
     for (const auto& b : bars_)
         if (b->kind() == CommandBar::Kind::ToolBar && b->isBarVisible())
-            b->updateControls();
+            b->send(msg::IdleUpdateCmdUi, 1);
 }
 
 void CommandBars::redraw() {

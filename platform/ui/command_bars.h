@@ -32,6 +32,16 @@ inline constexpr unsigned ManualUpdate = 8; // the update pass leaves enabled an
 // Edit, ComboBox, CheckBox and Static are widget controls (platform/ui/bar_controls.h).
 enum class ControlType { Button, Popup, SplitButtonPopup, Edit, ComboBox, CheckBox, Static };
 
+// How a button on a toolbar shows: automatic and icon show the icon (the caption when there is
+// none), the caption-below style puts the caption under the icon.
+enum class ButtonStyle { Automatic = 0, Caption = 1, Icon = 2, IconAndCaption = 3, IconAndCaptionBelow = 4 };
+
+// Where a toolbar may dock (bit flags of a bar's docking flags).
+namespace dockflag {
+inline constexpr unsigned Top = 0x1, Bottom = 0x2, Left = 0x4, Right = 0x8, Floating = 0x10;
+inline constexpr unsigned HideWrap = 0x20, Stretched = 0x100000;
+} // namespace dockflag
+
 // One control of a bar: a command id with caption, tooltip, description, flags and a tag. A popup
 // control owns the bar it opens. Bars share their controls: a control taken off a bar lives on
 // while someone else (a registry of controls) still holds it.
@@ -64,6 +74,13 @@ public:
     void setVisible(bool visible);
     // Hidden while its menu shows only the common commands.
     void setCollapsed(bool collapsed);
+    // The group of controls a tab toolbar shows together (empty: shown with every tab).
+    QString category() const { return category_; }
+    void setCategory(const QString& category) { category_ = category; }
+    // Hidden while its bar shows another category.
+    void setOutOfCategory(bool out);
+    ButtonStyle style() const { return style_; }
+    void setStyle(ButtonStyle style);
     bool isEnabled() const;
     void setEnabled(bool enabled);
     bool isChecked() const;
@@ -90,6 +107,9 @@ private:
     bool beginGroup_ = false;
     bool visible_ = true;
     bool collapsed_ = false;
+    bool outOfCategory_ = false;
+    QString category_;
+    ButtonStyle style_ = ButtonStyle::Automatic;
     QAction* action_;
     QAction* separator_ = nullptr;
     std::unique_ptr<CommandBar> popup_;
@@ -106,6 +126,8 @@ public:
     Kind kind() const { return kind_; }
     unsigned barId() const { return barId_; }
     CommandBars* owner() const { return owner_; }
+    // The control whose popup this bar is, null for other bars.
+    Control* parentControl() const { return parentControl_; }
     QString title() const;
     void setTitle(const QString& title);
     bool isCloseable() const { return closeable_; }
@@ -114,6 +136,15 @@ public:
     void setContextMenu(bool on) { contextMenu_ = on; }
     unsigned barFlags() const { return barFlags_; }
     void setBarFlags(unsigned flags) { barFlags_ = flags; }
+    // The sides it may dock at, floating, and whether it takes its row alone (dockflag bits).
+    unsigned dockingFlags() const { return dockingFlags_; }
+    void enableDocking(unsigned flags);
+    // The controls the bar had when made (the customize sheet's reset goes back to them).
+    void recordInitialControls();
+    const std::vector<unsigned>& initialControls() const { return initial_; }
+    // Replaces the controls by buttons of the ids; 0 makes the next one begin a group.
+    void setButtons(const std::vector<unsigned>& ids);
+    void setIconSize(int pixels);
     bool isBarVisible() const;
     void setBarVisible(bool visible);
 
@@ -143,16 +174,27 @@ public:
 
     LResult defaultHandling(const Message& m) override;
 
+protected:
+    // The widget that shows the controls, when it is not the bar's own widget.
+    void setControlHost(QToolBar* host) { host_ = host; }
+    QWidget* controlHost() const;
+
 private:
+    friend class Control;
     void placeAction(Control* control, int index);
+    void applyStyle(Control* control);
     void onMenuAboutToShow();
 
     CommandBars* owner_;
+    Control* parentControl_ = nullptr;
     Kind kind_;
     unsigned barId_;
     bool closeable_ = false;
     bool contextMenu_ = true;
     unsigned barFlags_ = 0;
+    unsigned dockingFlags_ = 0;
+    QToolBar* host_ = nullptr;
+    std::vector<unsigned> initial_;
     std::vector<std::shared_ptr<Control>> controls_;
     std::function<void()> beforeShow_;
     QAction* expander_ = nullptr; // shows the hidden commands of a menu
@@ -182,6 +224,8 @@ public:
     QString keyName(WParam virtualKey) const;
     // The text of a command's first shortcut ("Ctrl+S"), empty when it has none.
     QString shortcutText(unsigned command) const;
+    // The text of one shortcut's keys, empty when it names no key.
+    QString keysText(const Accelerator& a) const;
 
 private:
     std::vector<Accelerator> table_;
@@ -234,6 +278,16 @@ public:
     virtual std::unique_ptr<CommandBar> createBar(CommandBar::Kind kind, unsigned barId);
     virtual std::unique_ptr<Control> createControl(CommandBar* parent, ControlType type, unsigned id);
 
+    // Takes a toolbar of the collection off the frame and destroys it.
+    void removeBar(CommandBar* bar);
+    // Docks the bar in the row of the other, to its right.
+    void dockRightOf(CommandBar* bar, CommandBar* neighbour);
+    // Toolbar icons are 16 pixels, or the large size while large icons are on.
+    void setLargeIconSize(int pixels);
+    bool largeIcons() const { return largeIcons_; }
+    void setLargeIcons(bool on);
+    int iconSize() const { return largeIcons_ ? largeIconSize_ : 16; }
+
     CommandBarsOptions& options() { return options_; }
     ImageManager& images() { return images_; }
     ShortcutManager& shortcuts() { return shortcuts_; }
@@ -255,6 +309,8 @@ private:
     ShortcutManager shortcuts_;
     std::set<unsigned> hidden_;
     std::set<unsigned> used_;
+    int largeIconSize_ = 24;
+    bool largeIcons_ = false;
 };
 
 // Applies an update object's outcome to a control (not to controls with the manual-update flag).
