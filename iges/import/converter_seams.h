@@ -1,7 +1,7 @@
 #pragma once
 
-// Converters of bounded and trimmed surfaces. The two fallbacks of the bounded surface come later;
-// until then each answers "no body".
+// Converters of bounded and trimmed surfaces: a sheet body each, or 0. The bounded surface has two
+// fallbacks, which cache the body they made on the entity and answer it when asked again.
 
 #include "iges_options.h"
 

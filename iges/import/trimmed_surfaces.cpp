@@ -12,6 +12,7 @@
 #include <modeller/pk.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -293,6 +294,168 @@ bool IsOfType(cIGES000* entity, int32_t type) {
     return entity && entity->GetType() == type;
 }
 
+constexpr double kFallbackTolerance = 1e-5;
+
+// What both fallbacks start from: the boundaries and the surface converted (none when there are no
+// boundaries).
+struct FallbackInput {
+    std::vector<int32_t> boundaries;
+    PK_SURF_t surface = PK_ENTITY_null;
+    int reverse = 0;
+};
+
+FallbackInput ReadFallbackInput(const cIGES143& bounded) {
+    FallbackInput in{AggrInts(bounded.boundaries)};
+    PK_UVBOX_t box = kNoUvBox;
+    if (!in.boundaries.empty())
+        in.surface = ConvertSurface(GetEntity(bounded.SPTR), &in.reverse, &box);
+    return in;
+}
+
+// The fallbacks cache the body they made on the 143.
+PK_BODY_t Cached(cIGES000* entity, PK_BODY_t body) {
+    entity->convertedTag = body;
+    return body;
+}
+
+// The curves the geometry check does not find degenerate.
+BoundaryCurves WithoutDegenerate(const BoundaryCurves& curves) {
+    BoundaryCurves kept;
+    for (int i = 0; i < curves.Count(); ++i) {
+        PK_GEOM_check_o_t options;
+        int n = 0;
+        PK_check_fault_t* faults = nullptr;
+        bool degenerate = false;
+        if (PK_GEOM_check(curves.curves[i], &options, &n, &faults) == PK_ERROR_no_errors) {
+            degenerate = std::any_of(faults, faults + n, [](const PK_check_fault_t& f) {
+                return f.state == PK_check_state_degenerate_c;
+            });
+            PK_MEMORY_free(faults);
+        }
+        if (!degenerate)
+            kept.Append(curves.curves[i], curves.intervals[i]);
+    }
+    return kept;
+}
+
+PK_BODY_t SheetOfFace(PK_FACE_t face) {
+    PK_BODY_t sheet = PK_ENTITY_null;
+    return face && PK_FACE_make_sheet_body(1, &face, &sheet) == PK_ERROR_no_errors ? sheet : PK_ENTITY_null;
+}
+
+// Every curve's start and end meet some vertex of the face.
+bool FaceMatchesCurveEnds(PK_FACE_t face, const BoundaryCurves& curves) {
+    std::vector<PK_VECTOR_t> corners;
+    for (PK_EDGE_t edge : Ask(face, PK_FACE_ask_edges)) {
+        PK_VERTEX_t ends[2] = {PK_ENTITY_null, PK_ENTITY_null};
+        if (PK_EDGE_ask_vertices(edge, ends) != PK_ERROR_no_errors)
+            continue;
+        for (PK_VERTEX_t vertex : ends) {
+            PK_POINT_t point = PK_ENTITY_null;
+            PK_POINT_sf_t sf;
+            if (vertex && PK_VERTEX_ask_point(vertex, &point) == PK_ERROR_no_errors &&
+                PK_POINT_ask(point, &sf) == PK_ERROR_no_errors)
+                corners.push_back(sf.position);
+        }
+    }
+    const auto atCorner = [&](const PK_VECTOR_t& p) {
+        return std::any_of(corners.begin(), corners.end(), [&](const PK_VECTOR_t& c) {
+            return std::abs(c.coord[0] - p.coord[0]) <= kFallbackTolerance &&
+                   std::abs(c.coord[1] - p.coord[1]) <= kFallbackTolerance &&
+                   std::abs(c.coord[2] - p.coord[2]) <= kFallbackTolerance;
+        });
+    };
+    for (int i = 0; i < curves.Count(); ++i)
+        for (double t : curves.intervals[i].value) {
+            PK_VECTOR_t p;
+            if (PK_CURVE_eval(curves.curves[i], t, 0, &p) != PK_ERROR_no_errors || !atCorner(p))
+                return false;
+        }
+    return true;
+}
+
+// Of a new edge's faces, the ones with a single loop (the inside of a boundary) or with several
+// (what is left round a hole).
+std::vector<PK_FACE_t> FacesOfEdgeByLoops(PK_EDGE_t edge, bool singleLoop) {
+    std::vector<PK_FACE_t> found;
+    for (PK_FACE_t face : Ask(edge, PK_EDGE_ask_faces))
+        if ((LoopCount(face) == 1) == singleLoop)
+            found.push_back(face);
+    return found;
+}
+
+PK_EDGE_t FirstNormalEdge(const std::vector<PK_EDGE_t>& edges) {
+    const auto found = std::find_if(edges.begin(), edges.end(), IsNormalEdge);
+    return found == edges.end() ? PK_ENTITY_null : *found;
+}
+
+// The face the outer boundary cut from the whole sheet, as a sheet; 0 when it cannot be told.
+PK_BODY_t OuterFaceSheet(PK_BODY_t sheet, const std::vector<PK_EDGE_t>& made, const BoundaryCurves& curves) {
+    if (const PK_EDGE_t edge = FirstNormalEdge(made)) {
+        const std::vector<PK_FACE_t> inside = FacesOfEdgeByLoops(edge, true);
+        return inside.size() == 1 ? SheetOfFace(inside[0]) : PK_ENTITY_null;
+    }
+    const std::vector<PK_FACE_t> faces = Ask(sheet, PK_BODY_ask_faces);
+    if (faces.size() == 2)
+        return SheetOfFace(LoopCount(faces[0]) == 1 ? faces[0] : faces[1]);
+    for (PK_FACE_t face : faces)
+        if (FaceMatchesCurveEnds(face, curves))
+            return SheetOfFace(face);
+    return PK_ENTITY_null;
+}
+
+// The face left round a hole, as a sheet; 0 when the hole cut nothing or it cannot be told.
+PK_BODY_t FaceRoundHole(const std::vector<PK_EDGE_t>& made) {
+    const PK_EDGE_t edge = FirstNormalEdge(made);
+    const std::vector<PK_FACE_t> round = edge ? FacesOfEdgeByLoops(edge, false) : std::vector<PK_FACE_t>{};
+    return round.size() == 1 ? SheetOfFace(round[0]) : PK_ENTITY_null;
+}
+
+std::vector<PK_EDGE_t> ImprintNormal(PK_BODY_t sheet, const BoundaryCurves& curves, bool& ok) {
+    int n = 0;
+    PK_EDGE_t* edges = nullptr;
+    ok = PK_BODY_imprint_curves_normal(sheet, curves.Count(), curves.curves.data(), curves.intervals.data(),
+                                       kFallbackTolerance, &n, &edges) == PK_ERROR_no_errors;
+    return ok ? Take(n, edges) : std::vector<PK_EDGE_t>{};
+}
+
+// A wire grown from the first curve's start through every curve in order; 0 when any fails.
+PK_BODY_t GrowWire(const BoundaryCurves& curves) {
+    PK_POINT_sf_t start;
+    PK_POINT_t point = PK_ENTITY_null;
+    PK_BODY_t wire = PK_ENTITY_null;
+    if (PK_CURVE_eval(curves.curves[0], curves.intervals[0].value[0], 0, &start.position) !=
+            PK_ERROR_no_errors ||
+        PK_POINT_create(&start, &point) != PK_ERROR_no_errors ||
+        PK_POINT_make_minimum_body(point, &wire) != PK_ERROR_no_errors)
+        return PK_ENTITY_null;
+    for (int i = 0; i < curves.Count(); ++i) {
+        PK_ENTITY_t copy = PK_ENTITY_null;
+        if (PK_ENTITY_copy(curves.curves[i], &copy) != PK_ERROR_no_errors ||
+            PK_BODY_imprint_curve(wire, copy, curves.intervals[i]) != PK_ERROR_no_errors) {
+            Delete(wire);
+            return PK_ENTITY_null;
+        }
+    }
+    return wire;
+}
+
+PK_FACE_t OnlyFace(PK_BODY_t body) {
+    bool ok = false;
+    const std::vector<PK_FACE_t> faces = Ask(body, PK_BODY_ask_faces, &ok);
+    return ok && !faces.empty() ? faces[0] : PK_ENTITY_null;
+}
+
+bool Attach(PK_FACE_t face, PK_SURF_t surface, PK_LOGICAL_t sense) {
+    return PK_FACE_attach_surfs(1, &face, &surface, &sense) == PK_ERROR_no_errors;
+}
+
+bool FitSurface(PK_FACE_t face) {
+    PK_FACE_fitting_status_t status = PK_FACE_fitting_failed_c;
+    return PK_FACE_attach_surf_fitting(face, PK_LOGICAL_true, &status) == PK_ERROR_no_errors &&
+           status != PK_FACE_fitting_failed_c;
+}
+
 } // namespace
 
 PK_BODY_t ImportTrimmedSurface(cIGES000* entity) {
@@ -375,6 +538,9 @@ PK_BODY_t ImportBoundedSurface(cIGES000* entity) {
         return PK_ENTITY_null;
     Tracking tracking;
     ImprintAndKeepInside(sheet, curves, tracking.r);
+    // Curves that cut nothing are the surface's own boundary, or lie off it.
+    if (NewEdges(tracking.r).empty() && !RunsAlongBorder(curves, sheet))
+        return PK_ENTITY_null;
     std::vector<PK_EDGE_t> bounds;
     if (!SelectBoundEdges(tracking.r, curves.Count(), bounds))
         return PK_ENTITY_null;
@@ -402,6 +568,76 @@ PK_BODY_t ImportBoundedSurface(cIGES000* entity) {
     if (made.empty())
         return PK_ENTITY_null;
     return SheetOutsideHoles(cut, made, SeedOutsideHoles(cut, made), FirstFaceWithMoreEdges);
+}
+
+PK_BODY_t ImportBoundedSurfaceByImprint(cIGES000* entity) {
+    if (!IsOfType(entity, 143))
+        return PK_ENTITY_null;
+    if (entity->convertedTag)
+        return entity->convertedTag;
+    const FallbackInput in = ReadFallbackInput(*static_cast<cIGES143*>(entity));
+    PK_UVBOX_t box = kNoUvBox;
+    PK_BODY_t sheet = PK_ENTITY_null;
+    if (!in.surface || PK_SURF_ask_uvbox(in.surface, &box) != PK_ERROR_no_errors ||
+        PK_SURF_make_sheet_body(in.surface, box, &sheet) != PK_ERROR_no_errors)
+        return PK_ENTITY_null;
+    // The outer boundary cuts its face from the whole sheet, each hole its disc from what is left.
+    PK_BODY_t result = sheet;
+    for (size_t i = 0; i < in.boundaries.size(); ++i) {
+        BoundaryCurves curves;
+        if (AssembleBoundaryLoops(GetEntity(in.boundaries[i]), in.surface, curves) == 0)
+            return PK_ENTITY_null;
+        bool ok = false;
+        const BoundaryCurves kept = WithoutDegenerate(curves);
+        const std::vector<PK_EDGE_t> made = ImprintNormal(result, kept, ok);
+        if (!ok)
+            return PK_ENTITY_null;
+        result = i == 0 ? OuterFaceSheet(result, made, kept) : FaceRoundHole(made);
+        if (result == PK_ENTITY_null)
+            return PK_ENTITY_null;
+    }
+    return Cached(entity, result);
+}
+
+PK_BODY_t ImportBoundedSurfaceByAttach(cIGES000* entity) {
+    if (!IsOfType(entity, 143))
+        return PK_ENTITY_null;
+    if (entity->convertedTag)
+        return entity->convertedTag;
+    const FallbackInput in = ReadFallbackInput(*static_cast<cIGES143*>(entity));
+    BoundaryCurves curves;
+    if (!in.surface || AssembleBoundaryLoops(GetEntity(in.boundaries[0]), in.surface, curves) == 0)
+        return PK_ENTITY_null;
+    const PK_BODY_t wire = GrowWire(curves);
+    if (wire == PK_ENTITY_null)
+        return PK_ENTITY_null;
+    PK_BODY_t spareWire = PK_ENTITY_null;
+    PK_ENTITY_t spareSurface = PK_ENTITY_null;
+    const PK_FACE_t face = OnlyFace(wire);
+    const auto fail = [&] {
+        Delete(wire);
+        Delete(spareWire);
+        Delete(spareSurface);
+        return PK_ENTITY_null;
+    };
+    if (PK_ENTITY_copy(wire, &spareWire) != PK_ERROR_no_errors ||
+        PK_ENTITY_copy(in.surface, &spareSurface) != PK_ERROR_no_errors || face == PK_ENTITY_null)
+        return fail();
+    if (!Attach(face, in.surface, PK_LOGICAL_false) && !(AllowSurfaceFitting && FitSurface(face)))
+        return fail();
+    PK_FACE_t kept = face;
+    if (!PassesFaceCheck(face)) {
+        // The other sense, on the spare wire.
+        kept = OnlyFace(spareWire);
+        if (kept == PK_ENTITY_null || !Attach(kept, spareSurface, PK_LOGICAL_true) || !PassesFaceCheck(kept))
+            return fail();
+    }
+    const PK_BODY_t sheet = SheetOfFace(kept);
+    if (sheet == PK_ENTITY_null)
+        return fail();
+    if (in.reverse)
+        PK_BODY_reverse_orientation(sheet);
+    return Cached(entity, sheet);
 }
 
 } // namespace iges

@@ -182,6 +182,93 @@ TEST_F(TrimmedImport, TrimmedSurfacesKeepTheirInsideAndLoseTheirHoles) {
     }
 }
 
+int Boundary(IgesText& t, int surface, int curve) {
+    return t.Entity(141, "141,1,2," + std::to_string(surface) + ",1," + std::to_string(curve) + ",1,0;");
+}
+
+int Bounded(IgesText& t, int surface, const std::vector<int>& boundaries) {
+    std::string record = "143,1," + std::to_string(surface) + "," + std::to_string(boundaries.size());
+    for (int de : boundaries)
+        record += "," + std::to_string(de);
+    return t.Entity(143, record + ";");
+}
+
+// Each road of a 143 on its own: the main one, the imprint fallback, and the wire-and-attach fallback
+// with surface fitting on and off. Each road runs on its own copy of the file, as the fallbacks cache.
+TEST_F(TrimmedImport, BoundedSurfacesByEachRoad) {
+    using Area = std::optional<double>;
+    struct Case {
+        const char* name;
+        Points outer;
+        double z = 0.0;    // of the outer boundary
+        bool hole = false; // a circle of radius 2 at (5, 5)
+        Area main, imprint, attachFitting, attachOnly;
+    };
+    const Case cases[] = {
+        {"a rectangle", Rectangle(1, 1, 9, 9), 0, false, 64, 64, 64, 64},
+        {"a rectangle with a hole", Rectangle(1, 1, 9, 9), 0, true, 64 - 4 * kPi, 64 - 4 * kPi, 64, 64},
+        {"the surface's own boundary", Rectangle(0, 0, 10, 10), 0, false, 100, 100, 100, 100},
+        // The imprint cannot tell the two halves apart: each has one loop.
+        {"half the surface", Rectangle(0, 0, 5, 10), 0, false, 50, std::nullopt, 50, 50},
+        // Fitting finds the plane the boundary lies in.
+        {"a boundary off its surface", Rectangle(1, 1, 9, 9), 5, false, std::nullopt, std::nullopt, 64,
+         std::nullopt},
+    };
+    using Road = PK_BODY_t (*)(cIGES000*);
+    struct RoadRun {
+        const char* name;
+        Road road;
+        int fitting;
+        Area Case::*expected;
+    };
+    const RoadRun roads[] = {
+        {"main", ImportBoundedSurface, 0, &Case::main},
+        {"imprint", ImportBoundedSurfaceByImprint, 0, &Case::imprint},
+        {"attach, fitting", ImportBoundedSurfaceByAttach, 1, &Case::attachFitting},
+        {"attach only", ImportBoundedSurfaceByAttach, 0, &Case::attachOnly},
+    };
+    const int fittingBefore = AllowSurfaceFitting;
+    for (const RoadRun& road : roads) {
+        SCOPED_TRACE(road.name);
+        IgesText t;
+        std::vector<int> entities;
+        for (const Case& c : cases) {
+            const int s = FlatSurface(t);
+            std::vector<int> boundaries{Boundary(t, s, Polyline(t, c.outer, true, c.z))};
+            if (c.hole)
+                boundaries.push_back(Boundary(t, s, Circle(t, 5, 5, 2)));
+            entities.push_back(Bounded(t, s, boundaries));
+        }
+        Load(t, 1.0);
+        AllowSurfaceFitting = road.fitting;
+        for (size_t i = 0; i < entities.size(); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.name);
+            const std::optional<Measured> got = Measure(road.road(GetEntity(entities[i])));
+            const Area& expected = c.*road.expected;
+            ASSERT_EQ(got.has_value(), expected.has_value());
+            if (!got)
+                continue;
+            EXPECT_EQ(got->faces, 1);
+            EXPECT_NEAR(got->area, *expected, 1e-6 * *expected);
+        }
+        DeleteAllEntities(GetEntityCount());
+    }
+    AllowSurfaceFitting = fittingBefore;
+}
+
+// A fallback asked again answers the body it made, and so does the other fallback.
+TEST_F(TrimmedImport, BoundedSurfaceFallbacksAnswerTheirCachedBody) {
+    IgesText t;
+    const int s = FlatSurface(t);
+    const int entity = Bounded(t, s, {Boundary(t, s, Polyline(t, Rectangle(1, 1, 9, 9), true))});
+    Load(t, 1.0);
+    const PK_BODY_t made = ImportBoundedSurfaceByImprint(GetEntity(entity));
+    ASSERT_NE(made, PK_ENTITY_null);
+    EXPECT_EQ(ImportBoundedSurfaceByImprint(GetEntity(entity)), made);
+    EXPECT_EQ(ImportBoundedSurfaceByAttach(GetEntity(entity)), made);
+}
+
 // Which representation a 142's curves come from, by its PREF and pointers, and the PREF it leaves.
 TEST_F(TrimmedImport, BoundaryCurvesFollowPrefAndItsFallbacks) {
     IgesText t;

@@ -43,6 +43,8 @@ std::optional<Entity> geometry_of(const TopoDS_Shape& sub_shape) {
     switch (sub_shape.ShapeType()) {
     case TopAbs_FACE: {
         const Handle(Geom_Surface) surf = BRep_Tool::Surface(TopoDS::Face(sub_shape));
+        if (surf.IsNull())
+            return std::nullopt; // the face of a closed wire, before it has its surface
         geometry.cls = surf_class(surf);
         geometry.data = SurfData{surf};
         return geometry;

@@ -1,10 +1,13 @@
 #include "bodies.h"
 #include "call.h"
+#include "geometry.h"
 #include "shape_check.h"
 
 #include <modeller/pk_topol.h>
 
 #include <BRepCheck_Analyzer.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <GeomAdaptor_Curve.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -168,5 +171,29 @@ PK_ERROR_code_t PK_BODY_fix(PK_BODY_t body, double tolerance, PK_LOGICAL_t* chan
             s.entities.replace_shape(body, fixed);
         }
         return PK_ERROR_no_errors;
+    });
+}
+
+PK_ERROR_code_t PK_GEOM_check(PK_GEOM_t geom, const PK_GEOM_check_o_t* options, int* n_faults,
+                              PK_check_fault_t** faults) {
+    return pk::run("PK_GEOM_check", [&](Session& s) {
+        if (!options || !n_faults || !faults || options->max_faults < 0)
+            return PK_ERROR_bad_value;
+        if (options->o_t_version < 1)
+            return PK_ERROR_bad_option_version;
+        const pk::Entity* entity = s.entities.find(geom);
+        if (!entity)
+            return PK_ERROR_not_an_entity;
+        std::vector<PK_check_fault_t> found;
+        if (const auto* curve = std::get_if<pk::CurveData>(&entity->data)) {
+            const double first = pk::within_model(curve->curve->FirstParameter());
+            const double last = pk::within_model(curve->curve->LastParameter());
+            const double length = GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(curve->curve, first, last));
+            if (length <= Precision::Confusion() && options->max_faults > 0)
+                found.push_back({PK_check_state_degenerate_c, geom});
+        } else if (!std::holds_alternative<pk::SurfData>(entity->data)) {
+            return PK_ERROR_wrong_class;
+        }
+        return pk::give_array(found, n_faults, faults);
     });
 }

@@ -94,6 +94,69 @@ PK_ERROR_code_t give_tracking(const std::vector<PK_ENTITY_t>& made, PK_TOPOL_tra
     return PK_ERROR_no_errors;
 }
 
+// Splits the sheet's faces along the curves; the tags of the edges made, in the curves' order.
+PK_ERROR_code_t imprint(Session& s, PK_BODY_t body, int n_curves, const PK_CURVE_t* curves,
+                        const PK_INTERVAL_t* intervals, double tolerance,
+                        std::vector<PK_ENTITY_t>& made_tags) {
+    if (n_curves < 1 || !curves || !intervals || !(tolerance > 0.0) || !std::isfinite(tolerance))
+        return PK_ERROR_bad_value;
+    BodyData* data = nullptr;
+    if (PK_ERROR_code_t error = s.entities.get(body, data))
+        return error;
+    if (body_type(data->shape) != PK_BODY_type_sheet_c)
+        return PK_ERROR_wrong_class;
+    TopTools_ListOfShape tools;
+    for (int i = 0; i < n_curves; ++i) {
+        CurveData* curve = nullptr;
+        if (PK_ERROR_code_t error = s.entities.get(curves[i], curve))
+            return error;
+        if (!interval_is_valid(curve->curve, intervals[i]))
+            return PK_ERROR_bad_interval;
+        const double t0 = intervals[i].value[0], t1 = intervals[i].value[1];
+        if (GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(curve->curve, t0, t1)) <= tolerance)
+            return PK_ERROR_curve_too_short;
+        BRepBuilderAPI_MakeEdge edge(curve->curve, t0, t1);
+        if (!edge.IsDone())
+            return PK_ERROR_bad_interval;
+        const TopoDS_Shape made_edge = edge.Edge();
+        tools.Append(made_edge);
+    }
+    TopTools_ListOfShape objects;
+    objects.Append(data->shape);
+    BRepAlgoAPI_Splitter splitter;
+    splitter.SetArguments(objects);
+    splitter.SetTools(tools);
+    splitter.SetFuzzyValue(tolerance);
+    splitter.SetNonDestructive(Standard_True);
+    splitter.Build();
+    if (splitter.HasErrors() || !splitter.IsDone())
+        return PK_ERROR_modeller_failure;
+    const TopoDS_Shape imprinted = sheet_of(splitter.Shape());
+    TopTools_IndexedMapOfShape result_edges;
+    TopExp::MapShapes(imprinted, TopAbs_EDGE, result_edges);
+    // Edges of the sheet as it was, split or not, are not new even where a curve ran along them.
+    TopTools_MapOfShape old_edges;
+    for (TopExp_Explorer e(data->shape, TopAbs_EDGE); e.More(); e.Next()) {
+        old_edges.Add(e.Current());
+        for (const TopoDS_Shape& image : splitter.Modified(e.Current()))
+            old_edges.Add(image);
+    }
+    std::vector<TopoDS_Shape> made;
+    TopTools_MapOfShape seen;
+    for (const TopoDS_Shape& tool : tools) {
+        TopTools_ListOfShape images = splitter.Modified(tool);
+        if (images.IsEmpty())
+            images.Append(tool);
+        for (const TopoDS_Shape& image : images)
+            if (result_edges.Contains(image) && !old_edges.Contains(image) && seen.Add(image))
+                made.push_back(result_edges.FindKey(result_edges.FindIndex(image)));
+    }
+    s.entities.replace_shape(body, imprinted);
+    for (const TopoDS_Shape& edge : made)
+        made_tags.push_back(s.entities.topol_tag(body, edge));
+    return PK_ERROR_no_errors;
+}
+
 } // namespace
 } // namespace pk
 
@@ -102,68 +165,30 @@ PK_ERROR_code_t PK_BODY_imprint_cus_normal(PK_BODY_t body, int n_curves, const P
                                            const PK_BODY_imprint_cus_normal_o_t* options,
                                            PK_TOPOL_track_r_t* tracking) {
     return pk::run("PK_BODY_imprint_cus_normal", [&](Session& s) {
-        if (n_curves < 1 || !curves || !intervals || !options || !tracking || !(tolerance > 0.0) ||
-            !std::isfinite(tolerance))
+        if (!options || !tracking)
             return PK_ERROR_bad_value;
         if (options->o_t_version < 1)
             return PK_ERROR_bad_option_version;
         *tracking = {0, nullptr};
-        pk::BodyData* data = nullptr;
-        if (PK_ERROR_code_t error = s.entities.get(body, data))
+        std::vector<PK_ENTITY_t> made;
+        if (PK_ERROR_code_t error = pk::imprint(s, body, n_curves, curves, intervals, tolerance, made))
             return error;
-        if (pk::body_type(data->shape) != PK_BODY_type_sheet_c)
-            return PK_ERROR_wrong_class;
-        TopTools_ListOfShape tools;
-        for (int i = 0; i < n_curves; ++i) {
-            pk::CurveData* curve = nullptr;
-            if (PK_ERROR_code_t error = s.entities.get(curves[i], curve))
-                return error;
-            if (!pk::interval_is_valid(curve->curve, intervals[i]))
-                return PK_ERROR_bad_interval;
-            const double t0 = intervals[i].value[0], t1 = intervals[i].value[1];
-            if (GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(curve->curve, t0, t1)) <= tolerance)
-                return PK_ERROR_curve_too_short;
-            BRepBuilderAPI_MakeEdge edge(curve->curve, t0, t1);
-            if (!edge.IsDone())
-                return PK_ERROR_bad_interval;
-            const TopoDS_Shape made_edge = edge.Edge();
-            tools.Append(made_edge);
-        }
-        TopTools_ListOfShape objects;
-        objects.Append(data->shape);
-        BRepAlgoAPI_Splitter splitter;
-        splitter.SetArguments(objects);
-        splitter.SetTools(tools);
-        splitter.SetFuzzyValue(tolerance);
-        splitter.SetNonDestructive(Standard_True);
-        splitter.Build();
-        if (splitter.HasErrors() || !splitter.IsDone())
-            return PK_ERROR_modeller_failure;
-        const TopoDS_Shape imprinted = pk::sheet_of(splitter.Shape());
-        TopTools_IndexedMapOfShape result_edges;
-        TopExp::MapShapes(imprinted, TopAbs_EDGE, result_edges);
-        // Edges of the sheet as it was, split or not, are not new even where a curve ran along them.
-        TopTools_MapOfShape old_edges;
-        for (TopExp_Explorer e(data->shape, TopAbs_EDGE); e.More(); e.Next()) {
-            old_edges.Add(e.Current());
-            for (const TopoDS_Shape& image : splitter.Modified(e.Current()))
-                old_edges.Add(image);
-        }
-        std::vector<TopoDS_Shape> made;
-        TopTools_MapOfShape seen;
-        for (const TopoDS_Shape& tool : tools) {
-            TopTools_ListOfShape images = splitter.Modified(tool);
-            if (images.IsEmpty())
-                images.Append(tool);
-            for (const TopoDS_Shape& image : images)
-                if (result_edges.Contains(image) && !old_edges.Contains(image) && seen.Add(image))
-                    made.push_back(result_edges.FindKey(result_edges.FindIndex(image)));
-        }
-        s.entities.replace_shape(body, imprinted);
-        std::vector<PK_ENTITY_t> tags;
-        for (const TopoDS_Shape& edge : made)
-            tags.push_back(s.entities.topol_tag(body, edge));
-        return pk::give_tracking(tags, tracking);
+        return pk::give_tracking(made, tracking);
+    });
+}
+
+PK_ERROR_code_t PK_BODY_imprint_curves_normal(PK_BODY_t body, int n_curves, const PK_CURVE_t* curves,
+                                              const PK_INTERVAL_t* intervals, double tolerance,
+                                              int* n_new_edges, PK_EDGE_t** new_edges) {
+    return pk::run("PK_BODY_imprint_curves_normal", [&](Session& s) {
+        if (!n_new_edges || !new_edges)
+            return PK_ERROR_bad_value;
+        *n_new_edges = 0;
+        *new_edges = nullptr;
+        std::vector<PK_ENTITY_t> made;
+        if (PK_ERROR_code_t error = pk::imprint(s, body, n_curves, curves, intervals, tolerance, made))
+            return error;
+        return pk::give_array(made, n_new_edges, new_edges);
     });
 }
 

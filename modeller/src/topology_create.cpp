@@ -1,6 +1,7 @@
 #include "bodies.h"
 #include "call.h"
 #include "geometry.h"
+#include "wire_faces.h"
 
 #include <modeller/pk_topol_create.h>
 
@@ -483,6 +484,13 @@ PK_ERROR_code_t PK_FACE_attach_surfs(int n_faces, const PK_FACE_t* faces, const 
     return pk::run("PK_FACE_attach_surfs", [&](Session& s) {
         if (n_faces > 0 && (!surfs || !senses))
             return PK_ERROR_bad_value;
+        if (n_faces > 0 && pk::is_wire_face(s, faces[0])) {
+            for (int i = 0; i < n_faces; ++i)
+                if (PK_ERROR_code_t error =
+                        pk::attach_surf_to_wire_face(s, faces[i], surfs[i], senses[i] != PK_LOGICAL_false))
+                    return error;
+            return PK_ERROR_no_errors;
+        }
         PK_BODY_t body = PK_ENTITY_null;
         const PK_ERROR_code_t error =
             pk::attach_each(s, n_faces, faces, PK_CLASS_face, [&](int i, pk::Draft& d, int index) {

@@ -70,3 +70,18 @@ typedef struct PK_FACE_check_o_s {
 // The faults the geometry library's checker finds in the face, its loops, edges and vertices.
 PK_ERROR_code_t PK_FACE_check(PK_FACE_t face, const PK_FACE_check_o_t* options, int* n_faults,
                               PK_check_fault_t** faults);
+
+// Imprints as PK_BODY_imprint_cus_normal does, with the default options, and answers the new edges
+// themselves (the caller's array, freed with PK_MEMORY_free; none when no edge was made).
+PK_ERROR_code_t PK_BODY_imprint_curves_normal(PK_BODY_t body, int n_curves, const PK_CURVE_t* curves,
+                                              const PK_INTERVAL_t* intervals, double tolerance,
+                                              int* n_new_edges, PK_EDGE_t** new_edges);
+
+// Ends of curves that grow a wire meet within this distance.
+inline constexpr double PK_BODY_wire_join_tolerance = 1e-5;
+
+// Grows a minimum body or an open wire body by an edge along the curve over the interval. One end of
+// the curve must meet the minimum body's vertex or an open end of the wire (PK_ERROR_discontinuous
+// when none does; the body is left as it was). When the wire closes, the body gains one face bounded
+// by it, with no surface until PK_FACE_attach_surfs or PK_FACE_attach_surf_fitting gives it one.
+PK_ERROR_code_t PK_BODY_imprint_curve(PK_BODY_t body, PK_CURVE_t curve, PK_INTERVAL_t interval);

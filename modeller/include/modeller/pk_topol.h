@@ -155,6 +155,23 @@ typedef struct PK_BODY_check_o_s {
 PK_ERROR_code_t PK_BODY_check(PK_BODY_t body, const PK_BODY_check_o_t* options, int* n_faults,
                               PK_check_fault_t** faults);
 
+// A curve that comes to a point: no longer than the session's linear precision, or with a vanishing
+// tangent along the way.
+inline constexpr PK_check_state_t PK_check_state_degenerate_c = 13806;
+
+typedef int PK_check_geom_t;
+inline constexpr PK_check_geom_t PK_check_geom_yes_c = 18284;
+
+typedef struct PK_GEOM_check_o_s {
+    int o_t_version = 1;
+    int max_faults = 1;
+    PK_check_geom_t geom = PK_check_geom_yes_c;
+} PK_GEOM_check_o_t;
+
+// The faults of a curve or surface on its own (none for a sound one); the array is the caller's.
+PK_ERROR_code_t PK_GEOM_check(PK_GEOM_t geom, const PK_GEOM_check_o_t* options, int* n_faults,
+                              PK_check_fault_t** faults);
+
 typedef int PK_faceset_bound_t;
 inline constexpr PK_faceset_bound_t PK_faceset_bound_edges_c = 15906;   // the bounds are edges to stop at
 inline constexpr PK_faceset_bound_t PK_faceset_bound_imprint_c = 15905; // the same, for edges of an imprint

@@ -76,3 +76,17 @@ PK_ERROR_code_t PK_SURF_make_sheet_trimmed(PK_SURF_t surf, int n_curves, const P
                                            const PK_INTERVAL_t* intervals, const int* loops,
                                            const PK_LOGICAL_t* senses, double tolerance,
                                            const PK_SURF_make_sheet_trimmed_o_t* options, PK_BODY_t* body);
+
+// PK_FACE_attach_surfs also gives the face of a closed wire its surface: the wire must lie on the
+// surface (PK_ERROR_not_on_surf otherwise, the face left without one); the face is the part of the
+// surface the wire bounds, and the body becomes a sheet.
+
+typedef int PK_FACE_fitting_status_t;
+inline constexpr PK_FACE_fitting_status_t PK_FACE_fitting_ok_c = 18101;
+inline constexpr PK_FACE_fitting_status_t PK_FACE_fitting_failed_c = 18103; // no surface fits the wire
+
+// Gives the face of a closed wire a surface fitted to the wire: the plane it lies in, else a surface
+// spanned over its edges. With check_face, a fitted face the checker refuses does not count as a fit.
+// The body becomes a sheet on success; on PK_FACE_fitting_failed_c it stays as it was.
+PK_ERROR_code_t PK_FACE_attach_surf_fitting(PK_FACE_t face, PK_LOGICAL_t check_face,
+                                            PK_FACE_fitting_status_t* status);
