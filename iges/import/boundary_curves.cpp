@@ -21,6 +21,7 @@ enum class Road { Made, Switch, Fail };
 constexpr int32_t kParameterSpace = 1;
 constexpr int32_t kModelSpaceCurve = 2;
 constexpr int kMaxAttempts = 2;
+constexpr int32_t kAgainstCurve = 2; // a 141 element's SENSE
 constexpr int kGapVerticesClosed = 2;
 constexpr double kNoCurveLeft = 1e10;
 
@@ -241,6 +242,24 @@ Road ParameterSpaceCurves(cIGES000* curve, PK_SURF_t surface, PK_CLASS_t surface
     }
 }
 
+// The curve turned round over the same stretch; none when it cannot be turned. A reversed curve's
+// parameter is a constant less the original's, found at the stretch's middle.
+Made Reversed(const Made& m) {
+    const double t0 = m.interval.value[0], t1 = m.interval.value[1], middle = 0.5 * (t0 + t1);
+    PK_CURVE_t turned = PK_ENTITY_null;
+    PK_VECTOR_t p;
+    double back = 0.0;
+    if (PK_CURVE_make_curve_reversed(m.curve, &turned) != PK_ERROR_no_errors ||
+        PK_CURVE_eval(m.curve, middle, 0, &p) != PK_ERROR_no_errors ||
+        PK_CURVE_parameterise_vector(turned, p, &back) != PK_ERROR_no_errors) {
+        Delete(turned);
+        return {PK_ENTITY_null, m.interval};
+    }
+    Delete(m.curve);
+    const double c = middle + back;
+    return {turned, {{c - t1, c - t0}}};
+}
+
 void AppendAll(const std::vector<Made>& made, BoundaryCurves& out) {
     for (const Made& m : made)
         out.Append(m.curve, m.interval);
@@ -403,12 +422,18 @@ int AssembleBoundaryLoops(cIGES000* entity, PK_SURF_t /*surface*/, BoundaryCurve
             for (int32_t de : AggrInts(static_cast<cIGES102*>(curve)->members))
                 members.push_back(GetEntity(de));
         }
+        // SENSE 2: the element runs against its curve, its members in the other order.
+        const bool against = triples[i + 1] == kAgainstCurve;
+        if (against)
+            std::reverse(members.begin(), members.end());
         for (cIGES000* member : members) {
             PK_INTERVAL_t interval;
             const PK_CURVE_t c = member ? ConvertEither(member, false, interval) : PK_ENTITY_null;
             if (c == PK_ENTITY_null)
                 return 0;
-            made.push_back({c, interval});
+            made.push_back(against ? Reversed({c, interval}) : Made{c, interval});
+            if (made.back().curve == PK_ENTITY_null)
+                return 0;
         }
     }
     AppendAll(made, out);
