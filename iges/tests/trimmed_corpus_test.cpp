@@ -1,0 +1,178 @@
+// Corpus files of trimmed and bounded surfaces through zriges and its caller, judged by Open
+// CASCADE's reader and transfer in the probe: face count, total area and box.
+#include "corpus_files.h"
+#include "entity.h"
+#include "iges_reader.h"
+#include "import/import_state.h"
+#include "translator_runs.h"
+
+#include <modeller/pk.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace iges {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing;
+
+// Files whose shapes are 143s and 144s outside subfigures, with untrimmed surfaces and curves beside.
+bool IsTrimmedSurfaceFile(const fs::path& file) {
+    static const std::set<int> trimmed = {143, 144};
+    static const std::set<int> others = [] {
+        std::set<int> types = kCurveTypes;
+        types.insert(kNotShapeTypes.begin(), kNotShapeTypes.end());
+        types.insert({114, 118, 120, 122, 128, 190, 192, 196});
+        return types;
+    }();
+    return AllTopLevelAmong(file, trimmed, others);
+}
+
+// Files where our import and Open CASCADE's differ, and why.
+struct Difference {
+    const char* file;
+    bool faces; // the face counts still agree
+    bool size;  // area and box still agree
+    const char* reason;
+};
+constexpr Difference kDifferences[] = {
+    {"acad2015_general_test.iges", true, false,
+     "two planar faces bounded by B-splines come out 0.3% and 0.8% larger"},
+    {"eggtol_Sphere.igs", true, false, "Open CASCADE's transfer gives the sphere a face of no area"},
+    {"ext_GB-Fin_sw2015.IGS", false, false, "16 faces against 10: some 144s keep more than their boundary"},
+    {"ext_piece_anon_catia.igs", false, false,
+     "outer boundaries running clockwise keep the plane outside them; half cylinders come out whole"},
+    {"igesio_single_rounded_cube.iges", false, false, "8 faces against 7, 24% more area"},
+    {"occt_CTS17806-38038.igs", true, false, "0.7% more area"},
+    {"occt_OCC131-1.igs", true, false, "0.2% more area"},
+    {"occt_OCC8842_cone_CATIA.igs", true, false,
+     "an outer boundary running clockwise keeps the plane outside it"},
+    {"occt_PRO19800.igs", false, false, "its one 144 gives no face"},
+    {"occt_PRO20358-X28.igs", true, false, "2% less area"},
+    {"pygeo_fuse_sw2008.igs", false, false, "7 faces against 5"},
+    {"sw2006_sphere_standard__internal_cuts2.IGS", false, false, "32 faces against 34, 28% more area"},
+    {"sw2018_hollowvase.igs", true, false, "the 143s keep a fifth of the area"},
+};
+
+struct Received {
+    int bodies = 0;
+    int solids = 0;
+    int faces = 0;
+    double area = 0;
+    Box box;
+};
+
+Received Receive(const fs::path& xmt) {
+    Received r;
+    for (PK_BODY_t body : ReceiveParts(xmt)) {
+        ++r.bodies;
+        r.solids += IsOfType(body, PK_BODY_type_solid_c) ? 1 : 0;
+        PK_BOX_t box;
+        if (PK_TOPOL_find_box(body, &box) == PK_ERROR_no_errors)
+            r.box.Add(box.coord);
+        double area = 0;
+        if (PK_TOPOL_eval_area(1, &body, &area) == PK_ERROR_no_errors)
+            r.area += area;
+        int n = 0;
+        PK_FACE_t* faces = nullptr;
+        if (PK_BODY_ask_faces(body, &n, &faces) == PK_ERROR_no_errors) {
+            r.faces += n;
+            PK_MEMORY_free(faces);
+        }
+    }
+    return r;
+}
+
+struct TheirFaces {
+    bool done = false;
+    int faces = 0;
+    double area = 0;
+    Box box;
+};
+
+TheirFaces OcctFaces(const fs::path& file) {
+    TheirFaces t;
+    t.done = ProbeRoots(file, "--surfaces", [&](int32_t, std::istringstream& fields) {
+        int faces = 0;
+        double area = 0;
+        fields >> faces >> area;
+        t.faces += faces;
+        t.area += area;
+        if (const auto box = BoxField(fields))
+            t.box.Add(box->data());
+    });
+    return t;
+}
+
+// The file's resolution in metres; 0 when it cannot be read.
+double Resolution(const fs::path& file) {
+    if (ReadGlobalSection(file.string()) == 0)
+        return 0;
+    return GetGlobalSection().minResolution * UnitScaleForCode(GetUnitsCode());
+}
+
+class TrimmedCorpus : public TranslatorRuns {
+protected:
+    TrimmedCorpus() : TranslatorRuns("trimmed") {}
+};
+
+TEST_F(TrimmedCorpus, SheetsAgreeWithOpenCascadesReader) {
+    int judged = 0;
+    for (const fs::path& file : IgesFiles(CorpusDir())) {
+        if (!IsTrimmedSurfaceFile(file))
+            continue;
+        const std::string name = file.filename().string();
+        SCOPED_TRACE(name);
+        ++judged;
+        const Difference* known = nullptr;
+        for (const Difference& k : kDifferences)
+            if (k.file == name)
+                known = &k;
+        const fs::path out = work_ / file.stem();
+        const std::string log = ImportThroughCaller(file, work_ / "tmp", out);
+        const Received ours = Receive(out / "iges_import_1.xmt_txt");
+        const TheirFaces theirs = OcctFaces(file);
+        ASSERT_TRUE(theirs.done);
+        std::printf("%s: ours %d faces, area %.9g; Open CASCADE's %d faces, area %.9g\n", name.c_str(),
+                    ours.faces, ours.area, theirs.faces, theirs.area);
+        if (!known || known->faces)
+            EXPECT_EQ(ours.faces, theirs.faces);
+        if (known && !known->size)
+            continue;
+        EXPECT_NEAR(ours.area, theirs.area, 1e-3 * theirs.area);
+        if (ours.box.empty)
+            continue;
+        const double within = Resolution(file) + 2e-7;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(ours.box.c[i], theirs.box.c[i], within) << "box coordinate " << i;
+    }
+    EXPECT_GT(judged, 0) << "no trimmed-surface files in " << CorpusDir();
+    std::printf("%d trimmed-surface files judged\n", judged);
+}
+
+// With sewing on, the faces of a closed model sew into one solid.
+TEST_F(TrimmedCorpus, CubesSewIntoOneSolid) {
+    for (const char* name : {"gmsh_cube1000.igs", "sw2005_cube.IGS"}) {
+        SCOPED_TRACE(name);
+        const fs::path file = CorpusDir() / name;
+        ASSERT_TRUE(fs::exists(file));
+        const fs::path out = work_ / file.stem();
+        const std::string log =
+            testing::Run("TMPDIR='" + (work_ / "tmp").string() +
+                         "' python3 '" ZRIGES_CALLER "' --zriges '" ZRIGES "' import --sew '" +
+                         file.string() + "' '" + out.string() + "' 2>&1");
+        ASSERT_TRUE(fs::exists(out / "iges_import_1.xmt_txt")) << log;
+        const Received ours = Receive(out / "iges_import_1.xmt_txt");
+        EXPECT_EQ(ours.bodies, 1);
+        EXPECT_EQ(ours.solids, 1);
+        EXPECT_EQ(ours.faces, 6);
+    }
+}
+
+} // namespace
+} // namespace iges
