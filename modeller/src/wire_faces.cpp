@@ -112,26 +112,35 @@ bool lies_on(const TopoDS_Wire& wire, const Handle(Geom_Surface) & surf) {
     return true;
 }
 
-// The face of the surface the wire bounds, its curves on the surface made and the wire the outer
-// loop whichever way it runs; null when the face does not come out sound.
+// The face of the surface the wire bounds, its curves on the surface made and the wire turned to run
+// round it (a face whose wire runs the other way has a negative area); null when the face does not
+// come out sound or bounds nothing.
 TopoDS_Face face_in_wire(const Handle(Geom_Surface) & surf, const TopoDS_Wire& wire) {
-    BRep_Builder builder;
-    TopoDS_Face face;
-    builder.MakeFace(face, surf, on_surface_tolerance);
-    builder.Add(face, wire);
-    ShapeFix_Face fixer(face);
-    fixer.SetPrecision(on_surface_tolerance);
-    fixer.SetMaxTolerance(heal_max_tolerance);
-    fixer.Perform();
-    const TopoDS_Shape fixed = fixer.Result();
-    if (fixed.IsNull() || fixed.ShapeType() != TopAbs_FACE)
+    const auto fixed_face = [&](const TopoDS_Wire& w, double& area) -> TopoDS_Face {
+        BRep_Builder builder;
+        TopoDS_Face face;
+        builder.MakeFace(face, surf, on_surface_tolerance);
+        builder.Add(face, w);
+        ShapeFix_Face fixer(face);
+        fixer.SetPrecision(on_surface_tolerance);
+        fixer.SetMaxTolerance(heal_max_tolerance);
+        fixer.FixOrientationMode() = 0;
+        fixer.Perform();
+        const TopoDS_Shape fixed = fixer.Result();
+        if (fixed.IsNull() || fixed.ShapeType() != TopAbs_FACE)
+            return {};
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(fixed, props);
+        area = props.Mass();
+        return TopoDS::Face(fixed);
+    };
+    double area = 0.0;
+    TopoDS_Face face = fixed_face(wire, area);
+    if (!face.IsNull() && area < 0.0)
+        face = fixed_face(TopoDS::Wire(wire.Reversed()), area);
+    if (face.IsNull() || area <= Precision::Confusion() * on_surface_tolerance)
         return {};
-    // A wire that runs back along itself bounds nothing.
-    GProp_GProps area;
-    BRepGProp::SurfaceProperties(fixed, area);
-    if (std::abs(area.Mass()) <= Precision::Confusion() * on_surface_tolerance)
-        return {};
-    return TopoDS::Face(fixed);
+    return face;
 }
 
 // A face on a surface spanned over the wire's edges; null when the wire spans none (the spanning
