@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace iges {
 
@@ -242,7 +244,7 @@ Road ParameterSpaceCurves(cIGES000* curve, PK_SURF_t surface, PK_CLASS_t surface
     }
 }
 
-// The curve turned round over the same stretch; none when it cannot be turned. A reversed curve's
+// A copy of the curve turned round over the same stretch; none when it cannot be turned. A reversed curve's
 // parameter is a constant less the original's, found at the stretch's middle.
 Made Reversed(const Made& m) {
     const double t0 = m.interval.value[0], t1 = m.interval.value[1], middle = 0.5 * (t0 + t1);
@@ -255,7 +257,6 @@ Made Reversed(const Made& m) {
         Delete(turned);
         return {PK_ENTITY_null, m.interval};
     }
-    Delete(m.curve);
     const double c = middle + back;
     return {turned, {{c - t1, c - t0}}};
 }
@@ -355,6 +356,68 @@ void BoundaryCurves::Append(PK_CURVE_t curve, PK_INTERVAL_t interval) {
     ends.push_back(at);
 }
 
+namespace {
+
+constexpr int kTurnSamples = 16;
+
+// Twice the signed area the boundary encloses in the surface's parameters; none when a sample does
+// not lie on the surface or the boundary jumps across a seam.
+std::optional<double> SignedParameterArea(const BoundaryCurves& boundary, PK_SURF_t surface) {
+    PK_UVBOX_t box;
+    if (PK_SURF_ask_uvbox(surface, &box) != PK_ERROR_no_errors)
+        return std::nullopt;
+    const double width[2] = {box.param[2] - box.param[0], box.param[3] - box.param[1]};
+    std::vector<PK_UV_t> uvs;
+    for (int i = 0; i < boundary.Count(); ++i) {
+        const double t0 = boundary.intervals[i].value[0], t1 = boundary.intervals[i].value[1];
+        for (int k = 0; k < kTurnSamples; ++k) {
+            PK_VECTOR_t p;
+            PK_UV_t uv;
+            if (PK_CURVE_eval(boundary.curves[i], t0 + (t1 - t0) * k / kTurnSamples, 0, &p) !=
+                    PK_ERROR_no_errors ||
+                PK_SURF_parameterise_vector(surface, p, &uv) != PK_ERROR_no_errors)
+                return std::nullopt;
+            uvs.push_back(uv);
+        }
+    }
+    double twice = 0.0;
+    for (size_t i = 0; i < uvs.size(); ++i) {
+        const PK_UV_t& a = uvs[i];
+        const PK_UV_t& b = uvs[(i + 1) % uvs.size()];
+        for (int d = 0; d < 2; ++d)
+            if (std::abs(b.param[d] - a.param[d]) > 0.5 * width[d])
+                return std::nullopt;
+        twice += a.param[0] * b.param[1] - b.param[0] * a.param[1];
+    }
+    return twice;
+}
+
+} // namespace
+
+void RunCounterClockwise(BoundaryCurves& boundary, PK_BODY_t sheet, PK_SURF_t surface) {
+    const std::optional<double> area = SignedParameterArea(boundary, surface);
+    int n = 0;
+    PK_FACE_t* faces = nullptr;
+    if (!area || *area == 0.0 || PK_BODY_ask_faces(sheet, &n, &faces) != PK_ERROR_no_errors)
+        return;
+    PK_SURF_t faceSurface = PK_ENTITY_null;
+    PK_LOGICAL_t alongNormal = PK_LOGICAL_true;
+    const bool asked =
+        n == 1 && PK_FACE_ask_oriented_surf(faces[0], &faceSurface, &alongNormal) == PK_ERROR_no_errors;
+    PK_MEMORY_free(faces);
+    if (!asked || (*area > 0.0) == (alongNormal != PK_LOGICAL_false))
+        return;
+    std::vector<Made> turned;
+    for (int i = boundary.Count() - 1; i >= 0; --i) {
+        turned.push_back(Reversed({boundary.curves[i], boundary.intervals[i]}));
+        if (turned.back().curve == PK_ENTITY_null)
+            return;
+    }
+    // The curves turned from stay: a converted curve is cached on its entity.
+    boundary = {};
+    AppendAll(turned, boundary);
+}
+
 void BoundaryCurves::Erase(int i) {
     curves.erase(curves.begin() + i);
     intervals.erase(intervals.begin() + i);
@@ -431,9 +494,12 @@ int AssembleBoundaryLoops(cIGES000* entity, PK_SURF_t /*surface*/, BoundaryCurve
             const PK_CURVE_t c = member ? ConvertEither(member, false, interval) : PK_ENTITY_null;
             if (c == PK_ENTITY_null)
                 return 0;
-            made.push_back(against ? Reversed({c, interval}) : Made{c, interval});
-            if (made.back().curve == PK_ENTITY_null)
-                return 0;
+            made.push_back({c, interval});
+            if (against) {
+                made.back() = Reversed(made.back());
+                if (made.back().curve == PK_ENTITY_null)
+                    return 0;
+            }
         }
     }
     AppendAll(made, out);

@@ -44,6 +44,12 @@ bool ImprintBoundaryCurves(PK_BODY_t& sheet, BoundaryCurves& boundary, PK_TOPOL_
                            int gapLimit, float divisor);
 bool ImprintBoundaryCurvesAlt(PK_BODY_t& sheet, BoundaryCurves& boundary, PK_TOPOL_track_r_t& tracking);
 
+// Turns the boundary round (its curves in the other order, each reversed) when it runs clockwise
+// about the normal of the sheet's face, so the face it bounds lies on the left of the edges it makes,
+// as the seed choice takes it. A boundary whose turning cannot be told (it crosses a seam, or does not
+// close in the surface's parameters) is left as it is.
+void RunCounterClockwise(BoundaryCurves& boundary, PK_BODY_t sheet, PK_SURF_t surface);
+
 // 0 when the new edges leave no gap vertex; 2, with the two points, for exactly two; else 10.
 int AnalyseTrimGaps(PK_BODY_t sheet, const PK_TOPOL_track_r_t& tracking, PK_VECTOR_t gap[2]);
 // Drops the curves no longer than the imprint tolerance; the shortest length left (1e10 for none).

@@ -253,6 +253,7 @@ bool ImprintOuterBoundary(PK_BODY_t& sheet, cIGES000* outer, PK_SURF_t surface, 
     if (!CollectBoundaryCurves(outer, surface, again))
         return false;
     curves = again;
+    RunCounterClockwise(curves, sheet, surface);
     return attempt([&](PK_BODY_t& work) { return ImprintAndKeepInside(work, curves, tracking.r); });
 }
 
@@ -480,6 +481,7 @@ PK_BODY_t ImportTrimmedSurface(cIGES000* entity) {
     if (outer) {
         if (!CollectBoundaryCurves(outer, surface, curves))
             return PK_ENTITY_null;
+        RunCounterClockwise(curves, sheet, surface);
         if (!ImprintOuterBoundary(sheet, outer, surface, curves, tracking))
             return PK_ENTITY_null;
         if (NewEdges(tracking.r).size() == 1 && curves.Count() > 1)
@@ -536,6 +538,7 @@ PK_BODY_t ImportBoundedSurface(cIGES000* entity) {
     BoundaryCurves curves;
     if (AssembleBoundaryLoops(GetEntity(boundaries[0]), surface, curves) == 0)
         return PK_ENTITY_null;
+    RunCounterClockwise(curves, sheet, surface);
     Tracking tracking;
     ImprintAndKeepInside(sheet, curves, tracking.r);
     // Curves that cut nothing are the surface's own boundary, or lie off it.

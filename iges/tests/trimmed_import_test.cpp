@@ -56,6 +56,10 @@ Points Rectangle(double x0, double y0, double x1, double y1) {
     return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
 
+Points Clockwise(double x0, double y0, double x1, double y1) {
+    return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+}
+
 int Circle(IgesText& t, double x, double y, double r) {
     return t.Entity(100, "100,0.," + Real(x) + Real(y) + Real(x + r) + Real(y) + Real(x + r) +
                              std::to_string(y) + ";");
@@ -108,6 +112,12 @@ TEST_F(TrimmedImport, TrimmedSurfacesKeepTheirInsideAndLoseTheirHoles) {
                                     Polyline(t, Rectangle(1, 1, 9, 9), true), 1);
         const int hole = OnSurface(t, s, 0, Circle(t, 5, 5, 2), 2);
         cases.push_back({"a rectangle with a circular hole", Trimmed(t, s, outer, {hole}), 64 - 4 * kPi});
+    }
+    {
+        const int s = FlatSurface(t);
+        const int outer = OnSurface(t, s, 0, Polyline(t, Clockwise(1, 1, 9, 9), true), 2);
+        const int hole = OnSurface(t, s, 0, Circle(t, 5, 5, 2), 2);
+        cases.push_back({"an outer boundary running clockwise", Trimmed(t, s, outer, {hole}), 64 - 4 * kPi});
     }
     {
         const int s = FlatSurface(t);
@@ -206,6 +216,7 @@ TEST_F(TrimmedImport, BoundedSurfacesByEachRoad) {
     };
     const Case cases[] = {
         {"a rectangle", Rectangle(1, 1, 9, 9), 0, false, 64, 64, 64, 64},
+        {"a rectangle running clockwise", Clockwise(1, 1, 9, 9), 0, false, 64, 64, 64, 64},
         {"a rectangle with a hole", Rectangle(1, 1, 9, 9), 0, true, 64 - 4 * kPi, 64 - 4 * kPi, 64, 64},
         {"the surface's own boundary", Rectangle(0, 0, 10, 10), 0, false, 100, 100, 100, 100},
         // The imprint cannot tell the two halves apart: each has one loop.
