@@ -4,6 +4,7 @@
 #include "entity.h"
 #include "iges_reader.h"
 #include "import/import_state.h"
+#include "test_solids.h"
 #include "translator_runs.h"
 
 #include <modeller/pk.h>
@@ -12,8 +13,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
+#include <numbers>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace iges {
 namespace {
@@ -168,6 +173,124 @@ TEST_F(TrimmedCorpus, CubesSewIntoOneSolid) {
         EXPECT_EQ(ours.bodies, 1);
         EXPECT_EQ(ours.solids, 1);
         EXPECT_EQ(ours.faces, 6);
+    }
+}
+
+// Bodies written as trimmed surfaces, read by Open CASCADE's reader and imported back by zriges.
+struct FaceRoundTrip {
+    std::string log;
+    fs::path iges, back;
+    int fails = -1;
+    TheirFaces theirs;
+};
+
+FaceRoundTrip ExportFacesAndReadBack(const fs::path& bodies, const fs::path& work) {
+    FaceRoundTrip r;
+    const std::string stem = bodies.parent_path().filename().string() + "-" + bodies.stem().string();
+    const fs::path tmp = work / ("tmp-" + stem);
+    fs::create_directories(tmp);
+    r.iges = work / (stem + ".igs");
+    r.log = ExportThroughCaller(bodies, tmp, r.iges, 2);
+    r.fails = OcctFails(r.iges);
+    r.theirs = OcctFaces(r.iges);
+    r.back = work / (stem + "-back");
+    r.log += ImportThroughCaller(r.iges, tmp, r.back);
+    return r;
+}
+
+void SetColour(PK_ENTITY_t owner, std::array<double, 3> rgb) {
+    PK_ATTDEF_t colour = PK_ENTITY_null;
+    PK_ATTRIB_t attrib = PK_ENTITY_null;
+    ASSERT_EQ(PK_ATTDEF_find(PK_ATTDEF_colour_name, &colour), PK_ERROR_no_errors);
+    ASSERT_EQ(PK_ATTRIB_create_empty(owner, colour, &attrib), PK_ERROR_no_errors);
+    ASSERT_EQ(PK_ATTRIB_set_doubles(attrib, 0, 3, rgb.data()), PK_ERROR_no_errors);
+}
+
+// A block whose faces are red and blue in turn.
+PK_BODY_t TwoColourBlock(const PK_AXIS2_sf_t& basis) {
+    PK_BODY_t block = PK_ENTITY_null;
+    int n = 0;
+    PK_FACE_t* faces = nullptr;
+    if (PK_BODY_create_solid_block(0.02, 0.01, 0.005, &basis, &block) != PK_ERROR_no_errors ||
+        PK_BODY_ask_faces(block, &n, &faces) != PK_ERROR_no_errors)
+        return PK_ENTITY_null;
+    for (int i = 0; i < n; ++i)
+        SetColour(faces[i], i % 2 ? std::array<double, 3>{0, 0, 1} : std::array<double, 3>{1, 0, 0});
+    PK_MEMORY_free(faces);
+    return block;
+}
+
+// Exports that a reader does not take back whole, and why.
+struct FaceExportDifference {
+    const char* source; // the end of the transmit file's path
+    double occtWithin;  // the share within which Open CASCADE's reader finds the area
+    bool zrigesAgrees;  // zriges imports the file back to the same faces and area
+    const char* reason;
+};
+constexpr FaceExportDifference kFaceExportDifferences[] = {
+    {"modeller/cylinder.xmt_txt", 1e-2, false,
+     "the side face lies on a closed rational B-surface bounded through its seam: Open CASCADE's reader "
+     "finds it 0.2% larger, and zriges's import of that 144 gives no face"},
+    {"ext_example_ideas5/iges_import_1.xmt_txt", 1e-3, false, "zriges imports 20 of the 22 faces back"},
+};
+
+TEST_F(TrimmedCorpus, FaceExportsReadBackByOpenCascadeAndByZriges) {
+    std::vector<fs::path> sources;
+    const PK_AXIS2_sf_t basis{{{0.001, 0.002, 0.003}}, {{0, 0, 1}}, {{0.6, 0.8, 0}}};
+    PK_BODY_t block = PK_ENTITY_null, cylinder = PK_ENTITY_null;
+    ASSERT_EQ(PK_BODY_create_solid_block(0.01, 0.02, 0.03, &basis, &block), PK_ERROR_no_errors);
+    ASSERT_EQ(PK_BODY_create_solid_cyl(0.005, 0.01, &basis, &cylinder), PK_ERROR_no_errors);
+    const std::pair<const char*, PK_BODY_t> built[] = {
+        {"block", block},
+        {"cylinder", cylinder},
+        {"plate_with_two_holes", PlateWithHoles({{{0, 0, 0}}, {{0, 0, 1}}, {{1, 0, 0}}}, {{0, 0, 0.1, 0.1}},
+                                                {{0.03, 0.05, 0.01}, {0.07, 0.05, 0.01}})},
+        {"drilled_block", DrilledBlock(0.04, 0.03, 0.02, 0.006)},
+        {"two_colour_block", TwoColourBlock(basis)},
+    };
+    fs::create_directories(work_ / "modeller");
+    for (const auto& [name, body] : built) {
+        ASSERT_NE(body, PK_ENTITY_null) << name;
+        sources.push_back(work_ / "modeller" / (std::string(name) + ".xmt_txt"));
+        PK_PART_transmit_o_t options;
+        ASSERT_EQ(PK_PART_transmit(1, &body, sources.back().string().c_str(), &options), PK_ERROR_no_errors);
+    }
+    // Corpus files whose import agrees with Open CASCADE's.
+    for (const char* file :
+         {"gmsh_cube1000.igs", "sw2005_cube.IGS", "sw2006_torus_std.IGS", "ext_example_ideas5.igs"}) {
+        const fs::path out = work_ / fs::path(file).stem();
+        const std::string log = ImportThroughCaller(CorpusDir() / file, work_ / "tmp", out);
+        ASSERT_TRUE(fs::exists(out / "iges_import_1.xmt_txt")) << log;
+        sources.push_back(out / "iges_import_1.xmt_txt");
+    }
+    std::vector<std::future<FaceRoundTrip>> trips;
+    for (const fs::path& source : sources)
+        trips.push_back(std::async(std::launch::async, ExportFacesAndReadBack, source, work_));
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        SCOPED_TRACE(sources[i].string());
+        const FaceRoundTrip r = trips[i].get();
+        const Received ours = Receive(sources[i]);
+        ASSERT_GT(ours.faces, 0);
+        ASSERT_TRUE(fs::exists(r.iges)) << r.log;
+        EXPECT_EQ(r.fails, 0) << r.iges;
+        ASSERT_TRUE(r.theirs.done);
+        std::printf("%s: %d faces, area %.9g; Open CASCADE's read %d faces, area %.9g\n",
+                    sources[i].string().c_str(), ours.faces, ours.area, r.theirs.faces, r.theirs.area);
+        const FaceExportDifference* known = nullptr;
+        for (const FaceExportDifference& k : kFaceExportDifferences)
+            if (sources[i].string().ends_with(k.source))
+                known = &k;
+        EXPECT_EQ(r.theirs.faces, ours.faces);
+        EXPECT_NEAR(r.theirs.area, ours.area, (known ? known->occtWithin : 1e-3) * ours.area);
+        ASSERT_FALSE(r.theirs.box.empty);
+        for (int c = 0; c < 6; ++c)
+            EXPECT_NEAR(r.theirs.box.c[c], ours.box.c[c], 1e-3 * 0.1) << "box coordinate " << c;
+        if (known && !known->zrigesAgrees)
+            continue;
+        SCOPED_TRACE("read back by zriges");
+        const Received again = Receive(r.back / "iges_import_1.xmt_txt");
+        EXPECT_EQ(again.faces, ours.faces);
+        EXPECT_NEAR(again.area, ours.area, 1e-3 * ours.area);
     }
 }
 
