@@ -203,7 +203,7 @@ CZRView* ServerAppProxy::GetBirdsEyeViewView() {
 void ServerAppProxy::OnActiveViewChanged(CZRView* view) {
     WithFrame([&](CMainFrame&) { Panels().OnActiveViewChanged(view); });
 }
-void ServerAppProxy::OnViewZoomChanged(ZRGC* gc) {
+void ServerAppProxy::OnViewZoomChanged(const ZRGC* gc) {
     WithFrame([&](CMainFrame&) { Panels().OnViewZoomChanged(gc); });
 }
 void ServerAppProxy::RedrawBirdsEyeView() {

@@ -71,7 +71,7 @@ public:
 
     CZRView* GetBirdsEyeViewView() override;
     void OnActiveViewChanged(CZRView* view) override;
-    void OnViewZoomChanged(ZRGC* gc) override;
+    void OnViewZoomChanged(const ZRGC* gc) override;
     void RedrawBirdsEyeView() override;
 
     void PushPropertyForm(CBaseDockFormView* form, CVek32Doc* document, bool show) override;

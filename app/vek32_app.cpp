@@ -31,6 +31,7 @@
 #include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/zr_options.h"
 #include "library/prototype_override.h"
+#include "panels/birds_eye_view.h"
 #include "panels/diagnostics_window.h"
 #include "panels/macro_window.h"
 #include "panels/property_window.h"
@@ -220,6 +221,8 @@ bool CVek32App::CreateMainFrame() {
     ui::setIdleHandler([this](long count) { return OnIdle(count); });
     host.SetHelpContext = [this](unsigned context) { SetHelpContext(int(context), {}); };
     host.CreateToolPaneWindow = [](unsigned paneId) -> std::unique_ptr<ui::Window> {
+        if (paneId == frameid::PaneBirdsEye)
+            return std::make_unique<ZRBEV>();
         if (paneId == frameid::PaneErrors)
             return std::make_unique<CErrorWnd>();
         if (paneId == frameid::PaneProperties)

@@ -252,7 +252,9 @@ bool CFrameToolsEngine::CreatePanes() {
             break;
         }
         }
-        if (!pane || !window->createChild(m_pFrame, row.pane, QStringLiteral("STATIC")))
+        // A pane window that cannot make its content makes the frame's creation fail.
+        if (!pane || !window->createChild(m_pFrame, row.pane, QStringLiteral("STATIC")) ||
+            window->send(ui::msg::Create) == -1)
             return false;
         pane->attach(window);
         const QString title = PaneTitle(row);

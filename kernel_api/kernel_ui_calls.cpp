@@ -56,3 +56,25 @@ CVek32Doc* ZRGetActiveDoc() {
     OstrelServerAppProxy* proxy = Application();
     return proxy ? proxy->GetActiveDocument() : nullptr;
 }
+
+namespace {
+struct NextZoom {
+    bool waiting = false;
+    double left = 0, top = 0, right = 0, bottom = 0;
+} g_nextZoom;
+} // namespace
+
+void set_next_zoom(double left, double top, double right, double bottom) {
+    g_nextZoom = {true, left, top, right, bottom};
+}
+
+bool take_next_zoom(double* left, double* top, double* right, double* bottom) {
+    if (!g_nextZoom.waiting)
+        return false;
+    *left = g_nextZoom.left;
+    *top = g_nextZoom.top;
+    *right = g_nextZoom.right;
+    *bottom = g_nextZoom.bottom;
+    g_nextZoom.waiting = false;
+    return true;
+}

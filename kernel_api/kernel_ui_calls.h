@@ -28,3 +28,9 @@ bool IsTerminateCommandRequested();
 
 // The document the kernel works on: the application's active one.
 CVek32Doc* ZRGetActiveDoc();
+
+// The window the next zoom command (1107) shows, in page millimetres: left, top, right, bottom
+// (y up, so top is the greater y).
+void set_next_zoom(double left, double top, double right, double bottom);
+// Takes the window set_next_zoom left, once; false when none waits.
+bool take_next_zoom(double* left, double* top, double* right, double* bottom);

@@ -99,7 +99,7 @@ public:
     // The bird's-eye view.
     virtual CZRView* GetBirdsEyeViewView() { return nullptr; } // 35
     virtual void OnActiveViewChanged(CZRView*) {}              // 36
-    virtual void OnViewZoomChanged(ZRGC*) {}                   // 37
+    virtual void OnViewZoomChanged(const ZRGC*) {}             // 37
     virtual void RedrawBirdsEyeView() {}                       // 38
 
     // The property window.

@@ -72,12 +72,6 @@ OstrelServerAppProxy* Application() {
     return GlobalContainer::Instance().Application();
 }
 
-ui::DockingPaneManager* PaneManager() {
-    auto* frame = dynamic_cast<ui::FrameWindow*>(ui::mainWindow());
-    return frame ? frame->dockingPanes() : nullptr;
-}
-
-
 // Repeated separators and those at either end go.
 void DropStraySeparators(std::vector<ui::MenuItem>& items) {
     std::vector<ui::MenuItem> kept;
@@ -583,7 +577,7 @@ void CErrorWnd::SetPaneState(int state) {
         return;
     m_paneState = state;
     const unsigned icon = state == 1 ? IconShown : state == 2 ? IconErrors : IconNone;
-    if (ui::DockingPaneManager* panes = PaneManager()) {
+    if (ui::DockingPaneManager* panes = ui::mainDockingPanes()) {
         panes->images().setIcon(PaneId, LoadResourceIcon(icon));
         if (ui::DockingPane* pane = panes->findPane(PaneId))
             pane->setIcon(panes->images().icon(PaneId));
@@ -602,7 +596,7 @@ void CErrorWnd::OnShown() {
 
 bool CErrorWnd::OnWndMsg(const ui::Message& m, ui::LResult& result) {
     if (m.id == ActivateMessage()) {
-        if (ui::DockingPaneManager* panes = PaneManager())
+        if (ui::DockingPaneManager* panes = ui::mainDockingPanes())
             panes->showPane(panes->findPane(PaneId), false);
         result = 0;
         return true;
@@ -648,7 +642,7 @@ bool CErrorWnd::OnCmdMsg(unsigned id, int code, ui::CommandUpdate* update, ui::H
         return ui::Window::OnCmdMsg(id, code, update, query);
     switch (id) {
     case ClosePane:
-        if (ui::DockingPaneManager* panes = PaneManager())
+        if (ui::DockingPaneManager* panes = ui::mainDockingPanes())
             panes->closePane(panes->findPane(PaneId));
         return true;
     case ToggleOption:

@@ -24,11 +24,6 @@ constexpr int kGap = 2; // between the header and the page
 
 CPropWnd* g_propWnd = nullptr;
 
-ui::DockingPaneManager* PaneManager() {
-    auto* frame = dynamic_cast<ui::FrameWindow*>(ui::mainWindow());
-    return frame ? frame->dockingPanes() : nullptr;
-}
-
 void Show(ui::Window* window, bool visible) {
     if (window && window->widget())
         window->widget()->setVisible(visible);
@@ -62,7 +57,7 @@ CPropWnd* GetPropWnd() {
 }
 
 ui::DockingPane* CPropWnd::GetPropertiesPane() {
-    ui::DockingPaneManager* panes = PaneManager();
+    ui::DockingPaneManager* panes = ui::mainDockingPanes();
     return panes ? panes->findPane(PaneId) : nullptr;
 }
 

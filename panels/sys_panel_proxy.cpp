@@ -1,5 +1,6 @@
 #include "panels/sys_panel_proxy.h"
 
+#include "panels/birds_eye_view.h"
 #include "panels/diagnostics_window.h"
 #include "panels/manip_panel.h"
 #include "panels/property_window.h"
@@ -152,6 +153,27 @@ CPropWnd* SysPanelProxy::GetPropertyWindow() {
 void SysPanelProxy::InvalidatePropertyLayout() {
     if (CPropWnd* properties = GetPropertyWindow())
         properties->InvalidateLayout();
+}
+
+CZRView* SysPanelProxy::GetBirdsEyeViewView() {
+    ZRBEV* overview = GetBirdsEyeView();
+    return overview ? overview->View().FollowedView() : nullptr;
+}
+
+void SysPanelProxy::OnActiveViewChanged(CZRView* view) {
+    if (ZRBEV* overview = GetBirdsEyeView())
+        overview->View().OnActiveViewChanged(view);
+}
+
+void SysPanelProxy::OnViewZoomChanged(const ZRGC* gc) {
+    if (ZRBEV* overview = GetBirdsEyeView())
+        overview->View().OnViewZoomChanged(gc);
+}
+
+void SysPanelProxy::RedrawBirdsEyeView() {
+    if (ZRBEV* overview = GetBirdsEyeView();
+        overview && overview->View().RedrawSetting() != ZRBEView::kRedrawIgnored)
+        overview->View().Redraw();
 }
 
 DiagnosticsWindowProxy* SysPanelProxy::GetDiagnosticsWindow() {

@@ -37,6 +37,11 @@ public:
     CBaseDockFormView* GetTopPropertyForm() override;
     CPropWnd* GetPropertyWindow() override;
     void InvalidatePropertyLayout() override;
+    // The overview (35-38).
+    CZRView* GetBirdsEyeViewView() override;
+    void OnActiveViewChanged(CZRView* view) override;
+    void OnViewZoomChanged(const ZRGC* gc) override;
+    void RedrawBirdsEyeView() override;
     DiagnosticsWindowProxy* GetDiagnosticsWindow() override;
     CManipPanelProxy* GetFirstManipPanel() override;
     CManipPanelProxy* GetSecondManipPanel() override;

@@ -189,6 +189,8 @@ void CVek32Doc::OnDrawingChanged() {
     UpdateAllViews();
     if (const VariableEditorProxy* editor = VariableEditor())
         editor->OnDrawingChanged(this);
+    if (OstrelServerAppProxy* program = GlobalContainer::Instance().Application())
+        program->RedrawBirdsEyeView();
 }
 
 int CVek32Doc::IsA(ZRObjectID id) const {

@@ -6,6 +6,9 @@
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
 #include "kernel_api/drawing/drawing_painter.h"
+#include "kernel_api/global_container.h"
+#include "kernel_api/kernel_ui_calls.h"
+#include "kernel_api/ostrel_server_app_proxy.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/registered_messages.h"
@@ -106,6 +109,12 @@ private:
 // The element a running command shows under the pointer.
 constexpr int kPreviewColour = 0x808080 << 8;
 
+constexpr unsigned kZoomToNextWindow = 1107;
+
+OstrelServerAppProxy* Program() {
+    return GlobalContainer::Instance().Application();
+}
+
 // Orange, as an RGB colour value (0x00BBGGRR shifted left by 8 bits).
 constexpr int kSelectionColour = 0x0080FF << 8;
 
@@ -133,7 +142,10 @@ private:
     QString m_path;
 };
 
-CZRTabView::CZRTabView(CVek32Doc* document) : CZRView(document, true) {}
+CZRTabView::CZRTabView(CVek32Doc* document) : CZRView(document, true) {
+    messageMap().onCommand(kZoomToNextWindow, [this](unsigned) { OnZoomToNextWindow(); });
+    messageMap().onUpdate(kZoomToNextWindow, [](ui::CommandUpdate& u) { u.enable(true); });
+}
 
 CZRTabView::~CZRTabView() {
     if (m_pick && GetCommand() == m_pick.get())
@@ -247,10 +259,8 @@ bool CZRTabView::CreateView(ui::DocChildFrame* frame) {
     m_tabs->setExpanding(false);
     layout->addWidget(m_tabs);
     QObject::connect(m_tabs, &QTabBar::currentChanged, m_canvas, [this](int index) {
-        if (index >= 0 && index != m_page) {
-            m_page = index;
-            Repaint();
-        }
+        if (index >= 0 && index != m_page)
+            ShowPage(index);
     });
     return true;
 }
@@ -277,18 +287,54 @@ void CZRTabView::SetActivePage(int page) {
     const CVek32Doc* document = GetDocument();
     if (!document || page < 0 || page >= document->GetDrawing().pageCount())
         return;
-    m_page = page;
+    if (page != m_page)
+        ShowPage(page);
     if (m_tabs)
         m_tabs->setCurrentIndex(page);
-    Repaint();
 }
 
-QTransform CZRTabView::WorldToDevice() const {
+void CZRTabView::ShowPage(int page) {
+    m_page = page;
+    m_zoom.reset();
+    Repaint();
+    if (OstrelServerAppProxy* program = Program())
+        program->OnActiveViewChanged(this);
+}
+
+ZRGC CZRTabView::GetGC() const {
     const CVek32Doc* document = GetDocument();
     if (!document || !m_canvas || m_page >= document->GetDrawing().pageCount())
         return {};
-    const QRectF area = QRectF(m_canvas->rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    return DrawingPainter::fitPage(document->GetDrawing().page(m_page), area);
+    const QRect client = m_canvas->rect();
+    if (m_zoom)
+        return ZRGC(client, *m_zoom);
+    // The whole page, a margin of pixels around it.
+    const DrawingPage& page = document->GetDrawing().page(m_page);
+    const double scale = std::min((client.width() - 2.0 * kMargin) / page.width,
+                                  (client.height() - 2.0 * kMargin) / page.height);
+    const double margin = scale > 0 ? kMargin / scale : 0;
+    return ZRGC(client, {-margin, -margin, page.width + margin, page.height + margin});
+}
+
+void CZRTabView::ZoomTo(const ZRRect& window) {
+    const ZRRect shown = window.normalized();
+    if (shown.width() <= 0 || shown.height() <= 0 || !GetDocument())
+        return;
+    m_zoom = shown;
+    Repaint();
+    const ZRGC gc = GetGC();
+    if (OstrelServerAppProxy* program = Program())
+        program->OnViewZoomChanged(&gc);
+}
+
+void CZRTabView::OnZoomToNextWindow() {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    if (take_next_zoom(&left, &top, &right, &bottom))
+        ZoomTo({left, bottom, right, top});
+}
+
+QTransform CZRTabView::WorldToDevice() const {
+    return GetGC().WorldToDevice();
 }
 
 std::optional<DrawingPoint> CZRTabView::PointOnPage(QPoint screenPoint) const {

@@ -56,6 +56,12 @@ public:
     bool RulersShown() const { return m_rulersShown; }
     QWidget* Canvas() const { return m_canvas; }
 
+    int GetParentPage() const override { return m_page; }
+    // The canvas showing the zoomed window, or the whole page with a margin.
+    ZRGC GetGC() const override;
+    // Shows the world window (page millimetres), widened to the canvas's proportions, and tells
+    // the program of the zoom; an empty window changes nothing. Another page shows whole.
+    void ZoomTo(const ZRRect& window);
     // Page millimetres to canvas pixels for the active page, and back.
     QTransform WorldToDevice() const;
     std::optional<ViewPoint> PointAt(QPoint canvasPixel) const;
@@ -74,9 +80,12 @@ private:
     void Repaint();
     void ShowRulers(bool shown);
     void InsertFragment(const QString& path, std::optional<DrawingPoint> at);
+    void ShowPage(int page);
+    void OnZoomToNextWindow();
     void OnFragmentRequest(unsigned code, const CFragmentPath& request);
 
     int m_page = 0;
+    std::optional<ZRRect> m_zoom; // the whole page when none
     std::optional<ViewPreview> m_preview;
     QTabBar* m_tabs = nullptr; // owned by the view's widget
     bool m_tabsShown = true;

@@ -16,6 +16,10 @@ CZRView::CZRView(CVek32Doc* document, bool drawing) : ui::DocView(document), m_d
 }
 
 CZRView::~CZRView() {
+    // The overview lets go of a view that goes.
+    if (OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application();
+        proxy && proxy->GetBirdsEyeViewView() == this)
+        proxy->OnActiveViewChanged(nullptr);
     if (CVek32Doc* document = GetDocument())
         document->RemoveView(this);
 }
@@ -60,8 +64,10 @@ void CZRView::ReportActivation() {
     if (!frame)
         return;
     const auto report = [this] {
-        if (OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application())
+        if (OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application()) {
             proxy->SetActiveDocument(GetDocument());
+            proxy->OnActiveViewChanged(this);
+        }
     };
     QObject::connect(frame, &QMdiSubWindow::aboutToActivate, frame, report);
     // The client may have made it the active frame as it took it in.

@@ -2,6 +2,7 @@
 // The kernel's view of a drawing page. Commands that reach the view while a kernel command runs
 // go to that command.
 
+#include "kernel_api/drawing/zr_gc.h"
 #include "platform/ui/doc_view.h"
 
 #include <QUuid>
@@ -54,6 +55,9 @@ public:
     // A command that is replaced or dropped hears of it.
     void SetCommand(ZRCmdMsg* command);
 
+    // The page the view shows, and its graphics context (the world window on its client area).
+    virtual int GetParentPage() const { return 0; }
+    virtual ZRGC GetGC() const { return {}; }
     // A 2D drawing view (not a 3D or foreign view of the document).
     bool Is2DDrawing() const { return m_drawing; }
     // The document is gone before the view.

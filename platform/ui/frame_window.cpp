@@ -354,4 +354,9 @@ QMdiSubWindow* MdiChildWindow::subWindow() const {
     return qobject_cast<QMdiSubWindow*>(widget());
 }
 
+DockingPaneManager* mainDockingPanes() {
+    auto* frame = dynamic_cast<FrameWindow*>(mainWindow());
+    return frame ? frame->dockingPanes() : nullptr;
+}
+
 } // namespace ui

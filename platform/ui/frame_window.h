@@ -102,4 +102,7 @@ private:
     QMetaObject::Connection activation_;
 };
 
+// The docking panes of the application's main window, null when it has none.
+DockingPaneManager* mainDockingPanes();
+
 } // namespace ui

@@ -1,0 +1,55 @@
+#include "kernel_api/documents/winsetp.h"
+
+#include "kernel_api/messages.h"
+#include "platform/core/user_interaction.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+class WinsetpDialog : public QDialog {
+public:
+    WinsetpDialog(const QString& title, const std::vector<WinsetpItem>& items) {
+        setWindowTitle(title.isEmpty() ? platform::ProgramTitle() : title);
+        auto* layout = new QVBoxLayout(this);
+        for (const WinsetpItem& item : items) {
+            auto* box = new QGroupBox(this);
+            auto* rows = new QVBoxLayout(box);
+            auto* group = new QButtonGroup(box);
+            auto* first = new QRadioButton(ZRGetMessage(item.firstText), box);
+            auto* second = new QRadioButton(ZRGetMessage(item.secondText), box);
+            group->addButton(first);
+            group->addButton(second);
+            rows->addWidget(first);
+            rows->addWidget(second);
+            (item.value && *item.value == item.firstValue ? first : second)->setChecked(true);
+            layout->addWidget(box);
+            m_choices.push_back(first);
+        }
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        layout->addWidget(buttons);
+    }
+    bool FirstChosen(std::size_t item) const { return m_choices[item]->isChecked(); }
+
+private:
+    std::vector<QRadioButton*> m_choices;
+};
+
+} // namespace
+
+int winsetp(unsigned dialogId, const QString& title, const std::vector<WinsetpItem>& items) {
+    WinsetpDialog dialog(title, items);
+    if (platform::CurrentUserInteraction().RunDialog({&dialog, dialogId}) != platform::DialogResult::Ok)
+        return 0;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].value)
+            *items[i].value = dialog.FirstChosen(i) ? items[i].firstValue : items[i].secondValue;
+    return 1;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The kernel's parameter dialog: a modal dialog of items bound to the caller's values, written
+// back only when the user confirms.
+
+#include <QString>
+
+#include <vector>
+
+struct WinsetpItem {
+    enum Kind { Choice = 9 }; // two texts, one to choose, for two values of an int
+    int kind = Choice;
+    unsigned firstText = 0; // kernel message numbers
+    unsigned secondText = 0;
+    int* value = nullptr;
+    int firstValue = 1; // the value each text stands for
+    int secondValue = 0;
+};
+
+// Runs the dialog (its template id, its title: empty for the program's) through the user-interaction
+// service. 1 when the user confirmed, the values then hold the choices; 0 otherwise.
+int winsetp(unsigned dialogId, const QString& title, const std::vector<WinsetpItem>& items);
