@@ -155,11 +155,6 @@ void CMainFrame::BuildMessageMap() {
                 view->OnControlNotify((*control)->id());
         return ui::LResult{0};
     });
-    map.onMessage(ui::msg::BarsPopupOpened, [this](const ui::Message&) {
-        if (m_pendingMenu.armed)
-            ++m_pendingMenu.openPopups;
-        return ui::LResult{0};
-    });
     map.onMessage(ui::msg::BarsPopupClosed, [this](const ui::Message&) {
         PendingMenuCommands& pending = m_pendingMenu;
         if (!pending.armed || pending.openPopups <= 0 || --pending.openPopups > 0)
@@ -208,6 +203,8 @@ void CMainFrame::BuildMessageMap() {
         map.onUpdate(id, [this](ui::CommandUpdate& u) { UpdateMainBarCommand(u); });
     }
     map.onMessage(ui::msg::BarsPopupOpened, [this](const ui::Message& m) {
+        if (m_pendingMenu.armed)
+            ++m_pendingMenu.openPopups;
         auto* const* popup = ui::payloadAs<ui::CommandBar*>(m);
         const ui::Control* owner = popup && *popup ? (*popup)->parentControl() : nullptr;
         if (owner && owner->id() == PopupCarrier1)

@@ -130,8 +130,10 @@ CommandBar::CommandBar(CommandBars* owner, Kind kind, unsigned barId)
         attachWidget(menu, QStringLiteral("Popup"));
         QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { onMenuAboutToShow(); });
         QObject::connect(menu, &QMenu::aboutToHide, menu, [this] {
-            if (owner_ && owner_->site())
+            if (owner_ && owner_->site()) {
                 owner_->site()->endMenuPrompt();
+                owner_->site()->send(msg::BarsPopupClosed, 0, 0, this);
+            }
         });
         break;
     }
