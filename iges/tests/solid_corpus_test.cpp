@@ -48,9 +48,6 @@ struct SolidDifference {
 const std::vector<SolidDifference> kSolidDifferences = {
     {"acad2015_dam_part.iges", false, false, false,
      "its subfigure definitions hold only curves, which instances do not convert: no part is made"},
-    {"occt_bug22869_Spring.igs", true, false, false,
-     "one of the solid's six faces does not build here, so the solid falls back to one sheet per face "
-     "and five sheets come out, where Open CASCADE's reader makes the solid"},
     {"sw2016_fuse_holder_asm.igs", true, false, false,
      "the trimmed surfaces (144) of its instances come out otherwise here: 340 faces against 236, and "
      "a total area of 2.7e45 square metres, which only a face left unbounded gives; the box is 1.8 mm "
@@ -273,8 +270,9 @@ TEST_F(SolidCorpus, BrepExportsReadBackByOpenCascadeAndByZriges) {
         PK_PART_transmit_o_t options;
         ASSERT_EQ(PK_PART_transmit(1, &body, sources.back().string().c_str(), &options), PK_ERROR_no_errors);
     }
-    for (const char* file : {"occtjs_Cube_10x10.igs", "occt_OCC8842_cylinder_Ideas.igs",
-                             "aocx_result_export_multi.iges", "poseidon_Pump_Syringe_Brace.iges"}) {
+    for (const char* file :
+         {"occtjs_Cube_10x10.igs", "occt_OCC8842_cylinder_Ideas.igs", "aocx_result_export_multi.iges",
+          "poseidon_Pump_Syringe_Brace.iges", "occt_bug22869_Spring.igs"}) {
         const fs::path out = work_ / fs::path(file).stem();
         const std::string log = ImportThroughCaller(CorpusDir() / file, work_ / "tmp", out);
         for (int i = 1; fs::exists(out / ("iges_import_" + std::to_string(i) + ".xmt_txt")); ++i)

@@ -274,6 +274,11 @@ TopoDS_Edge build_edge(const Draft& d, int edge, const std::vector<TopoDS_Vertex
     }
     if (t1 <= t0 + Precision::PConfusion())
         std::swap(t0, t1);
+    // A projection may land a hair outside the curve; an edge never runs past its curve's ends.
+    if (!curve->IsPeriodic()) {
+        t0 = std::clamp(t0, curve->FirstParameter(), curve->LastParameter());
+        t1 = std::clamp(t1, curve->FirstParameter(), curve->LastParameter());
+    }
     BRep_Builder builder;
     TopoDS_Edge result;
     builder.MakeEdge(result, curve, build_tolerance);
