@@ -49,9 +49,9 @@ const std::vector<SolidDifference> kSolidDifferences = {
     {"acad2015_dam_part.iges", false, false, false,
      "its subfigure definitions hold only curves, which instances do not convert: no part is made"},
     {"sw2016_fuse_holder_asm.igs", true, false, false,
-     "the trimmed surfaces (144) of its instances come out otherwise here: 340 faces against 236, and "
-     "a total area of 2.7e45 square metres, which only a face left unbounded gives; the box is 1.8 mm "
-     "taller"},
+     "its instances hold 236 trimmed surfaces (144), one face each for Open CASCADE's reader, which give "
+     "340 faces here: the trimmed-surface import keeps more than the trimmed face of 98 of them, some of "
+     "those pieces 1e44 square metres and more, which makes the area and the box far too large"},
 };
 
 struct Shapes {
