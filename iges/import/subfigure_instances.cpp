@@ -50,7 +50,7 @@ PK_TRANSF_t Copy(PK_TRANSF_t transf) {
     return PK_ENTITY_copy(transf, &copy) == PK_ERROR_no_errors ? copy : PK_ENTITY_null;
 }
 
-// Scale about the origin, then the translation, then the instance's matrix, then the parent's
+// Scale about the origin, then the instance's matrix, then the translation, then the parent's
 // placement; 0 when any of them cannot be made.
 PK_TRANSF_t InstanceTransform(const cIGES408& instance, PK_TRANSF_t parent) {
     // An omitted scale is 1.
@@ -58,12 +58,12 @@ PK_TRANSF_t InstanceTransform(const cIGES408& instance, PK_TRANSF_t parent) {
     PK_TRANSF_t transf = PK_ENTITY_null;
     if (PK_TRANSF_create_equal_scale({{0, 0, 0}}, scale, &transf) != PK_ERROR_no_errors)
         return PK_ENTITY_null;
+    if (instance.transformMatrix != 0)
+        transf = Then(transf, BuildTransformMatrix(instance.transformMatrix));
     PK_TRANSF_t move = PK_ENTITY_null;
     PK_TRANSF_create_translation({{instance.X * UnitScale, instance.Y * UnitScale, instance.Z * UnitScale}},
                                  &move);
     transf = Then(transf, move);
-    if (instance.transformMatrix != 0)
-        transf = Then(transf, BuildTransformMatrix(instance.transformMatrix));
     if (parent)
         transf = Then(transf, Copy(parent));
     return transf;

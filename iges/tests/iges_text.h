@@ -79,4 +79,11 @@ private:
     }
 };
 
+// Sets an entity's blank and subordinate status (columns 65 to 68 of its first D line).
+inline void SetStatus(IgesText& t, int de, int blank, int subordinate) {
+    char status[9];
+    std::snprintf(status, sizeof status, "%02d%02d0000", blank, subordinate);
+    t.directory[de - 1].replace(64, 8, status);
+}
+
 } // namespace iges::testing

@@ -1,6 +1,7 @@
 // The import driver on small files: which entities it converts, the layout of the part arrays,
 // the units, the nothing-converted message and the modeller check.
 #include "corpus_files.h"
+#include "cube_brep.h"
 #include "entity.h"
 #include "iges_text.h"
 #include "import/bounded_surface_retries.h"
@@ -24,12 +25,6 @@ using testing::IgesText;
 using testing::TempDir;
 
 // The status field of an entity's first directory line: blank, subordinate, use, hierarchy.
-void SetStatus(IgesText& t, int de, int blank, int subordinate) {
-    char status[9];
-    std::snprintf(status, sizeof status, "%02d%02d0000", blank, subordinate);
-    t.directory[de - 1].replace(64, 8, status);
-}
-
 void SetUnits(IgesText& t, int code) {
     t.global[0].replace(t.global[0].find(",2,2HMM,"), 8, "," + std::to_string(code) + ",2HMM,");
 }
@@ -251,6 +246,29 @@ TEST_F(ImportDriver, SurfacesSolidsAndInstancesGoToTheirPartsInFileOrder) {
     ASSERT_EQ(r.second.size(), 1u);
     EXPECT_EQ(r.second[0].bodies.size(), 2u); // the blanked 190 and 144
     EXPECT_FALSE(Shows40534(r)) << r.messages;
+}
+
+// A definition is converted only through its instances: one part each, named after it.
+TEST_F(ImportDriver, ASubfigureDefinitionWithoutAnInstanceMakesNothing) {
+    for (const int instances : {0, 1, 2}) {
+        SCOPED_TRACE(std::to_string(instances) + " instances");
+        IgesText t;
+        const int cube = AddCube(t);
+        for (int de = 1; de <= cube; de += 2) // the cube and what it is made of belong to the definition
+            SetStatus(t, de, 0, 1);
+        const int definition = t.Entity(308, "308,0,4HCube,1," + std::to_string(cube) + ";");
+        for (int i = 0; i < instances; ++i)
+            t.Entity(408, "408," + std::to_string(definition) + "," + std::to_string(20 * i) + ".,0.,0.,1.;");
+        const Imported r = Import(t);
+        // After the curve part, which is always there.
+        ASSERT_EQ(r.first.size(), static_cast<size_t>(1 + instances)) << r.messages;
+        EXPECT_TRUE(r.first[0].bodies.empty());
+        for (std::size_t i = 1; i < r.first.size(); ++i) {
+            EXPECT_EQ(r.first[i].name, "Cube");
+            EXPECT_EQ(r.first[i].bodies.size(), 1u);
+        }
+        EXPECT_TRUE(r.second.empty());
+    }
 }
 
 TEST_F(ImportDriver, OnlyBlankedOrFailedSurfacesDecideTheMessage) {

@@ -4,8 +4,11 @@
 // objects: Open CASCADE's reader takes the file without a fail message and finds the same solids,
 // and so does zriges reading it back.
 #include "corpus_files.h"
+#include "entities/all.h"
 #include "entity.h"
+#include "export/brep_export.h"
 #include "iges_reader.h"
+#include "iges_writer.h"
 #include "import/import_state.h"
 #include "parasolid_session.h"
 #include "test_solids.h"
@@ -16,10 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <future>
 #include <map>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -300,6 +305,73 @@ TEST_F(SolidCorpus, BrepExportsReadBackByOpenCascadeAndByZriges) {
         }
         SCOPED_TRACE("read back by zriges");
         ExpectSameSolids(ReceiveImport(r.back), ours);
+    }
+}
+
+// A file of one instance of a definition holding a cube of side 10 mm (written by the B-rep export),
+// placed by the instance's scale and translation (in millimetres) and its matrix.
+void WriteInstanceFile(const fs::path& file, double scale, const std::array<double, 12>& matrix) {
+    DeleteAllEntities(GetEntityCount());
+    EnsureEntityStore();
+    UnitScale = 1000;
+    PK_BODY_t cube = PK_ENTITY_null;
+    const PK_AXIS2_sf_t at{{{0, 0, 0}}, {{0, 0, 1}}, {{1, 0, 0}}};
+    ASSERT_EQ(PK_BODY_create_solid_block(0.01, 0.01, 0.01, &at, &cube), PK_ERROR_no_errors);
+    const int32_t solid = GetEntityCount() + 1;
+    ASSERT_EQ(ExportSolidBrep(cube, 0, 1, 0), "");
+    GetEntity(solid)->subordinateSwitch = 1; // a member of the definition only
+    auto& definition = static_cast<cIGES308&>(*GetEntity(CreateEntityByType(308)));
+    definition.NAME = "Cube";
+    AppendToAggr(definition.entities, aggr_code::kInt, solid);
+    auto& m = static_cast<cIGES124&>(*GetEntity(CreateEntityByType(124)));
+    double* fields[12] = {&m.R11, &m.R12, &m.R13, &m.T1,  &m.R21, &m.R22,
+                          &m.R23, &m.T2,  &m.R31, &m.R32, &m.R33, &m.T3};
+    for (int i = 0; i < 12; ++i)
+        *fields[i] = matrix[i];
+    auto& instance = static_cast<cIGES408&>(*GetEntity(CreateEntityByType(408)));
+    instance.DE = definition.deNumber;
+    instance.X = 10, instance.Y = -20, instance.Z = 30, instance.S = scale;
+    instance.transformMatrix = m.deNumber;
+    IgesFileContents contents;
+    contents.unitsCode = 2;
+    std::string error;
+    EXPECT_TRUE(WriteIgesFile(file.string(), contents, error)) << error;
+    DeleteAllEntities(GetEntityCount());
+    UnitScale = 1;
+}
+
+// Where zriges puts an instance is where Open CASCADE's reader does.
+TEST_F(SolidCorpus, ARotatedInstanceIsPlacedAsOpenCascadePlacesIt) {
+    const double a = 30 * std::numbers::pi / 180, b = 40 * std::numbers::pi / 180;
+    const double ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
+    struct Case {
+        const char* name;
+        double scale;
+        std::array<double, 12> matrix; // rows of R and T
+    };
+    const Case cases[] = {
+        {"scaled", 2, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}},
+        {"a quarter turn about z", 1, {0, -1, 0, 5, 1, 0, 0, 10, 0, 0, 1, 15}},
+        // Rz(30 degrees) Rx(40 degrees), and a translation.
+        {"rotated", 1, {ca, -sa * cb, sa * sb, 5, sa, ca * cb, -ca * sb, 10, 0, sb, cb, 15}},
+        {"rotated and scaled", 2, {ca, -sa * cb, sa * sb, 5, sa, ca * cb, -ca * sb, 10, 0, sb, cb, 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = work_ / (std::string(c.name) + ".igs");
+        WriteInstanceFile(file, c.scale, c.matrix);
+        const fs::path out = work_ / file.stem();
+        const std::string log = ImportThroughCaller(file, work_ / "tmp", out);
+        const Shapes ours = ReceiveImport(out);
+        bool done = false;
+        const Shapes theirs = OcctSolids(file, done);
+        ASSERT_TRUE(done);
+        EXPECT_EQ(ours.parts, 1) << log;
+        EXPECT_EQ(ours.solids, 1);
+        EXPECT_EQ(theirs.solids, 1);
+        const double side = 0.01 * c.scale;
+        EXPECT_NEAR(ours.volume, side * side * side, 1e-9 * side * side * side);
+        ExpectSameSize(ours, theirs, 1e-6);
     }
 }
 
