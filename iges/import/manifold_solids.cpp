@@ -285,6 +285,7 @@ void RepairSolid(PK_BODY_t body) {
     SHopelessCases cases{};
     if (CHealShaman().HealBody_HumHum(body, 1e-8, cases) == 0)
         CheckAndReverseFacePas2(body);
+    delete[] cases.entities;
 }
 
 struct TrimCurves {
