@@ -225,6 +225,9 @@ ui::TreeItem CWSGListCtrl::LoadSelectionPath() const {
     if (stored.isEmpty())
         return node;
     for (const QString& part : stored.split(u';')) {
+        // Nodes are read when first opened: open each one on the way.
+        if (node && !m_tree->isExpanded(node))
+            m_tree->expand(node, true);
         ui::TreeItem found = nullptr;
         for (ui::TreeItem child : m_tree->children(node))
             if (m_tree->itemText(child) == part) {

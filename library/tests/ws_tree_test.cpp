@@ -1,3 +1,4 @@
+#include "browser_test_windows.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
 #include "kernel_api/window_messages.h"
@@ -33,31 +34,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-void Touch(const QString& path, const QByteArray& bytes = "x") {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// The main window: records the kernel requests that reach it.
-struct MainWindow : ui::FrameWindow {
-    MainWindow() {
-        createFrame("Frame");
-        ui::setMainWindow(this);
-    }
-    ~MainWindow() override { ui::setMainWindow(nullptr); }
-    bool OnWndMsg(const ui::Message& m, ui::LResult& result) override {
-        if (m.id == ui::registerMessage(QStringLiteral("WM_ZRCOMMAND"))) {
-            const auto* record = ui::payloadAs<CFragmentPath*>(m);
-            requests.push_back({unsigned(m.wParam), record && *record ? **record : CFragmentPath()});
-            result = 0;
-            return true;
-        }
-        return ui::FrameWindow::OnWndMsg(m, result);
-    }
-    std::vector<std::pair<unsigned, CFragmentPath>> requests;
-};
 
 // A workspace of two libraries, one of them shown in a group, on a folder of drawings.
 struct TreeFixture : ::testing::Test {

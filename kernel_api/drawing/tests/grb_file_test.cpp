@@ -288,3 +288,21 @@ TEST_F(GrbFileOnDisk, PermissionsAreHonoured) {
 }
 
 } // namespace
+
+TEST(GrbFile, SummaryInformationRoundTripsAndADrawingWithoutItStaysVersionOne) {
+    DrawingContent content;
+    content.pages.push_back({"Sheet 1", 297, 210, {}});
+    const QByteArray plain = serializeGrb(content);
+    EXPECT_TRUE(plain.startsWith("OSTREL-GRB\nversion 1\n"));
+    content.summary = {{"title", "Bracket \"A\""}, {"author", "Ann"}, {"custom", ""}};
+    const QByteArray withSummary = serializeGrb(content);
+    EXPECT_TRUE(withSummary.startsWith("OSTREL-GRB\nversion 2\nnext-id 1\nsummary 3\n"));
+    const GrbReadResult read = parseGrb(withSummary);
+    ASSERT_TRUE(read.content) << read.status.message.toStdString();
+    EXPECT_EQ(*read.content, content);
+    EXPECT_EQ(serializeGrb(*read.content), withSummary);
+    // A key given twice is a damaged file.
+    QByteArray twice = withSummary;
+    twice.replace("\"custom\"", "\"title\"");
+    EXPECT_EQ(parseGrb(twice).status.error, GrbError::Damaged);
+}
