@@ -152,6 +152,7 @@ CFrameToolsEngine::CFrameToolsEngine()
 }
 
 CFrameToolsEngine::~CFrameToolsEngine() {
+    SetLibraryWindowOpener(nullptr);
     m_pHelpFrame.reset();
     m_pDrawMenuWnd.reset();
     m_pEditModuleWnd.reset();
@@ -225,6 +226,9 @@ ui::Window* CFrameToolsEngine::GetPaneWindow(unsigned paneId) const {
 bool CFrameToolsEngine::CreateTools() {
     if (!m_pFrame || !CreatePanes() || !CreateBars())
         return false;
+    SetLibraryWindowOpener([this](CZRLibrary* library, ui::DockingPane* dockWith, const QPoint* at) {
+        return OpenLibraryWindow(library, dockWith, at);
+    });
     if (platform::WinApp* app = platform::WinApp::Current())
         GetHiddenErrorCont().ReadProfile(app->ProfileKeyPath(QString::fromLatin1(kHiddenErrorsSection)));
     return true;

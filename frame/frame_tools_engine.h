@@ -17,7 +17,9 @@
 
 class CMainFrame;
 class CZRTabToolBar;
+class CClipartView;
 class CDrawMenuWnd;
+class CZRLibrary;
 class CFragmentPath;
 class CCartulaFrame;
 class CCartulaAssemblyWnd;
@@ -121,6 +123,9 @@ public:
     unsigned MarkedCommand() const { return m_markedCommand; }
     // Embedded help: a topic shows (and on first use makes) the help frame; none closes it.
     bool ShowHelpTopic(const QString* topic);
+    // A clip-art view of the library in a docking pane of its own, docked with `dockWith` or
+    // floating at the point; null when no pane could be made.
+    CClipartView* OpenLibraryWindow(CZRLibrary* library, ui::DockingPane* dockWith, const QPoint* at);
     void CloseHelpFrame();
     void OnHelpFrameDestroyed() override { m_pHelpFrame.release(); }
     CEmbeddedHelpFrame* HelpFrame() const { return m_pHelpFrame.get(); }

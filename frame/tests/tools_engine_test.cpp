@@ -420,3 +420,30 @@ TEST_F(EngineFixture, TheMenuBarListsTheInstalledWorkspacesOnceAfterOpenWorkspac
     EXPECT_GE(open, 0);
     EXPECT_EQ(popups, 1);
 }
+
+TEST_F(EngineFixture, ALibraryOpensInAWindowOfItsOwnFromTheBrowser) {
+    CWorkSpace workspace;
+    CZRLibrary* parts = workspace.CreateLibrary(QStringLiteral("Parts"), QStringLiteral("p"));
+    EXPECT_EQ(OpenLibraryWindow(parts, nullptr, nullptr), nullptr); // no main frame yet
+    Make();
+    const QPoint at(200, 150);
+    CClipartView* views[] = {OpenLibraryWindow(parts, nullptr, nullptr),
+                             OpenLibraryWindow(parts, nullptr, &at)};
+    for (CClipartView* view : views) {
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->Library(), parts);
+        ui::DockingPane* pane = Pane(view->controlId());
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(pane->title(), "Parts");
+        EXPECT_FALSE(pane->isClosed());
+        EXPECT_EQ(FindToolWindowById(view->controlId()), view);
+    }
+    EXPECT_NE(views[0]->controlId(), views[1]->controlId());
+    EXPECT_TRUE(Pane(views[1]->controlId())->isFloating());
+    for (CClipartView* view : views) {
+        ui::DockingPane* pane = Pane(view->controlId());
+        pane->attach(nullptr);
+        frame->GetDockingPaneManager().destroyPane(pane);
+        delete view;
+    }
+}
