@@ -111,6 +111,7 @@ void CWSGListCtrl::ClearItems() {
         if (CWSGItemData* record = Record(row))
             record->Release();
     deleteAllItems();
+    m_rowOfFile.clear();
     m_filling = false;
 }
 
@@ -183,6 +184,8 @@ void CWSGListCtrl::ShowFolder(std::optional<ui::TreeItem> folderArgument, bool k
             record->kind == CWSGItemData::KindGroup || record->kind == CWSGItemData::KindWorkspace;
         record->AddRef();
         const int row = insertItem(m_tree->itemText(child), image, record);
+        if (record->IsFile())
+            m_rowOfFile[record->name] = row;
         if (commented && record->group)
             setItemText(row, 1, record->group->GetComment());
         if (!m_tree->isItemEnabled(child))
@@ -337,10 +340,9 @@ void CWSGListCtrl::ApplyThumbnails(const std::vector<ThumbnailQueue::Answer>& an
         m_icons[answer.path] = CachedImage{index, Modified(answer.path)};
         images[answer.path] = index;
     }
-    for (int row = 0; row < count(); ++row)
-        if (const CWSGItemData* record = Record(row); record && record->kind != CWSGItemData::KindParentLink)
-            if (const auto found = images.find(record->name); found != images.end())
-                setItemImage(row, found->second);
+    for (const auto& [path, image] : images)
+        if (const auto row = m_rowOfFile.find(path); row != m_rowOfFile.end())
+            setItemImage(row->second, image);
 }
 
 bool CWSGListCtrl::ThumbnailsPending() const {

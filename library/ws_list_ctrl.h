@@ -89,6 +89,7 @@ private:
     ui::TreeItem m_currentFolder = nullptr;
     bool m_shown = false;                   // a folder was shown once
     std::map<QString, CachedImage> m_icons; // exact path -> image
+    std::map<QString, int> m_rowOfFile;     // the shown folder's files by exact path
     bool m_renaming = false;
     bool m_filling = false; // rows come and go: no notices
     int m_nameWidth = 150;

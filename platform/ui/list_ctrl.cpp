@@ -69,6 +69,9 @@ bool ListCtrl::create(Window* parent, unsigned controlId) {
     details->header()->setSectionsClickable(false);
     details->header()->setStretchLastSection(false);
     icons->setUniformItemSizes(true);
+    // Thousands of rows are laid out a share at a time, so the window keeps answering.
+    icons->setLayoutMode(QListView::Batched);
+    icons->setBatchSize(500);
     icons->setResizeMode(QListView::Adjust);
     icons->setMovement(QListView::Static);
     icons_ = icons;
