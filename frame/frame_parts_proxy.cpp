@@ -1,7 +1,11 @@
 #include "frame/frame_parts_proxy.h"
 
+#include "frame/auto_tool_bar.h"
 #include "frame/main_frame.h"
 #include "frame/status_line.h"
+#include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/documents/zr_cmd_msg.h"
+#include "kernel_api/documents/zr_view.h"
 #include "library/clipart_view.h"
 #include "library/dib_doc.h"
 #include "platform/ui/command_bars.h"
@@ -186,4 +190,85 @@ void FramePartsProxy::UpdateInstalledLibrariesMenu() {
 FramePartsProxy& GetFramePartsProxy() {
     static FramePartsProxy proxy;
     return proxy;
+}
+
+// ---- The automatic toolbar
+
+void FramePartsProxy::ExecuteAutoMenuCommand(unsigned button, CZRView* view) {
+    AutoToolBar* bar = GetAutoToolBar();
+    if (!bar || !view)
+        return;
+    view->setFocus();
+    const std::optional<int> key = bar->Press(static_cast<int>(button), view);
+    ZRCmdMsg* command = view->GetCommand();
+    if (!key || !command)
+        return;
+    if (CVek32Doc* document = view->GetDocument())
+        document->PushAction(4, button,
+                             static_cast<std::uint64_t>(bar->FindButtonStyle(int(button)).value_or(0)), 0, 0);
+    command->OnAutoMenuButton(*key, 1, 0, view, 1);
+    view->TestTerminateCommand(true, true);
+}
+
+void FramePartsProxy::UpdateAutoMenuCommandUI(ui::CommandUpdate* update, CZRView* view) {
+    AutoToolBar* bar = GetAutoToolBar();
+    if (!bar || !update)
+        return;
+    if (view && view->GetCommand() && !view->IsCommandInput()) {
+        update->enable(false);
+        return;
+    }
+    const int id = static_cast<int>(update->id());
+    const TAutomenuState* state = bar->FindButtonState(id);
+    if (!state)
+        return;
+    const int word = bar->FindButtonStyle(id).value_or(0) | state->flags;
+    // A checked option stays usable in the menu, as on the bar: only a pressed check-style one is not.
+    if (bar->IsAutomenuMode()) {
+        update->setCheck((word & kButtonPressedMark) ? 1 : 0);
+        update->enable(!((word & kButtonPressedMark) && (word & kButtonCheckStyle)));
+    } else {
+        update->setCheck((word & kButtonCheckStyle) ? 1 : 0);
+        update->enable(!(word & TAutomenuState::kSticky));
+    }
+}
+
+AutoToolBarProxy* FramePartsProxy::GetAutoToolBarProxy() {
+    return GetAutoToolBar();
+}
+
+ui::MenuTemplate* FramePartsProxy::CreateAutoToolBarMenu() {
+    AutoToolBar* bar = GetAutoToolBar();
+    return bar ? bar->CreateMenu().release() : nullptr;
+}
+
+void FramePartsProxy::ResetAutoToolBarStickyButton() {
+    if (AutoToolBar* bar = GetAutoToolBar())
+        bar->ResetSticky();
+}
+
+unsigned FramePartsProxy::FinishAutoToolBarStickyButton(CZRView* view) {
+    AutoToolBar* bar = GetAutoToolBar();
+    return bar ? static_cast<unsigned>(bar->FinishSticky(view)) : 0;
+}
+
+bool FramePartsProxy::AddAutoToolBarBitmap(int, unsigned bitmapId, int, int* imageIds, int count) {
+    AutoToolBar* bar = GetAutoToolBar();
+    if (!bar || !imageIds)
+        return false;
+    const QPixmap strip = LoadResourceBitmap(bitmapId);
+    return !strip.isNull() && bar->AddBitmapImages(strip, imageIds, count);
+}
+
+bool FramePartsProxy::AddAutoToolBarBitmapHandle(std::span<int> imageIds, ZRBitmapHandle bitmap, int) {
+    AutoToolBar* bar = GetAutoToolBar();
+    if (!bar || !bitmap || bitmap->isNull())
+        return false;
+    return bar->AddBitmapImages(QPixmap::fromImage(*bitmap), imageIds.data(),
+                                static_cast<int>(imageIds.size()));
+}
+
+int FramePartsProxy::AddAutoToolBarIcon(ZRIconHandle icon) {
+    AutoToolBar* bar = GetAutoToolBar();
+    return bar && icon ? bar->AddIconImage(*icon) : -1;
 }

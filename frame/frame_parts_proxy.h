@@ -25,6 +25,17 @@ public:
                             const ZRIconCommandPair* iconPairs, const QRect* excluded,
                             unsigned options) override;
     StatusLineProxy* GetStatusLineProxy() override;
+
+    // The automatic toolbar's operations.
+    void ExecuteAutoMenuCommand(unsigned button, CZRView* view) override;                          // 72
+    void UpdateAutoMenuCommandUI(ui::CommandUpdate* update, CZRView* view) override;               // 73
+    AutoToolBarProxy* GetAutoToolBarProxy() override;                                              // 74
+    ui::MenuTemplate* CreateAutoToolBarMenu() override;                                            // 75
+    void ResetAutoToolBarStickyButton() override;                                                  // 76
+    unsigned FinishAutoToolBarStickyButton(CZRView* view) override;                                // 77
+    bool AddAutoToolBarBitmap(int, unsigned bitmapId, int, int* imageIds, int count) override;     // 100
+    bool AddAutoToolBarBitmapHandle(std::span<int> imageIds, ZRBitmapHandle bitmap, int) override; // 118
+    int AddAutoToolBarIcon(ZRIconHandle icon) override;                                            // 119
 };
 
 // A menu's entries with the states the target's update handlers give them.

@@ -166,6 +166,7 @@ CFrameToolsEngine::~CFrameToolsEngine() {
     for (int kind : {0, 2, 1, 3})
         m_pCartula[CartulaSlot(kind)].reset();
     m_pAssembly.reset();
+    m_pAutoToolBar = nullptr;
     m_autoMenuBars.reset();
 }
 
@@ -224,7 +225,7 @@ ui::Window* CFrameToolsEngine::GetPaneWindow(unsigned paneId) const {
 }
 
 bool CFrameToolsEngine::CreateTools() {
-    if (!m_pFrame || !CreatePanes() || !CreateBars())
+    if (!m_pFrame || !CreatePanes() || !CreateBars() || !CreateAutoToolBar())
         return false;
     SetLibraryWindowOpener([this](CZRLibrary* library, ui::DockingPane* dockWith, const QPoint* at) {
         return OpenLibraryWindow(library, dockWith, at);

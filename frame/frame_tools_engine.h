@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 
+class AutoToolBar;
 class CMainFrame;
 class CZRTabToolBar;
 class CClipartView;
@@ -109,6 +110,8 @@ public:
     void OnBarCommand(unsigned id);
     void UpdateBarCommand(ui::CommandUpdate& update);
     CZRCommandBars* AutoMenuCommandBars() const { return m_autoMenuBars.get(); }
+    // The automatic toolbar, the only bar of the automenu command bars; null before it is made.
+    AutoToolBar* GetAutoToolBar() const { return m_pAutoToolBar; }
     CDrawMenuWnd* GetDrawingMenuWnd() const { return m_pDrawMenuWnd.get(); }
     ui::Window* GetEditModuleWnd() const { return m_pEditModuleWnd.get(); }
     ui::Window* GetFirst3DPaneWnd() const { return m_p3DWnd[0].get(); }
@@ -152,6 +155,7 @@ private:
     std::unique_ptr<ui::Window> m_p3DWnd[3];
     std::unique_ptr<ui::Window> m_pEditModuleWnd;
     std::unique_ptr<CZRCommandBars> m_autoMenuBars;
+    AutoToolBar* m_pAutoToolBar = nullptr; // owned by m_autoMenuBars
     CStatusLine m_statusLine;
     std::unique_ptr<CCartulaFrame> m_pCartula[4]; // kinds 2, 0, 1, 3
     std::unique_ptr<CCartulaAssemblyWnd> m_pAssembly;
@@ -161,6 +165,9 @@ private:
     std::shared_ptr<CManipPanel> m_manipPanels[2];
     CMainFrame* m_pFrame = nullptr;
 };
+
+// The main window's automatic toolbar; null when the main window is no tools engine or has none.
+AutoToolBar* GetAutoToolBar();
 
 // The drawing-menu window of the main window's tools engine while it has its window, else null.
 CDrawMenuWnd* GetDrawingMenuWnd();

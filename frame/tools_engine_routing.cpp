@@ -1,8 +1,10 @@
 // The tools engine's half of command and update routing: the diagnostics window, the running
 // kernel command, the 3D module and the kernel's command container by command kind.
 
+#include "frame/auto_tool_bar.h"
 #include "frame/frame_host.h"
 #include "frame/frame_ids.h"
+#include "frame/frame_parts_proxy.h"
 #include "frame/frame_tools_engine.h"
 #include "frame/main_frame.h"
 #include "kernel_api/documents/vek32_doc.h"
@@ -274,6 +276,15 @@ bool CFrameToolsEngine::OnCmdMsg(unsigned id, int code, ui::CommandUpdate* updat
             return false;
         if (update && !query)
             command->UpdateUI(a.document, update);
+        return take(true);
+    }
+
+    // An option of the running command on the automatic toolbar, wherever it shows (its menu).
+    if (AutoToolBar* options = GetAutoToolBar(); options && a.view && a.view->GetCommand() &&
+                                                 id >= InputCommandFirst && id <= InputUpdateLast &&
+                                                 options->FindButtonState(static_cast<int>(id))) {
+        if (update)
+            GetFramePartsProxy().UpdateAutoMenuCommandUI(update, a.view);
         return take(true);
     }
 

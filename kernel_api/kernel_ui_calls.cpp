@@ -2,6 +2,9 @@
 
 #include "kernel_api/global_container.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
+#include "kernel_api/status_line_proxy.h"
+#include "kernel_api/status_progress.h"
+#include "platform/core/texts.h"
 
 namespace {
 int g_automenu = 0;
@@ -22,6 +25,12 @@ int AutomenuState() {
 
 void out_prompt(const QString& text) {
     g_prompt = text;
+    if (StatusLineProxy* line = KernelStatusLine())
+        line->SetPrompt(text, 0);
+}
+
+void prompt(int textId) {
+    out_prompt(platform::LoadText(static_cast<unsigned>(textId) + 10000));
 }
 const QString& CurrentPrompt() {
     return g_prompt;

@@ -12,7 +12,10 @@ class ZRDocument;
 void automenu(int state);
 int AutomenuState();
 
+// Shows the text as the prompt of the status line.
 void out_prompt(const QString& text);
+// The prompt of resource text `textId` + 10000.
+void prompt(int textId);
 const QString& CurrentPrompt();
 
 // Empties the system panel's control list.

@@ -1,10 +1,13 @@
 // A drawing command on the system panel in the started program: the line command shows its
 // controls, takes a typed length, refuses a wrong one with its message and restores on Esc.
 #include "app/ostrel_app.h"
+#include "frame/auto_tool_bar.h"
+#include "frame/frame_parts_proxy.h"
 #include "frame/main_frame.h"
 #include "frame/status_line.h"
 #include "frame/taskbar_progress.h"
 #include "kernel_api/commands/drawing_command_ids.h"
+#include "kernel_api/commands/line_command.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_tab_view.h"
 #include "kernel_api/drawing/shipped_drawings.h"
@@ -14,6 +17,7 @@
 #include "panels/sys_panel_toolbar.h"
 #include "panels/syspanel_edit.h"
 #include "platform/core/program_folder.h"
+#include "platform/core/texts.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/doc_manager.h"
 #include "platform/ui/message_loop.h"
@@ -275,6 +279,71 @@ TEST_F(PanelCommandInProgram, TheLineCommandPromptsShowsThePointerAndFollowsIt) 
     QTest::mouseMove(view->Canvas(), view->Canvas()->rect().center());
     QApplication::processEvents();
     EXPECT_TRUE(status.paneText(2).startsWith("X=")) << status.paneText(2).toStdString();
+}
+
+TEST_F(PanelCommandInProgram, TheLinesOptionsStandOnTheAutomaticToolbarAndTheChainHoldsCursorAndPrompt) {
+    CZRTabView* view = StartOnSample();
+    ASSERT_NE(view, nullptr);
+    CMainFrame* frame = m_app.MainFrame();
+    AutoToolBar* bar = frame->GetAutoToolBar();
+    ASSERT_NE(bar, nullptr);
+    const auto prompt = [&] { return frame->StatusLine().paneText(0); };
+    const auto& elements = view->GetDocument()->GetDrawing().page(0).elements;
+    const std::size_t before = elements.size();
+
+    frame->send(ui::msg::Command, drawcmd::Line);
+    ui::runIdle();
+    ui::drainPostedMessages();
+    ASSERT_EQ(bar->controlCount(), 3);
+    EXPECT_EQ(bar->control(0)->id(), unsigned(drawcmd::OptionChain));
+    EXPECT_EQ(bar->control(0)->tooltip(), platform::LoadText(18401) + " <C>");
+    EXPECT_NE(dynamic_cast<CZRAutoMenuControlPopup*>(bar->control(2)), nullptr) << "the angle's values";
+
+    // A fixed angle from the held button's options, the axis option as a plain one.
+    frame->send(ui::msg::Command, drawcmd::OptionAngle90);
+    auto* line = dynamic_cast<CLineRun*>(view->GetCommand());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->FixedAngle(), std::optional<double>(90));
+    frame->send(ui::msg::Command, drawcmd::OptionAngle);
+    EXPECT_EQ(line->FixedAngle(), std::nullopt);
+    frame->send(ui::msg::Command, drawcmd::OptionAxis);
+    EXPECT_TRUE(line->AlongAxis());
+
+    // The chain: sticky, with its cursor and prompt; each line starts at the last one's end.
+    bar->control(0)->onExecute();
+    EXPECT_TRUE(line->Chains());
+    EXPECT_EQ(view->GetCursorId(), drawcmd::CursorChain);
+    EXPECT_EQ(prompt(), platform::LoadText(18401));
+    view->send(ui::msg::LButtonDown, 0, 0, ViewPoint{0, {10, 10}});
+    view->send(ui::msg::LButtonDown, 0, 0, ViewPoint{0, {60, 10}});
+    EXPECT_EQ(prompt(), ZRGetMessage(drawcmd::MsgChainNext));
+    view->send(ui::msg::LButtonDown, 0, 0, ViewPoint{0, {60, 50}});
+    ASSERT_EQ(elements.size(), before + 2);
+    EXPECT_EQ(std::get<DrawingLine>(elements.back().geometry).start, (DrawingPoint{60, 10}));
+    ui::runIdle();
+    ui::drainPostedMessages();
+    EXPECT_TRUE(bar->control(0)->isChecked()) << "shown pressed";
+    // The options' menu, as the command would show it, says so too.
+    const std::unique_ptr<ui::MenuTemplate> menu(
+        GlobalContainer::Instance().Application()->CreateAutoToolBarMenu());
+    ASSERT_NE(menu, nullptr);
+    const std::vector<platform::PopupMenuItem> items = PopupItemsOf(menu->items, *frame);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_TRUE(items[0].checked);
+    EXPECT_TRUE(items[0].enabled);
+    EXPECT_EQ(items[2].items.size(), 4u) << "the angle's values under their caption";
+
+    // Pressed again it lets go: the cursor and the prompt come back.
+    bar->control(0)->onExecute();
+    EXPECT_FALSE(line->Chains());
+    EXPECT_EQ(view->GetCursorId(), 0);
+    EXPECT_EQ(prompt(), ZRGetMessage(drawcmd::MsgLineEnd));
+
+    view->send(ui::msg::RButtonDown, 0, 0, ViewPoint{0, {0, 0}});
+    ui::runIdle();
+    ui::drainPostedMessages();
+    ASSERT_EQ(bar->controlCount(), AutoToolBar::kPlaceholders) << "no command, no options";
+    EXPECT_FALSE(bar->control(0)->isEnabled());
 }
 
 TEST_F(PanelCommandInProgram, OpeningAndSavingADrawingShowProgress) {

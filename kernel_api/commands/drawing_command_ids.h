@@ -17,7 +17,15 @@ inline constexpr unsigned MsgHorizontalOrVertical = 8303, MsgDiameter = 8304;
 inline constexpr unsigned MsgLength = 8306, MsgAngle = 8307, MsgRadius = 8308;
 // Prompts of the commands' steps.
 inline constexpr unsigned MsgLineStart = 8313, MsgLineEnd = 8314, MsgCircleCentre = 8315,
-                          MsgCirclePoint = 8316, MsgPickElement = 8317;
+                          MsgCirclePoint = 8316, MsgPickElement = 8317, MsgChainNext = 8318;
+inline constexpr unsigned MsgFixedAngle = 8319;
+
+// The line's options on the automatic toolbar: command ids (in the input range), keys, text ids
+// (resource text id + 10000) and icons (resource icon + 46000).
+inline constexpr int OptionChain = 2101, OptionAxis = 2102, OptionAngle = 2103;
+inline constexpr int OptionAngle0 = 2104, OptionAngle45 = 2105, OptionAngle90 = 2106, OptionAngle135 = 2107;
+inline constexpr int KeyChain = 'C', KeyAxis = 'H', KeyFreeAngle = 'A';
+inline constexpr int CursorChain = 1006;
 
 // Names of the undo steps.
 inline constexpr const char* UndoLine = "Line";

@@ -19,6 +19,15 @@ public:
     void OnPoint(int page, DrawingPoint point) override;
     unsigned PromptMessage() const override;
     std::optional<ElementGeometry> PreviewAt(DrawingPoint pointer) const override;
+    // Options on the automatic toolbar: the chain (sticky), the axis and the angle with its
+    // fixed values (held).
+    ui::LResult OnCommand(ui::WParam wParam, ui::LParam lParam) override;
+    void OnAutoMenuButton(int key, int, int, CZRView*, int) override;
+    void OnStickyButton(int key) override;
+    void OnEnded(CZRView* view) override;
+    bool Chains() const { return m_chain; }
+    bool AlongAxis() const { return m_alongAxis; }
+    std::optional<double> FixedAngle() const { return m_angle; }
 
 protected:
     void FillPage(CSettingsPage& page) override;
@@ -28,11 +37,14 @@ private:
     DrawingPoint EndTowards(DrawingPoint pointer) const;
     void AddLine(DrawingPoint end);
     void ShowOwnControls();
+    void ShowOptions();
+    void SetAlongAxis(bool on);
 
     // Horizontal or vertical: the line keeps to the axis nearest the pointer.
     CCommandPanelControl m_axisLabel;
     CCommandPanelControl m_axisCheck;
     bool m_alongAxis = false;
+    bool m_chain = false;
 
     std::optional<DrawingPoint> m_start;
     int m_page = 0;

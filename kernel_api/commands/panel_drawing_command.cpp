@@ -4,6 +4,7 @@
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_tab_view.h"
 #include "kernel_api/global_container.h"
+#include "kernel_api/kernel_ui_calls.h"
 #include "kernel_api/messages.h"
 #include "kernel_api/number_text.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
@@ -93,8 +94,7 @@ void CPanelCommandRun::OnEnded(CZRView*) {
 }
 
 void CPanelCommandRun::ShowPrompt() const {
-    if (StatusLineProxy* line = KernelStatusLine())
-        line->SetPrompt(ZRGetMessage(PromptMessage()), 0);
+    out_prompt(ZRGetMessage(PromptMessage()));
     ClearPreview(); // the next move shows what follows
 }
 

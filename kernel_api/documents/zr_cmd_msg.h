@@ -37,4 +37,8 @@ public:
     virtual void OnEnded(CZRView*) {}
     // The command's snap settings, null when it picks no points.
     virtual ZRSnapSettings* GetSnapSettings() { return nullptr; }
+    // An option of the automatic toolbar the user chose: its key.
+    virtual void OnAutoMenuButton(int key, int, int, CZRView*, int) {}
+    // The sticky option with this key was pressed; 0: it was released.
+    virtual void OnStickyButton(int key) {}
 };

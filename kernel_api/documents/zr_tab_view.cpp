@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -281,6 +282,17 @@ void CZRTabView::SetPreview(std::optional<ViewPreview> preview) {
         return;
     m_preview = std::move(preview);
     Repaint();
+}
+
+void CZRTabView::SetCursorId(int id) {
+    CZRView::SetCursorId(id);
+    if (!m_canvas)
+        return;
+    // The kernel's cursors by id; one this program has no picture for shows as the pick cursor.
+    static const std::map<int, Qt::CursorShape> shapes = {
+        {0, Qt::ArrowCursor}, {1005, Qt::CrossCursor}, {1006, Qt::PointingHandCursor}};
+    const auto shape = shapes.find(id);
+    m_canvas->setCursor(shape != shapes.end() ? shape->second : Qt::CrossCursor);
 }
 
 void CZRTabView::SetActivePage(int page) {

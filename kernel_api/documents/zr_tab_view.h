@@ -55,6 +55,8 @@ public:
     void OnUpdateShowRulers(CCmdUI* ui) const;
     bool RulersShown() const { return m_rulersShown; }
     QWidget* Canvas() const { return m_canvas; }
+    // The canvas shows the cursor: 0 the view's own arrow, 1005 the cross of point input.
+    void SetCursorId(int id) override;
 
     int GetParentPage() const override { return m_page; }
     // The canvas showing the zoomed window, or the whole page with a margin.

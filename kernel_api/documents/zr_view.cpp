@@ -10,18 +10,33 @@
 #include <QMdiSubWindow>
 #include <QWidget>
 
+#include <set>
+
+namespace {
+std::set<const CZRView*>& LiveViews() {
+    static std::set<const CZRView*> views;
+    return views;
+}
+} // namespace
+
 CZRView::CZRView(CVek32Doc* document, bool drawing) : ui::DocView(document), m_drawing(drawing) {
+    LiveViews().insert(this);
     if (document)
         document->AddView(this);
 }
 
 CZRView::~CZRView() {
+    LiveViews().erase(this);
     // The overview lets go of a view that goes.
     if (OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application();
         proxy && proxy->GetBirdsEyeViewView() == this)
         proxy->OnActiveViewChanged(nullptr);
     if (CVek32Doc* document = GetDocument())
         document->RemoveView(this);
+}
+
+bool CZRView::IsAlive(const CZRView* view) {
+    return view && LiveViews().count(view) != 0;
 }
 
 void CZRView::SetCommand(ZRCmdMsg* command) {

@@ -89,6 +89,12 @@ public:
     bool IsWorkplaneMode() const { return m_workplane; }
     bool IsWorkplaneActive() const { return m_workplane; }
     void SetWorkplane(bool on) { m_workplane = on; }
+    // Whether the view still exists (callers may keep a view they do not own).
+    static bool IsAlive(const CZRView* view);
+
+    // The pointer's cursor over the view by id (0: the view's own).
+    int GetCursorId() const { return m_cursor; }
+    virtual void SetCursorId(int id) { m_cursor = id; }
 
 protected:
     // Once the view stands in its child frame: whenever that frame becomes the active one, the
@@ -103,4 +109,5 @@ private:
     QUuid m_mainBarSet;
     MainBarSwitchHistory m_mainBarHistory;
     bool m_workplane = false;
+    int m_cursor = 0;
 };

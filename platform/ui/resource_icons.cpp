@@ -1,6 +1,7 @@
 #include "platform/ui/resource_icons.h"
 
 #include <QFile>
+#include <QPixmap>
 
 QIcon LoadResourceIcon(unsigned id) {
     const QString path = QStringLiteral(":/icons/%1.png").arg(id);
