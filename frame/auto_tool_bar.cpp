@@ -573,7 +573,7 @@ bool CFrameToolsEngine::CreateAutoToolBar() {
     m_autoMenuBars->setSite(m_pFrame);
     auto bar = std::make_unique<AutoToolBar>(m_autoMenuBars.get());
     bar->setTitle(ZRGetMessage(kAutoToolBarTitle));
-    bar->setBarFlags(kAutoToolBarDocking);
+    bar->enableDocking(kAutoToolBarDocking);
     auto* made = static_cast<AutoToolBar*>(m_autoMenuBars->addToolBar(std::move(bar), Qt::LeftToolBarArea));
     if (!made)
         return false;

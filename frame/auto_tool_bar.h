@@ -19,7 +19,7 @@ class CZRAutoMenuControlPopup;
 
 class AutoToolBar : public ui::CommandBar, public AutoToolBarProxy {
 public:
-    static constexpr unsigned kBarId = 1;
+    static constexpr unsigned kBarId = 1; // frameid::AutoMenuBar
     static constexpr std::size_t kMaxButtons = 40;
     static constexpr int kFirstListImage = 47500;
     static constexpr int kFirstResourceIcon = 46000;

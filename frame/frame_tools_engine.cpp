@@ -225,7 +225,7 @@ ui::Window* CFrameToolsEngine::GetPaneWindow(unsigned paneId) const {
 }
 
 bool CFrameToolsEngine::CreateTools() {
-    if (!m_pFrame || !CreatePanes() || !CreateBars() || !CreateAutoToolBar())
+    if (!m_pFrame || !CreatePanes() || !CreateBars())
         return false;
     SetLibraryWindowOpener([this](CZRLibrary* library, ui::DockingPane* dockWith, const QPoint* at) {
         return OpenLibraryWindow(library, dockWith, at);

@@ -1,6 +1,7 @@
 // The second half of the tools engine's creation: the main bar with a tab per command set, the
 // built-in toolbars, the system panel, the manipulator panels and the automenu toolbar, with the
 // command icons and the edition's defaults; and the prompts of command ids.
+#include "frame/auto_tool_bar.h"
 #include "frame/default_toolbars.h"
 #include "frame/frame_host.h"
 #include "frame/frame_ids.h"
@@ -35,9 +36,7 @@ using namespace frameid;
 namespace {
 
 constexpr unsigned kMainBarTitle = 41518;
-constexpr unsigned kAutoToolBarTitleMessage = 172;
 constexpr unsigned kMainBarDocking = 0x10003F, kToolBarDocking = 0x3F, kSysPanelDocking = 0x100033;
-constexpr unsigned kAutoToolBarDocking = 0x5F;
 constexpr int kIconSize = 24;
 constexpr int kLargeIconsAbove = 1280;
 
@@ -184,20 +183,6 @@ bool CFrameToolsEngine::CreateBuiltInBars(ui::CommandBars& bars) {
     return true;
 }
 
-bool CFrameToolsEngine::CreateAutoToolBar() {
-    if (!m_pFrame || !m_autoMenuBars)
-        return false;
-    m_autoMenuBars->setSite(m_pFrame);
-    // The kernel fills the automenu toolbar while a command runs; it starts empty.
-    ui::CommandBar* bar =
-        m_autoMenuBars->addToolBar(ZRGetMessage(kAutoToolBarTitleMessage), AutoMenuBar, Qt::LeftToolBarArea);
-    if (!bar)
-        return false;
-    bar->enableDocking(kAutoToolBarDocking);
-    bar->setBarVisible(true);
-    return true;
-}
-
 QString CFrameToolsEngine::GetCommandPrompt(unsigned id) const {
     if (id >= 1000 && id <= 1999) {
         QString name = GetCmdStr(id);
@@ -214,7 +199,10 @@ QString CFrameToolsEngine::GetCommandPrompt(unsigned id) const {
                 return prompt;
         return QStringLiteral(">");
     }
-    // 2001-2999 are the automenu toolbar's, which has no buttons of its own yet.
+    // 2001-2999 are the automatic toolbar's options.
+    if (id >= 2001 && id <= 2999)
+        if (const AutoToolBar* options = GetAutoToolBar())
+            return options->GetButtonTooltip(static_cast<int>(id));
     return {};
 }
 

@@ -61,6 +61,8 @@ class Recovery : public ::testing::Test {
 protected:
     Recovery() : m_scope(std::make_unique<platform::ScriptedUserInteraction>()) {
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        // No other run's instance takes a command line's drawing.
+        qputenv("TMPDIR", m_tmp.path().toUtf8());
         GlobalContainer::Instance().DestroySession(false);
         // A run of an earlier test that did not end leaves its journal started.
         CrashJournal::Instance().Finish();
@@ -100,6 +102,7 @@ protected:
     }
 
     QTemporaryDir m_config;
+    QTemporaryDir m_tmp;
     QTemporaryDir m_files;
     platform::ScopedUserInteraction m_scope;
     OstrelApp m_app;
@@ -319,6 +322,7 @@ int RunCrashChild(const char* mode, const QString& config, const QString& file) 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("OSTREL_CRASH_CHILD", mode);
     environment.insert("OSTREL_CRASH_CONFIG", config);
+    environment.insert("TMPDIR", config);
     environment.insert("OSTREL_CRASH_FILE", file);
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     child.setProcessEnvironment(environment);
