@@ -68,7 +68,11 @@ void CFrameToolsEngine::ExchangeLayout(ui::PropExchange& layout, bool withContro
     frame->GetDockingPaneManager().doPropExchange(layout.section(QStringLiteral("DockingPane")));
     ExchangeBars(bars, *layout.section(QStringLiteral("CommandBars")));
     (void)withControls; // the bars' controls are the menus' and the panel's own
-    layout.section(QStringLiteral("Automenu"));
+    // The automatic toolbar: whether it shows.
+    if (m_autoMenuBars)
+        ExchangeBars(*m_autoMenuBars, *layout.section(QStringLiteral("Automenu")));
+    else
+        layout.section(QStringLiteral("Automenu"));
     GetFrameHost().ExchangeApplicationLayout(*layout.section(QStringLiteral("Application")));
 }
 

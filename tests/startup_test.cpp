@@ -350,12 +350,22 @@ TEST(WindowLayout, PanesAndBarsComeBackAfterARestart) {
     QString closed = pane.captured(0);
     closed.replace(R"(Closed="0")", R"(Closed="1")");
     layout.replace(pane.captured(0).toUtf8(), closed.toUtf8());
+    // The automatic toolbar hidden.
+    const QRegularExpression automenu(R"#(<Automenu>\s*<Bar1 Visible="1"/>)#");
+    const QRegularExpressionMatch autoBar = automenu.match(QString::fromUtf8(layout));
+    ASSERT_TRUE(autoBar.hasMatch()) << layout.toStdString();
+    QString hidden = autoBar.captured(0);
+    hidden.replace(R"(Visible="1")", R"(Visible="0")");
+    layout.replace(autoBar.captured(0).toUtf8(), hidden.toUtf8());
     WriteLayout(folder, layout);
 
     // The next run starts with them so, and keeps them so at its close.
     ASSERT_EQ(folder.Start().status, 0);
     const QByteArray kept = LayoutOf(folder);
     EXPECT_TRUE(kept.contains(flipped.toUtf8())) << kept.toStdString();
+    EXPECT_TRUE(
+        QRegularExpression(R"#(<Automenu>\s*<Bar1 Visible="0"/>)#").match(QString::fromUtf8(kept)).hasMatch())
+        << kept.toStdString();
     EXPECT_TRUE(QRegularExpression(R"#(<Pane\d+ Id="1004"[^>]* Closed="1")#")
                     .match(QString::fromUtf8(kept))
                     .hasMatch())
