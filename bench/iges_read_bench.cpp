@@ -3,28 +3,17 @@
 // reader's model is destroyed inside the time. Files: two large ones this benchmark makes with Open
 // CASCADE's writer (200 filleted, drilled blocks, in faces mode and in B-rep mode), and the corpus
 // files of about 0.2 MB.
+#include "blocks_file.h"
 #include "corpus_files.h"
 #include "entity.h"
 #include "iges_reader.h"
 
 #include <benchmark/benchmark.h>
 
-#include <BRepAlgoAPI_Cut.hxx>
-#include <BRepBuilderAPI_Transform.hxx>
-#include <BRepFilletAPI_MakeFillet.hxx>
-#include <BRepPrimAPI_MakeBox.hxx>
-#include <BRepPrimAPI_MakeCylinder.hxx>
-#include <BRep_Builder.hxx>
-#include <IGESControl_Controller.hxx>
 #include <IGESControl_Reader.hxx>
-#include <IGESControl_Writer.hxx>
-#include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_Printer.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Compound.hxx>
 
 #include <chrono>
 #include <cstdlib>
@@ -40,40 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// 200 blocks of 40 x 30 x 20 mm, every edge filleted, a hole through each, in a row.
-TopoDS_Shape Blocks() {
-    const TopoDS_Shape box = BRepPrimAPI_MakeBox(40, 30, 20).Shape();
-    BRepFilletAPI_MakeFillet fillet(box);
-    for (TopExp_Explorer e(box, TopAbs_EDGE); e.More(); e.Next())
-        fillet.Add(2, TopoDS::Edge(e.Current()));
-    const TopoDS_Shape hole =
-        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(20, 15, -1), gp_Dir(0, 0, 1)), 6, 22).Shape();
-    const TopoDS_Shape block = BRepAlgoAPI_Cut(fillet.Shape(), hole).Shape();
-    TopoDS_Compound row;
-    BRep_Builder builder;
-    builder.MakeCompound(row);
-    for (int i = 0; i < 200; ++i) {
-        gp_Trsf move;
-        move.SetTranslation(gp_Vec(50.0 * i, 0, 0));
-        builder.Add(row, BRepBuilderAPI_Transform(block, move, Standard_True).Shape());
-    }
-    return row;
-}
-
-// The large file of the mode (0 faces, 1 B-rep), written once into the build tree.
 fs::path LargeFile(int brepMode) {
-    const fs::path path = fs::path(IGES_BENCH_WORK_DIR) / ("blocks-" + std::to_string(brepMode) + ".igs");
-    if (fs::exists(path))
-        return path;
-    fs::create_directories(path.parent_path());
-    IGESControl_Controller::Init();
-    IGESControl_Writer writer("MM", brepMode);
-    writer.AddShape(Blocks());
-    writer.ComputeModel();
-    const fs::path temp = path.string() + ".part";
-    if (writer.Write(temp.string().c_str()))
-        fs::rename(temp, path);
-    return path;
+    return bench::BlocksFile(IGES_BENCH_WORK_DIR, brepMode);
 }
 
 const fs::path& FacesFile() {

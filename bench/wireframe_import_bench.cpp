@@ -1,6 +1,7 @@
-// The import of the largest wireframe corpus file into wire bodies, and of the largest
-// untrimmed-surface file into sheet bodies, each with Open CASCADE's IGES reader and transfer of the
-// same file in the same run.
+// The import of the largest wireframe corpus file into wire bodies, of the largest untrimmed-surface
+// file into sheet bodies and of 200 filleted, drilled blocks as B-rep objects (written by Open
+// CASCADE's writer) into solids, each with Open CASCADE's IGES reader and transfer of the same file
+// in the same run.
 #include "corpus_files.h"
 #include "import_driver.h"
 #include "parasolid_session.h"
@@ -15,6 +16,8 @@
 #include <sstream>
 
 #ifdef IGES_BENCH_OCCT
+#include "blocks_file.h"
+
 #include <IGESControl_Reader.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
@@ -64,14 +67,23 @@ fs::path LargestFile(Kind kind) {
     return largest;
 }
 
-fs::path File(Kind kind) {
+// The file a benchmark imports, with the session started.
+using FileOf = fs::path (*)();
+
+fs::path Started(const fs::path& file) {
     static const bool started = (iges::StartParasolidSession(), true);
     (void)started;
-    return LargestFile(kind);
+    return file;
+}
+fs::path Wireframe() {
+    return Started(LargestFile(iges::testing::IsWireframeFile));
+}
+fs::path UntrimmedSurfaces() {
+    return Started(LargestFile(iges::testing::IsUntrimmedSurfaceFile));
 }
 
-void OurImport(benchmark::State& state, Kind kind) {
-    const fs::path file = File(kind);
+void OurImport(benchmark::State& state, FileOf fileOf) {
+    const fs::path file = fileOf();
     if (file.empty()) {
         state.SkipWithError("no such corpus file");
         return;
@@ -84,13 +96,18 @@ void OurImport(benchmark::State& state, Kind kind) {
         state.ResumeTiming();
     }
 }
-BENCHMARK_CAPTURE(OurImport, Wireframe, iges::testing::IsWireframeFile)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OurImport, UntrimmedSurfaces, iges::testing::IsUntrimmedSurfaceFile)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OurImport, Wireframe, Wireframe)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OurImport, UntrimmedSurfaces, UntrimmedSurfaces)->Unit(benchmark::kMillisecond);
 
 #ifdef IGES_BENCH_OCCT
-void OpenCascadeReadAndTransfer(benchmark::State& state, Kind kind) {
-    const fs::path file = File(kind);
+fs::path BrepBlocks() {
+    static const fs::path file = bench::BlocksFile(IGES_BENCH_WORK_DIR, 1);
+    return Started(file);
+}
+BENCHMARK_CAPTURE(OurImport, BrepSolids, BrepBlocks)->Unit(benchmark::kMillisecond);
+
+void OpenCascadeReadAndTransfer(benchmark::State& state, FileOf fileOf) {
+    const fs::path file = fileOf();
     if (file.empty()) {
         state.SkipWithError("no such corpus file");
         return;
@@ -104,10 +121,10 @@ void OpenCascadeReadAndTransfer(benchmark::State& state, Kind kind) {
         benchmark::DoNotOptimize(reader.TransferRoots());
     }
 }
-BENCHMARK_CAPTURE(OpenCascadeReadAndTransfer, Wireframe, iges::testing::IsWireframeFile)
+BENCHMARK_CAPTURE(OpenCascadeReadAndTransfer, Wireframe, Wireframe)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenCascadeReadAndTransfer, UntrimmedSurfaces, UntrimmedSurfaces)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenCascadeReadAndTransfer, UntrimmedSurfaces, iges::testing::IsUntrimmedSurfaceFile)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenCascadeReadAndTransfer, BrepSolids, BrepBlocks)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

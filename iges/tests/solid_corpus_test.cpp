@@ -55,8 +55,8 @@ const std::vector<SolidDifference> kSolidDifferences = {
      "its subfigure definitions hold only curves, which instances do not convert: no part is made"},
     {"sw2016_fuse_holder_asm.igs", true, false, false,
      "its instances hold 236 trimmed surfaces (144), one face each for Open CASCADE's reader, which give "
-     "340 faces here: the trimmed-surface import keeps more than the trimmed face of 98 of them, some of "
-     "those pieces 1e44 square metres and more, which makes the area and the box far too large"},
+     "300 faces here with twice the area: the trimmed-surface import keeps more than the trimmed face of "
+     "some of them"},
 };
 
 struct Shapes {
