@@ -287,8 +287,11 @@ int CWSGListCtrl::GetIconIndex(const QString& path, int defaultImage) {
     if (small.isNull() && large.isNull()) {
         // The page is drawn off the window's thread; the default stands in meanwhile and is
         // replaced when the picture comes.
-        if (m_thumbnails && QFileInfo(path).isFile())
+        // Not remembered: a request a later folder cancels is made again when the file shows again.
+        if (m_thumbnails && QFileInfo(path).isFile()) {
             m_thumbnails->Request(path);
+            return defaultImage;
+        }
         return remember(defaultImage);
     }
     const QIcon& s = small.isNull() ? large : small;

@@ -450,6 +450,8 @@ void CWSGTreeCtrl::ShowContextMenu(ui::TreeItem node, const QPoint& screenPoint)
         OnRButtonDown(node, {});
         ensureVisible(node);
     }
-    if (const unsigned chosen = TrackBrowserPopup(*popup, screenPoint, this))
+    // The container asks this tree first, then itself and the splitter, for the entries' states.
+    ui::Window* container = parent();
+    if (const unsigned chosen = TrackBrowserPopup(*popup, screenPoint, container ? container : this))
         SendToContainer(chosen);
 }

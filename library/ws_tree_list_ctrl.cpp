@@ -190,7 +190,9 @@ void CWSGTreeNListCtrl::RegisterCommands() {
         update.setCheck(m_options && !m_options->GroupsShown() ? 1 : 0);
     });
     map.onCommand(wscmd::ViewOptions, [this](unsigned) { RunOptionsDialog(); });
-    map.onUpdate(wscmd::ViewOptions, [](ui::CommandUpdate& update) { update.enable(true); });
+    // Disabled until a dialog is installed.
+    map.onUpdate(wscmd::ViewOptions,
+                 [](ui::CommandUpdate& update) { update.enable(bool(OptionsDialogSeam())); });
     map.onCommand(wscmd::OpenLibraryWindow, [this](unsigned) {
         ui::TreeItem selected = GetSelectedItem();
         const CWSGItemData* record = m_tree.Record(selected);

@@ -439,3 +439,46 @@ TEST_F(Browser, PreviewsShowADrawingsPageAndRowsOrTheNoticeForWhatDoesNotRead) {
         EXPECT_EQ(Splitter().previewPane->SetFile(folder + "gone.grb", true), 0);
     }
 }
+
+TEST_F(Browser, TheListsSelectionIsPreviewedAndPosted) {
+    Resize(300, 400);
+    Splitter().ShowPreview(0, 2);
+    Pane().SetViewMode(1);
+    List().ShowFolder(Node({"Work", "Bolts"}), false);
+    main.requests.clear();
+    const int row = Row("M20.grb");
+    List().select(0, false);
+    List().setFocusedRow(row);
+    List().select(row, true);
+    QApplication::processEvents();
+    EXPECT_EQ(Splitter().previewPane->ShownText(), dir.filePath("lib/M20.grb"));
+    ASSERT_FALSE(main.requests.empty());
+    EXPECT_EQ(main.requests.back().second.libraryReference, "<Bolts>M20.grb");
+}
+
+TEST_F(Browser, TheOptionsDialogRefreshesOnOkAndChangesNothingWhenCancelled) {
+    Resize(300, 400);
+    ui::CommandUpdate update(wscmd::ViewOptions);
+    ASSERT_TRUE(Pane().OnCmdMsg(wscmd::ViewOptions, ui::UpdateCode, &update, nullptr));
+    EXPECT_FALSE(update.enabled()) << "no dialog installed";
+    const struct {
+        bool ok;
+        int layout;
+        bool properties;
+    } cases[] = {{false, 0, false}, {true, 2, true}};
+    for (const auto& c : cases) {
+        Splitter().ShowPreview(0, 0);
+        // A scripted dialog: OK takes the property preview below, Cancel leaves the options.
+        CWSGTreeNListCtrl::SetOptionsDialog([&](CWSViewParam& edited) {
+            if (c.ok) {
+                edited.previewKind = 1;
+                edited.previewLayout = 2;
+            }
+            return c.ok;
+        });
+        Command(wscmd::ViewOptions);
+        EXPECT_EQ(Splitter().GetPreviewLayout(), c.layout);
+        EXPECT_EQ(dynamic_cast<CWSPropertyPV*>(Splitter().previewPane.get()) != nullptr, c.properties);
+    }
+    CWSGTreeNListCtrl::SetOptionsDialog(nullptr);
+}

@@ -131,7 +131,7 @@ void ListCtrl::ApplyStyle() {
     case Style::LargeIcons:
         icons->setViewMode(QListView::IconMode);
         icons->setIconSize(QSize(32, 32));
-        icons->setGridSize(QSize(96, 64));
+        icons->setGridSize(QSize(96, 72));
         icons->setWordWrap(true);
         break;
     case Style::SmallIcons:
@@ -252,7 +252,8 @@ int ListCtrl::count() const {
 }
 
 bool ListCtrl::isSelected(int row) const {
-    return model_ && details_->selectionModel()->isRowSelected(row, QModelIndex());
+    // The icon styles select the name alone, the details style the whole row.
+    return model_ && row >= 0 && details_->selectionModel()->isSelected(model_->index(row, 0));
 }
 
 void ListCtrl::select(int row, bool selected) {
