@@ -20,6 +20,25 @@ int AppProxyParts::GetHelpContext() {
     return m_application.HelpContext();
 }
 
+bool AppProxyParts::RunTextBrowser(int browser, const QString& argument, const QString&) {
+    return m_application.RunTextBrowser(browser, argument);
+}
+
+int AppProxyParts::SetTextBrowsersEditMode(int value) {
+    return m_application.SetTextBrowsersEditMode(value);
+}
+
+bool AppProxyParts::RunTextBrowserByHotKey(unsigned key, const QString& argument, const QString& text,
+                                           int keyFlags) {
+    return m_application.RunTextBrowserByHotKey(key, keyFlags, argument, text);
+}
+
+int AppProxyParts::GetTextBrowserMenuTexts(QStringList* texts) {
+    if (!texts)
+        return 0;
+    return m_application.GetTextBrowserMenuTexts(*texts);
+}
+
 int AppProxyParts::SetHelpContext(int context, const QString* helpFile) {
     return m_application.SetHelpContext(context, helpFile ? *helpFile : QString());
 }

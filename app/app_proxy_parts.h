@@ -12,6 +12,11 @@ public:
 
     ui::DocTemplate* GetDocTemplate() const override;
     int GetHelpContext() override;
+    bool RunTextBrowser(int browser, const QString& argument, const QString& unused) override;
+    int SetTextBrowsersEditMode(int value) override;
+    bool RunTextBrowserByHotKey(unsigned key, const QString& argument, const QString& text,
+                                int keyFlags) override;
+    int GetTextBrowserMenuTexts(QStringList* texts) override;
     int SetHelpContext(int context, const QString* helpFile) override;
     const std::vector<ui::Accelerator>* GetMainFrameAccelTable() override;
     void SetCommandState(unsigned id, bool enabled, bool checked) override;

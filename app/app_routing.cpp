@@ -183,6 +183,44 @@ void CVek32App::ShowRecentFilesInMenu() {
         first->parent()->setBeforeShow([this] { ShowRecentFilesInMenu(); });
 }
 
+// ---- Text browsers
+
+namespace {
+
+void EnsureTemplateExplorerFile() {
+    platform::WinApp* app = platform::WinApp::Current();
+    if (app && app->GetProfileString(QStringLiteral("TemplatExplorer"), QStringLiteral("LastOpenFileName"))
+                   .isEmpty())
+        app->WriteProfileString(QStringLiteral("TemplatExplorer"), QStringLiteral("LastOpenFileName"),
+                                platform::AppendProgramPath(QStringLiteral("ZRDict.mdb")));
+}
+
+} // namespace
+
+bool CVek32App::RunTextBrowser(int browser, const QString& argument) {
+    EnsureTemplateExplorerFile();
+    return m_textBrowsers.Run(browser, argument, QString());
+}
+
+bool CVek32App::RunTextBrowserByHotKey(unsigned key, int keyFlags, const QString& argument,
+                                       const QString& text) {
+    const int browser = m_textBrowsers.FindByHotKey(key, keyFlags);
+    if (browser < 0)
+        return false;
+    EnsureTemplateExplorerFile();
+    return m_textBrowsers.Run(browser, argument, text);
+}
+
+int CVek32App::SetTextBrowsersEditMode(int value) {
+    m_textBrowsers.SetEdit(value);
+    return m_textBrowsers.GetCount();
+}
+
+int CVek32App::GetTextBrowserMenuTexts(QStringList& texts) const {
+    m_textBrowsers.GetMenuTexts(texts);
+    return m_textBrowsers.GetCount();
+}
+
 // ---- Faults in window procedures
 
 ui::LResult CVek32App::ProcessWndProcException(std::exception_ptr fault, const ui::Message& m) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/snap_commands.h"
+#include "app/text_browsers.h"
 #include "kernel_api/app_command.h"
 #include "kernel_api/cartula_api.h"
 #include "kernel_api/documents/document_icon.h"
@@ -174,6 +175,12 @@ public:
     // An exception a window procedure let out: WM_CREATE and WM_PAINT get the framework's
     // handling; any other goes on, through our own window procedures only, to the loop's guard.
     ui::LResult ProcessWndProcException(std::exception_ptr fault, const ui::Message& m);
+    // The text browsers the kernel runs through the application proxy. Running one first makes
+    // sure the template explorer has a last file: the program folder's dictionary.
+    bool RunTextBrowser(int browser, const QString& argument);
+    bool RunTextBrowserByHotKey(unsigned key, int keyFlags, const QString& argument, const QString& text);
+    int SetTextBrowsersEditMode(int value);
+    int GetTextBrowserMenuTexts(QStringList& texts) const;
     // The loop's guard: reports the fault that ends the run.
     virtual void OnLoopFault(const QString& what);
     QString GetTutorialsFolder() const;
@@ -245,6 +252,7 @@ private:
     std::map<QString, bool, CaseInsensitiveLess> m_createdTools;
     std::vector<std::unique_ptr<IApplicationCommand>> m_appCommands;
     SnapToggles m_snaps;
+    CTextBowserArray m_textBrowsers;
     std::function<bool()> m_controlHeld;
     std::unique_ptr<ui::RecentFileList> m_recentFiles;
     CVek32Doc* m_pActiveDocument = nullptr;

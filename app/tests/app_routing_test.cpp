@@ -9,7 +9,9 @@
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
 #include "kernel_api/drawing/shipped_drawings.h"
+#include "kernel_api/global_container.h"
 #include "kernel_api/option_ids.h"
+#include "kernel_api/ostrel_server_app_proxy.h"
 #include "kernel_api/zr_options.h"
 #include "library/help_window.h"
 #include "library/tutor_dlg.h"
@@ -450,4 +452,23 @@ TEST(WndProcExceptions, CreateAndPaintAreTheFrameworksOthersReachTheLoopGuardOnc
     EXPECT_FALSE(outer.carriedOn);
     EXPECT_EQ(app.faults, QStringList{"bad value"});
     ui::setWndProcExceptionHandler({});
+}
+
+TEST_F(AppRouting, RunningATextBrowserGivesTheTemplateExplorerAFileOnce) {
+    Start();
+    OstrelServerAppProxy& proxy = *GlobalContainer::Instance().Application();
+    const auto lastFile = [&] { return m_app.GetProfileString("TemplatExplorer", "LastOpenFileName"); };
+    // No browser has the key: nothing runs and nothing is written.
+    EXPECT_FALSE(proxy.RunTextBrowserByHotKey('T', "arg", "text", 2));
+    EXPECT_TRUE(lastFile().isEmpty());
+    // No browsers are installed: none runs, but the file is made sure of first.
+    EXPECT_FALSE(proxy.RunTextBrowser(-1, "arg", {}));
+    EXPECT_EQ(lastFile(), platform::AppendProgramPath("ZRDict.mdb"));
+    ASSERT_TRUE(m_app.WriteProfileString("TemplatExplorer", "LastOpenFileName", "/d/mine.mdb"));
+    proxy.RunTextBrowser(0, "arg", {});
+    EXPECT_EQ(lastFile(), "/d/mine.mdb");
+    QStringList texts{"kept"};
+    EXPECT_EQ(proxy.GetTextBrowserMenuTexts(&texts), 0);
+    EXPECT_EQ(texts, QStringList{"kept"});
+    EXPECT_EQ(proxy.SetTextBrowsersEditMode(1), 0);
 }
