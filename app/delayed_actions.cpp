@@ -1,4 +1,5 @@
 #include "app/delayed_actions.h"
+#include "app/vek32_app.h"
 
 #include "kernel_api/documents/delayed_action_param.h"
 #include "kernel_api/documents/element_properties.h"
@@ -69,6 +70,19 @@ void SelectAndShow(CVek32Doc& drawing, ElementId element) {
         main->send(ui::msg::Command, kShowSelection);
 }
 
+// A detail drawing is a new drawing made from a copy of the fragment's; opening and editing in
+// place open (or bring forward) the fragment's own drawing, whose changes the fragment shows
+// once it is saved.
+void ActOnFragment(int kind, const DrawingFragment& fragment) {
+    CVek32App* app = GetVek32App();
+    if (!app)
+        return;
+    if (kind == DelayedActionParam::MakeDetail)
+        app->NewDocumentFromPrototype(fragment.path);
+    else
+        app->OpenDocumentFile(fragment.path);
+}
+
 } // namespace
 
 int ProcessDelayedAction(ui::WParam number) {
@@ -104,8 +118,15 @@ int ProcessDelayedAction(ui::WParam number) {
         if (ActiveViewOf(drawing))
             Select(drawing, element);
         break;
+    case DelayedActionParam::MakeDetail:
+    case DelayedActionParam::OpenFragment:
+    case DelayedActionParam::EditInPlace:
+        // Only a fragment element has a drawing to act on; any other element is left alone.
+        if (const DrawingElement* e = drawing.GetDrawing().element(element))
+            if (const auto* fragment = std::get_if<DrawingFragment>(&e->geometry))
+                ActOnFragment(request->kind, *fragment);
+        break;
     default:
-        // Kinds 4 to 6 act on fragment elements, which these drawings do not hold.
         break;
     }
     return 1;

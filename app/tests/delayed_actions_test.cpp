@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -155,3 +156,41 @@ TEST_F(DelayedActions, MarkedDrawingsCloseWhenTheirSaveQuestionAgrees) {
 }
 
 } // namespace
+
+TEST_F(DelayedActions, FragmentsOpenTheirDrawingOrMakeADetailOfItAndOtherElementsStayAlone) {
+    CVek32Doc* host = Open("Plan.grb");
+    ASSERT_TRUE(host);
+    const ElementId fragment =
+        host->GetDrawing().addElement(0, {}, DrawingFragment{{20, 30}, Sample("Flange.grb")});
+    const ElementId gone =
+        host->GetDrawing().addElement(0, {}, DrawingFragment{{0, 0}, m_tmp.filePath("gone.grb")});
+    const ElementId circle = AddCircle(*host, 0);
+    ASSERT_NE(fragment, 0u);
+    const auto documents = [&] {
+        QStringList paths;
+        for (ui::Document* d : m_app.GetDocManager()->GetDocuments())
+            paths << QFileInfo(d->GetPathName()).fileName();
+        return paths;
+    };
+    // Not a fragment, or nothing to open: nothing happens.
+    for (int kind :
+         {DelayedActionParam::MakeDetail, DelayedActionParam::OpenFragment, DelayedActionParam::EditInPlace})
+        EXPECT_EQ(Run(kind, host, circle), 1) << kind;
+    EXPECT_EQ(documents(), QStringList{"Plan.grb"});
+    EXPECT_EQ(Run(DelayedActionParam::OpenFragment, host, gone), 1);
+    EXPECT_EQ(documents(), QStringList{"Plan.grb"});
+
+    EXPECT_EQ(Run(DelayedActionParam::OpenFragment, host, fragment), 1);
+    EXPECT_EQ(documents(), QStringList({"Plan.grb", "Flange.grb"}));
+    EXPECT_EQ(Run(DelayedActionParam::EditInPlace, host, fragment), 1); // already open: no second one
+    EXPECT_EQ(documents(), QStringList({"Plan.grb", "Flange.grb"}));
+
+    // A detail drawing is a new, unnamed drawing holding a copy of the fragment's.
+    EXPECT_EQ(Run(DelayedActionParam::MakeDetail, host, fragment), 1);
+    ASSERT_EQ(documents().size(), 3);
+    auto* detail = dynamic_cast<CVek32Doc*>(m_app.GetDocManager()->GetDocuments().back());
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(detail->GetPathName().isEmpty());
+    auto* flange = dynamic_cast<CVek32Doc*>(m_app.GetDocManager()->GetDocuments()[1]);
+    EXPECT_EQ(detail->GetDrawing().page(0).elements, flange->GetDrawing().page(0).elements);
+}

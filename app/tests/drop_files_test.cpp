@@ -129,7 +129,16 @@ TEST_F(DropFiles, OneDrawingOnAViewIsInsertedThereAsOneUndoStep) {
     const size_t undoSteps = plan->GetDrawing().undoNames().size();
     Drop({Sample("Flange.grb")}, OnView(*plan));
     EXPECT_EQ(Documents(), 1u);
-    EXPECT_GT(PageElements(*plan), before);
+    // One fragment element: the drawing placed by reference where it was dropped.
+    ASSERT_EQ(PageElements(*plan), before + 1);
+    const auto* placed = std::get_if<DrawingFragment>(&plan->GetDrawing().page(0).elements.back().geometry);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->path, Sample("Flange.grb"));
+    auto* view = dynamic_cast<CZRTabView*>(plan->GetViews().front());
+    const auto at = view->PointAt(view->Canvas()->rect().center());
+    ASSERT_TRUE(at);
+    EXPECT_NEAR(placed->origin.x, at->point.x, 1e-9);
+    EXPECT_NEAR(placed->origin.y, at->point.y, 1e-9);
     EXPECT_EQ(plan->GetDrawing().undoNames().size(), undoSteps + 1);
     plan->GetDrawing().undo();
     EXPECT_EQ(PageElements(*plan), before);

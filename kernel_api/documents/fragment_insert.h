@@ -15,3 +15,7 @@ class CVek32Doc;
 // file is not a whole drawing or has nothing to insert; why is in the problem.
 bool InsertFragment(CVek32Doc& document, int page, const QString& path, std::optional<DrawingPoint> at,
                     QString* problem = nullptr);
+// Places the drawing file on the page by reference: one fragment element whose origin stands at
+// the point (without one, at the page's origin). The same refusals as above.
+bool PlaceFragment(CVek32Doc& document, int page, const QString& path, std::optional<DrawingPoint> at,
+                   QString* problem = nullptr);

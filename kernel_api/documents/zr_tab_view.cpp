@@ -172,8 +172,8 @@ void CZRTabView::OnFragmentRequest(unsigned code, const CFragmentPath& request) 
         InsertFragment(request.fullPath, std::nullopt);
         break;
     case fragment_request::DropOnView:
-        // Inserted where it was dropped; off the page it keeps its own place.
-        InsertFragment(request.fullPath, PointOnPage(QPoint(request.pointX, request.pointY)));
+        // Placed by reference where it was dropped; off the page at the page's origin.
+        InsertFragment(request.fullPath, PointOnPage(QPoint(request.pointX, request.pointY)), true);
         break;
     case fragment_request::Insert:
         if ((request.pointX || request.pointY) && m_canvas) {
@@ -192,10 +192,11 @@ void CZRTabView::OnFragmentRequest(unsigned code, const CFragmentPath& request) 
     }
 }
 
-void CZRTabView::InsertFragment(const QString& path, std::optional<DrawingPoint> at) {
+void CZRTabView::InsertFragment(const QString& path, std::optional<DrawingPoint> at, bool byReference) {
     CVek32Doc* document = GetDocument();
     QString problem;
-    if (document && !::InsertFragment(*document, m_page, path, at, &problem))
+    const auto insert = byReference ? &::PlaceFragment : &::InsertFragment;
+    if (document && !insert(*document, m_page, path, at, &problem))
         platform::ShowMessageBox(problem, QString(), platform::MessageButtons::Ok,
                                  platform::MessageIcon::Warning);
 }

@@ -81,7 +81,8 @@ private:
     void RebuildTabs();
     void Repaint();
     void ShowRulers(bool shown);
-    void InsertFragment(const QString& path, std::optional<DrawingPoint> at);
+    // A copy of the drawing's elements, or by reference one fragment element.
+    void InsertFragment(const QString& path, std::optional<DrawingPoint> at, bool byReference = false);
     void ShowPage(int page);
     void OnZoomToNextWindow();
     void OnFragmentRequest(unsigned code, const CFragmentPath& request);

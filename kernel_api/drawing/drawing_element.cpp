@@ -1,5 +1,7 @@
 #include "kernel_api/drawing/drawing_element.h"
 
+#include "kernel_api/drawing/fragment_reference.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -71,6 +73,18 @@ BoundingBox boxOf(const DrawingText& text) {
     return box;
 }
 
+BoundingBox boxOf(const DrawingFragment& fragment) {
+    BoundingBox box;
+    box.include(fragment.origin);
+    if (const ReferencedPage page(fragment.path); page)
+        for (const DrawingElement& e : page->elements)
+            if (BoundingBox inner = boundingBox(e.geometry); !inner.empty)
+                box.include(BoundingBox{inner.minX + fragment.origin.x, inner.minY + fragment.origin.y,
+                                        inner.maxX + fragment.origin.x, inner.maxY + fragment.origin.y,
+                                        false});
+    return box;
+}
+
 bool finite(DrawingPoint p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
@@ -117,6 +131,14 @@ QString problemOf(const DrawingText& text) {
         return QStringLiteral("the text height must be a positive number");
     if (!std::isfinite(text.angle))
         return QStringLiteral("the text angle is not finite");
+    return {};
+}
+
+QString problemOf(const DrawingFragment& fragment) {
+    if (!finite(fragment.origin))
+        return QStringLiteral("the fragment's origin is not finite");
+    if (fragment.path.isEmpty())
+        return QStringLiteral("a fragment needs the file of its drawing");
     return {};
 }
 

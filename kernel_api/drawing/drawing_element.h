@@ -78,7 +78,16 @@ struct DrawingText {
     bool operator==(const DrawingText&) const = default;
 };
 
-using ElementGeometry = std::variant<DrawingLine, DrawingCircle, DrawingArc, DrawingPolyline, DrawingText>;
+// A drawing placed by reference to its file: the first page of that drawing, its origin at
+// `origin`. The file is read when shown, so the fragment follows its changes.
+struct DrawingFragment {
+    DrawingPoint origin;
+    QString path;
+    bool operator==(const DrawingFragment&) const = default;
+};
+
+using ElementGeometry =
+    std::variant<DrawingLine, DrawingCircle, DrawingArc, DrawingPolyline, DrawingText, DrawingFragment>;
 
 struct DrawingElement {
     ElementId id = 0;

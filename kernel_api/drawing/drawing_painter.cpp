@@ -1,5 +1,7 @@
 #include "kernel_api/drawing/drawing_painter.h"
 
+#include "kernel_api/drawing/fragment_reference.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,6 +23,9 @@ constexpr Qt::PenStyle kPenStyles[kLineStyleCount] = {Qt::SolidLine, Qt::DashLin
 // Glyphs are laid out at this pixel size and scaled to the text's height, so that small texts
 // keep their shape.
 constexpr int kTextLayoutPixels = 100;
+
+// Half the size of the cross that stands for a fragment whose drawing cannot be read, in mm.
+constexpr double kMissingFragmentMark = 2.5;
 
 QPointF toQt(DrawingPoint p) {
     return {p.x, p.y};
@@ -59,6 +64,21 @@ struct GeometryPainter {
         painter.rotate(g.angle);
         painter.scale(scale, -scale); // upright glyphs in a y-up world
         painter.drawText(QPointF(0, 0), g.text);
+        painter.restore();
+    }
+    void operator()(const DrawingFragment& g) const {
+        const ReferencedPage page(g.path);
+        if (!page) {
+            // A drawing that cannot be shown leaves a mark where it stands.
+            const double r = kMissingFragmentMark;
+            painter.drawLine(toQt({g.origin.x - r, g.origin.y - r}), toQt({g.origin.x + r, g.origin.y + r}));
+            painter.drawLine(toQt({g.origin.x - r, g.origin.y + r}), toQt({g.origin.x + r, g.origin.y - r}));
+            return;
+        }
+        painter.save();
+        painter.translate(toQt(g.origin));
+        for (const DrawingElement& e : page->elements)
+            std::visit(*this, e.geometry);
         painter.restore();
     }
 };

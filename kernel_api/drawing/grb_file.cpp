@@ -24,7 +24,7 @@ struct ElementKind {
 };
 const ElementKind kElementKinds[] = {
     {"line", DrawingLine{}},         {"circle", DrawingCircle{}}, {"arc", DrawingArc{}},
-    {"polyline", DrawingPolyline{}}, {"text", DrawingText{}},
+    {"polyline", DrawingPolyline{}}, {"text", DrawingText{}},     {"fragment", DrawingFragment{}},
 };
 
 const char* kindName(const ElementGeometry& geometry) {
@@ -76,6 +76,11 @@ struct GeometryWriter {
         for (double v : {g.position.x, g.position.y, g.height, g.angle})
             out += ' ' + num(v);
         out += ' ' + quoteGrbText(g.text);
+    }
+    void operator()(const DrawingFragment& g) const {
+        for (double v : {g.origin.x, g.origin.y})
+            out += ' ' + num(v);
+        out += ' ' + quoteGrbText(g.path);
     }
 };
 
@@ -227,6 +232,12 @@ private:
         constexpr auto at = kElementHead;
         expectTokens(at + 5);
         g = {point(at), number(at + 2, "text height"), number(at + 3, "text angle"), text(at + 4)};
+    }
+
+    void readInto(DrawingFragment& g) {
+        constexpr auto at = kElementHead;
+        expectTokens(at + 3);
+        g = {point(at), text(at + 2)};
     }
 
     [[noreturn]] void truncated(int lastLine) {

@@ -1,5 +1,10 @@
 #include "kernel_api/drawing/drawing_element.h"
 
+#include "kernel_api/drawing/drawing_content.h"
+#include "kernel_api/drawing/grb_file.h"
+
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -70,3 +75,29 @@ TEST(DrawingElement, UnsoundGeometryIsNamed) {
 }
 
 } // namespace
+
+TEST(DrawingElement, AFragmentSpansItsDrawingAtItsOriginAndFollowsTheFile) {
+    QTemporaryDir dir;
+    const QString part = dir.filePath("part.grb");
+    const auto write = [](const QString& path, std::vector<DrawingElement> elements) {
+        DrawingContent content;
+        content.pages = {DrawingPage{"Sheet 1", 297, 210, std::move(elements)}};
+        content.nextId = 100;
+        ASSERT_TRUE(writeGrbFile(content, path).ok());
+    };
+    write(part, {{1, {}, DrawingLine{{0, 0}, {10, 5}}}});
+    const DrawingFragment placed{{100, 200}, part};
+    EXPECT_EQ(boundingBox(placed), (BoundingBox{100, 200, 110, 205, false}));
+
+    // A changed file is read again (its size changes with the longer line).
+    write(part, {{1, {}, DrawingLine{{0, 0}, {-20.5, 5}}}});
+    EXPECT_EQ(boundingBox(placed), (BoundingBox{79.5, 200, 100, 205, false}));
+
+    // A file that cannot be read, or a drawing holding itself, ends at the fragment's own point.
+    EXPECT_EQ(boundingBox(DrawingFragment{{3, 4}, dir.filePath("gone.grb")}),
+              (BoundingBox{3, 4, 3, 4, false}));
+    const QString loop = dir.filePath("loop.grb");
+    write(loop, {{1, {}, DrawingFragment{{1, 1}, loop}}, {2, {}, DrawingLine{{0, 0}, {2, 2}}}});
+    EXPECT_EQ(boundingBox(DrawingFragment{{0, 0}, loop}), (BoundingBox{0, 0, 2, 2, false}));
+    EXPECT_EQ(geometryProblem(DrawingFragment{{0, 0}, ""}), "a fragment needs the file of its drawing");
+}

@@ -306,3 +306,21 @@ TEST(GrbFile, SummaryInformationRoundTripsAndADrawingWithoutItStaysVersionOne) {
     twice.replace("\"custom\"", "\"title\"");
     EXPECT_EQ(parseGrb(twice).status.error, GrbError::Damaged);
 }
+
+TEST(GrbFile, AFragmentKeepsItsPlaceAndFileAndNeedsAFile) {
+    const std::string head =
+        "OSTREL-GRB\nversion 1\nnext-id 3\nvariables 0\npages 1\npage \"Sheet 1\" 297 210 1\n";
+    const auto read = parseGrb(QByteArray::fromStdString(
+        head + "fragment 2 1 0 0 -5 7.25 \"/d/parts/Flange \\\"A\\\".grb\"\nend\n"));
+    ASSERT_TRUE(read.status.ok()) << read.status.message.toStdString();
+    const DrawingElement& element = read.content->pages.at(0).elements.at(0);
+    EXPECT_EQ(element.geometry, ElementGeometry(DrawingFragment{{-5, 7.25}, "/d/parts/Flange \"A\".grb"}));
+    EXPECT_EQ(parseGrb(serializeGrb(*read.content)).content, read.content);
+
+    for (const char* bad : {"fragment 2 1 0 0 -5 7.25 \"\"\n", "fragment 2 1 0 0 -5 \"/d/a.grb\"\n",
+                            "fragment 2 1 0 0 -5 7.25 /d/a.grb\n"}) {
+        const auto refused = parseGrb(QByteArray::fromStdString(head + bad + "end\n"));
+        EXPECT_EQ(refused.status.error, GrbError::Damaged) << bad;
+        EXPECT_EQ(refused.status.line, 7) << bad;
+    }
+}
