@@ -73,10 +73,12 @@ bool Holds(const BodyList& list, PK_BODY_t body) {
     return std::find(list.begin(), list.end(), body) != list.end();
 }
 
-// A converter may hand back a body it keeps for its entity; one that is placed already is copied, so
-// that no body is moved twice or lives in two parts.
-PK_BODY_t OwnBody(PK_BODY_t body, const BodyList& list, const IgesPartArray& parts) {
-    bool placed = Holds(list, body) || Holds(VisibleBodyList, body) || Holds(BlankedBodyList, body);
+// A converter may hand back a body it keeps for its entity (the bounded surface's fallbacks cache
+// theirs), or one that is placed already: it is copied, so that no body is moved twice, lives in two
+// parts or moves under its entity's cache.
+PK_BODY_t OwnBody(const cIGES000& entity, PK_BODY_t body, const BodyList& list, const IgesPartArray& parts) {
+    bool placed = body == entity.convertedTag || Holds(list, body) || Holds(VisibleBodyList, body) ||
+                  Holds(BlankedBodyList, body);
     for (const IGES_PART& part : parts)
         placed = placed || Holds(part.bodies, body);
     if (!placed)
@@ -87,7 +89,7 @@ PK_BODY_t OwnBody(PK_BODY_t body, const BodyList& list, const IgesPartArray& par
 
 void Place(const cIGES000& entity, PK_BODY_t body, PK_TRANSF_t transform, BodyList& list,
            const IgesPartArray& parts) {
-    body = OwnBody(body, list, parts);
+    body = OwnBody(entity, body, list, parts);
     if (!body)
         return;
     if (PK_BODY_transform(body, transform, 1e-5) != PK_ERROR_no_errors) {

@@ -135,6 +135,39 @@ TEST_F(SubfigureImport, ScaleThenTranslation) {
         EXPECT_NEAR(box.coord[i], expected[i], 1e-6) << i;
 }
 
+// The bounded surface's body is kept for its entity; each instance places a copy of its own.
+TEST_F(SubfigureImport, EachInstanceOfABoundedSurfacePlacesItsOwnCopy) {
+    IgesText text;
+    const int surface = text.Entity(128, "128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,"
+                                         "1.,0.,0.,0.,1.,0.,1.,1.,0.,0.,1.,0.,1.;");
+    const double corners[5][2] = {{0.2, 0.2}, {0.8, 0.2}, {0.8, 0.8}, {0.2, 0.8}, {0.2, 0.2}};
+    std::string members = "102,4";
+    for (int i = 0; i < 4; ++i)
+        members += "," + std::to_string(text.Entity(110, "110," + std::to_string(corners[i][0]) + "," +
+                                                             std::to_string(corners[i][1]) + ",0.," +
+                                                             std::to_string(corners[i + 1][0]) + "," +
+                                                             std::to_string(corners[i + 1][1]) + ",0.;"));
+    const int boundary = text.Entity(102, members + ";");
+    const int bound =
+        text.Entity(141, "141,0,1," + std::to_string(surface) + ",1," + std::to_string(boundary) + ",1,0;");
+    const int bounded =
+        text.Entity(143, "143,0," + std::to_string(surface) + ",1," + std::to_string(bound) + ";");
+    const int definition = text.Entity(308, "308,0,5HPatch,1," + std::to_string(bounded) + ";");
+    const int first = text.Entity(408, "408," + std::to_string(definition) + ",5.,0.,0.,1.;");
+    const int second = text.Entity(408, "408," + std::to_string(definition) + ",10.,0.,0.,1.;");
+    Load(text);
+    ImportSubfigureInstance(GetEntity(first), &options, parts, PK_ENTITY_null);
+    ImportSubfigureInstance(GetEntity(second), &options, parts, PK_ENTITY_null);
+    ASSERT_EQ(parts.size(), 2u);
+    const double lows[2] = {0.0052, 0.0102};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("instance " + std::to_string(i + 1));
+        ASSERT_EQ(parts[i].bodies.size(), 1u);
+        EXPECT_NEAR(BoxOf(parts[i].bodies[0]).coord[0], lows[i], 1e-6);
+    }
+    EXPECT_NE(parts[0].bodies[0], parts[1].bodies[0]);
+}
+
 TEST_F(SubfigureImport, NestedInstanceIsSecondPartWithBothPlacements) {
     IgesText text;
     const int inner = AddCube(text);
