@@ -15,9 +15,6 @@ namespace {
 
 // Record kinds (the first word of a record) and the kinds they take when freed.
 namespace kind {
-constexpr int kValueFirst = 1;
-constexpr int kValueLast = 10;
-constexpr int kValueFree = 1025;
 constexpr int kAggr = 1026;
 constexpr int kAggrFree = 1027;
 constexpr int kIterator = 1028;
@@ -26,7 +23,7 @@ constexpr int kIteratorFree = 1029;
 constexpr int kInstance = 1030;
 constexpr int kModel = 1032;
 constexpr int kAttribute = 1034;
-constexpr std::array kFree{1025, 1027, 1029, 1031, 1033, 1035};
+constexpr std::array kFree{1027, 1029, 1031, 1033, 1035};
 } // namespace kind
 
 constexpr int kRecordSize = 16;
@@ -39,8 +36,9 @@ constexpr int kFreeHeadAggrs = 4;
 // The heap's own aggregate record, which is never deleted.
 constexpr AggrHandle kHeapRecord = kHeaderSize;
 
-// Four words; a value keeps its payload in the last two, an aggregate the index of its element
-// list in the third, an iterator its aggregate and position in the third and fourth.
+// Four words; a value (kept inline in its aggregate's element list, its code in the first word)
+// keeps its payload in the last two, an aggregate the index of its element list in the third, an
+// iterator its aggregate and position in the third and fourth.
 struct Record {
     std::int32_t kind = 0;
     std::int32_t reserved = 0;
@@ -72,7 +70,8 @@ bool isTextCode(int code) {
 }
 
 // The one record of a kind that was touched last, so that filling a list and then walking it reads
-// and writes each record once; a changed copy goes back to the heap when another record is loaded.
+// and writes its aggregate's record once; a changed copy goes back to the heap when another record
+// is loaded.
 struct CachedRecord {
     AggrHandle handle = 0;
     Record record;
@@ -80,12 +79,12 @@ struct CachedRecord {
 };
 
 struct Store {
-    ChunkedBuffer heap{ChunkedBuffer::kKindRecords, kHeaderSize, kHeapFirstChunk};
+    ChunkedBuffer heap{kHeaderSize, kHeapFirstChunk};
     // Element lists of the aggregates, by the index kept in their records; slot 0 stays empty.
     std::vector<std::unique_ptr<ChunkedBuffer>> lists = std::vector<std::unique_ptr<ChunkedBuffer>>(1);
-    // The texts of text values, by value handle.
-    std::unordered_map<AggrHandle, std::u16string> texts;
-    CachedRecord value;
+    // The texts of text values, by the number a value keeps as its payload.
+    std::unordered_map<std::int32_t, std::u16string> texts;
+    std::int32_t lastText = 0;
     CachedRecord aggr;
     CachedRecord iterator;
 };
@@ -133,18 +132,11 @@ Record* load(CachedRecord& cache, AggrHandle handle, bool (*kindMatches)(std::in
     return &cache.record;
 }
 
-bool isValueKind(std::int32_t recordKind) {
-    return recordKind >= kind::kValueFirst && recordKind <= kind::kValueLast;
-}
 bool isAggrKind(std::int32_t recordKind) {
     return recordKind == kind::kAggr;
 }
 bool isIteratorKind(std::int32_t recordKind) {
     return recordKind == kind::kIterator;
-}
-
-Record* loadValue(AggrHandle handle) {
-    return theStore ? load(theStore->value, handle, isValueKind) : nullptr;
 }
 
 Record* loadAggr(AggrHandle handle) {
@@ -167,7 +159,7 @@ ChunkedBuffer* elementsOf(AggrHandle handle, const Record& aggr) {
 }
 
 int countOf(const ChunkedBuffer& elements) {
-    return (elements.end() - elements.start()) / elements.elementSize();
+    return (elements.end() - elements.start()) / kRecordSize;
 }
 
 bool isFreeKind(int recordKind) {
@@ -178,8 +170,6 @@ bool isFreeKind(int recordKind) {
 }
 
 CachedRecord* cacheOf(int recordKind) {
-    if (isValueKind(recordKind))
-        return &theStore->value;
     if (recordKind == kind::kAggr)
         return &theStore->aggr;
     if (recordKind == kind::kIterator)
@@ -191,9 +181,9 @@ CachedRecord* cacheOf(int recordKind) {
 // (a reused aggregate keeps its element list); it becomes the current record of its kind. 0 on
 // failure.
 AggrHandle allocateRecord(int recordKind, Record contents) {
-    const bool known = recordKind == aggr_code::kEmpty || recordKind == kind::kAggr ||
-                       recordKind == kind::kIterator || recordKind == kind::kInstance ||
-                       recordKind == kind::kModel || recordKind == kind::kAttribute;
+    const bool known = recordKind == kind::kAggr || recordKind == kind::kIterator ||
+                       recordKind == kind::kInstance || recordKind == kind::kModel ||
+                       recordKind == kind::kAttribute;
     if (!known || !theStore)
         return 0;
     const int headOffset = recordKind == kind::kAggr ? kFreeHeadAggrs : kFreeHeadRecords;
@@ -227,8 +217,6 @@ AggrHandle allocateRecord(int recordKind, Record contents) {
 void freeRecord(CachedRecord& cache, int freeKind) {
     const int headOffset = freeKind == kind::kAggrFree ? kFreeHeadAggrs : kFreeHeadRecords;
     Record record = cache.record;
-    if (isTextCode(record.kind))
-        theStore->texts.erase(cache.handle);
     record.kind = freeKind;
     (freeKind == kind::kAggrFree ? record.fourth : record.third) = readWord(headOffset);
     theStore->heap.write(cache.handle, kRecordSize, &record);
@@ -251,61 +239,50 @@ template <typename T> bool inRange(double value) {
     return value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max();
 }
 
-// A value record for the code holding the value, or 0.
-AggrHandle makeValue(int code, double number, std::u16string_view text) {
-    Record value{code, 0, 0, 0};
+// The value record for the code holding the number (a text gets its payload when it is stored);
+// false when the code takes no such value.
+bool makeValue(int code, double number, Record* value) {
+    *value = Record{code, 0, 0, 0};
     if (isShortCode(code) && inRange<std::int16_t>(number))
-        value.setPayload(static_cast<std::int16_t>(number));
+        value->setPayload(static_cast<std::int16_t>(number));
     else if (isIntCode(code) && inRange<std::int32_t>(number))
-        value.setPayload(static_cast<std::int32_t>(number));
+        value->setPayload(static_cast<std::int32_t>(number));
     else if (code == aggr_code::kReal)
-        value.setPayload(number);
-    else if (!isTextCode(code))
-        return 0;
-    const AggrHandle handle = allocateRecord(aggr_code::kEmpty, value);
-    if (handle != 0 && isTextCode(code))
-        theStore->texts[handle] = std::u16string(text);
-    return handle;
+        value->setPayload(number);
+    else
+        return isTextCode(code);
+    return true;
 }
 
 bool append(AggrHandle aggr, int code, double number, std::u16string_view text) {
     Record* record = aggr == kHeapRecord ? nullptr : loadAggr(aggr);
     ChunkedBuffer* elements = record ? elementsOf(aggr, *record) : nullptr;
-    if (!elements)
+    Record value;
+    if (!elements || !makeValue(code, number, &value))
         return false;
-    const AggrHandle value = makeValue(code, number, text);
-    if (value == 0)
+    if (isTextCode(code))
+        value.setPayload(theStore->lastText + 1);
+    if (!elements->insert(elements->end(), kRecordSize, &value))
         return false;
-    if (!elements->insert(elements->end(), sizeof value, &value)) {
-        freeRecord(theStore->value, kind::kValueFree);
-        return false;
-    }
+    if (isTextCode(code))
+        theStore->texts[++theStore->lastText] = std::u16string(text);
     return true;
 }
 
-// The handle of the value at index, or 0.
-AggrHandle elementAt(AggrHandle aggr, int index) {
-    const Record* record = index < 0 ? nullptr : loadAggr(aggr);
-    ChunkedBuffer* elements = record ? elementsOf(aggr, *record) : nullptr;
-    AggrHandle value = 0;
-    if (!elements || index >= countOf(*elements) ||
-        !elements->read(elements->start() + index * elements->elementSize(), sizeof value, &value))
-        return 0;
-    return value;
-}
-
 template <typename T> bool getByIndex(AggrHandle aggr, int index, int code, T* out) {
-    if (!out || !outputFits<T>(code))
+    if (!out || !outputFits<T>(code) || index < 0)
         return false;
-    const AggrHandle handle = elementAt(aggr, index);
-    const Record* value = loadValue(handle);
-    if (!value || value->kind != code)
+    const Record* record = loadAggr(aggr);
+    ChunkedBuffer* elements = record ? elementsOf(aggr, *record) : nullptr;
+    Record value;
+    if (!elements || index >= countOf(*elements) ||
+        !elements->read(elements->start() + index * kRecordSize, kRecordSize, &value) || value.kind != code)
         return false;
     if constexpr (std::is_same_v<T, std::u16string>) {
-        const auto text = theStore->texts.find(handle);
+        const auto text = theStore->texts.find(value.payload<std::int32_t>());
         *out = text == theStore->texts.end() ? std::u16string() : text->second;
     } else {
-        *out = value->payload<T>();
+        *out = value.payload<T>();
     }
     return true;
 }
@@ -333,7 +310,7 @@ AggrHandle CreateAggr() {
         return 0;
     if (record->third == 0) {
         auto& lists = theStore->lists;
-        lists.push_back(std::make_unique<ChunkedBuffer>(ChunkedBuffer::kKindElements, 0, kListFirstChunk));
+        lists.push_back(std::make_unique<ChunkedBuffer>(0, kListFirstChunk));
         record->third = static_cast<std::int32_t>(lists.size() - 1);
         theStore->aggr.changed = true;
     }
@@ -345,11 +322,10 @@ void DeleteAggr(AggrHandle aggr) {
     if (!record)
         return;
     if (ChunkedBuffer* elements = elementsOf(aggr, *record)) {
-        for (int offset = elements->start(); offset < elements->end(); offset += elements->elementSize()) {
-            AggrHandle handle = 0;
-            elements->read(offset, sizeof handle, &handle);
-            if (loadValue(handle))
-                freeRecord(theStore->value, kind::kValueFree);
+        for (int offset = elements->start(); offset < elements->end(); offset += kRecordSize) {
+            Record value;
+            if (elements->read(offset, kRecordSize, &value) && isTextCode(value.kind))
+                theStore->texts.erase(value.payload<std::int32_t>());
         }
         elements->clear();
     }

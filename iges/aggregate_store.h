@@ -1,8 +1,10 @@
 #pragma once
 
 // The store of the entity classes' variable-length lists: typed aggregates reached through integer
-// handles (byte offsets of 16-byte records in one record heap). One store per process; it lives
-// until the process ends, and deleted records are reused by later allocations of their kind.
+// handles (byte offsets of 16-byte records in one record heap). Each aggregate keeps its values
+// inline, as 16-byte value records one after the other in its own chunked list, so an append or a
+// read touches one place. One store per process; it lives until the process ends, and deleted
+// records (with an aggregate's list) are reused by later allocations of their kind.
 
 #include <cstdint>
 #include <string>

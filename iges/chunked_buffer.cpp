@@ -39,7 +39,7 @@ void chunk_memory::setFailureHookForTests(FailureHook hook) {
     failureHook() = std::move(hook);
 }
 
-ChunkedBuffer::ChunkedBuffer(int kind, int header, int capacity) : kind_(kind), start_(header) {
+ChunkedBuffer::ChunkedBuffer(int header, int capacity) : start_(header) {
     chunks_.push_back(makeChunk(capacity));
     if (chunks_[0].bytes && header + kSlack <= chunks_[0].capacity) {
         chunks_[0].used = header;

@@ -14,16 +14,11 @@ namespace iges {
 class ChunkedBuffer {
 public:
     static constexpr int kMaxChunkSize = 0xFF00;
-    // Chunk kinds: the record heap holds 16-byte records, aggregate element lists 4-byte handles.
-    static constexpr int kKindElements = 0;
-    static constexpr int kKindRecords = 1024;
 
     // header: zero bytes the buffer begins with, before its first element; capacity: the first
     // chunk's requested size.
-    ChunkedBuffer(int kind, int header, int capacity);
+    ChunkedBuffer(int header, int capacity);
 
-    int kind() const { return kind_; }
-    int elementSize() const { return kind_ == kKindRecords ? 16 : 4; }
     int start() const { return start_; }
     int end() const { return end_; }
 
@@ -84,7 +79,6 @@ private:
     int splitAt(int index, int offset, int count);
     bool copy(int offset, int count, std::uint8_t* data, bool toBuffer);
 
-    int kind_;
     int start_;
     int end_ = 0;
     std::vector<Chunk> chunks_;

@@ -70,7 +70,7 @@ TEST_F(AggregateStore, HandlesOfAFreshStoreStartAfterTheStoresOwnRecords) {
     EXPECT_EQ(first, 44);
     ASSERT_TRUE(AppendToAggr(first, aggr_code::kReal, 1.5));
     const AggrHandle second = CreateAggr();
-    EXPECT_EQ(second, 76); // the value record took 60
+    EXPECT_EQ(second, 60); // the value lives in the first one's list, not in the heap
     InitAggrStore();       // a second start keeps the heap
     EXPECT_EQ(GetAggrCount(first), 1);
 }
@@ -82,12 +82,13 @@ TEST_F(AggregateStore, ChunksDoubleUpToTheirLimitThenAnotherChunkFollows) {
         std::vector<int> capacities;
     };
     const Step steps[] = {
+        // 16 bytes a value, 4 bytes of every chunk kept free.
         {0, {256}},
-        {63, {256}},
-        {64, {512}},
-        {8191, {32768}},
-        {8192, {32768, 32768}},
-        {20000, {32768, 32768, 32768}},
+        {15, {256}},
+        {16, {512}},
+        {2047, {32768}},
+        {2048, {32768, 32768}},
+        {20000, std::vector<int>(10, 32768)},
     };
     int appended = 0;
     for (const Step& step : steps) {
@@ -136,6 +137,36 @@ TEST_F(AggregateStore, ValuesReadBackOnlyWithTheirOwnCode) {
     EXPECT_EQ(integer, 99);
 }
 
+// Lists filled in turn keep their own values, also across chunks, and a deleted one (its texts
+// with it) leaves the other whole.
+TEST_F(AggregateStore, ListsFilledInTurnKeepTheirOwnValues) {
+    const AggrHandle first = CreateAggr();
+    const AggrHandle second = CreateAggr();
+    constexpr int kCount = 3000;
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_TRUE(AppendToAggr(first, aggr_code::kReal, i + 0.25));
+        ASSERT_TRUE(AppendToAggr(second, aggr_code::kInt, -i));
+        ASSERT_TRUE(AppendToAggr(i % 2 ? first : second, aggr_code::kText, std::u16string(1, u'a' + i % 26)));
+    }
+    DeleteAggr(first);
+    const AggrHandle third = CreateAggr();
+    ASSERT_TRUE(AppendToAggr(third, aggr_code::kText, u"new"));
+    ASSERT_EQ(GetAggrCount(second), kCount * 3 / 2);
+    for (int i = 0, index = 0; i < kCount; ++i) {
+        std::int32_t value = 1;
+        ASSERT_TRUE(GetAggrByIndex(second, index++, aggr_code::kInt, &value));
+        ASSERT_EQ(value, -i);
+        if (i % 2 == 0) {
+            std::u16string text;
+            ASSERT_TRUE(GetAggrByIndex(second, index++, aggr_code::kText, &text));
+            ASSERT_EQ(text, std::u16string(1, u'a' + i % 26)) << i;
+        }
+    }
+    std::u16string text;
+    ASSERT_TRUE(GetAggrByIndex(third, 0, aggr_code::kText, &text));
+    EXPECT_EQ(text, u"new");
+}
+
 TEST_F(AggregateStore, CodesThatCarryNoValueAppendNothing) {
     const AggrHandle aggr = CreateAggr();
     for (int code : {0, 1, 2, 8, 11, 1026})
@@ -145,16 +176,15 @@ TEST_F(AggregateStore, CodesThatCarryNoValueAppendNothing) {
     EXPECT_FALSE(AppendToAggr(aggr, aggr_code::kText, 1.0));    // a number for a text code
     EXPECT_FALSE(AppendToAggr(kHeap, aggr_code::kInt, 1));      // the heap's own list
     EXPECT_EQ(GetAggrCount(aggr), 0);
-    EXPECT_EQ(GetAggrCount(kHeap), 3); // no value record was left behind
+    EXPECT_EQ(GetAggrCount(kHeap), 3); // nothing was left behind in the heap
 }
 
 TEST_F(AggregateStore, CountOfAnythingButAnAggregateIsMinusOne) {
     const AggrHandle aggr = filledWithInts(2);
-    const AggrHandle value = aggr + 16;
     const AggrHandle iterator = CreateAggrIterator(aggr);
     const AggrHandle deleted = CreateAggr();
     DeleteAggr(deleted);
-    for (AggrHandle handle : {0, -16, 8, 13, value, iterator, deleted, 1 << 20})
+    for (AggrHandle handle : {0, -16, 8, 13, iterator, deleted, 1 << 20})
         EXPECT_EQ(GetAggrCount(handle), -1) << handle;
     EXPECT_EQ(GetAggrCount(aggr), 2);
 }
@@ -194,7 +224,7 @@ TEST_F(AggregateStore, DeletedRecordsAreReusedBeforeTheHeapGrows) {
     for (int i = 0; i < 100; ++i)
         ASSERT_TRUE(AppendToAggr(again, aggr_code::kReal, 1.0));
     EXPECT_EQ(GetAggrCount(kHeap), records);
-    EXPECT_EQ(aggr_store_testing::ChunkCapacities(again), std::vector<int>{512}); // its chunks were kept
+    EXPECT_EQ(aggr_store_testing::ChunkCapacities(again), std::vector<int>{2048}); // its chunks were kept
 
     DeleteAggr(kHeap);
     EXPECT_EQ(GetAggrCount(kHeap), records);
@@ -213,20 +243,20 @@ TEST_F(AggregateStore, IteratorOfADeletedAggregateFailsAndIsStillFreed) {
 }
 
 TEST_F(AggregateStoreLog, AChunkThatCannotGrowKeepsItsElementsAndRefusesTheAppend) {
-    const AggrHandle aggr = filledWithInts(63);
+    const AggrHandle aggr = filledWithInts(15);
     failSizes({512});
-    EXPECT_FALSE(AppendToAggr(aggr, aggr_code::kInt, 63));
+    EXPECT_FALSE(AppendToAggr(aggr, aggr_code::kInt, 15));
     EXPECT_EQ(log(), "Memory allocation failed while 512 extent\n");
-    EXPECT_EQ(GetAggrCount(aggr), 63);
-    const int records = GetAggrCount(kHeap);
+    EXPECT_EQ(GetAggrCount(aggr), 15);
     std::int32_t last = -1;
-    EXPECT_TRUE(GetAggrByIndex(aggr, 62, aggr_code::kInt, &last));
-    EXPECT_EQ(last, 62);
+    EXPECT_TRUE(GetAggrByIndex(aggr, 14, aggr_code::kInt, &last));
+    EXPECT_EQ(last, 14);
 
     chunk_memory::setFailureHookForTests({});
-    EXPECT_TRUE(AppendToAggr(aggr, aggr_code::kInt, 63));
-    EXPECT_EQ(GetAggrCount(aggr), 64);
-    EXPECT_EQ(GetAggrCount(kHeap), records); // the refused value's record was reused
+    EXPECT_TRUE(AppendToAggr(aggr, aggr_code::kInt, 15));
+    EXPECT_EQ(GetAggrCount(aggr), 16);
+    EXPECT_TRUE(GetAggrByIndex(aggr, 15, aggr_code::kInt, &last));
+    EXPECT_EQ(last, 15);
 }
 
 TEST_F(AggregateStoreLog, ANewChunkHalvesItsSizeUntilMemoryIsHad) {
@@ -258,10 +288,10 @@ TEST_F(AggregateStoreLog, ANewChunkHalvesItsSizeUntilMemoryIsHad) {
 
 TEST_F(AggregateStoreLog, ALogThatCannotBeOpenedLosesTheLineOnly) {
     fs::create_directory("sdai.log");
-    const AggrHandle aggr = filledWithInts(63);
+    const AggrHandle aggr = filledWithInts(15);
     failSizes({512});
-    EXPECT_FALSE(AppendToAggr(aggr, aggr_code::kInt, 63));
-    EXPECT_EQ(GetAggrCount(aggr), 63);
+    EXPECT_FALSE(AppendToAggr(aggr, aggr_code::kInt, 15));
+    EXPECT_EQ(GetAggrCount(aggr), 15);
 }
 
 } // namespace
