@@ -2,6 +2,7 @@
 
 #include "iges_lines.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -25,26 +26,101 @@ bool IsDelimiter(char c) {
 // Where a real number's text stands after a character: sign, integer digits, "." and fraction,
 // exponent letter, exponent sign and digits, trailing blanks; Malformed when the character cannot
 // come there.
-enum class RealPart { Sign, Integer, Fraction, ExponentSign, Exponent, Blanks, Malformed };
+enum class RealPart : std::uint8_t { Sign, Integer, Fraction, ExponentSign, Exponent, Blanks, Malformed };
 
-RealPart NextRealPart(RealPart part, char c) {
-    if (c == ' ')
-        return RealPart::Blanks;
-    if (part == RealPart::Blanks)
-        return RealPart::Malformed;
-    if (IsDigit(c) || c == '+' || c == '-') {
-        if (part == RealPart::Sign)
-            return RealPart::Integer;
-        if (part == RealPart::ExponentSign)
-            return RealPart::Exponent;
-        return IsDigit(c) ? part : RealPart::Malformed;
+enum class CharClass : std::uint8_t { Digit, Sign, Dot, Exponent, Blank, Other, Delimiter };
+constexpr int kPartClasses = 6; // the classes a real's text can hold; a delimiter ends it
+
+constexpr std::array<CharClass, 256> kCharClasses = [] {
+    std::array<CharClass, 256> classes{};
+    classes.fill(CharClass::Other);
+    for (char c = '0'; c <= '9'; ++c)
+        classes[static_cast<unsigned char>(c)] = CharClass::Digit;
+    for (unsigned char c : {'+', '-'})
+        classes[c] = CharClass::Sign;
+    classes['.'] = CharClass::Dot;
+    for (unsigned char c : {'D', 'd', 'E', 'e'})
+        classes[c] = CharClass::Exponent;
+    classes[' '] = CharClass::Blank;
+    for (unsigned char c : {',', ';'})
+        classes[c] = CharClass::Delimiter;
+    return classes;
+}();
+
+// By part and class: digit, sign, ".", exponent letter, blank, anything else.
+constexpr RealPart kNextRealParts[][kPartClasses] = {
+    {RealPart::Integer, RealPart::Integer, RealPart::Fraction, RealPart::Malformed, RealPart::Blanks,
+     RealPart::Malformed}, // Sign
+    {RealPart::Integer, RealPart::Malformed, RealPart::Fraction, RealPart::ExponentSign, RealPart::Blanks,
+     RealPart::Malformed}, // Integer
+    {RealPart::Fraction, RealPart::Malformed, RealPart::Malformed, RealPart::ExponentSign, RealPart::Blanks,
+     RealPart::Malformed}, // Fraction
+    {RealPart::Exponent, RealPart::Exponent, RealPart::Malformed, RealPart::Malformed, RealPart::Blanks,
+     RealPart::Malformed}, // ExponentSign
+    {RealPart::Exponent, RealPart::Malformed, RealPart::Malformed, RealPart::Malformed, RealPart::Blanks,
+     RealPart::Malformed}, // Exponent
+    {RealPart::Malformed, RealPart::Malformed, RealPart::Malformed, RealPart::Malformed, RealPart::Blanks,
+     RealPart::Malformed}, // Blanks
+};
+
+CharClass ClassOf(char c) {
+    return kCharClasses[static_cast<unsigned char>(c)];
+}
+
+struct PlainReal {
+    double value;
+    std::size_t length; // characters before the delimiter
+};
+
+// Most reals are plain: [sign] digits [. digits] [exponent letter [sign] digits], right before their
+// delimiter in the loaded line, with few enough digits and a small enough power of ten that the
+// mantissa and the power are exact doubles. Then one multiplication or division gives the correctly
+// rounded value, the one from_chars gives; any other text is left to the full reading.
+std::optional<PlainReal> ReadPlainReal(std::string_view text) {
+    constexpr int kMaxDigits = 19;
+    constexpr int kMaxExponentDigits = 3;
+    constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
+    static constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int kMaxPower = static_cast<int>(std::size(kExactPowers)) - 1;
+    std::size_t i = 0;
+    const auto at = [&text, &i] { return i < text.size() ? ClassOf(text[i]) : CharClass::Other; };
+    const auto sign = [&text, &i, &at] { return at() == CharClass::Sign && text[i++] == '-'; };
+    const bool negative = sign();
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int power = 0;
+    const auto takeDigits = [&](int scale) {
+        for (; at() == CharClass::Digit; ++i, power -= scale)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    };
+    std::size_t first = i;
+    takeDigits(0);
+    if (at() == CharClass::Dot) {
+        ++i;
+        digits = -1;
+        takeDigits(1);
     }
-    if (c == '.')
-        return part == RealPart::Sign || part == RealPart::Integer ? RealPart::Fraction : RealPart::Malformed;
-    if (c == 'D' || c == 'd' || c == 'E' || c == 'e')
-        return part == RealPart::Integer || part == RealPart::Fraction ? RealPart::ExponentSign
-                                                                       : RealPart::Malformed;
-    return RealPart::Malformed;
+    digits += static_cast<int>(i - first);
+    if (digits <= 0 || digits > kMaxDigits)
+        return std::nullopt;
+    if (at() == CharClass::Exponent) {
+        ++i;
+        const bool negativeExponent = sign();
+        first = i;
+        int exponent = 0;
+        for (; at() == CharClass::Digit; ++i)
+            exponent = exponent * 10 + (text[i] - '0');
+        if (i == first || i - first > kMaxExponentDigits)
+            return std::nullopt;
+        power += negativeExponent ? -exponent : exponent;
+    }
+    if (at() != CharClass::Delimiter || mantissa > kExactMantissa || power < -kMaxPower || power > kMaxPower)
+        return std::nullopt;
+    double value = static_cast<double>(mantissa);
+    value = power < 0 ? value / kExactPowers[-power] : value * kExactPowers[power];
+    return PlainReal{negative ? -value : value, i};
 }
 
 // Columns 66-72 of a P line: the DE back pointer; 0 when they hold no number.
@@ -404,6 +480,12 @@ double ParamStream::ReadReal(int32_t expectedDe) {
         SkipParameter();
         return 0.0;
     }
+    if (const auto plain = ReadPlainReal(std::string_view(record_).substr(pos_))) {
+        pos_ += plain->length;
+        endOfRecord_ = Current() == ';';
+        ++pos_;
+        return plain->value;
+    }
     RealPart part = RealPart::Sign;
     // Real tokens are longer than a short string holds; keep them on the stack.
     char token[kMaxRealToken];
@@ -416,19 +498,20 @@ double ParamStream::ReadReal(int32_t expectedDe) {
         std::size_t pos = pos_;
         for (; pos < size; ++pos) {
             const char ch = data[pos];
-            if (IsDelimiter(ch)) {
+            const CharClass charClass = ClassOf(ch);
+            if (charClass == CharClass::Delimiter) {
                 endOfRecord_ = ch == ';';
                 ended = true;
                 ++pos;
                 break;
             }
-            part = NextRealPart(part, ch);
+            part = kNextRealParts[static_cast<int>(part)][static_cast<int>(charClass)];
             if (part == RealPart::Malformed) {
                 pos_ = pos;
                 SkipParameter();
                 return 0.0;
             }
-            if (ch == ' ')
+            if (charClass == CharClass::Blank)
                 continue;
             if (length >= kMaxRealToken) {
                 pos_ = pos;

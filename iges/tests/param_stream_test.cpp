@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -310,6 +313,54 @@ TEST(ParamStreamRead, DamagedRecordsFailWithoutReadingPastThem) {
         EXPECT_TRUE(r.stream.RecordEnded()) << c.name;
         EXPECT_EQ(r.stream.ReadInt(), 0) << c.name;
         EXPECT_LE(r.lines.Offset(), r.bytes.size() - 81) << c.name;
+    }
+}
+
+// A blank after a real sends it down the full road of reading (the token rules and from_chars), so a
+// real read with and without one must give the same bits: plain ones, long ones, large and tiny
+// powers, subnormals, signs and every exponent letter.
+TEST(ParamStreamRead, RealsReadTheSameByEitherRoad) {
+    std::vector<std::string> texts = {"0",
+                                      "-0.0",
+                                      "+7",
+                                      "12.",
+                                      ".5",
+                                      "-.25e-1",
+                                      "1.5D2",
+                                      "3.25d-3",
+                                      "1E22",
+                                      "1E23",
+                                      "9007199254740993",
+                                      "123456789012345678",
+                                      "1234567890123456789",
+                                      "12345678901234567890",
+                                      "4.9406564584124654E-324",
+                                      "2.2250738585072014D-308",
+                                      "1.7976931348623157E308",
+                                      "0.30000000000000004",
+                                      "1.5E",
+                                      "1.5E+",
+                                      "-1.E-5",
+                                      "1E0022"};
+    std::mt19937_64 random(13);
+    const char* formats[] = {"%.10E", "%.16E", "%.3f", "%.17g", "%.1E", "%.9g"};
+    for (int i = 0; i < 3000; ++i) {
+        const double magnitude = std::pow(10.0, std::uniform_real_distribution<double>(-30, 30)(random));
+        const double value = (random() % 2 ? -1 : 1) * magnitude;
+        char text[64];
+        std::snprintf(text, sizeof text, formats[i % std::size(formats)], value);
+        std::string token = text;
+        if (i % 3 == 0 && token.find('E') != std::string::npos)
+            token[token.find('E')] = 'D';
+        texts.push_back(token);
+    }
+    for (const std::string& text : texts) {
+        Reading r(PRecord(5, {text + ",", text + " ;"}) + Line("9;", 'P', 7, 99));
+        const double plain = r.stream.ReadReal();
+        const double full = r.stream.ReadReal();
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(plain), std::bit_cast<std::uint64_t>(full)) << text;
+        EXPECT_FALSE(r.stream.Failed()) << text;
+        EXPECT_TRUE(r.stream.RecordEnded()) << text;
     }
 }
 
