@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <unordered_map>
 
@@ -239,8 +240,7 @@ template <typename T> bool inRange(double value) {
     return value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max();
 }
 
-// The value record for the code holding the number (a text gets its payload when it is stored);
-// false when the code takes no such value.
+// The value record for the code holding the number; false when the code takes no such number.
 bool makeValue(int code, double number, Record* value) {
     *value = Record{code, 0, 0, 0};
     if (isShortCode(code) && inRange<std::int16_t>(number))
@@ -250,23 +250,14 @@ bool makeValue(int code, double number, Record* value) {
     else if (code == aggr_code::kReal)
         value->setPayload(number);
     else
-        return isTextCode(code);
+        return false;
     return true;
 }
 
-bool append(AggrHandle aggr, int code, double number, std::u16string_view text) {
+// The element list values can be appended to; the heap's own list takes none.
+ChunkedBuffer* appendableList(AggrHandle aggr) {
     Record* record = aggr == kHeapRecord ? nullptr : loadAggr(aggr);
-    ChunkedBuffer* elements = record ? elementsOf(aggr, *record) : nullptr;
-    Record value;
-    if (!elements || !makeValue(code, number, &value))
-        return false;
-    if (isTextCode(code))
-        value.setPayload(theStore->lastText + 1);
-    if (!elements->insert(elements->end(), kRecordSize, &value))
-        return false;
-    if (isTextCode(code))
-        theStore->texts[++theStore->lastText] = std::u16string(text);
-    return true;
+    return record ? elementsOf(aggr, *record) : nullptr;
 }
 
 template <typename T> bool getByIndex(AggrHandle aggr, int index, int code, T* out) {
@@ -339,7 +330,27 @@ int GetAggrCount(AggrHandle aggr) {
 }
 
 bool AppendToAggr(AggrHandle aggr, int code, double value) {
-    return !isTextCode(code) && append(aggr, code, value, {});
+    return AppendToAggr(aggr, code, std::span<const double>(&value, 1));
+}
+
+// The values go in by pieces, so that a long list grows its chunk in one step, not once per doubling.
+bool AppendToAggr(AggrHandle aggr, int code, std::span<const double> values) {
+    ChunkedBuffer* elements = appendableList(aggr);
+    if (!elements)
+        return false;
+    constexpr std::size_t kPiece = 128;
+    std::array<Record, kPiece> records;
+    for (std::size_t done = 0; done < values.size();) {
+        std::size_t made = 0;
+        while (made < kPiece && done + made < values.size() &&
+               makeValue(code, values[done + made], &records[made]))
+            ++made;
+        if (made == 0 ||
+            !elements->insert(elements->end(), static_cast<int>(made * kRecordSize), records.data()))
+            return false;
+        done += made;
+    }
+    return true;
 }
 
 bool AppendToAggr(AggrHandle aggr, int code, std::int32_t value) {
@@ -347,7 +358,15 @@ bool AppendToAggr(AggrHandle aggr, int code, std::int32_t value) {
 }
 
 bool AppendToAggr(AggrHandle aggr, int code, std::u16string_view text) {
-    return isTextCode(code) && append(aggr, code, 0, text);
+    ChunkedBuffer* elements = isTextCode(code) ? appendableList(aggr) : nullptr;
+    if (!elements)
+        return false;
+    Record value{code, 0, 0, 0};
+    value.setPayload(theStore->lastText + 1);
+    if (!elements->insert(elements->end(), kRecordSize, &value))
+        return false;
+    theStore->texts[++theStore->lastText] = std::u16string(text);
+    return true;
 }
 
 bool GetAggrByIndex(AggrHandle aggr, int index, int code, std::int16_t* out) {

@@ -7,6 +7,7 @@
 // records (with an aggregate's list) are reused by later allocations of their kind.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,8 @@ int GetAggrCount(AggrHandle aggr);
 bool AppendToAggr(AggrHandle aggr, int code, double value);
 bool AppendToAggr(AggrHandle aggr, int code, std::int32_t value);
 bool AppendToAggr(AggrHandle aggr, int code, std::u16string_view text);
+// Appends the numbers in order as the one-value form does, up to the first it refuses; false then.
+bool AppendToAggr(AggrHandle aggr, int code, std::span<const double> values);
 
 // Reads the element at index when its code is the requested one and the output fits the code;
 // on any failure returns false and leaves out unchanged.

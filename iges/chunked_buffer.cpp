@@ -65,19 +65,26 @@ bool ChunkedBuffer::fits(const Chunk& chunk, int count) {
     return chunk.used + count + kSlack <= chunk.capacity;
 }
 
+// Doubles the capacity until the count fits or the next doubling would pass the limit, in one
+// allocation.
 bool ChunkedBuffer::grow(Chunk& chunk, int count) {
-    while (!fits(chunk, count) && chunk.used + chunk.growthStep + count + kSlack <= kMaxChunkSize) {
-        const int capacity = chunk.capacity + chunk.growthStep;
-        auto bytes = allocate(capacity);
-        if (!bytes) {
-            logFailure(capacity, "extent");
-            return false;
-        }
-        std::memcpy(bytes.get(), chunk.bytes.get(), chunk.used);
-        chunk.bytes = std::move(bytes);
-        chunk.capacity = capacity;
-        chunk.growthStep = capacity;
+    int capacity = chunk.capacity;
+    int step = chunk.growthStep;
+    while (chunk.used + count + kSlack > capacity && chunk.used + step + count + kSlack <= kMaxChunkSize) {
+        capacity += step;
+        step = capacity;
     }
+    if (capacity == chunk.capacity)
+        return true;
+    auto bytes = allocate(capacity);
+    if (!bytes) {
+        logFailure(capacity, "extent");
+        return false;
+    }
+    std::memcpy(bytes.get(), chunk.bytes.get(), chunk.used);
+    chunk.bytes = std::move(bytes);
+    chunk.capacity = capacity;
+    chunk.growthStep = step;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "entity_lists.h"
 
+#include <array>
+#include <span>
 #include <string>
 
 namespace iges {
@@ -52,20 +54,30 @@ bool PlausibleCount(ParamStream& s, int64_t count) {
     return false;
 }
 
-bool ReadIntsInto(ParamStream& s, int64_t count, AggrHandle aggr) {
+namespace {
+
+// Reads the values in batches and appends each batch at once.
+template <typename Read> bool ReadInto(ParamStream& s, int64_t count, AggrHandle aggr, int code, Read read) {
     if (!PlausibleCount(s, count))
         return false;
-    for (int64_t i = 0; i < count && !s.RecordEnded(); ++i)
-        AppendToAggr(aggr, aggr_code::kInt, s.ReadPointer());
+    std::array<double, 128> batch;
+    for (int64_t i = 0; i < count && !s.RecordEnded();) {
+        std::size_t n = 0;
+        for (; n < batch.size() && i < count && !s.RecordEnded(); ++n, ++i)
+            batch[n] = read(s);
+        AppendToAggr(aggr, code, std::span<const double>(batch.data(), n));
+    }
     return !s.Failed();
 }
 
+} // namespace
+
+bool ReadIntsInto(ParamStream& s, int64_t count, AggrHandle aggr) {
+    return ReadInto(s, count, aggr, aggr_code::kInt, [](ParamStream& p) { return p.ReadPointer(); });
+}
+
 bool ReadRealsInto(ParamStream& s, int64_t count, AggrHandle aggr) {
-    if (!PlausibleCount(s, count))
-        return false;
-    for (int64_t i = 0; i < count && !s.RecordEnded(); ++i)
-        AppendToAggr(aggr, aggr_code::kReal, s.ReadReal());
-    return !s.Failed();
+    return ReadInto(s, count, aggr, aggr_code::kReal, [](ParamStream& p) { return p.ReadReal(); });
 }
 
 void WriteReals(ParamStream& s, const std::vector<double>& values) {

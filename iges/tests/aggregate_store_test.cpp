@@ -167,6 +167,38 @@ TEST_F(AggregateStore, ListsFilledInTurnKeepTheirOwnValues) {
     EXPECT_EQ(text, u"new");
 }
 
+// Many values at once go in as one by one would, in order across the pieces they are taken in, up
+// to the first one the code refuses.
+TEST_F(AggregateStore, ManyValuesAppendInOrderUpToTheFirstRefused) {
+    struct Case {
+        int code;
+        int count;
+        int refusedAt; // -1: none
+    };
+    const Case cases[] = {{aggr_code::kReal, 0, -1},     {aggr_code::kReal, 1000, -1},
+                          {aggr_code::kShort, 300, 200}, {aggr_code::kShort, 300, 0},
+                          {aggr_code::kInt, 129, 128},   {aggr_code::kText, 3, 0}};
+    for (const Case& c : cases) {
+        std::vector<double> values;
+        for (int i = 0; i < c.count; ++i)
+            values.push_back(i == c.refusedAt ? 1e10 : i);
+        const AggrHandle aggr = CreateAggr();
+        EXPECT_EQ(AppendToAggr(aggr, c.code, values), c.refusedAt < 0) << c.code << " " << c.count;
+        const int appended = c.refusedAt < 0 ? c.count : c.refusedAt;
+        ASSERT_EQ(GetAggrCount(aggr), appended) << c.code << " " << c.count;
+        for (int i = 0; i < appended; ++i) {
+            double real = -1;
+            std::int32_t integer = -1;
+            std::int16_t small = -1;
+            const bool read = c.code == aggr_code::kReal  ? GetAggrByIndex(aggr, i, c.code, &real)
+                              : c.code == aggr_code::kInt ? GetAggrByIndex(aggr, i, c.code, &integer)
+                                                          : GetAggrByIndex(aggr, i, c.code, &small);
+            ASSERT_TRUE(read) << i;
+            ASSERT_EQ(c.code == aggr_code::kReal ? real : c.code == aggr_code::kInt ? integer : small, i);
+        }
+    }
+}
+
 TEST_F(AggregateStore, CodesThatCarryNoValueAppendNothing) {
     const AggrHandle aggr = CreateAggr();
     for (int code : {0, 1, 2, 8, 11, 1026})
