@@ -6,10 +6,12 @@
 #include "param_stream.h"
 #include "progress.h"
 
+#include <atomic>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <csignal>
+#include <cstdint>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -35,9 +37,8 @@ ReaderState& State() {
 }
 
 // The file's bytes, mapped read-only where it can be (no copy, no buffer to clear), else read in
-// one piece into a buffer of its size and then whatever the size did not show. A file cut short by
-// another program while it is mapped and read ends the run (the pages are gone): callers hand over
-// finished files.
+// one piece into a buffer of its size and then whatever the size did not show. A mapped file that
+// another program cuts short while it is read is caught by CutShortGuard.
 class FileBytes {
 public:
     // `whole`: the caller reads every byte, so the pages are brought in at once.
@@ -57,11 +58,8 @@ public:
                 return;
             }
         }
+        ok_ = ReadWhole(fd);
         ::close(fd);
-        if (std::optional<std::string> bytes = ReadWhole(path)) {
-            copy_ = std::move(*bytes);
-            ok_ = true;
-        }
     }
     ~FileBytes() {
         if (map_)
@@ -76,23 +74,19 @@ public:
     }
 
 private:
-    static std::optional<std::string> ReadWhole(const std::string& path) {
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        if (!in)
-            return std::nullopt;
-        const std::streamoff size = in.tellg();
-        in.seekg(0);
-        std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-        if (in.bad())
-            return std::nullopt;
-        if (in) {
-            std::ostringstream rest;
-            rest << in.rdbuf();
-            bytes += std::move(rest).str();
+    // From the descriptor already open: a pipe gives its bytes once only.
+    bool ReadWhole(int fd) {
+        constexpr std::size_t kPiece = 64 * 1024;
+        for (;;) {
+            const std::size_t size = copy_.size();
+            copy_.resize(size + kPiece);
+            const ssize_t n = ::read(fd, copy_.data() + size, kPiece);
+            copy_.resize(size + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+            if (n == 0)
+                return true;
+            if (n < 0 && errno != EINTR)
+                return false;
         }
-        return bytes;
     }
 
     void* map_ = nullptr;
@@ -101,9 +95,63 @@ private:
     bool ok_ = false;
 };
 
+// While it lives, a bus error on the pages of the mapped bytes (the file was cut short under them)
+// no longer ends the run: the rest of the mapping becomes zero pages, which read as blank lines, and
+// Cut() tells that the bytes read are not the file's. Any other bus error goes to the handler that
+// was there before.
+class CutShortGuard {
+public:
+    explicit CutShortGuard(std::string_view bytes) {
+        cut_ = false;
+        page_ = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        begin_ = bytes.data();
+        size_ = bytes.size();
+        struct sigaction action {};
+        action.sa_sigaction = OnBusError;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGBUS, &action, &previous_);
+    }
+    ~CutShortGuard() {
+        ::sigaction(SIGBUS, &previous_, nullptr);
+        begin_ = nullptr;
+        size_ = 0;
+    }
+    CutShortGuard(const CutShortGuard&) = delete;
+    CutShortGuard& operator=(const CutShortGuard&) = delete;
+
+    bool Cut() const { return cut_; }
+
+private:
+    static void OnBusError(int, siginfo_t* info, void*) {
+        const std::uintptr_t page = page_;
+        const auto begin = reinterpret_cast<std::uintptr_t>(begin_.load());
+        const std::uintptr_t end = begin + size_;
+        const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr) / page * page;
+        if (begin != 0 && at >= begin / page * page && at < end &&
+            ::mmap(reinterpret_cast<void*>(at), end - at, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
+                   -1, 0) != MAP_FAILED) {
+            cut_ = true;
+            return;
+        }
+        // Not the mapped bytes: the fault comes again under the handler that was there before.
+        ::sigaction(SIGBUS, &previous_, nullptr);
+    }
+
+    static inline std::atomic<const char*> begin_{nullptr};
+    static inline std::atomic<std::size_t> size_{0};
+    static inline std::atomic<std::uintptr_t> page_{4096};
+    static inline std::atomic<bool> cut_{false};
+    static inline struct sigaction previous_ {};
+};
+
 int Fail(std::string text) {
     State().error = std::move(text);
     return 0;
+}
+
+std::string CutShort(const std::string& path) {
+    return path + " was cut short while it was read";
 }
 
 std::optional<int32_t> Field(std::string_view line, std::size_t first) {
@@ -213,7 +261,9 @@ int ReadGlobalSection(const std::string& path) {
     const FileBytes bytes(path, false);
     if (!bytes.Ok())
         return Fail("cannot read " + path);
-    return ReadGlobalSectionFromBytes(bytes.View());
+    const CutShortGuard guard(bytes.View());
+    const int result = ReadGlobalSectionFromBytes(bytes.View());
+    return guard.Cut() ? Fail(CutShort(path)) : result;
 }
 
 int ReadGlobalSectionFromBytes(std::string_view bytes) {
@@ -247,7 +297,12 @@ int ReadIgesFile(const std::string& path) {
     const FileBytes bytes(path, true);
     if (!bytes.Ok())
         return Fail("cannot read " + path);
-    return ReadIgesBytes(bytes.View());
+    const CutShortGuard guard(bytes.View());
+    const int count = ReadIgesBytes(bytes.View());
+    if (!guard.Cut())
+        return count;
+    ReplaceEntityStore();
+    return Fail(CutShort(path));
 }
 
 int ReadIgesBytes(std::string_view bytes) {

@@ -7,8 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -99,6 +105,72 @@ TEST_F(ReaderTest, AnEmptyOrNamedUnitsFlagTakesTheUnitParameter15Names) {
         // A unit the file names only (3) is written as millimetres.
         EXPECT_EQ(GetUnitsCode(), c.code == 3 ? 2 : c.code);
     }
+}
+
+// The reader takes the file's bytes into memory, whatever their source tells of their size: a file,
+// one whose Start section is longer than the head the Global pass reads first, a pipe (no size).
+TEST_F(ReaderTest, FilesAreReadWholeFromEverySource) {
+    const iges::testing::TempDir dir;
+    IgesText longStart = Sample();
+    longStart.start.assign(1000, "a long start section");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool pipe;
+    };
+    const Case cases[] = {
+        {"a file", Sample().Bytes(), false},
+        {"a start section past the head", longStart.Bytes(), false},
+        {"a pipe", Sample().Bytes(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(std::string(c.name) + ".igs");
+        SetUnitsCode(0);
+        if (!c.pipe) {
+            iges::testing::WriteFile(path, c.bytes);
+            ASSERT_EQ(ReadGlobalSection(path), 1);
+            EXPECT_EQ(GetUnitsCode(), 2);
+            ExpectSample(ReadIgesFile(path));
+            continue;
+        }
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        std::thread writer([&] { iges::testing::WriteFile(path, c.bytes); });
+        ExpectSample(ReadIgesFile(path));
+        writer.join();
+    }
+    EXPECT_EQ(ReadIgesFile(dir.path().string()), 0);
+    EXPECT_EQ(GetReadError(), "cannot read " + dir.path().string());
+}
+
+// Another program cutting the file short and writing it again while it is read gives a read that
+// succeeds or fails with a reason, never the end of the run.
+TEST_F(ReaderTest, AFileCutShortWhileItIsReadNeverEndsTheRun) {
+    IgesText t;
+    for (int i = 0; i < 4000; ++i)
+        t.Entity(110, "110,0.,0.,0.,1.,2.," + std::to_string(i) + ".;");
+    const std::string bytes = t.Bytes();
+    const iges::testing::TempDir dir;
+    const std::string path = dir.file("changing.igs");
+    iges::testing::WriteFile(path, bytes);
+    // The file flips between its first half and the whole.
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const std::size_t half = bytes.size() / 2;
+    std::atomic<bool> reading{true};
+    std::thread rewriter([&] {
+        while (reading)
+            if (::ftruncate(fd, static_cast<off_t>(half)) != 0 ||
+                ::pwrite(fd, bytes.data() + half, bytes.size() - half, static_cast<off_t>(half)) < 0)
+                break;
+    });
+    for (int i = 0; i < 30; ++i) {
+        const int count = ReadIgesFile(path);
+        EXPECT_TRUE(count == 4000 || (count == 0 && !GetReadError().empty())) << count;
+    }
+    reading = false;
+    rewriter.join();
+    ::close(fd);
 }
 
 TEST_F(ReaderTest, AFileWithoutGlobalSectionHasUnitsCodeZero) {
