@@ -111,7 +111,8 @@ std::optional<PlainReal> ReadPlainReal(std::string_view text) {
         first = i;
         int exponent = 0;
         for (; at() == CharClass::Digit; ++i)
-            exponent = exponent * 10 + (text[i] - '0');
+            if (i - first < kMaxExponentDigits)
+                exponent = exponent * 10 + (text[i] - '0');
         if (i == first || i - first > kMaxExponentDigits)
             return std::nullopt;
         power += negativeExponent ? -exponent : exponent;

@@ -341,7 +341,8 @@ TEST(ParamStreamRead, RealsReadTheSameByEitherRoad) {
                                       "1.5E",
                                       "1.5E+",
                                       "-1.E-5",
-                                      "1E0022"};
+                                      "1E0022",
+                                      "1E-0000000000005"};
     std::mt19937_64 random(13);
     const char* formats[] = {"%.10E", "%.16E", "%.3f", "%.17g", "%.1E", "%.9g"};
     for (int i = 0; i < 3000; ++i) {
