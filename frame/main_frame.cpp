@@ -205,6 +205,7 @@ void CMainFrame::BuildMessageMap() {
     map.onMessage(ui::msg::BarsPopupOpened, [this](const ui::Message& m) {
         if (m_pendingMenu.armed)
             ++m_pendingMenu.openPopups;
+        // The main bar's mode pop-up lists the tabs as it opens.
         auto* const* popup = ui::payloadAs<ui::CommandBar*>(m);
         const ui::Control* owner = popup && *popup ? (*popup)->parentControl() : nullptr;
         if (owner && owner->id() == PopupCarrier1)
