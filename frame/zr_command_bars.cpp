@@ -2,7 +2,20 @@
 
 #include "frame/frame_ids.h"
 #include "frame/main_frame.h"
+#include "frame/zr_tab_tool_bar.h"
+#include "kernel_api/cartula_api.h"
+#include "kernel_api/documents/zr_3d_gateway.h"
+#include "kernel_api/documents/zr_view_commands.h"
+#include "kernel_api/messages.h"
+#include "library/cartula_frame.h"
+#include "platform/core/texts.h"
+#include "platform/ui/command_update.h"
 #include "platform/ui/frame_window.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/resource_menus.h"
+
+#include <algorithm>
+#include <functional>
 
 std::unique_ptr<ui::Control> CZRCommandBars::createControl(ui::CommandBar* parent, ui::ControlType type,
                                                            unsigned id) {
@@ -32,7 +45,7 @@ void CZRCommandBars::ToggleToolBar(unsigned id) {
     const unsigned index = id - frameid::ToggleToolBarFirst;
     if (index >= m_toolBarList.size())
         return;
-    if (ui::CommandBar* bar = findBar(m_toolBarList[index])) {
+    if (ui::CommandBar* bar = findBar(m_toolBarList[index].barId)) {
         bar->setBarVisible(!bar->isBarVisible());
         m_toolBarList.clear();
     }
@@ -41,4 +54,240 @@ void CZRCommandBars::ToggleToolBar(unsigned id) {
 CZRCommandBars* GetFrameCommandBars(ui::Window* frame) {
     auto* f = dynamic_cast<ui::FrameWindow*>(frame);
     return f ? dynamic_cast<CZRCommandBars*>(f->commandBars()) : nullptr;
+}
+
+namespace {
+
+constexpr unsigned kToolbarsMenu = 1100;
+constexpr unsigned kThemesTitle = 42295;
+constexpr unsigned kPdmOnlyToolBarTitle = 13588;
+constexpr unsigned kAssemblyPane = 814, k3DPane = 785;
+constexpr std::pair<unsigned, unsigned> kThemeItems[] = {{1179, 42371}, {1185, 42377}, {1180, 42372},
+                                                         {1181, 42373}, {1182, 42374}, {1184, 42376},
+                                                         {1183, 42375}, {1186, 42378}};
+// Commands 700-749: a toolbar past the 50th gets no entry.
+constexpr std::size_t kMaxListed = 50;
+constexpr unsigned kNeverListed[] = {1001, 1002};
+
+bool IsPdmOn() {
+    return ZRCartulaAPI::Instance().IsOn() || Tessel().IsIntegrationOn();
+}
+
+bool Is3DPresent() {
+    ZR3DGateway* g = Get3DGateway();
+    return g && g->IsPresent();
+}
+
+platform::PopupMenuItem ItemOf(const ui::MenuItem& item) {
+    platform::PopupMenuItem result{item.id, item.text, true, false, {}};
+    for (const ui::MenuItem& inner : item.items)
+        result.items.push_back(ItemOf(inner));
+    return result;
+}
+
+bool IsSeparator(const platform::PopupMenuItem& item) {
+    return item.id == 0 && item.items.empty();
+}
+
+} // namespace
+
+void RemoveMenuCommands(std::vector<platform::PopupMenuItem>& items, const std::set<unsigned>& ids) {
+    std::vector<platform::PopupMenuItem> kept;
+    for (platform::PopupMenuItem& item : items) {
+        const bool submenu = !item.items.empty();
+        if (submenu) {
+            RemoveMenuCommands(item.items, ids);
+            if (item.items.empty())
+                continue;
+        } else if (item.id != 0 && ids.count(item.id)) {
+            continue;
+        }
+        // A separator never leads, follows another or ends the menu.
+        if (IsSeparator(item) && (kept.empty() || IsSeparator(kept.back())))
+            continue;
+        kept.push_back(std::move(item));
+    }
+    while (!kept.empty() && IsSeparator(kept.back()))
+        kept.pop_back();
+    items = std::move(kept);
+}
+
+bool CZRCommandBars::IsListedToolBar(const ui::CommandBar& bar) const {
+    if (bar.kind() != ui::CommandBar::Kind::ToolBar || !bar.hasContextMenu() || !bar.isCloseable())
+        return false;
+    if (std::find(std::begin(kNeverListed), std::end(kNeverListed), bar.barId()) != std::end(kNeverListed))
+        return false;
+    if (!bar.widget() || bar.title().isEmpty())
+        return false;
+    if (!IsPdmOn() && bar.title() == platform::LoadText(kPdmOnlyToolBarTitle))
+        return bar.isBarVisible();
+    return true;
+}
+
+std::vector<platform::PopupMenuItem> CZRCommandBars::BuildToolBarsPopup() {
+    m_toolBarList.clear();
+    std::vector<platform::PopupMenuItem> popup;
+    if (const auto menu = LoadMenuResource(kToolbarsMenu); menu && !menu->items.empty())
+        for (const ui::MenuItem& item : menu->items.front().items)
+            popup.push_back(ItemOf(item));
+    // The pane entries the installed PDM product and 3D module leave.
+    std::set<unsigned> removed;
+    if (!IsPdmOn()) {
+        removed = {787, 788, 789, 791, kAssemblyPane};
+        if (!Is3DPresent())
+            removed.insert(k3DPane);
+    } else if (!Is3DPresent()) {
+        removed = {kAssemblyPane, k3DPane};
+    }
+    RemoveMenuCommands(popup, removed);
+    if (Tessel().IsIntegrationOn()) {
+        const std::pair<unsigned, QString> titles[] = {{787, CCartulaFrame::GetPaneTitle(2, false)},
+                                                       {788, CCartulaFrame::GetPaneTitle(0, false)},
+                                                       {789, CCartulaFrame::GetPaneTitle(1, false)},
+                                                       {kAssemblyPane, CCartulaAssemblyWnd::GetPaneTitle()}};
+        for (platform::PopupMenuItem& item : popup)
+            for (const auto& [id, title] : titles)
+                if (item.id == id)
+                    item.text = QLatin1Char('&') + title;
+    }
+    if (!popup.empty() && !popup.front().items.empty()) {
+        for (ui::CommandBar* bar : bars())
+            if (IsListedToolBar(*bar) && m_toolBarList.size() < kMaxListed)
+                m_toolBarList.push_back({0, bar->barId(), bar->title(), bar->isBarVisible()});
+        std::stable_sort(m_toolBarList.begin(), m_toolBarList.end(), [](const auto& a, const auto& b) {
+            if (a.kind != b.kind)
+                return a.kind < b.kind;
+            // UTF-16 code units, case-sensitive.
+            return std::lexicographical_compare(a.title.utf16(), a.title.utf16() + a.title.size(),
+                                                b.title.utf16(), b.title.utf16() + b.title.size());
+        });
+        std::vector<platform::PopupMenuItem>& toolbars = popup.front().items;
+        toolbars.erase(toolbars.begin());
+        std::vector<platform::PopupMenuItem> entries;
+        for (std::size_t i = 0; i < m_toolBarList.size(); ++i) {
+            const ToolBarListEntry& e = m_toolBarList[i];
+            if (i > 0 && e.kind != m_toolBarList[i - 1].kind)
+                entries.push_back({});
+            entries.push_back(
+                {frameid::ToggleToolBarFirst + static_cast<unsigned>(i), e.title, true, e.visible, {}});
+        }
+        toolbars.insert(toolbars.begin(), entries.begin(), entries.end());
+    }
+    platform::PopupMenuItem themes{0, platform::LoadText(kThemesTitle), true, false, {}};
+    for (auto [id, text] : kThemeItems)
+        themes.items.push_back({id, platform::LoadText(text), true, false, {}});
+    popup.push_back(std::move(themes));
+    return popup;
+}
+
+void CZRCommandBars::ShowToolBarsPopup(QPoint at) {
+    ui::FrameWindow* frame = site();
+    if (!frame)
+        return;
+    std::vector<platform::PopupMenuItem> items = BuildToolBarsPopup();
+    // The entries show the state of their commands, as the menus do.
+    std::function<void(std::vector<platform::PopupMenuItem>&)> update = [&](auto& list) {
+        for (platform::PopupMenuItem& item : list) {
+            if (!item.items.empty()) {
+                update(item.items);
+                continue;
+            }
+            if (item.id == 0 ||
+                (item.id >= frameid::ToggleToolBarFirst && item.id <= frameid::ToggleToolBarLast))
+                continue;
+            ui::CommandUpdate u(item.id);
+            u.inMenu = true;
+            ui::routeUpdate(*frame, u);
+            item.enabled = !u.enableSet() || u.enabled();
+            if (u.check())
+                item.checked = *u.check() != 0;
+        }
+    };
+    update(items);
+    const unsigned chosen = platform::CurrentUserInteraction().PopupMenu(
+        {frame->widget(), at.x(), at.y(), false, std::move(items)});
+    if (chosen)
+        frame->send(ui::msg::Command, chosen);
+}
+
+namespace {
+
+// The snap commands, which a popup hands to the main window by post.
+constexpr unsigned kSnapCommands[] = {1275, 1276, 1273, 1813, 1997, 1270, 1968, 1274,
+                                      1969, 1794, 1271, 1272, 1970, 1277, 1278};
+constexpr unsigned kSnapsLocked = 1811, kExpandItem = 1202;
+
+ui::CommandBar* RootBar(ui::CommandBar* bar) {
+    while (bar && bar->parentControl())
+        bar = bar->parentControl()->parent();
+    return bar;
+}
+
+std::vector<unsigned> IdsOf(const ui::CommandBar& bar) {
+    std::vector<unsigned> ids;
+    for (int i = 0; i < bar.controlCount(); ++i)
+        ids.push_back(bar.control(i)->id());
+    return ids;
+}
+
+} // namespace
+
+void CZRControlButton::onExecute() {
+    ui::CommandBar* popup = parent();
+    ui::CommandBar* bar = RootBar(popup);
+    if (bar && bar->kind() != ui::CommandBar::Kind::ToolBar)
+        bar = nullptr;
+    if (std::find(std::begin(kSnapCommands), std::end(kSnapCommands), id()) != std::end(kSnapCommands)) {
+        if (ui::Window* main = ui::mainWindow())
+            main->post(ui::msg::Command, id(), 0);
+        if (popup)
+            popup->post(ui::msg::IdleUpdateCmdUi, 0, 0);
+        return;
+    }
+    ui::Control::onExecute();
+    if (id() == kSnapsLocked || !bar || !popup || popup == bar)
+        return;
+    if (id() == kExpandItem) {
+        const std::vector<unsigned> ids = IdsOf(*popup);
+        int at = -1;
+        for (int i = 0; i < bar->controlCount() && at < 0; ++i) {
+            const ui::Control* c = bar->control(i);
+            if (c->isVisible() && c->popupBar() && IdsOf(*c->popupBar()) == ids)
+                at = i;
+        }
+        if (at < 0)
+            return;
+        auto* main = dynamic_cast<CZRTabToolBar*>(bar);
+        bar->removeControl(at);
+        int k = 0;
+        for (std::size_t i = 0; i + 1 < ids.size(); ++i, ++k) {
+            ui::Control* button = bar->addControl(ui::ControlType::Button, ids[i], at + k);
+            button->setBeginGroup(k == 0);
+            button->setTooltip(GetStrWithoutCommandLetters(button->tooltip()));
+            if (main && main->selectedTab() >= 0) {
+                button->setCategory(main->tab(main->selectedTab()).caption);
+                if (main->IsShowPrompts())
+                    button->setStyle(ui::ButtonStyle::IconAndCaptionBelow);
+            }
+        }
+        for (int i = at + k; i < bar->controlCount(); ++i)
+            if (bar->control(i)->isVisible()) {
+                bar->control(i)->setBeginGroup(true);
+                break;
+            }
+        if (main)
+            main->updateTabs();
+        return;
+    }
+    for (int i = 0; i < bar->controlCount(); ++i) {
+        ui::Control* split = bar->control(i);
+        if (split->isVisible() && split->type() == ui::ControlType::SplitButtonPopup && split->popupBar() &&
+            split->popupBar()->findControl(id())) {
+            const QString tip = GetStrWithoutCommandLetters(tooltip());
+            split->setId(id());
+            split->setTooltip(tip);
+            split->setCaption(tip);
+            return;
+        }
+    }
 }

@@ -1,12 +1,32 @@
 #pragma once
 // The program's command-bar classes over the window system's: the collection and the button.
 
+#include "platform/core/user_interaction.h"
 #include "platform/ui/command_bars.h"
 
+#include <QPoint>
+
+#include <set>
+
+// A button of the program's bars: a snap from a popup goes to the main window by post; the
+// expand item unfolds its popup into buttons; an item of a split popup becomes its face.
 class CZRControlButton : public ui::Control {
 public:
     using ui::Control::Control;
+    void onExecute() override;
 };
+
+// One toolbar of the toolbars popup: 0 the program's, 2 an add-on's.
+struct ToolBarListEntry {
+    int kind = 0;
+    unsigned barId = 0;
+    QString title;
+    bool visible = false;
+};
+
+// Takes the commands out of a menu at any depth; submenus left empty go, and so do separators
+// that lead, end or double.
+void RemoveMenuCommands(std::vector<platform::PopupMenuItem>& items, const std::set<unsigned>& ids);
 
 // Every ordinary toolbar of the frame.
 class CZRToolBar : public ui::CommandBar {
@@ -31,11 +51,19 @@ public:
     // The automenu bars' look at the frame's messages and keys before the frame's own handling.
     virtual bool OnFrameWndMsg(const ui::Message&, ui::LResult&) { return false; }
     virtual bool PreTranslateFrameMessage(const ui::Message&) { return false; }
-    // Shows or hides the toolbar listed under command 700 + position.
+    // Shows or hides the toolbar listed under command 700 + position, once per popup.
     void ToggleToolBar(unsigned id);
-    // The toolbars the last toolbars popup listed, by bar id.
-    std::vector<unsigned> m_toolBarList;
+    // The popup of a right click on the bars: the toolbars to show or hide, the panes and the themes.
+    std::vector<platform::PopupMenuItem> BuildToolBarsPopup();
+    void ShowToolBarsPopup(QPoint at);
+    void showContextMenu(ui::CommandBar*, QPoint at) override { ShowToolBarsPopup(at); }
+    bool IsListedToolBar(const ui::CommandBar& bar) const;
+    // The toolbars the last toolbars popup listed.
+    std::vector<ToolBarListEntry> m_toolBarList;
 };
+
+// A command's caption on the bars: its tip text, else the kernel's name of it.
+QString CommandCaption(unsigned id);
 
 // The command bars of a frame, for toggling and lookups by bar id.
 CZRCommandBars* GetFrameCommandBars(ui::Window* frame);

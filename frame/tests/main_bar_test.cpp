@@ -5,6 +5,7 @@
 #include "frame/frame_host.h"
 #include "frame/frame_ids.h"
 #include "frame/main_frame.h"
+#include "frame/zr_command_bars.h"
 #include "frame/zr_tab_tool_bar.h"
 #include "kernel_api/documents/kernel_windows.h"
 #include "kernel_api/documents/vek32_doc.h"
@@ -426,4 +427,56 @@ TEST_F(MainBarFixture, TheLayoutKeepsTabsAndOptionsAndBadValuesLoadDefaults) {
     EXPECT_TRUE(Bar()->IsLock());
     EXPECT_EQ(Bar()->GetTabAccelKey(4), 'Q');
     EXPECT_FALSE(Bar()->isTabShown(5));
+}
+
+TEST(ToolBarsPopup, RemovingCommandsTakesEmptySubmenusAndStraySeparators) {
+    using Item = platform::PopupMenuItem;
+    std::vector<Item> menu = {{}, {1, "a"}, {}, {}, {0, "sub", true, false, {{2, "b"}, {}, {3, "c"}}},
+                              {}, {4, "d"}, {}};
+    RemoveMenuCommands(menu, {2, 3, 4});
+    ASSERT_EQ(menu.size(), 1u);
+    EXPECT_EQ(menu[0].id, 1u);
+}
+
+TEST_F(MainBarFixture, TheToolbarsPopupListsTheBarsSortedAndTogglesOnce) {
+    Make(8);
+    auto* bars = dynamic_cast<CZRCommandBars*>(frame->commandBars());
+    ASSERT_NE(bars, nullptr);
+    bars->addToolBar(QStringLiteral("B"), 5001)->setCloseable(true);
+    bars->addToolBar(QStringLiteral("A"), 5002)->setCloseable(true);
+    bars->addToolBar(QStringLiteral("Fixed"), 5003); // not closeable: never listed
+    const std::vector<platform::PopupMenuItem> popup = bars->BuildToolBarsPopup();
+    ASSERT_FALSE(popup.empty());
+    std::vector<QString> titles;
+    for (const auto& item : popup.front().items)
+        titles.push_back(item.text);
+    std::vector<QString> sorted = titles;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(titles, sorted);
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), QStringLiteral("Fixed")), 0);
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), Bar()->title()), 1);
+    for (const auto& item : popup)
+        EXPECT_TRUE(item.id != 787 && item.id != 814 && item.id != 785) << "no PDM, no 3D: no such panes";
+    EXPECT_TRUE(popup.back().items.size() == 8u) << "the themes last";
+    const auto a = std::find(titles.begin(), titles.end(), QStringLiteral("A")) - titles.begin();
+    ui::CommandBar* barA = bars->findBar(5002);
+    barA->setBarVisible(true);
+    frame->send(ui::msg::Command, 700 + static_cast<unsigned>(a));
+    EXPECT_FALSE(barA->isBarVisible());
+    frame->send(ui::msg::Command, 700 + static_cast<unsigned>(a));
+    EXPECT_FALSE(barA->isBarVisible()) << "a second toggle needs a new popup";
+}
+
+TEST_F(MainBarFixture, AnItemOfASplitPopupBecomesItsFaceButASnapIsPosted) {
+    Make(8);
+    ui::CommandBar* bar = frame->commandBars()->findBar(1063);
+    ui::Control* split = bar->addControl(ui::ControlType::SplitButtonPopup, 1098);
+    ui::Control* zoom = split->popupBar()->addControl(ui::ControlType::Button, 1104);
+    ui::Control* snap = split->popupBar()->addControl(ui::ControlType::Button, 1275);
+    zoom->setTooltip(QStringLiteral("Zoom &1:1"));
+    zoom->onExecute();
+    EXPECT_EQ(split->id(), 1104u);
+    EXPECT_EQ(split->caption(), QStringLiteral("Zoom 1:1"));
+    snap->onExecute();
+    EXPECT_EQ(split->id(), 1104u) << "a snap leaves the face alone";
 }

@@ -120,6 +120,11 @@ CommandBar::CommandBar(CommandBars* owner, Kind kind, unsigned barId)
         auto* bar = new QToolBar;
         bar->setObjectName(QStringLiteral("bar%1").arg(barId));
         attachWidget(bar, QStringLiteral("ToolBar"));
+        bar->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(bar, &QWidget::customContextMenuRequested, bar, [this, bar](const QPoint& at) {
+            if (owner_ && contextMenu_)
+                owner_->showContextMenu(this, bar->mapToGlobal(at));
+        });
         break;
     }
     case Kind::MenuBar:

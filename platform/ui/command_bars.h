@@ -7,6 +7,7 @@
 
 #include <QIcon>
 #include <QKeySequence>
+#include <QPoint>
 
 #include <functional>
 #include <map>
@@ -282,6 +283,8 @@ public:
     void removeBar(CommandBar* bar);
     // Docks the bar in the row of the other, to its right.
     void dockRightOf(CommandBar* bar, CommandBar* neighbour);
+    // A right click on a toolbar whose context menu is on, at a screen point.
+    virtual void showContextMenu(CommandBar*, QPoint) {}
     // Toolbar icons are 16 pixels, or the large size while large icons are on.
     void setLargeIconSize(int pixels);
     bool largeIcons() const { return largeIcons_; }
