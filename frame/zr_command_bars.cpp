@@ -20,6 +20,11 @@
 std::unique_ptr<ui::Control> CZRCommandBars::createControl(ui::CommandBar* parent, ui::ControlType type,
                                                            unsigned id) {
     auto control = std::make_unique<CZRControlButton>(parent, type, id);
+    // A button takes its caption and tooltip from its command's texts ("prompt\ntip").
+    if (const QString caption = CommandCaption(id); !caption.isEmpty()) {
+        control->setCaption(caption);
+        control->setTooltip(caption);
+    }
     if (const auto* frame = dynamic_cast<const CMainFrame*>(site());
         frame && frame->IsControlCreationOverride()) {
         control->setDescription({});
@@ -27,6 +32,16 @@ std::unique_ptr<ui::Control> CZRCommandBars::createControl(ui::CommandBar* paren
         control->setFlags(control->flags() | ui::controlflag::ManualUpdate);
     }
     return control;
+}
+
+QString CommandCaption(unsigned id) {
+    if (id == 0)
+        return {};
+    const QString text = platform::LoadText(id);
+    if (text.isEmpty())
+        return GetCmdStr(id).trimmed();
+    const qsizetype tip = text.indexOf(QLatin1Char('\n'));
+    return tip < 0 ? text : text.mid(tip + 1);
 }
 
 std::unique_ptr<ui::CommandBar> CZRCommandBars::createBar(ui::CommandBar::Kind kind, unsigned barId) {
