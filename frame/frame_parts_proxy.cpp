@@ -2,6 +2,7 @@
 
 #include "frame/auto_tool_bar.h"
 #include "frame/main_frame.h"
+#include "frame/popup_toolbar.h"
 #include "frame/status_line.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
@@ -176,6 +177,10 @@ unsigned FramePartsProxy::TrackPopupMenu(ui::MenuTemplate* menu, unsigned flags,
     if (chosen && !(flags & kReturnCommand) && !withImages)
         owner->send(ui::msg::Command, chosen);
     return chosen;
+}
+
+void FramePartsProxy::ShowPopupToolbarForView(CZRView* view) {
+    ::ShowPopupToolbarForView(view);
 }
 
 StatusLineProxy* FramePartsProxy::GetStatusLineProxy() {

@@ -24,6 +24,7 @@ public:
                             const unsigned* bitmapIds, const unsigned* const* commandIdLists,
                             const ZRIconCommandPair* iconPairs, const QRect* excluded,
                             unsigned options) override;
+    void ShowPopupToolbarForView(CZRView* view) override;
     StatusLineProxy* GetStatusLineProxy() override;
 
     // The automatic toolbar's operations.

@@ -113,8 +113,6 @@ bool Is3DPane(unsigned pane) {
 
 } // namespace
 
-void HidePopupToolbar() {}
-
 CDrawMenuWnd* GetDrawingMenuWnd() {
     auto* engine = dynamic_cast<CFrameToolsEngine*>(ui::mainWindow());
     CDrawMenuWnd* menu = engine ? engine->GetDrawingMenuWnd() : nullptr;

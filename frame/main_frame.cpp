@@ -2,6 +2,7 @@
 
 #include "frame/frame_host.h"
 #include "frame/frame_ids.h"
+#include "frame/popup_toolbar.h"
 #include "frame/themes.h"
 #include "frame/window_list.h"
 #include "frame/window_placement.h"
@@ -169,8 +170,14 @@ void CMainFrame::BuildMessageMap() {
     map.onMessage(ui::msg::DockingPaneNotify,
                   [this](const ui::Message& m) { return OnDockingPaneNotify(m); });
     map.onMessage(ui::msg::PopupControlNotify, [this](const ui::Message& m) {
-        if (m.wParam == PopupItemClick && static_cast<unsigned>(m.lParam) != FloatingToolbarAction)
+        if (m.wParam != PopupItemClick)
+            return ui::LResult{0};
+        if (static_cast<unsigned>(m.lParam) == FloatingToolbarAction) {
+            ShowPopupToolbarMoreMenu();
+        } else {
             post(ui::msg::Command, static_cast<ui::WParam>(m.lParam));
+            HidePopupToolbar();
+        }
         return ui::LResult{0};
     });
     map.onMessage(Notify3D, [](const ui::Message& m) {

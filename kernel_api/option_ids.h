@@ -12,7 +12,9 @@ inline constexpr int FirstSnap = 160;            // the fourteen object snaps, 1
 inline constexpr int LastSnap = 173;
 inline constexpr int AutoSaveOn = 205;      // non-zero: autosave runs
 inline constexpr int AutoSaveMinutes = 206; // autosave interval
-inline constexpr int ShowStartPage = 289;   // the start page at a plain start
-inline constexpr int RecentFileCount = 291; // size of the recent-file list
+inline constexpr int DynamicToolbar = 284;  // the floating object toolbar shows for a selected object
+inline constexpr int DynamicToolbarTransparency = 285; // it fades as the pointer moves away
+inline constexpr int ShowStartPage = 289;              // the start page at a plain start
+inline constexpr int RecentFileCount = 291;            // size of the recent-file list
 inline constexpr int ReopenDocuments = 294; // non-zero: the drawings open at the close open at the next start
 } // namespace opt

@@ -8,6 +8,7 @@ ZROptions::ZROptions() : OstrelProfileItem(QStringLiteral("Options"), QStringLit
     // The kernel's defaults where 0 is not.
     m_values[opt::ReopenDocuments] = 1;
     m_values[opt::RecentFileCount] = 4;
+    m_values[opt::DynamicToolbar] = 1;
 }
 
 int ZROptions::GetInt(int index) const {

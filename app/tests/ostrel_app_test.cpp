@@ -35,8 +35,8 @@ TEST(OstrelApp, StartsWithDefaultsWithoutAsking) {
     // Every module is loaded, so the edition answers from them: the full 3D module.
     EXPECT_EQ(GetEditionCode(), 8u);
     // The edition's 58 application commands, the 11 installed-workspace commands and the kernel's
-    // four drawing commands (line, circle, properties, snap options).
-    EXPECT_EQ(GetGlobalCommandContainer().Count(), 73u);
+    // five drawing commands (line, circle, properties, snap options, delete).
+    EXPECT_EQ(GetGlobalCommandContainer().Count(), 74u);
     EXPECT_NE(GetGlobalCommandContainer().FindCommand(1001), nullptr);
 }
 

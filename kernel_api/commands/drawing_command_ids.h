@@ -3,7 +3,8 @@
 
 namespace drawcmd {
 
-inline constexpr unsigned Line = 8301, Circle = 8302, Properties = 8305, SketchOptions = 8309;
+inline constexpr unsigned Line = 8301, Circle = 8302, Properties = 8305, SketchOptions = 8309,
+                          DeleteSelection = 8310;
 
 // Panel controls as the kernel knows them.
 inline constexpr int PanelLayer = 911, PanelColour = 904, PanelLineType = 903;

@@ -1,6 +1,7 @@
 #include "kernel_api/commands/drawing_commands.h"
 
 #include "kernel_api/commands/circle_command.h"
+#include "kernel_api/commands/delete_command.h"
 #include "kernel_api/commands/drawing_command_ids.h"
 #include "kernel_api/commands/line_command.h"
 #include "kernel_api/commands/properties_command.h"
@@ -13,4 +14,6 @@ void RegisterDrawingCommands(ZRCommandContainer& container) {
     container.RegisterCommand(std::make_unique<CPropertiesCommand>(drawcmd::Properties), drawcmd::Properties);
     container.RegisterCommand(std::make_unique<CSketchOptionsCommand>(drawcmd::SketchOptions),
                               drawcmd::SketchOptions);
+    container.RegisterCommand(std::make_unique<CDeleteSelectionCommand>(drawcmd::DeleteSelection),
+                              drawcmd::DeleteSelection);
 }

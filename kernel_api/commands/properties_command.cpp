@@ -13,12 +13,6 @@ namespace {
 constexpr double kPickTolerance = 3; // mm
 constexpr double kLimit = 1e6;
 
-double DistanceToBox(const BoundingBox& box, DrawingPoint p) {
-    const double dx = std::max({box.minX - p.x, 0.0, p.x - box.maxX});
-    const double dy = std::max({box.minY - p.y, 0.0, p.y - box.maxY});
-    return std::hypot(dx, dy);
-}
-
 // The fields of a geometry: labels and the values they stand for.
 struct Field {
     const char* label;
@@ -49,17 +43,6 @@ std::vector<Field> FieldsOf(ElementGeometry& geometry) {
 }
 
 } // namespace
-
-ElementId PickElement(const DrawingPage& page, DrawingPoint point, double tolerance) {
-    ElementId nearest = 0;
-    double best = tolerance;
-    for (const DrawingElement& element : page.elements)
-        if (const double d = DistanceToBox(boundingBox(element.geometry), point); d <= best) {
-            best = d;
-            nearest = element.id;
-        }
-    return nearest;
-}
 
 unsigned CPropertiesRun::PromptMessage() const {
     return drawcmd::MsgPickElement;

@@ -27,6 +27,3 @@ private:
 };
 
 using CPropertiesCommand = CPanelDrawingCommand<CPropertiesRun>;
-
-// The element of the page nearest the point, within tolerance (mm); 0 when none is.
-ElementId PickElement(const DrawingPage& page, DrawingPoint point, double tolerance);

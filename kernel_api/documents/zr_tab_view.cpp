@@ -111,6 +111,7 @@ private:
 constexpr int kPreviewColour = 0x808080 << 8;
 
 constexpr unsigned kZoomToNextWindow = 1107;
+constexpr double kPickTolerance = 3; // mm
 
 OstrelServerAppProxy* Program() {
     return GlobalContainer::Instance().Application();
@@ -160,7 +161,32 @@ bool CZRTabView::OnWndMsg(const ui::Message& m, ui::LResult& result) {
         result = 0;
         return true;
     }
+    if (m.id == ui::msg::LButtonDown && !GetCommand())
+        if (const auto* at = ui::payloadAs<ViewPoint>(m))
+            SelectAt(*at);
     return CZRView::OnWndMsg(m, result);
+}
+
+void CZRTabView::SelectAt(const ViewPoint& at) {
+    CVek32Doc* document = GetDocument();
+    if (!document || at.page != m_page || m_page >= document->GetDrawing().pageCount())
+        return;
+    const ElementId picked = PickElement(document->GetDrawing().page(m_page), at.point, kPickTolerance);
+    std::vector<ZRObjectID>& selection = document->GetStoreSelection();
+    if (picked && at.shiftHeld) {
+        if (!document->IsSelected(picked))
+            selection.push_back(picked);
+    } else if (picked) {
+        selection = {picked};
+    } else if (!at.shiftHeld) {
+        selection.clear();
+    }
+    document->UpdateAllViews();
+    OstrelServerAppProxy* program = Program();
+    if (program && picked)
+        program->ShowPopupToolbarForView(this);
+    else if (program && selection.empty())
+        program->HidePopupToolbar();
 }
 
 void CZRTabView::OnFragmentRequest(unsigned code, const CFragmentPath& request) {
@@ -238,7 +264,9 @@ bool CZRTabView::CreateView(ui::DocChildFrame* frame) {
                 return;
             const ui::MsgId id =
                 event->button() == Qt::RightButton ? ui::msg::RButtonDown : ui::msg::LButtonDown;
-            send(id, 0, 0, *at);
+            ViewPoint pressed = *at;
+            pressed.shiftHeld = event->modifiers().testFlag(Qt::ShiftModifier);
+            send(id, 0, 0, pressed);
         },
         [this](QMouseEvent* event) {
             if (const auto at = PointAt(event->position().toPoint()))

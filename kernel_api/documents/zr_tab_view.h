@@ -24,7 +24,8 @@ double RulerTickStep(double pixelsPerMm, double leastSpacing);
 
 struct ViewPoint {
     int page = 0;
-    DrawingPoint point; // millimetres on the page, y up
+    DrawingPoint point;     // millimetres on the page, y up
+    bool shiftHeld = false; // a click with Shift adds to the selection
 };
 
 // What a running command would add, shown dashed over its page until the command adds it.
@@ -84,6 +85,9 @@ private:
     // A copy of the drawing's elements, or by reference one fragment element.
     void InsertFragment(const QString& path, std::optional<DrawingPoint> at, bool byReference = false);
     void ShowPage(int page);
+    // Without a running command a click selects the element under it (Shift adds) and shows its
+    // floating toolbar, or clears the selection and hides the toolbar.
+    void SelectAt(const ViewPoint& at);
     void OnZoomToNextWindow();
     void OnFragmentRequest(unsigned code, const CFragmentPath& request);
 

@@ -1,5 +1,6 @@
 #include "kernel_api/drawing/drawing_content.h"
 
+#include <algorithm>
 #include <cmath>
 
 BoundingBox DrawingPage::elementsBox() const {
@@ -23,4 +24,23 @@ bool isValidVariableName(const QString& name) {
         if (!(c.isLetterOrNumber() || c == u'_'))
             return false;
     return true;
+}
+
+namespace {
+double DistanceToBox(const BoundingBox& box, DrawingPoint p) {
+    const double dx = std::max({box.minX - p.x, 0.0, p.x - box.maxX});
+    const double dy = std::max({box.minY - p.y, 0.0, p.y - box.maxY});
+    return std::hypot(dx, dy);
+}
+} // namespace
+
+ElementId PickElement(const DrawingPage& page, DrawingPoint point, double tolerance) {
+    ElementId nearest = 0;
+    double best = tolerance;
+    for (const DrawingElement& element : page.elements)
+        if (const double d = DistanceToBox(boundingBox(element.geometry), point); d <= best) {
+            best = d;
+            nearest = element.id;
+        }
+    return nearest;
 }

@@ -45,5 +45,8 @@ inline constexpr double kMaxPageSide = 100000;
 
 QString pageSizeProblem(double width, double height);
 
+// The element of the page nearest the point (by its box), within tolerance (mm); 0 when none is.
+ElementId PickElement(const DrawingPage& page, DrawingPoint point, double tolerance);
+
 // A variable name is a letter or '_' followed by letters, digits and '_'.
 bool isValidVariableName(const QString& name);

@@ -4,6 +4,7 @@
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_doc_template.h"
 #include "kernel_api/documents/zr_tab_view.h"
+#include "kernel_api/drawing/drawing_content.h"
 #include "kernel_api/drawing/shipped_drawings.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/kernel_ui_calls.h"
@@ -29,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -49,8 +52,11 @@ public:
             owner->send(ui::msg::Command, choice);
         return choice;
     }
+    void ShowPopupToolbarForView(CZRView*) override { objectBar.push_back("show"); }
+    void HidePopupToolbar() override { objectBar.push_back("hide"); }
     unsigned choice = 0;
     std::vector<unsigned> checked;
+    std::vector<std::string> objectBar;
 };
 
 class OverviewTest : public ::testing::Test {
@@ -339,4 +345,40 @@ TEST_F(OverviewTest, WithoutADrawingItPaintsPlainAndZoomsNothing) {
     EXPECT_EQ(Overview().Document(), nullptr);
     const QImage picture = pane.widget()->grab().toImage();
     EXPECT_EQ(picture.pixelColor(20, 20), pane.widget()->palette().button().color());
+}
+
+TEST_F(OverviewTest, AClickWithoutACommandSelectsTheElementAndAsksForItsObjectBar) {
+    CZRTabView* view = Open("Bracket.grb");
+    ASSERT_NE(view, nullptr);
+    CVek32Doc* doc = view->GetDocument();
+    const DrawingPage& page = doc->GetDrawing().page(0);
+    ASSERT_GE(page.elements.size(), 2u);
+    const auto centre = [](const DrawingElement& e) {
+        const BoundingBox box = boundingBox(e.geometry);
+        return DrawingPoint{(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2};
+    };
+    const ElementId first = PickElement(page, centre(page.elements[0]), 3);
+    const ElementId second = PickElement(page, centre(page.elements[1]), 3);
+    ASSERT_NE(first, second);
+    const struct Case {
+        const char* name;
+        std::optional<DrawingPoint> at; // none: far off every element
+        bool shift;
+        std::vector<ZRObjectID> selection;
+        std::string bar;
+    } cases[] = {
+        {"a click on an element", centre(page.elements[0]), false, {first}, "show"},
+        {"Shift adds one", centre(page.elements[1]), true, {first, second}, "show"},
+        {"Shift on nothing keeps them", std::nullopt, true, {first, second}, ""},
+        {"a click on nothing clears", std::nullopt, false, {}, "hide"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.objectBar.clear();
+        view->send(ui::msg::LButtonDown, 0, 0,
+                   ViewPoint{0, c.at.value_or(DrawingPoint{-1000, -1000}), c.shift});
+        EXPECT_EQ(doc->GetStoreSelection(), c.selection);
+        EXPECT_EQ(program.objectBar,
+                  c.bar.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.bar});
+    }
 }

@@ -1,0 +1,33 @@
+#pragma once
+// A selected object of a drawing as the floating object toolbar asks it: its kind and the
+// commands it offers.
+
+#include "kernel_api/documents/vek32_doc.h"
+
+#include <vector>
+
+class CZRView;
+
+struct CPopupToolbarItem {
+    unsigned command = 0;
+    bool alwaysShow = false; // shown as an icon even before the user chose it once
+};
+
+struct CPopupToolbarItems {
+    std::vector<CPopupToolbarItem> items;
+    int type = 0;
+    int subtype = 0;
+};
+
+class SelectableObject {
+public:
+    SelectableObject(CVek32Doc& document, ZRObjectID id) : m_document(document), m_id(id) {}
+    // The element's kind number, 0 when the element is gone.
+    int GetType() const;
+    // Every element offers delete (always shown), its properties and the snap options.
+    void AddPopupToolbarItems(CZRView* view, CPopupToolbarItems& items) const;
+
+private:
+    CVek32Doc& m_document;
+    ZRObjectID m_id;
+};
