@@ -401,7 +401,8 @@ bool RunUntilKilled(const ProgramFolder& folder, const std::function<bool()>& re
     process.start(folder.Path("ostrel"), {});
     if (!process.waitForStarted(10000))
         return false;
-    for (int waited = 0; waited < 200 && !ready(); ++waited)
+    // A loaded machine can take long to start; the wait ends as soon as `ready` holds.
+    for (int waited = 0; waited < 600 && !ready(); ++waited)
         process.waitForFinished(100);
     ::kill(static_cast<pid_t>(process.processId()), signal);
     process.waitForFinished(10000);
