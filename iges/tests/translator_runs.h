@@ -147,4 +147,26 @@ private:
     const char* area_;
 };
 
+// What Open CASCADE's reader makes of a file's surfaces: faces, area and box over every root.
+struct TheirFaces {
+    bool done = false;
+    int faces = 0;
+    double area = 0;
+    Box box;
+};
+
+inline TheirFaces OcctFaces(const std::filesystem::path& file) {
+    TheirFaces t;
+    t.done = ProbeRoots(file, "--surfaces", [&](int32_t, std::istringstream& fields) {
+        int faces = 0;
+        double area = 0;
+        fields >> faces >> area;
+        t.faces += faces;
+        t.area += area;
+        if (const auto box = BoxField(fields))
+            t.box.Add(box->data());
+    });
+    return t;
+}
+
 } // namespace iges::testing

@@ -90,27 +90,6 @@ Received Receive(const fs::path& xmt) {
     return r;
 }
 
-struct TheirFaces {
-    bool done = false;
-    int faces = 0;
-    double area = 0;
-    Box box;
-};
-
-TheirFaces OcctFaces(const fs::path& file) {
-    TheirFaces t;
-    t.done = ProbeRoots(file, "--surfaces", [&](int32_t, std::istringstream& fields) {
-        int faces = 0;
-        double area = 0;
-        fields >> faces >> area;
-        t.faces += faces;
-        t.area += area;
-        if (const auto box = BoxField(fields))
-            t.box.Add(box->data());
-    });
-    return t;
-}
-
 // The file's resolution in metres; 0 when it cannot be read.
 double Resolution(const fs::path& file) {
     if (ReadGlobalSection(file.string()) == 0)

@@ -45,9 +45,11 @@ using testing::CorpusDir;
 using testing::ExportThroughCaller;
 using testing::ImportThroughCaller;
 using testing::IsOfType;
+using testing::OcctFaces;
 using testing::OcctFails;
 using testing::ProbeRoots;
 using testing::ReceiveParts;
+using testing::TheirFaces;
 
 // Top-level entities of a file that have a curve conversion Open CASCADE's reader makes and ours
 // does not, each with the reason.
@@ -198,27 +200,6 @@ Theirs OcctCurves(const fs::path& file) {
         fields >> t.lengths[de];
         if (const auto box = BoxField(fields))
             t.boxes[de] = *box;
-    });
-    return t;
-}
-
-struct TheirSheets {
-    bool done = false;
-    int faces = 0;
-    double area = 0;
-    Box box;
-};
-
-TheirSheets OcctSheets(const fs::path& file) {
-    TheirSheets t;
-    t.done = ProbeRoots(file, "--surfaces", [&](int32_t, std::istringstream& fields) {
-        int faces = 0;
-        double area = 0;
-        fields >> faces >> area;
-        t.faces += faces;
-        t.area += area;
-        if (const auto box = BoxField(fields))
-            t.box.Add(box->data());
     });
     return t;
 }
@@ -475,7 +456,7 @@ TEST_F(WireframeImport, CorpusUntrimmedSurfacesAgreeWithOpenCascadesReader) {
         EXPECT_EQ(ours.colours, colours);
         EXPECT_TRUE(ours.facesAgree);
 
-        const TheirSheets theirs = OcctSheets(file);
+        const TheirFaces theirs = OcctFaces(file);
         ASSERT_TRUE(theirs.done);
         std::printf("%s: ours %d faces, area %.9g; Open CASCADE's %d faces, area %.9g\n", name.c_str(),
                     ours.faces, ours.area, theirs.faces, theirs.area);
