@@ -318,17 +318,11 @@ bool FindPlaneNormal(const std::vector<std::array<double, 3>>& points, std::arra
 
 int MakeExportBCurve(PK_CURVE_t curve, PK_INTERVAL_t interval, double tolerance, double maximumTolerance,
                      PK_BCURVE_t* bcurve) {
-    if (tolerance > maximumTolerance)
-        return kToleranceAboveMaximum;
-    PK_LOGICAL_t exact = PK_LOGICAL_false;
-    PK_ERROR_code_t error =
-        PK_CURVE_make_bcurve(curve, interval, PK_LOGICAL_false, PK_LOGICAL_false, tolerance, bcurve, &exact);
-    while (error == PK_ERROR_cant_get_within_tolerance && tolerance * 10 <= maximumTolerance) {
-        tolerance *= 10;
-        error = PK_CURVE_make_bcurve(curve, interval, PK_LOGICAL_false, PK_LOGICAL_false, tolerance, bcurve,
-                                     &exact);
-    }
-    return error;
+    return MakeWithinTolerance(tolerance, maximumTolerance, [&](double within) {
+        PK_LOGICAL_t exact = PK_LOGICAL_false;
+        return PK_CURVE_make_bcurve(curve, interval, PK_LOGICAL_false, PK_LOGICAL_false, within, bcurve,
+                                    &exact);
+    });
 }
 
 int32_t ExportCurve(PK_CURVE_t curve, PK_INTERVAL_t interval) {

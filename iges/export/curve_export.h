@@ -6,6 +6,7 @@
 
 #include "entity.h"
 
+#include <modeller/pk_error.h>
 #include <modeller/pk_types.h>
 
 #include <array>
@@ -25,6 +26,17 @@ int32_t ExportBCurve(PK_BCURVE_t bcurve, PK_INTERVAL_t interval, double scale);
 // cannot get within it and the maximum allows. The modeller's last error; 39 when the tolerance
 // already exceeds the maximum.
 inline constexpr int kToleranceAboveMaximum = 39;
+// The road of that widening for any approximation: make(tolerance) gives the modeller's error.
+template <typename Make> int MakeWithinTolerance(double tolerance, double maximumTolerance, Make make) {
+    if (tolerance > maximumTolerance)
+        return kToleranceAboveMaximum;
+    PK_ERROR_code_t error = make(tolerance);
+    while (error == PK_ERROR_cant_get_within_tolerance && tolerance * 10 <= maximumTolerance) {
+        tolerance *= 10;
+        error = make(tolerance);
+    }
+    return error;
+}
 int MakeExportBCurve(PK_CURVE_t curve, PK_INTERVAL_t interval, double tolerance, double maximumTolerance,
                      PK_BCURVE_t* bcurve);
 

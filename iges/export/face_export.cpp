@@ -268,17 +268,10 @@ int32_t ExportBSurface(PK_SURF_t bsurf) {
 
 int MakeExportBSurface(PK_SURF_t surface, PK_UVBOX_t box, double tolerance, double maximumTolerance,
                        PK_SURF_t* bsurf) {
-    if (tolerance > maximumTolerance)
-        return kToleranceAboveMaximum;
-    PK_LOGICAL_t exact = PK_LOGICAL_false;
-    PK_ERROR_code_t error =
-        PK_SURF_make_bsurf(surface, box, PK_LOGICAL_false, PK_LOGICAL_false, tolerance, bsurf, &exact);
-    while (error == PK_ERROR_cant_get_within_tolerance && tolerance * 10.0 <= maximumTolerance) {
-        tolerance *= 10.0;
-        error =
-            PK_SURF_make_bsurf(surface, box, PK_LOGICAL_false, PK_LOGICAL_false, tolerance, bsurf, &exact);
-    }
-    return error;
+    return MakeWithinTolerance(tolerance, maximumTolerance, [&](double within) {
+        PK_LOGICAL_t exact = PK_LOGICAL_false;
+        return PK_SURF_make_bsurf(surface, box, PK_LOGICAL_false, PK_LOGICAL_false, within, bsurf, &exact);
+    });
 }
 
 int32_t ExportPlane(PK_PLANE_t plane) {
