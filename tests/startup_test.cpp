@@ -432,7 +432,11 @@ TEST(CrashRecovery, AnUnsavedDrawingSurvivesASegmentationFaultAndAKillAndIsSaved
     }
     WriteRegistryValues(folder, "ErrorRestore", {{"DocsCount", 1}, {"0", drawing + ".err"}});
 
-    const auto listsTheCopy = [&] { return JournalText(folder).contains(drawing + ".err"); };
+    // Listed, and its restore finished: a kill inside the restore would rightly skip it next time.
+    const auto listsTheCopy = [&] {
+        return JournalText(folder).contains(drawing + ".err") &&
+               RegistryValues(folder, "ErrorRestore").value("Opening").toInt(-1) < 0;
+    };
     ASSERT_TRUE(RunUntilKilled(folder, listsTheCopy, SIGSEGV));
     EXPECT_TRUE(listsTheCopy()) << "the journal outlives the run";
     ASSERT_TRUE(RunUntilKilled(folder, listsTheCopy, SIGKILL));
