@@ -18,6 +18,7 @@
 #include "kernel_api/zr_options.h"
 #include "library/help_window.h"
 #include "library/tutor_dlg.h"
+#include "panels/info_tip.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/registry.h"
 #include "platform/core/texts.h"
@@ -37,7 +38,7 @@ namespace {
 
 constexpr unsigned kFirstAddOnRange = 15000, kLastAddOnRange = 16999;
 constexpr unsigned kSecondAddOnRange = 32001, kLastSecondAddOnRange = 34999;
-constexpr unsigned kInfoTipFirst = 1863, kInfoTipLast = 1866;
+constexpr unsigned kInfoTipToggle = 1863, kInfoTipNext = 1864, kInfoTipPrev = 1865, kInfoTipReload = 1866;
 constexpr unsigned kFixedWindowSize = 1868;
 constexpr unsigned kTutorials = 1206;
 constexpr unsigned kShowSelection = 8002;
@@ -97,9 +98,10 @@ void CVek32App::BuildMessageMap() {
     map.onUpdate(kSnapStateCommand, [this](ui::CommandUpdate& u) {
         SnapToggles::UpdateState(HasActiveView(), SnapSettingsOf(ActiveRunningCommand()), u);
     });
-    // The info-tip strip is not there yet: its commands show disabled.
-    map.onCommand(kInfoTipFirst, kInfoTipLast, [](unsigned) {});
-    map.onUpdate(kInfoTipFirst, kInfoTipLast, [](ui::CommandUpdate& u) { u.enable(false); });
+    map.onCommand(kInfoTipToggle, [](unsigned) { GetInfoTip().Toggle(); });
+    map.onCommand(kInfoTipNext, [](unsigned) { GetInfoTip().NextTip(); });
+    map.onCommand(kInfoTipPrev, [](unsigned) { GetInfoTip().PrevTip(); });
+    map.onCommand(kInfoTipReload, [](unsigned) { GetInfoTip().LoadTips(); });
     map.onCommand(kFixedWindowSize, [this](unsigned) { OnFixedWindowSize(); });
     map.onCommand(kTutorials, [this](unsigned) { OnTutorials(); });
     // The views show the drawing's selection again.

@@ -11,6 +11,7 @@
 #include "app/kernel_module_table.h"
 #include "app/server_app_proxy.h"
 #include "app/settings.h"
+#include "app/splash_wnd.h"
 #include "app/startup_seams.h"
 #include "frame/frame_parts_proxy.h"
 #include "kernel_api/commands/drawing_commands.h"
@@ -18,6 +19,7 @@
 #include "kernel_api/module_settings.h"
 #include "kernel_api/shell_dde_respond_window.h"
 #include "kernel_api/zr_command_container.h"
+#include "panels/info_tip.h"
 #include "panels/sys_panel_proxy.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/registry.h"
@@ -110,7 +112,7 @@ bool OstrelApp::DoInitInstance() {
         ReadStartupSettings(platform::IniFile(settingsFile), FixedWidth(), FixedHeight());
     g_companyName = settings.company;
     g_registryName = settings.registryName;
-    LoadInfoTipSettings(settingsFile);
+    GetInfoTip().LoadSettings(settingsFile);
     SetFixedSize(settings.fixedWidth, settings.fixedHeight);
     g_tutorFile = settings.tutor;
     g_tutorHtmFile = settings.tutorHtm;
@@ -159,11 +161,13 @@ bool OstrelApp::DoInitInstance() {
 
     if (!LoadKernelModules(edition.code, caption, programFolder).succeeded)
         return false;
+    CSplashWnd::Pump();
     RegisterAppCommands(edition.code);
     app_cmd::RegisterInstalledWorkspaceCommands(GetGlobalCommandContainer());
     RegisterDrawingCommands(GetGlobalCommandContainer());
+    CSplashWnd::Pump();
 
-    const bool result = session.PostInitSession() && CVek32App::InitInstance();
+    const bool result = session.PostInitSession() && (CSplashWnd::Pump(), CVek32App::InitInstance());
     EndSplash();
     if (result && !splashDue && GetProfileInt(kErrorRestoreSection, kRestartEntry, 0) != 0)
         ActivateMainWindow();
@@ -182,6 +186,7 @@ void OstrelApp::ReportProfileProblem(const QString& caption) {
 }
 
 void OstrelApp::StartSplash() {
+    CSplashWnd::OpenEvent();
     m_splashThread = std::make_unique<platform::Thread>([this] { return SplashThreadProc(this); });
 }
 

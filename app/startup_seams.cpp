@@ -7,22 +7,6 @@
 #include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/zr_options.h"
 #include "panels/macro_window.h"
-#include "platform/core/thread.h"
-
-namespace {
-platform::ManualEvent g_splashEnd;
-}
-
-void LoadInfoTipSettings(const QString&) {}
-
-unsigned SplashThreadProc(void*) {
-    g_splashEnd.Wait();
-    return 0;
-}
-
-void EndSplash() {
-    g_splashEnd.Set();
-}
 
 void LoadAddOnApplications() {
     CZRApplicationManager::Instance().LoadInstalledApplications();

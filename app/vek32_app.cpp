@@ -11,6 +11,7 @@
 #include "app/instance_channel.h"
 #include "app/pending_open.h"
 #include "app/server_app_proxy.h"
+#include "app/splash_wnd.h"
 #include "app/start_decision.h"
 #include "app/startup_seams.h"
 #include "frame/frame_host.h"
@@ -208,6 +209,7 @@ bool CVek32App::CreateMainFrame() {
     };
     host.ActiveDocument = [this] { return GetActiveDocument(); };
     host.OnIdle = [this](long count) { return OnIdle(count); };
+    host.NotifyMainWindowShown = [] { CSplashWnd::NotifyMainWindowShown(); };
     host.SaveProfiles = [] {
         ZRSaveProfileState();
         OstrelProfileManager::SaveState();

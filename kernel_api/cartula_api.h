@@ -280,9 +280,13 @@ public:
     ZRPDMHandle<ZRPDMNomenclatureProxy> Nomenclature() const;
     ZRPDMHandle<ZRPDMSearchProxy> Search() const;
     ZRPDMHandle<ZRPDMServicesProxy> Services() const;
+    // What the connected product tells of itself for the About box; empty while off.
+    QString CartulaInfo() const { return m_on ? m_info : QString(); }
+    void SetCartulaInfo(const QString& info) { m_info = info; }
 
 private:
     bool m_on = false;
+    QString m_info;
 };
 ZRPDMTessel& Tessel();
 

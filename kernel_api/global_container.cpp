@@ -54,6 +54,18 @@ void GlobalContainer::InitSessionLocale(const QString& language, bool metric) {
     m_metric = metric;
 }
 
+int GlobalContainer::Country() const {
+    static const char* const codes[] = {"Rus", "Chn", "Eng", "Ger", "Ita", "Pol", "Kor", "Jpn", "Cze"};
+    for (int i = 0; i < int(std::size(codes)); ++i)
+        if (m_language.compare(QLatin1String(codes[i]), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString ZRGetWebsiteAddress() {
+    return QStringLiteral("www.quenmark.example");
+}
+
 void GlobalContainer::RestoreSessionLanguage() {
     // Modules may switch the language while they load; the session's own comes back here.
     m_language = m_restoredLanguage;

@@ -34,6 +34,9 @@ public:
     void RestoreSessionLanguage();
     const QString& SessionLanguage() const { return m_language; }
     bool IsMetric() const { return m_metric; }
+    // The kernel's country setting of the session language: 0 Russian, 1 Chinese, 2 English,
+    // 3 German, 4 Italian, 5 Polish, 6 Korean, 7 Japanese, 8 Czech, -1 any other.
+    int Country() const;
 
     // The kernel learns a command id handled outside its command container, and its menu id.
     void RegisterCmd(unsigned code, unsigned menuId);
@@ -74,3 +77,6 @@ private:
     std::map<unsigned, unsigned> m_registeredCmds;
     std::array<const ZRKernelModule*, 5> m_modules{};
 };
+
+// The maker's website, without a scheme.
+QString ZRGetWebsiteAddress();

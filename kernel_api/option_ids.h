@@ -17,4 +17,8 @@ inline constexpr int DynamicToolbarTransparency = 285; // it fades as the pointe
 inline constexpr int ShowStartPage = 289;              // the start page at a plain start
 inline constexpr int RecentFileCount = 291;            // size of the recent-file list
 inline constexpr int ReopenDocuments = 294; // non-zero: the drawings open at the close open at the next start
+// Text options (ZROptions::GetText).
+inline constexpr int UserNameText = 138;        // the user's name
+inline constexpr int OrganizationText = 139;    // the user's organisation
+inline constexpr int SupportFormFileText = 141; // the support request's form, empty: the shipped one
 } // namespace opt

@@ -20,6 +20,15 @@ void ZROptions::SetInt(int index, int value) {
         m_values[index] = value;
 }
 
+QString ZROptions::GetText(int index) const {
+    const auto it = m_texts.find(index);
+    return it == m_texts.end() ? QString() : it->second;
+}
+
+void ZROptions::SetText(int index, const QString& text) {
+    m_texts[index] = text;
+}
+
 ZROptions& GetOptions() {
     static ZROptions options;
     return options;

@@ -2,7 +2,10 @@
 
 #include "kernel_api/profiles.h"
 
+#include <QString>
+
 #include <array>
+#include <map>
 
 // The kernel's option store: integer options by index, a settings item of the profiles.
 class ZROptions : public OstrelProfileItem {
@@ -14,9 +17,13 @@ public:
     // 0 for an index outside the store.
     int GetInt(int index) const;
     void SetInt(int index, int value);
+    // Empty for a text never set.
+    QString GetText(int index) const;
+    void SetText(int index, const QString& text);
 
 private:
     std::array<int, kCount> m_values{};
+    std::map<int, QString> m_texts;
 };
 
 ZROptions& GetOptions();
