@@ -3,6 +3,7 @@
 #include "app/app_command_ids.h"
 #include "app/pending_open.h"
 #include "app/startup_seams.h"
+#include "app/support_request.h"
 #include "app/vek32_app.h"
 #include "frame/main_frame.h"
 #include "kernel_api/cartula_api.h"
@@ -17,9 +18,9 @@
 #include "kernel_api/zr_command_container.h"
 #include "kernel_api/zr_options.h"
 #include "library/draw_menu_wnd.h"
+#include "library/help_window.h"
 #include "library/library_ids.h"
 #include "library/ws_tree_ctrl.h"
-#include "library/help_window.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/shared_library.h"
 #include "platform/core/texts.h"
@@ -42,7 +43,8 @@ QString AppCaption() {
 } // namespace
 
 int OnSupportRequest(long) {
-    return 0;
+    SendTechnicalSupportRequest();
+    return 1;
 }
 namespace {
 int ArrangeWindows(ui::MsgId arrangement, ui::WParam how = 0) {

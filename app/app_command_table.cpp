@@ -33,7 +33,7 @@ constexpr AppCommandDesc CheckLinks() {
 } // namespace
 
 const std::array<AppCommandDesc, kAppCommandRows + 1> AppCommandTable = {{
-    A(ID_SUPPORT_REQUEST, OnSupportRequest).Update(OnUpdateUnavailable),
+    A(ID_SUPPORT_REQUEST, OnSupportRequest),
     A(ID_SAVE_ALL, OnSaveAll),
     A(ID_EXIT, OnExit),
     A(ID_APP_EXIT, OnExit).Menu(ID_EXIT),

@@ -1,6 +1,7 @@
 // The application's message map: commands that neither the kernel's command container nor the
 // main frame took end here.
 
+#include "app/about_dlg.h"
 #include "app/app_command_ids.h"
 #include "app/crash_report_context.h"
 #include "app/settings.h"
@@ -41,6 +42,7 @@ constexpr unsigned kSecondAddOnRange = 32001, kLastSecondAddOnRange = 34999;
 constexpr unsigned kInfoTipToggle = 1863, kInfoTipNext = 1864, kInfoTipPrev = 1865, kInfoTipReload = 1866;
 constexpr unsigned kFixedWindowSize = 1868;
 constexpr unsigned kTutorials = 1206;
+constexpr unsigned kAbout = 57664;
 constexpr unsigned kShowSelection = 8002;
 constexpr unsigned kHelp = 1601, kContextHelp = 57669, kHelpCommand = 57670;
 constexpr unsigned kHelpContents = 1602, kHelpIndex = 57666;
@@ -104,6 +106,7 @@ void CVek32App::BuildMessageMap() {
     map.onCommand(kInfoTipReload, [](unsigned) { GetInfoTip().LoadTips(); });
     map.onCommand(kFixedWindowSize, [this](unsigned) { OnFixedWindowSize(); });
     map.onCommand(kTutorials, [this](unsigned) { OnTutorials(); });
+    map.onCommand(kAbout, [](unsigned) { ShowAboutDialog(); });
     // The views show the drawing's selection again.
     map.onCommand(kShowSelection, [this](unsigned) {
         if (CVek32Doc* document = GetActiveDocument())

@@ -13,6 +13,19 @@ inline constexpr unsigned IDS_AUTOSAVE_FAILED = 43011; // %1: the drawing, %2: w
 inline constexpr unsigned IDS_RESTORE_FAILED = 13655;      // %1: the drawing
 inline constexpr unsigned IDS_RESTORE_CRASHED = 43020;     // %1: the drawing, %2: its copy
 inline constexpr unsigned IDS_RESTORE_COPY_FAILED = 43021; // %1: the drawing, %2: its copy
+// The support request and the About box.
+inline constexpr unsigned IDS_SUPPORT_FORM_UNREADABLE = 40763; // followed by ":", a line break and the path
+inline constexpr unsigned IDS_SUPPORT_SUBJECT = 40764;
+inline constexpr unsigned IDS_PRODUCT_VERSION_TYPE = 40766;
+inline constexpr unsigned IDS_SUPPORT_SAVED = 43030;     // %1: the request's file, %2: the recipient
+inline constexpr unsigned IDS_SUPPORT_NOT_SAVED = 43031; // %1: the folder
+inline constexpr unsigned IDS_SUPPORT_FILE_NAME = 43032;
+inline constexpr unsigned IDS_SUPPORT_CAPTION = 1400;
+inline constexpr unsigned IDS_SUPPORT_INTRO = 43033;
+inline constexpr unsigned IDS_ABOUT_VERSION = 43034;   // "<version>" and "<system>" are filled in
+inline constexpr unsigned IDS_ABOUT_COPYRIGHT = 43035; // "<year>" is filled in
+inline constexpr unsigned IDS_ABOUT_CAPTION = 43036;   // "<program>" is filled in
+inline constexpr unsigned IDS_ABOUT_SUPPORT = 43037;
 
 // Window titles of the editions.
 inline constexpr unsigned IDS_TITLE_EDB = 2;
