@@ -2,9 +2,16 @@
 
 #include "app/vek32_app.h"
 #include "frame/main_frame.h"
+#include "kernel_api/fragment_path.h"
+#include "kernel_api/workspace/ws_model.h"
+#include "library/clipart_view.h"
+#include "library/fragment_path.h"
 #include "platform/ui/command_bars.h"
 #include "platform/ui/command_update.h"
+#include "platform/ui/drag_drop.h"
+#include "platform/ui/registered_messages.h"
 #include "platform/ui/resource_icons.h"
+#include "platform/ui/view.h"
 
 #include <QIcon>
 
@@ -96,4 +103,43 @@ bool AppProxyParts::IsToolCreated(const QString& key) {
 
 void AppProxyParts::SetToolCreated(const QString& key) {
     m_application.SetToolCreated(key);
+}
+
+int AppProxyParts::OnDropLibraryData(const QMimeData* data, int, QPoint point, ui::Window* view) {
+    CMainFrame* frame = GetMainFrame();
+    if (!data || !view || !frame || !ui::IsLocalDragData(*data))
+        return 0;
+    const CClipObj& clip = WSClipObj();
+    if (data->hasFormat(QLatin1String(kDrawingsFormat))) {
+        if (clip.files.size() != 1)
+            return 0;
+        if (auto* child = dynamic_cast<ui::MdiChildWindow*>(view->parent()))
+            frame->activateChild(child);
+        // Long-lived: the view may keep the record it was sent.
+        static CFragmentPath request;
+        request = CFragmentPath();
+        SetFragmentPath(clip.files.front(), clip.sourceLibrary ? clip.sourceLibrary->library : nullptr,
+                        clip.sourceLibrary ? clip.sourceLibrary->subFolder : QString(), &request);
+        const QPoint screen = view->widget() ? view->widget()->mapToGlobal(point) : point;
+        request.pointX = screen.x();
+        request.pointY = screen.y();
+        frame->send(ui::registerMessage(QStringLiteral("WM_ZRCOMMAND")), fragment_request::Insert, 0,
+                    &request);
+        return 0;
+    }
+    std::vector<CZRLibrary*> libraries;
+    if (data->hasFormat(QLatin1String(kLibrariesFormat)))
+        for (const CClipLib& clipped : clip.libraries)
+            libraries.push_back(clipped.library);
+    else if (data->hasFormat(QLatin1String(kGroupsFormat)))
+        for (const CClipGroup& group : clip.groups)
+            for (const CClipLib& clipped : group.libraries)
+                libraries.push_back(clipped.library);
+    ui::DockingPane* previous = nullptr;
+    for (CZRLibrary* library : libraries)
+        if (CClipartView* opened = library ? OpenLibraryWindow(library, previous, nullptr) : nullptr) {
+            opened->defaultAction = WSViewParam().defaultAction;
+            previous = GetWindowDockingPane(opened);
+        }
+    return 0;
 }

@@ -30,6 +30,9 @@ public:
     unsigned FindManagedAppCommand(const QUuid& addOn, int number) override;
     bool IsToolCreated(const QString& key) override;
     void SetToolCreated(const QString& key) override;
+    // Library items dropped on a drawing view: one drawing is inserted at the drop point,
+    // libraries and groups open library windows.
+    int OnDropLibraryData(const QMimeData* data, int effect, QPoint point, ui::Window* view) override;
 
 private:
     CVek32App& m_application;

@@ -7,6 +7,7 @@
 #include "library/cartula_frame.h"
 #include "library/fragment_path.h"
 #include "platform/core/user_interaction.h"
+#include "platform/ui/drag_drop.h"
 #include "platform/ui/registered_messages.h"
 #include "platform/ui/view.h"
 
@@ -102,6 +103,9 @@ ui::DropEffect CMainFrame::OnDragEnter(const QMimeData&, QPoint) {
 }
 
 ui::DropEffect CMainFrame::OnDragOver(const QMimeData& data, QPoint) {
+    // Another process's drag names items of its own clip object, not ours.
+    if (!ui::IsLocalDragData(data))
+        return ui::DropEffect::None;
     return LibraryDropEffect(data.formats(), WSClipObj());
 }
 
@@ -109,7 +113,7 @@ void CMainFrame::OnDragLeave() {}
 
 ui::DropEffect CMainFrame::OnDrop(const QMimeData& data, QPoint) {
     const CClipObj& clip = WSClipObj();
-    if (!data.hasFormat(QLatin1String(kDrawingsFormat)))
+    if (!ui::IsLocalDragData(data) || !data.hasFormat(QLatin1String(kDrawingsFormat)))
         return ui::DropEffect::None;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // Copied first: opening a drawing may start another drag.

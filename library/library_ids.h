@@ -26,6 +26,7 @@ inline constexpr unsigned FirstSystemCommand = 0xF000;
 inline constexpr unsigned PreviewRight = 772, PreviewBelow = 773, PreviewHide = 774, PreviewDrawing = 775,
                           PreviewProperties = 776, OpenLibraryWindow = 777;
 inline constexpr unsigned ShowGroups = 1129, ViewOptions = 1138;
+inline constexpr unsigned Copy = 57634, Cut = 57635, Paste = 57637;
 } // namespace wscmd
 
 // Codes of "WM_WSVIEWCMD".

@@ -4,6 +4,8 @@
 
 #include "platform/ui/tree_ctrl.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QString>
 
@@ -27,3 +29,11 @@ QIcon LoadFolderIcon(const QString& folder, int size);
 // A name for a copy that no file has yet: "a.grb" gives "a1.grb", "part7.grb" gives "part8.grb".
 // None for a path without a folder or an extension.
 std::optional<QString> MakeFreeFileName(const QString& path);
+
+// The wait cursor for a scope.
+struct WaitCursor {
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};

@@ -37,6 +37,8 @@ public:
     CZRLibrary* LibraryOf() const;
     bool IsEmpty() const;
     bool IsFile() const { return IsFileKind(kind); }
+    // A group or a workspace: what groups and libraries are dropped into.
+    bool IsGroupKind() const { return kind == KindGroup || kind == KindWorkspace; }
     static bool IsFileKind(int kind);
     // Same kind, group and library, and names equal ignoring case.
     bool Equal(const CWSGItemData& other) const;

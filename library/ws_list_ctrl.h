@@ -6,6 +6,7 @@
 
 #include "library/thumbnail_queue.h"
 #include "library/ws_item_data.h"
+#include "platform/ui/drag_drop.h"
 #include "platform/ui/list_ctrl.h"
 
 #include <QDateTime>
@@ -17,7 +18,7 @@ class CWSGroup;
 class CWSGTreeCtrl;
 class CWSViewParam;
 
-class CWSGListCtrl : public ui::ListCtrl {
+class CWSGListCtrl : public ui::ListCtrl, public CWSGDragDropInterface {
 public:
     enum Image : int { ImageUp = 7 };
 
@@ -58,10 +59,16 @@ public:
     // The rename command on the entry with the selection mark.
     void StartRename();
 
+    qint64 DragIdentity() const { return m_dragIdentity; }
+    ui::DropEffect OnWSGDragEnter(const QMimeData& data, unsigned keyState, QPoint point) override;
+    ui::DropEffect OnWSGDragOver(const QMimeData& data, unsigned keyState, QPoint point) override;
+    bool OnWSGDrop(const QMimeData& data, ui::DropEffect effect, QPoint point) override;
+
 protected:
     bool OnDoubleClick(int row, const QPoint& point) override;
     bool OnKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
     void OnContextMenu(int row, const QPoint& screenPoint, bool fromKeyboard) override;
+    void OnBeginDrag(int row, const QPoint& point) override;
     void OnItemChanged(int row) override;
     void OnColumnResized(int column, int width) override;
     bool OnBeginLabelEdit(int row) override;
@@ -95,4 +102,5 @@ private:
     int m_nameWidth = 150;
     int m_commentWidth = 150;
     std::unique_ptr<ThumbnailQueue> m_thumbnails;
+    const qint64 m_dragIdentity = ui::NewDragIdentity();
 };

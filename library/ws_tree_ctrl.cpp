@@ -27,12 +27,6 @@ namespace {
 
 bool g_libraryFill = false;
 
-// The wait cursor for a scope.
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
-
 bool IsFolderPath(const QString& path) {
     return path.endsWith(u'/') || path.endsWith(u'\\');
 }
@@ -47,6 +41,7 @@ bool CWSGTreeCtrl::LibraryFillInProgress() {
 
 CWSGTreeCtrl::CWSGTreeCtrl() {
     RegisterCommands();
+    RegisterClipboardCommands();
 }
 
 CWSGTreeCtrl::~CWSGTreeCtrl() {
@@ -62,6 +57,7 @@ bool CWSGTreeCtrl::Create(ui::Window* parent, unsigned controlId) {
     for (const QIcon& icon : images)
         addImage(icon);
     new CWSGListTip(static_cast<QAbstractItemView*>(widget())); // the view owns it
+    RegisterDropTarget(*this);
     return true;
 }
 

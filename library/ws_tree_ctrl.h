@@ -5,6 +5,7 @@
 // place; the expanded nodes are kept in the profile.
 
 #include "library/ws_item_data.h"
+#include "platform/ui/drag_drop.h"
 #include "platform/ui/menu_template.h"
 #include "platform/ui/tree_ctrl.h"
 
@@ -17,6 +18,9 @@
 #include <optional>
 #include <set>
 
+class CClipObj;
+struct CClipGroup;
+struct CClipLib;
 class CWSGroup;
 class CWSViewParam;
 class CWorkSpace;
@@ -31,7 +35,7 @@ std::optional<ui::MenuTemplate> BrowserPopup(const CWSGItemData* record, CWSGrou
 // Runs the popup with the owner's handlers giving the entries' states; the chosen command or 0.
 unsigned TrackBrowserPopup(ui::MenuTemplate& popup, const QPoint& screenPoint, ui::Window* owner);
 
-class CWSGTreeCtrl : public ui::TreeCtrl {
+class CWSGTreeCtrl : public ui::TreeCtrl, public CWSGDragDropInterface {
 public:
     // Images of the standard library icons.
     enum Image : int {
@@ -100,6 +104,28 @@ public:
     // Expands every collapsed ancestor, then makes the node the caret among the selection.
     void EnsureVisibleAndSelect(ui::TreeItem node);
 
+    // The identity this tree's drags carry.
+    qint64 DragIdentity() const { return m_dragIdentity; }
+    // Puts the selected siblings of the node into the clip object (copy, cut or a drag).
+    enum class Take { Copy, Cut, Drag };
+    void TakeSelection(ui::TreeItem node, Take how);
+    // False when the target is one of the clipped groups or lies inside one.
+    static bool CanPasteInto(const CClipObj& clip, const CZRLibGroup* target);
+    static bool PasteGroup(CClipObj& clip, CClipGroup& clipped, CZRLibGroup* target, bool move);
+    static bool PasteLibrary(CClipObj& clip, CClipLib& clipped, CZRLibGroup* target, bool move);
+    // Moves or copies the files into the library of the target node (a library, or a file's
+    // parent), adding a node for each; the nodes added.
+    std::vector<ui::TreeItem> DropFiles(const QStringList& files, ui::TreeItem target, bool move,
+                                        bool selectNew);
+    // Pastes the clip object's groups and libraries into the node's group; false when refused.
+    bool PasteGroupsAndLibraries(ui::TreeItem target, bool move, bool withGroups);
+    bool GroupsVisible() const { return GroupsShown(); }
+
+    ui::DropEffect OnWSGDragEnter(const QMimeData& data, unsigned keyState, QPoint point) override;
+    void OnWSGDragLeave() override {}
+    ui::DropEffect OnWSGDragOver(const QMimeData& data, unsigned keyState, QPoint point) override;
+    bool OnWSGDrop(const QMimeData& data, ui::DropEffect effect, QPoint point) override;
+
 protected:
     bool OnWndMsg(const ui::Message& m, ui::LResult& result) override;
     bool OnLButtonDown(ui::TreeItem hit, const QPoint& point, Qt::KeyboardModifiers modifiers) override;
@@ -107,6 +133,7 @@ protected:
     bool OnDoubleClick(ui::TreeItem hit, const QPoint& point) override;
     bool OnKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
     void OnContextMenu(ui::TreeItem hit, const QPoint& screenPoint, bool fromKeyboard) override;
+    void OnBeginDrag(ui::TreeItem node, const QPoint& point) override;
     void OnItemExpanding(ui::TreeItem node) override;
     void OnItemExpanded(ui::TreeItem node, bool expanded) override;
     void OnSelChanged(ui::TreeItem previous, ui::TreeItem current) override;
@@ -131,6 +158,20 @@ private:
     void ExtendRange(ui::TreeItem end);
     void ShowContextMenu(ui::TreeItem node, const QPoint& screenPoint);
     void RegisterCommands();
+    void RegisterClipboardCommands();
+    void Paste();
+    bool CanPaste() const;
+
+public:
+    // What a drag of the node's selected siblings leaves behind once a target took it.
+    void AfterDrag(ui::TreeItem node, ui::DropEffect effect);
+    // The cut's source side: a move-paste finished (1006), or the clip object is refilled (1007).
+    void CompleteCut();
+    void ResetCut();
+
+private:
+    // The node carrying the record (compared by address only: it may be gone), or null.
+    ui::TreeItem NodeOfRecord(const void* record, ui::TreeItem start) const;
     void OnOpenWorkspace();
     void SendToContainer(unsigned command);
 
@@ -142,4 +183,5 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     ui::TreeItem m_anchor = nullptr;
     bool m_renaming = false;
+    const qint64 m_dragIdentity = ui::NewDragIdentity();
 };

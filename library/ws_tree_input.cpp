@@ -88,6 +88,10 @@ bool CWSGTreeCtrl::OnWndMsg(const ui::Message& m, ui::LResult& result) {
         result = 1;
         if (m.wParam == wsview::SelectionChanged) {
             OnSelChanged(nullptr, caretItem());
+        } else if (m.wParam == wsview::MovePasted || m.wParam == wsview::ClipReset) {
+            const CClipObj& clip = WSClipObj();
+            if (clip.sourceWindow == this && (clip.flags & CClipObj::Cut))
+                m.wParam == wsview::MovePasted ? CompleteCut() : ResetCut();
         } else if (m.wParam == wsview::LibraryContentChanged) {
             if (const auto* library = std::any_cast<CZRLibrary*>(&m.payload); library && *library) {
                 QGuiApplication::setOverrideCursor(Qt::WaitCursor);

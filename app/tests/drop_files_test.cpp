@@ -10,6 +10,7 @@
 #include "platform/core/program_folder.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/doc_manager.h"
+#include "platform/ui/drag_drop.h"
 #include "platform/ui/drop_target.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/registered_messages.h"
@@ -253,8 +254,14 @@ TEST_F(DropFiles, DraggedLibraryDrawingsOpenAndOtherDataDoesNothing) {
     other.setText("text");
     m_app.MainFrame()->OnDrop(other, {});
     EXPECT_EQ(Documents(), 0u);
-    QMimeData drawings;
-    drawings.setData(kDrawingsFormat, {});
+    // Another process's drag of the same format names its own clip object's drawings.
+    QMimeData foreign;
+    foreign.setData(kDrawingsFormat, ui::LocalDragData(kDrawingsFormat, 1).data(kDrawingsFormat));
+    EXPECT_EQ(m_app.MainFrame()->OnDragOver(foreign, {}), ui::DropEffect::None);
+    m_app.MainFrame()->OnDrop(foreign, {});
+    EXPECT_EQ(Documents(), 0u);
+    const ui::LocalDragData drawings(kDrawingsFormat, 1);
+    EXPECT_EQ(m_app.MainFrame()->OnDragOver(drawings, {}), ui::DropEffect::Move);
     m_app.MainFrame()->OnDrop(drawings, {});
     EXPECT_EQ(Documents(), 2u);
     clip.ClearObject();

@@ -1,5 +1,8 @@
 #include "kernel_api/documents/zr_tab_view.h"
 
+#include "kernel_api/workspace/ws_model.h"
+#include "platform/ui/drag_drop.h"
+
 #include "platform/ui/command_update.h"
 
 #include "kernel_api/documents/fragment_insert.h"
@@ -149,6 +152,37 @@ CZRTabView::CZRTabView(CVek32Doc* document) : CZRView(document, true) {
     messageMap().onUpdate(kZoomToNextWindow, [](ui::CommandUpdate& u) { u.enable(true); });
 }
 
+// The canvas takes library items dragged from the library browser: the program inserts a drawing
+// at the drop point or opens the libraries.
+class CZRTabView::LibraryDrop : public CWSGDragDropInterface {
+public:
+    explicit LibraryDrop(CZRTabView& view) : m_view(view) {}
+    ui::DropEffect OnWSGDragEnter(const QMimeData&, unsigned, QPoint) override {
+        return ui::DropEffect::None;
+    }
+    ui::DropEffect OnWSGDragOver(const QMimeData& data, unsigned, QPoint) override {
+        const CClipObj& clip = WSClipObj();
+        const bool offered = data.hasFormat(QLatin1String(kDrawingsFormat))    ? clip.files.size() == 1
+                             : data.hasFormat(QLatin1String(kLibrariesFormat)) ? !clip.libraries.empty()
+                             : data.hasFormat(QLatin1String(kGroupsFormat))    ? !clip.groups.empty()
+                                                                               : false;
+        // A copy: the dragged drawing stays in its library.
+        return offered ? ui::DropEffect::Copy : ui::DropEffect::None;
+    }
+    bool OnWSGDrop(const QMimeData& data, ui::DropEffect effect, QPoint point) override {
+        OstrelServerAppProxy* program = Program();
+        if (!program)
+            return false;
+        const QPoint inView =
+            m_view.widget() && m_view.Canvas() ? m_view.Canvas()->mapTo(m_view.widget(), point) : point;
+        program->OnDropLibraryData(&data, int(effect), inView, &m_view);
+        return true;
+    }
+
+private:
+    CZRTabView& m_view;
+};
+
 CZRTabView::~CZRTabView() {
     if (m_pick && GetCommand() == m_pick.get())
         SetCommand(nullptr);
@@ -273,6 +307,8 @@ bool CZRTabView::CreateView(ui::DocChildFrame* frame) {
                 send(ui::msg::MouseMove, 0, 0, *at);
         },
         widget());
+    m_libraryDrop = std::make_unique<LibraryDrop>(*this);
+    m_libraryDrop->RegisterDropTarget(*this, m_canvas);
     const auto toDevice = [this] { return WorldToDevice(); };
     m_rulers = {new PageRuler(Qt::Horizontal, toDevice, widget()),
                 new PageRuler(Qt::Vertical, toDevice, widget())};

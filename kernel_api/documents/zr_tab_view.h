@@ -79,6 +79,7 @@ public:
 
 private:
     class FragmentPick;
+    class LibraryDrop;
     void RebuildTabs();
     void Repaint();
     void ShowRulers(bool shown);
@@ -102,4 +103,5 @@ private:
     QWidget* m_canvas = nullptr;
     CFragmentPath m_selectedFragment;
     std::unique_ptr<FragmentPick> m_pick;
+    std::unique_ptr<LibraryDrop> m_libraryDrop;
 };

@@ -428,6 +428,7 @@ std::unique_ptr<CClipGroup> CClipObj::ClipGroup(const CZRLibGroup* group) {
     if (!group)
         return nullptr;
     auto clip = std::make_unique<CClipGroup>();
+    clip->group = group;
     clip->name = group->GetName();
     clip->comment = group->GetComment();
     for (int i = 0; i < group->GetNumGroup(); ++i)
@@ -440,7 +441,8 @@ std::unique_ptr<CClipGroup> CClipObj::ClipGroup(const CZRLibGroup* group) {
 std::unique_ptr<CClipLib> CClipObj::ClipLibrary(CZRLibrary* library) {
     if (!library)
         return nullptr;
-    return std::make_unique<CClipLib>(CClipLib{library->GetName(), library->GetFolder(), library});
+    return std::make_unique<CClipLib>(
+        CClipLib{library->GetName(), library->GetFolder(), library, QString(), library->GetPath(false)});
 }
 
 CWSGroup& WSGroup() {

@@ -220,8 +220,11 @@ struct CClipLib {
     QString name;
     QString folder; // as stored
     CZRLibrary* library = nullptr;
+    QString subFolder; // the library's sub-folder the files were taken from, or none
+    QString path;      // the folder the files were taken from, resolved
 };
 struct CClipGroup {
+    const CZRLibGroup* group = nullptr; // the source group
     QString name;
     QString comment;
     std::vector<CClipGroup> groups;
@@ -254,6 +257,13 @@ public:
 inline constexpr char kDrawingsFormat[] = "Cherteg by Vexlo ver 1.0";
 inline constexpr char kLibrariesFormat[] = "Library by Vexlo ver 1.0";
 inline constexpr char kGroupsFormat[] = "Group by Vexlo ver 1.0";
+// The format a drag of the clip object's items goes under; empty when it holds none.
+inline QString DragFormatOf(const CClipObj& clip) {
+    return QLatin1String(clip.flags & CClipObj::Files       ? kDrawingsFormat
+                         : clip.flags & CClipObj::Libraries ? kLibrariesFormat
+                         : clip.flags & CClipObj::Groups    ? kGroupsFormat
+                                                            : "");
+}
 
 // The session's shared objects (CWSDocManager's statics).
 CWSGroup& WSGroup();

@@ -3,6 +3,8 @@
 // kernel requests reaching it.
 
 #include "kernel_api/fragment_path.h"
+#include "library/ws_tree_ctrl.h"
+#include "platform/core/user_interaction.h"
 #include "platform/ui/frame_window.h"
 #include "platform/ui/registered_messages.h"
 
@@ -18,6 +20,30 @@ inline void Touch(const QString& path, const QByteArray& bytes = "x") {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+
+// The node down the path of texts, each one opened on the way; null when one is missing.
+inline ui::TreeItem FindOpenedNode(CWSGTreeCtrl& tree, const QStringList& texts) {
+    ui::TreeItem node = nullptr;
+    for (const QString& text : texts) {
+        ui::TreeItem found = nullptr;
+        for (ui::TreeItem child : tree.children(node))
+            if (tree.itemText(child) == text)
+                found = child;
+        if (!found)
+            return nullptr;
+        tree.expand(found, true);
+        node = found;
+    }
+    return node;
+}
+
+// Answers the questions of a test from its queue.
+struct ScriptedAnswers {
+    platform::ScopedUserInteraction answers{std::make_unique<platform::ScriptedUserInteraction>()};
+    platform::ScriptedUserInteraction& User() {
+        return static_cast<platform::ScriptedUserInteraction&>(answers.Service());
+    }
+};
 
 struct MainWindow : ui::FrameWindow {
     MainWindow() {

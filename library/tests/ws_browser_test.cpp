@@ -54,20 +54,7 @@ struct Browser : ::testing::Test {
     CWSGTreeNListCtrl& Pane() { return *Splitter().treeListPane; }
     CWSGTreeCtrl& Tree() { return Pane().Tree(); }
     CWSGListCtrl& List() { return Pane().List(); }
-    ui::TreeItem Node(const QStringList& texts) {
-        ui::TreeItem node = nullptr;
-        for (const QString& text : texts) {
-            ui::TreeItem found = nullptr;
-            for (ui::TreeItem child : Tree().children(node))
-                if (Tree().itemText(child) == text)
-                    found = child;
-            if (!found)
-                return nullptr;
-            Tree().expand(found, true);
-            node = found;
-        }
-        return node;
-    }
+    ui::TreeItem Node(const QStringList& texts) { return FindOpenedNode(Tree(), texts); }
     QStringList ListTexts() {
         QStringList texts;
         for (int row = 0; row < List().count(); ++row)

@@ -36,7 +36,7 @@
 namespace {
 
 // A workspace of two libraries, one of them shown in a group, on a folder of drawings.
-struct TreeFixture : ::testing::Test {
+struct TreeFixture : ::testing::Test, ScriptedAnswers {
     void SetUp() override {
         g_wmWSViewCmd = ui::registerMessage(QStringLiteral("WM_WSVIEWCMD"));
         const QString lib = dir.filePath("lib");
@@ -90,10 +90,6 @@ struct TreeFixture : ::testing::Test {
     CWSViewParam options;
     MainWindow main;
     CDrawMenuWnd menu;
-    platform::ScopedUserInteraction answers{std::make_unique<platform::ScriptedUserInteraction>()};
-    platform::ScriptedUserInteraction& User() {
-        return static_cast<platform::ScriptedUserInteraction&>(answers.Service());
-    }
 };
 
 } // namespace
@@ -337,8 +333,8 @@ TEST_F(TreeFixture, TheContextMenuOfAFileEnablesOnlyWhatIsBuilt) {
     const struct {
         unsigned id;
         bool enabled;
-    } cases[] = {{768, true},  {770, true},   {771, true},   {1143, true},
-                 {1109, true}, {1131, false}, {57634, false}};
+    } cases[] = {{768, true},  {770, true},   {771, true},  {1143, true},
+                 {1109, true}, {1131, false}, {57634, true}};
     for (const auto& c : cases) {
         ASSERT_NE(FindItem(proxy.shown.items, c.id), nullptr) << c.id;
         // As the popup opens, the entry asks the tree.

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QMimeData;
+class QWidget;
 
 namespace ui {
 
@@ -20,6 +21,14 @@ struct DroppedFiles {
 
 enum class DropEffect { None = 0, Copy = 1, Move = 2 };
 
+// What the event being handled says beyond the data and the point.
+struct DragState {
+    QWidget* receiver = nullptr;          // the widget the event reached
+    QPoint clientPoint;                   // in the receiver's coordinates
+    Qt::KeyboardModifiers modifiers;      // the keys held
+    DropEffect effect = DropEffect::None; // the drop's effect: the last drag-over's answer
+};
+
 class DropTarget {
 public:
     virtual ~DropTarget() = default;
@@ -27,11 +36,21 @@ public:
     virtual DropEffect OnDragOver(const QMimeData& data, QPoint screenPoint) = 0;
     virtual void OnDragLeave() = 0;
     virtual DropEffect OnDrop(const QMimeData& data, QPoint screenPoint) = 0;
+
+    // Valid during the calls above.
+    const DragState& dragState() const { return m_state; }
+
+private:
+    friend class DropFilter;
+    DragState m_state;
 };
 
 // From now on the window takes dropped files and, with a target, other dragged data. The target
-// must outlive the window's widget.
+// must outlive the window's widget. An item view takes them on its viewport.
 void acceptDrops(Window& window, DropTarget* target = nullptr);
+// The same for one widget (each view of a control with several); files from the desktop go to
+// `filesTo`, without one to the main window.
+void acceptDrops(QWidget* receiver, DropTarget* target, Window* filesTo = nullptr);
 
 // The local files among the data's addresses, in order.
 QStringList localFiles(const QMimeData& data);

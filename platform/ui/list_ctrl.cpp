@@ -3,6 +3,7 @@
 #include "platform/ui/label_edit_delegate.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -43,6 +44,11 @@ protected:
         const bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
         owner_.OnContextMenu(keyboard ? -1 : owner_.hitTest(event->pos()), event->globalPos(), keyboard);
     }
+    void startDrag(Qt::DropActions) override {
+        const QModelIndex current = Base::currentIndex();
+        if (current.isValid())
+            owner_.OnBeginDrag(current.row(), Base::viewport()->mapFromGlobal(QCursor::pos()));
+    }
     bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event) override {
         if (!owner_.allowEdit_)
             return false;
@@ -80,6 +86,8 @@ bool ListCtrl::create(Window* parent, unsigned controlId) {
         view->setModel(model_);
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setDragEnabled(true);
+        view->setDragDropMode(QAbstractItemView::DragOnly);
         view->setItemDelegate(new LabelEditDelegate(
             view, [this](const QModelIndex& index) { editingRow_ = index.row(); },
             [this](const QModelIndex& index, const QString& text) {
@@ -127,6 +135,8 @@ void ListCtrl::ApplyStyle() {
     if (!stack_ || !icons_ || !details_)
         return;
     auto* icons = static_cast<QListView*>(icons_.data());
+    // The list view's modes switch its own dragging and drops off; the control runs both itself.
+    const bool drops = icons->viewport()->acceptDrops();
     switch (style_) {
     case Style::LargeIcons:
         icons->setViewMode(QListView::IconMode);
@@ -148,7 +158,17 @@ void ListCtrl::ApplyStyle() {
         break;
     }
     icons->setMovement(QListView::Static);
+    icons->setDragEnabled(true);
+    icons->setDragDropMode(QAbstractItemView::DragOnly);
+    icons->viewport()->setAcceptDrops(drops);
     stack_->setCurrentWidget(view());
+}
+
+QPixmap ListCtrl::itemPixmap(int row) const {
+    const int side = style_ == Style::LargeIcons ? 32 : 16;
+    if (row < 0 || row >= count() || itemImage(row) < 0 || itemImage(row) >= int(images_.size()))
+        return {};
+    return images_[std::size_t(itemImage(row))].pixmap(side, side);
 }
 
 void ListCtrl::insertColumn(int column, const QString& title, int width) {

@@ -30,6 +30,10 @@ public:
     Style style() const { return style_; }
     // The view showing the rows in the current style.
     QAbstractItemView* view() const;
+    // Both views: drops are taken on each one's viewport.
+    std::vector<QAbstractItemView*> views() const { return {icons_.data(), details_.data()}; }
+    // The row's picture at the size of the current style (the drag image).
+    QPixmap itemPixmap(int row) const;
 
     void insertColumn(int column, const QString& title, int width);
     int columnWidth(int column) const;
@@ -69,6 +73,8 @@ protected:
     virtual bool OnDoubleClick(int, const QPoint&) { return false; }
     virtual bool OnKeyDown(int, Qt::KeyboardModifiers) { return false; }
     virtual void OnContextMenu(int, const QPoint& screenPoint, bool fromKeyboard) {}
+    // The pointer dragged the row (point in the view's client coordinates); the owner runs the drag.
+    virtual void OnBeginDrag(int, const QPoint&) {}
     // A row's selection or focus changed.
     virtual void OnItemChanged(int) {}
     virtual void OnColumnResized(int column, int width) {}

@@ -3,6 +3,7 @@
 #include "platform/ui/label_edit_delegate.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -64,6 +65,11 @@ protected:
         const bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
         owner_.OnContextMenu(keyboard ? nullptr : itemAt(event->pos()), event->globalPos(), keyboard);
     }
+    void startDrag(Qt::DropActions) override {
+        const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+        if (TreeItem item = currentItem())
+            owner_.OnBeginDrag(item, at);
+    }
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
         // Only an edit the owner started, and only with its consent.
         if (!owner_.allowEdit_)
@@ -93,6 +99,9 @@ bool TreeCtrl::create(Window* parent, unsigned controlId) {
     // Rows of one height: a folder of thousands of drawings lays out at once.
     tree->setUniformRowHeights(true);
     tree->setExpandsOnDoubleClick(true);
+    // Drags start here and are run by the owner; drops come through the window's drop target.
+    tree->setDragEnabled(true);
+    tree->setDragDropMode(QAbstractItemView::DragOnly);
     tree->setItemDelegate(
         new LabelEditDelegate(tree, nullptr, [this, tree](const QModelIndex& index, const QString& text) {
             allowEdit_ = false;
@@ -262,8 +271,13 @@ void TreeCtrl::select(TreeItem item, bool selected) {
 }
 
 void TreeCtrl::clearSelection() {
-    if (QTreeWidget* tree = Tree(*this))
-        tree->clearSelection();
+    QTreeWidget* tree = Tree(*this);
+    if (!tree)
+        return;
+    tree->clearSelection();
+    // The selection model passes over disabled items: they keep their own mark.
+    for (TreeItem item : selectedItems())
+        item->setSelected(false);
 }
 
 std::vector<TreeItem> TreeCtrl::selectedItems() const {

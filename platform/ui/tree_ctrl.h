@@ -83,6 +83,8 @@ protected:
     virtual bool OnDoubleClick(TreeItem, const QPoint&) { return false; }
     virtual bool OnKeyDown(int, Qt::KeyboardModifiers) { return false; }
     virtual void OnContextMenu(TreeItem, const QPoint& screenPoint, bool fromKeyboard) {}
+    // The pointer dragged the item (point in client coordinates); the owner runs the drag.
+    virtual void OnBeginDrag(TreeItem, const QPoint&) {}
     // Notifications after the control changed.
     virtual void OnItemExpanding(TreeItem) {}
     virtual void OnItemExpanded(TreeItem, bool expanded) {}
