@@ -13,6 +13,7 @@
 #include "kernel_api/documents/zr_3d_gateway.h"
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/documents/zr_view.h"
+#include "kernel_api/filter_sets.h"
 #include "kernel_api/messages.h"
 #include "kernel_api/workspace/ws_model.h"
 #include "library/draw_menu_wnd.h"
@@ -257,6 +258,16 @@ void CMainFrame::BuildMessageMap() {
         map.onUpdate(
             id, [update](ui::CommandUpdate& u) { update(nullptr, GetFrameHost().ActiveDocument(), &u); });
     }
+    // The kernel's filter sets as the Edit menu lists them.
+    map.onCommand(CZRFilterSetManager::kFirstCommand, CZRFilterSetManager::kLastCommand,
+                  [](unsigned id) { CZRFilterSetManager::Instance().Activate(id); });
+    map.onUpdate(CZRFilterSetManager::kFirstCommand, CZRFilterSetManager::kLastCommand,
+                 [](ui::CommandUpdate& u) {
+                     const auto& manager = CZRFilterSetManager::Instance();
+                     const int set = static_cast<int>(u.id() - CZRFilterSetManager::kFirstCommand);
+                     u.enable(set < static_cast<int>(manager.Sets().size()));
+                     u.setRadio(set == manager.ActiveSet());
+                 });
     map.onCommand(UserTools, [this](unsigned) { OnUserTools(); });
     // The page lists the user's commands but cannot edit them yet.
     map.onUpdate(UserTools, [](ui::CommandUpdate& u) { u.enable(false); });

@@ -8,6 +8,7 @@
 #include "kernel_api/documents/zr_view_commands.h"
 #include "kernel_api/messages.h"
 #include "library/cartula_frame.h"
+#include "panels/filter_controls.h"
 #include "platform/core/texts.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/frame_window.h"
@@ -19,6 +20,8 @@
 
 std::unique_ptr<ui::Control> CZRCommandBars::createControl(ui::CommandBar* parent, ui::ControlType type,
                                                            unsigned id) {
+    if (id == CFilterConfigurationControl::kId)
+        return std::make_unique<CFilterConfigurationControl>(parent);
     auto control = std::make_unique<CZRControlButton>(parent, type, id);
     // A button takes its caption and tooltip from its command's texts ("prompt\ntip").
     if (const QString caption = CommandCaption(id); !caption.isEmpty()) {

@@ -7,6 +7,7 @@ const std::vector<SPECIAL_LINETYPE>& SpecialLinetypes() {
         {QStringLiteral("Dimension line"), 0, 1, 1},
         {QStringLiteral("Leader"), 0, 1, 0},
         {QStringLiteral("Axis"), 2, 0, 0},
+        {QStringLiteral("Section arrow"), 5, 0, 3},
     };
     return types;
 }

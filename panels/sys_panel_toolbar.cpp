@@ -295,7 +295,9 @@ void CSysPanelToolbar::GetFontName(QString& name) const {
     auto* fonts = dynamic_cast<CFontComboBox*>(FindRegisteredControl(CtlFont));
     if (!fonts)
         return;
-    name = fonts->SelectedFontKind() < 3 ? fonts->comboBox()->currentText() : QString();
+    name = fonts->SelectedFontKind() < 3
+               ? fonts->Record(std::max(fonts->comboBox()->currentIndex(), 0)).faceName
+               : QString();
 }
 
 void CSysPanelToolbar::SetControlDouble(ZRDocument* document, int id, double value, int variableIndex) {

@@ -64,7 +64,7 @@ double CSyspanelEdit::SignedNumber(const QString& text) const {
 void CSyspanelEdit::DisplayValue() {
     QString text;
     const int index = m_value.variableIndex;
-    const RealVariable* variable = m_document && index >= 0 ? m_document->GetVar(index) : nullptr;
+    const DrawingVariable* variable = m_document && index >= 0 ? m_document->GetVar(index) : nullptr;
     if (index == -1) {
         const bool isDefault = (m_value.value == DefaultValue99999 && !(m_flags & EditDefault255)) ||
                                (m_value.value == DefaultValue255 && (m_flags & EditDefault255));

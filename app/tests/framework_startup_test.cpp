@@ -233,8 +233,8 @@ TEST_F(FrameworkStartup, EveryMenuEntryOfTheShippedEditionsWorksOrShowsDisabled)
     }
     frame->send(ui::msg::Command, 1115);
     // The recent-file placeholder waits for a file in the list, the snap lock for a command
-    // that picks points.
-    const std::set<unsigned> needMore = {57616, 1811};
+    // that picks points; the filter-set placeholder stands for the sets it lists.
+    const std::set<unsigned> needMore = {57616, 1811, 2438};
     for (unsigned id : entries)
         if (!needMore.count(id))
             EXPECT_EQ(enabled(id), unavailable.count(id) == 0) << id;

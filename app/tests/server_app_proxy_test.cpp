@@ -153,9 +153,9 @@ const std::vector<SlotCase>& SlotCases() {
          "value 3 -1"},
         {60, "SetSyspanelData/GetSyspanelInt",
          [](P& p, CMainFrame&, OstrelApp&) {
-             p.SetSyspanelData(nullptr, 911, 4);
+             p.SetSyspanelData(nullptr, 905, 4);
              int out = -7;
-             const int result = p.GetSyspanelInt(911, &out);
+             const int result = p.GetSyspanelInt(905, &out);
              return QStringLiteral("%1 %2").arg(result).arg(out);
          },
          "4 4"},

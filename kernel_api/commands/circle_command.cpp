@@ -11,7 +11,12 @@
 using namespace drawcmd;
 
 void CCircleRun::ShowPanel() {
-    Panel()->ShowSyspanelSet(PanelSetBasic);
+    Panel()->SetSyspanelControls({{PanelLayer, 0, 0},
+                                  {PanelColour, 0, 0},
+                                  {PanelLineType, 0, 0},
+                                  {PanelLengthIcon, 218, 0},
+                                  {PanelLength, 0, 0}});
+    ShowStyle();
     ShowNumber(PanelLength, m_radius);
     ShowOwnControls();
 }

@@ -10,8 +10,6 @@ inline constexpr unsigned Line = 8301, Circle = 8302, Properties = 8305, SketchO
 inline constexpr int PanelLayer = 911, PanelColour = 904, PanelLineType = 903;
 inline constexpr int PanelLength = 907, PanelAngle = 909; // the circle's radius is its length
 inline constexpr int PanelLengthIcon = 1118, PanelAngleIcon = 1119;
-// The built-in set with layer, colour and the two values.
-inline constexpr int PanelSetBasic = 0;
 
 // Messages of the commands' own panel controls.
 inline constexpr unsigned MsgHorizontalOrVertical = 8303, MsgDiameter = 8304;

@@ -161,6 +161,7 @@ void CLineRun::ShowPanel() {
                                   {PanelLength, 0, 0},
                                   {PanelAngleIcon, 1327, 0},
                                   {PanelAngle, 0, 0}});
+    ShowStyle();
     ShowNumber(PanelLength, m_length);
     ShowNumber(PanelAngle, m_angle.value_or(0));
     ShowOwnControls();

@@ -3,6 +3,7 @@
 #include "kernel_api/commands/drawing_command_ids.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_tab_view.h"
+#include "kernel_api/drawing/line_types.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/kernel_ui_calls.h"
 #include "kernel_api/messages.h"
@@ -163,25 +164,38 @@ void CPanelCommandRun::ShowNumber(int controlId, double value) const {
 }
 
 ElementStyle CPanelCommandRun::PanelStyle() const {
-    ElementStyle style;
-    int value = 0;
-    if (Panel()->GetSyspanelInt(drawcmd::PanelLayer, &value) >= 0 && value >= 0)
+    // What the panel does not say stays as the drawing has it.
+    ElementStyle style = m_document->GetDrawing().content().current;
+    int value = -1;
+    if (Panel()->GetSyspanelInt(drawcmd::PanelLayer, &value) >= 0 && m_document->GetLayer(value))
         style.layer = value;
-    value = 0;
-    Panel()->GetSyspanelInt(drawcmd::PanelColour, &value);
-    style.colour = value;
+    const PanelData colour = Panel()->GetSyspanelControlData(drawcmd::PanelColour);
+    if (const int* chosen = std::get_if<int>(&colour))
+        style.colour = *chosen;
     value = -1;
     Panel()->GetSyspanelInt(drawcmd::PanelLineType, &value);
-    if (value >= 0 && value < kLineStyleCount)
+    if (value >= 0 && value < std::min(kLineStyleCount, get_linetype_count()))
         style.lineStyle = static_cast<LineStyle>(value);
     return style;
 }
 
+void CPanelCommandRun::ShowStyle() const {
+    const ElementStyle& current = m_document->GetDrawing().content().current;
+    Panel()->SetSyspanelData(m_document, drawcmd::PanelLayer, current.layer);
+    Panel()->SetSyspanelData(m_document, drawcmd::PanelColour, current.colour);
+    const int lineType = int(current.lineStyle);
+    Panel()->SetSyspanelData(m_document, drawcmd::PanelLineType,
+                             lineType < get_linetype_count() ? linetype()[lineType].name : QString());
+}
+
 void CPanelCommandRun::AddElement(int page, const ElementGeometry& geometry, const char* undoName) {
     Drawing& drawing = m_document->GetDrawing();
+    const ElementStyle style = PanelStyle();
     drawing.beginUndoBlock(QString::fromUtf8(undoName));
-    drawing.addElement(page, PanelStyle(), geometry);
+    drawing.addElement(page, style, geometry);
     drawing.endUndoBlock();
+    // The next element starts as this one was made.
+    drawing.setCurrentStyle(style);
     m_document->OnDrawingChanged();
     ShowPrompt();
 }

@@ -79,6 +79,8 @@ protected:
     // Shows the value on the panel and on the page.
     void ShowNumber(int controlId, double value) const;
     ElementStyle PanelStyle() const;
+    // Shows the drawing's layers and what new elements take: current layer, colour, line type.
+    void ShowStyle() const;
     // Adds the element as one undo step and shows it.
     void AddElement(int page, const ElementGeometry& geometry, const char* undoName);
 

@@ -1,6 +1,7 @@
 #include "kernel_api/documents/element_properties.h"
 
 #include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/drawing/line_types.h"
 #include "platform/core/user_interaction.h"
 
 #include <QComboBox>
@@ -8,6 +9,8 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QSpinBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,8 +31,8 @@ bool EditElementProperties(CVek32Doc& document, ElementId id) {
     colour->setValue(element->style.colour);
     auto* lineStyle = new QComboBox(&dialog);
     lineStyle->setObjectName(QStringLiteral("lineStyle"));
-    lineStyle->addItems({QStringLiteral("Solid"), QStringLiteral("Dashed"), QStringLiteral("Dash-dot"),
-                         QStringLiteral("Dotted")});
+    for (int i = 0; i < std::min(kLineStyleCount, get_linetype_count()); ++i)
+        lineStyle->addItem(linetype()[i].name);
     lineStyle->setCurrentIndex(static_cast<int>(element->style.lineStyle));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

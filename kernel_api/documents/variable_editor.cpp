@@ -99,7 +99,7 @@ void CVariableEditorWnd::Refresh() {
     if (!m_table)
         return;
     m_filling = true;
-    const std::vector<RealVariable> none;
+    const std::vector<DrawingVariable> none;
     const auto& variables = m_document ? m_document->GetDrawing().content().variables : none;
     m_table->setRowCount(int(variables.size()));
     for (int row = 0; row < int(variables.size()); ++row) {

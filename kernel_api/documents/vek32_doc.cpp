@@ -6,6 +6,7 @@
 #include "kernel_api/documents/zr_doc_template.h"
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/documents/zr_view.h"
+#include "kernel_api/drafting_tables.h"
 #include "kernel_api/drawing/drawing_check.h"
 #include "kernel_api/drawing/grb_file.h"
 #include "kernel_api/drawing/shipped_drawings.h"
@@ -22,6 +23,15 @@
 #include <optional>
 
 namespace {
+
+// Drawings of the first formats name layers only by number: they get a table on opening, and
+// the text font of new texts is the kernel's default.
+DrawingContent WithLayers(DrawingContent content) {
+    EnsureLayers(content);
+    if (content.textFont.isEmpty())
+        content.textFont = g_csDefaultFontName;
+    return content;
+}
 
 const VariableEditorProxy* VariableEditor() {
     return dynamic_cast<const VariableEditorProxy*>(GlobalContainer::Instance().VariableEditorModule());
@@ -79,7 +89,7 @@ bool CVek32Doc::OnNewDocument() {
         ShowFailure(read.status.message);
         return false;
     }
-    m_drawing = Drawing(*read.content);
+    m_drawing = Drawing(WithLayers(*read.content));
     WatchModified();
     m_readOnly = false;
     Regenerate(true);
@@ -95,7 +105,7 @@ bool CVek32Doc::OnOpenDocument(const QString& path) {
         ShowFailure(read.status.message);
         return false;
     }
-    m_drawing = Drawing(*read.content);
+    m_drawing = Drawing(WithLayers(*read.content));
     WatchModified();
     progress->Step();
     Regenerate(true);

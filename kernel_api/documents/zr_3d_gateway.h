@@ -5,6 +5,10 @@
 #include "kernel_api/kernel_module.h"
 #include "platform/ui/message.h"
 
+#include <QString>
+
+#include <vector>
+
 class CVek32Doc;
 class CZRView;
 class ZRCmdMsg;
@@ -43,6 +47,11 @@ public:
     // A 3D pane window has its window now.
     virtual void OnPaneWndCreated(ui::Window*) {} // 49
     virtual void OnDocumentCommand(CVek32Doc*) {} // 152
+    // The material names of the drawing for the material list of that kind; false when the
+    // module has none.
+    virtual bool MaterialNames(CVek32Doc*, bool /*listKind*/, std::vector<QString>& /*names*/) {
+        return false;
+    } // 38
     // The 3D content of the drawing agrees to its closing.
     virtual bool CanCloseDocument(CVek32Doc*) { return true; }
     virtual void OnFrameEnable(bool) {}                                     // 61

@@ -89,3 +89,15 @@ void CZRView::ReportActivation() {
     if (frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame)
         report();
 }
+
+namespace {
+bool g_filterDoubleClicked = false;
+} // namespace
+
+void CZRView::SetFilterDoubleClicked(bool on) {
+    g_filterDoubleClicked = on;
+}
+
+bool CZRView::IsFilterDoubleClicked() {
+    return g_filterDoubleClicked;
+}

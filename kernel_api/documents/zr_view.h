@@ -91,6 +91,10 @@ public:
     void SetWorkplane(bool on) { m_workplane = on; }
     // Whether the view still exists (callers may keep a view they do not own).
     static bool IsAlive(const CZRView* view);
+    // True while a filter button's double click is being carried out: the filter command then
+    // applies for more than one pick.
+    static void SetFilterDoubleClicked(bool on);
+    static bool IsFilterDoubleClicked();
 
     // The pointer's cursor over the view by id (0: the view's own).
     int GetCursorId() const { return m_cursor; }

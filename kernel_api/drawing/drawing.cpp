@@ -79,14 +79,22 @@ int Drawing::variableIndex(const QString& name) const {
 }
 
 int Drawing::setVariable(const QString& name, double value) {
-    if (!isValidVariableName(name))
-        return -1;
     const int index = variableIndex(name);
-    std::optional<double> before;
+    DrawingVariable variable = index >= 0 ? content_.variables[index] : DrawingVariable{name};
+    variable.value = value;
+    return setVariable(variable);
+}
+
+int Drawing::setVariable(const DrawingVariable& variable) {
+    if (!isValidVariableName(variable.name) || variable.kind < 0 ||
+        variable.kind >= DrawingVariable::kKindCount)
+        return -1;
+    const int index = variableIndex(variable.name);
+    std::optional<DrawingVariable> before;
     if (index >= 0)
-        before = content_.variables[index].value;
-    perform(VariableChange{name, before, value}, QStringLiteral("Set variable"));
-    return variableIndex(name);
+        before = content_.variables[index];
+    perform(VariableChange{before, variable}, QStringLiteral("Set variable"));
+    return variableIndex(variable.name);
 }
 
 void Drawing::setModified(bool modified) {
@@ -208,13 +216,13 @@ void Drawing::apply(const ElementChange& edit, bool forward) {
 
 void Drawing::apply(const VariableChange& edit, bool forward) {
     auto& vars = content_.variables;
-    const int index = variableIndex(edit.name);
+    const int index = variableIndex(edit.after.name);
     if (forward && index < 0)
-        vars.push_back({edit.name, edit.after});
+        vars.push_back(edit.after);
     else if (forward)
-        vars[index].value = edit.after;
+        vars[index] = edit.after;
     else if (edit.before)
-        vars[index].value = *edit.before;
+        vars[index] = *edit.before;
     else
         vars.erase(vars.begin() + index);
 }

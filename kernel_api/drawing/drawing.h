@@ -42,6 +42,11 @@ public:
     int variableIndex(const QString& name) const; // -1 when there is none
     // Creates the variable or changes its value; returns its index, or -1 for a name not valid.
     int setVariable(const QString& name, double value);
+    // The same for a whole variable record (a text variable, its kind and flags).
+    int setVariable(const DrawingVariable& variable);
+
+    // What new elements take; a setting, not an edit: it is kept with the drawing but not undone.
+    void setCurrentStyle(const ElementStyle& style) { content_.current = style; }
 
     // Counts the changes made, undone and redone.
     std::uint64_t revision() const { return revision_; }
@@ -88,9 +93,8 @@ private:
         DrawingElement after;
     };
     struct VariableChange {
-        QString name;
-        std::optional<double> before; // none: the edit created the variable
-        double after = 0;
+        std::optional<DrawingVariable> before; // none: the edit created the variable
+        DrawingVariable after;
     };
     using Edit = std::variant<PageEdit, ElementEdit, ElementChange, VariableChange>;
 

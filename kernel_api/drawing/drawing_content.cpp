@@ -18,12 +18,45 @@ QString pageSizeProblem(double width, double height) {
 }
 
 bool isValidVariableName(const QString& name) {
-    if (name.isEmpty() || !(name.front().isLetter() || name.front() == u'_'))
+    const QStringView rest = name.startsWith(u'$') ? QStringView(name).mid(1) : QStringView(name);
+    if (rest.isEmpty() || !(rest.front().isLetter() || rest.front() == u'_'))
         return false;
-    for (QChar c : name)
+    for (QChar c : rest)
         if (!(c.isLetterOrNumber() || c == u'_'))
             return false;
     return true;
+}
+
+const DrawingLayer* DrawingContent::layer(int number) const {
+    const auto found =
+        std::find_if(layers.begin(), layers.end(), [&](auto& l) { return l.number == number; });
+    return found == layers.end() ? nullptr : &*found;
+}
+
+std::vector<DrawingLayer> DefaultLayers() {
+    using L = DrawingLayer;
+    return {
+        {0, QStringLiteral("Main"), 0, 0, 0},
+        {1, QStringLiteral("Thin lines"), 0, 0, 0},
+        {2, QStringLiteral("Axes"), 1, L::OwnColour, 0},
+        {3, QStringLiteral("Dimensions"), 3, L::OwnColour, 0},
+        {4, QStringLiteral("Hatching"), 0, 0, 0.25},
+        {5, QStringLiteral("Text"), 0, 0, 0},
+        {6, QStringLiteral("Hidden lines"), 7, L::OwnColour | L::NoSnap, 0},
+        {7, QStringLiteral("Construction"), 14, L::OwnColour | L::NotPrinted | L::Background, 0},
+    };
+}
+
+void EnsureLayers(DrawingContent& content) {
+    if (content.layers.empty())
+        content.layers = DefaultLayers();
+    std::vector<int> used{content.current.layer};
+    for (const auto& page : content.pages)
+        for (const auto& element : page.elements)
+            used.push_back(element.style.layer);
+    for (int number : used)
+        if (!content.layer(number))
+            content.layers.push_back({number, QStringLiteral("Layer %1").arg(number), 0, 0, 0});
 }
 
 namespace {

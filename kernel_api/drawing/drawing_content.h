@@ -18,11 +18,40 @@ struct DrawingPage {
     bool operator==(const DrawingPage&) const = default;
 };
 
-// A named real number of the drawing's parameters.
-struct RealVariable {
+// A named value of the drawing's parameters: a real number, or a text ("$" names hold texts
+// the title block and the like show).
+struct DrawingVariable {
+    enum Kind : int { Real = 0, Text = 1, System = 2 };
+    static constexpr int kKindCount = 3;
+    // Status flags are the kernel's; they travel with the file as they are.
+    static constexpr int kMaxFlags = 0xFF;
     QString name;
     double value = 0;
-    bool operator==(const RealVariable&) const = default;
+    int kind = Real;
+    int flags = 0;
+    QString text;
+    bool operator==(const DrawingVariable&) const = default;
+};
+
+// A layer of the drawing. Elements name their layer by number.
+struct DrawingLayer {
+    // State flags, each shown by a picture in the layer lists.
+    enum Flag : unsigned {
+        Hidden = 0x01,
+        Locked = 0x02,
+        NotPrinted = 0x04,
+        OwnColour = 0x08, // the layer's colour is shown (and given to new elements on it)
+        NoSnap = 0x10,
+        Background = 0x20,
+    };
+    static constexpr unsigned kAllFlags = 0x3F;
+    int number = 0;
+    QString name;
+    int colour = 0; // a colour value (see ElementStyle)
+    unsigned flags = 0;
+    double lineWidth = 0; // mm; 0: the elements' own width
+    bool IsSetLineWidth() const { return lineWidth > 0; }
+    bool operator==(const DrawingLayer&) const = default;
 };
 
 // The summary information of a drawing: title, subject, author and the like, by key.
@@ -34,11 +63,25 @@ struct DrawingSummaryEntry {
 
 struct DrawingContent {
     std::vector<DrawingPage> pages;
-    std::vector<RealVariable> variables;
+    std::vector<DrawingVariable> variables;
     ElementId nextId = 1; // greater than every id in use
     std::vector<DrawingSummaryEntry> summary;
+    // In the order the layer lists show them; numbers are unique. Empty in drawings of the
+    // first formats, which name layers only by number.
+    std::vector<DrawingLayer> layers;
+    // What new elements take, and the text font of new texts.
+    ElementStyle current;
+    QString textFont;
     bool operator==(const DrawingContent&) const = default;
+
+    const DrawingLayer* layer(int number) const;
 };
+
+// The layers new drawings start with.
+std::vector<DrawingLayer> DefaultLayers();
+// Gives a drawing that has no layer table the default layers, and a layer of its own to every
+// layer number its elements use that is not there yet.
+void EnsureLayers(DrawingContent& content);
 
 // Pages no larger than this side (mm) keep painting and sizes sane.
 inline constexpr double kMaxPageSide = 100000;
@@ -48,5 +91,6 @@ QString pageSizeProblem(double width, double height);
 // The element of the page nearest the point (by its box), within tolerance (mm); 0 when none is.
 ElementId PickElement(const DrawingPage& page, DrawingPoint point, double tolerance);
 
-// A variable name is a letter or '_' followed by letters, digits and '_'.
+// A variable name is a letter or '_' followed by letters, digits and '_', after an optional '$'
+// (text variables of the title block have one). Letters of every script count.
 bool isValidVariableName(const QString& name);

@@ -30,8 +30,9 @@ struct BoundingBox {
     bool operator==(const BoundingBox&) const = default;
 };
 
-enum class LineStyle : int { Solid = 0, Dashed = 1, DashDot = 2, Dotted = 3 };
-inline constexpr int kLineStyleCount = 4;
+// An index into the kernel's line-type table (line_types.h).
+enum class LineStyle : int { Solid = 0, Dashed = 1, DashDot = 2, Dotted = 3, DashDotDot = 4, LongDash = 5 };
+inline constexpr int kLineStyleCount = 6;
 
 // Colour is the kernel's colour value: an index into the colour table, or an RGB value shifted
 // left by 8 bits.

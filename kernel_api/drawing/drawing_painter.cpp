@@ -1,6 +1,8 @@
 #include "kernel_api/drawing/drawing_painter.h"
 
+#include "kernel_api/drawing/colour_table.h"
 #include "kernel_api/drawing/fragment_reference.h"
+#include "kernel_api/drawing/line_types.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -8,17 +10,8 @@
 #include <QPolygonF>
 
 #include <algorithm>
-#include <array>
 
 namespace {
-
-constexpr std::array<QRgb, 16> kStandardColours = {
-    0x000000, 0xFF0000, 0x00A000, 0x0000FF, 0xC0C000, 0xFF00FF, 0x00C0C0, 0x808080,
-    0xC0C0C0, 0x800000, 0x006000, 0x000080, 0x808000, 0x800080, 0x008080, 0xFF8000,
-};
-
-constexpr Qt::PenStyle kPenStyles[kLineStyleCount] = {Qt::SolidLine, Qt::DashLine, Qt::DashDotLine,
-                                                      Qt::DotLine};
 
 // Glyphs are laid out at this pixel size and scaled to the text's height, so that small texts
 // keep their shape.
@@ -105,8 +98,7 @@ void DrawingPainter::paintElement(QPainter& painter, const DrawingElement& eleme
     painter.save();
     painter.setTransform(worldToDevice, true);
     const QColor colour = colours_(element.style.colour);
-    QPen pen(colour, 0, kPenStyles[int(element.style.lineStyle)]); // width 0: one device pixel
-    painter.setPen(pen);
+    painter.setPen(LineTypePen(QPen(colour, 0), int(element.style.lineStyle))); // width 0: one device pixel
     painter.setBrush(Qt::NoBrush);
     std::visit(GeometryPainter{painter}, element.geometry);
     painter.restore();
@@ -122,8 +114,5 @@ QTransform DrawingPainter::fitPage(const DrawingPage& page, const QRectF& device
 }
 
 QColor DrawingPainter::standardColour(int colourValue) {
-    if (colourValue >= 0 && colourValue < int(kStandardColours.size()))
-        return QColor::fromRgb(kStandardColours[colourValue]);
-    const auto bgr = static_cast<unsigned>(colourValue) >> 8;
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    return ColourOfValue(colourValue);
 }

@@ -26,7 +26,7 @@ public:
     // Shows the whole page centred in the area, y up, keeping its proportions.
     static QTransform fitPage(const DrawingPage& page, const QRectF& deviceArea);
 
-    // Colour values: an index into the sixteen standard colours, else an RGB value in the
+    // Colour values: an index into the kernel's colour table, else an RGB value in the
     // 0x00BBGGRR layout shifted left by 8 bits.
     static QColor standardColour(int colourValue);
 

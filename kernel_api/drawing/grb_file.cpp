@@ -17,6 +17,8 @@ namespace {
 
 // Element kinds and their tokens: kind, id, layer, colour, line style, then the geometry.
 constexpr std::size_t kElementHead = 5;
+// A layer's own line width, mm.
+constexpr double kMaxLineWidth = 10;
 
 struct ElementKind {
     const char* name;
@@ -117,6 +119,7 @@ public:
         DrawingContent content;
         takeLine("next-id", 2);
         content.nextId = ElementId(integer(1, 1, std::numeric_limits<std::int64_t>::max(), "next id"));
+        version_ = version;
         if (version >= 2) {
             takeLine("summary", 2);
             QSet<QString> keys;
@@ -128,6 +131,15 @@ public:
                 keys.insert(entry.key);
                 content.summary.push_back(std::move(entry));
             }
+        }
+        if (version >= 3) {
+            takeLine("layers", 2);
+            for (auto n = count(1); n > 0; --n)
+                content.layers.push_back(readLayer());
+            takeLine("current", 5);
+            content.current = readStyle(1);
+            checkLayer(content.current.layer);
+            content.textFont = text(4);
         }
         takeLine("variables", 2);
         for (auto n = count(1); n > 0; --n)
@@ -156,9 +168,57 @@ private:
         return int(version);
     }
 
-    RealVariable readVariable() {
+    DrawingLayer readLayer() {
+        takeLine("layer", 6);
+        DrawingLayer layer;
+        layer.number = int(integer(1, 0, std::numeric_limits<int>::max(), "layer number"));
+        layer.name = text(2);
+        layer.colour = colour(3);
+        layer.flags = unsigned(integer(4, 0, DrawingLayer::kAllFlags, "layer flags"));
+        layer.lineWidth = number(5, "line width");
+        if (layer.lineWidth < 0 || layer.lineWidth > kMaxLineWidth)
+            damaged(QStringLiteral("the line width is not from 0 to %1 mm").arg(kMaxLineWidth));
+        if (layers_.contains(layer.number))
+            damaged(QStringLiteral("the layer %1 is defined twice").arg(layer.number));
+        layers_.insert(layer.number);
+        return layer;
+    }
+
+    // Layer, colour and line type from token i on.
+    ElementStyle readStyle(std::size_t i) {
+        ElementStyle style;
+        style.layer = int(integer(i, 0, std::numeric_limits<int>::max(), "layer"));
+        style.colour = colour(i + 1);
+        // The first versions knew the first four line types.
+        const int lineTypes = version_ >= 3 ? kLineStyleCount : 4;
+        style.lineStyle = LineStyle(integer(i + 2, 0, lineTypes - 1, "line style"));
+        return style;
+    }
+
+    int colour(std::size_t i) {
+        return int(integer(i, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), "colour"));
+    }
+
+    // Drawings with a layer table put every element on one of its layers.
+    void checkLayer(int number) {
+        if (!layers_.isEmpty() && !layers_.contains(number))
+            damaged(QStringLiteral("the layer %1 is not in the drawing's layer table").arg(number));
+    }
+
+    DrawingVariable readVariable() {
+        if (version_ >= 3) {
+            takeLine("variable", 6);
+            DrawingVariable variable{text(1), number(4, "variable value"),
+                                     int(integer(2, 0, DrawingVariable::kKindCount - 1, "variable kind")),
+                                     int(integer(3, 0, DrawingVariable::kMaxFlags, "variable flags")),
+                                     text(5)};
+            return checkedVariable(std::move(variable));
+        }
         takeLine("variable", 3);
-        RealVariable variable{text(1), number(2, "variable value")};
+        return checkedVariable(DrawingVariable{text(1), number(2, "variable value")});
+    }
+
+    DrawingVariable checkedVariable(DrawingVariable variable) {
         if (!isValidVariableName(variable.name))
             damaged(QStringLiteral("the variable name is not valid"));
         if (variableNames_.contains(variable.name))
@@ -193,10 +253,8 @@ private:
         expectAtLeast(kElementHead);
         DrawingElement element;
         element.id = ElementId(integer(1, 1, std::numeric_limits<std::int64_t>::max(), "element id"));
-        element.style.layer = int(integer(2, 0, std::numeric_limits<int>::max(), "layer"));
-        element.style.colour =
-            int(integer(3, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), "colour"));
-        element.style.lineStyle = LineStyle(integer(4, 0, kLineStyleCount - 1, "line style"));
+        element.style = readStyle(2);
+        checkLayer(element.style.layer);
         element.geometry = kind->empty;
         std::visit([this](auto& geometry) { readInto(geometry); }, element.geometry);
         if (auto problem = geometryProblem(element.geometry); !problem.isEmpty())
@@ -359,6 +417,8 @@ private:
     std::vector<GrbToken> tokens_;
     std::unordered_set<ElementId> ids_;
     QSet<QString> variableNames_;
+    QSet<int> layers_;
+    int version_ = 1;
 };
 
 // The same rules the reader applies, so that what we write always reads back.
@@ -371,10 +431,22 @@ QString contentProblem(const DrawingContent& content) {
     }
     QSet<QString> names;
     for (const auto& v : content.variables) {
-        if (!isValidVariableName(v.name) || !std::isfinite(v.value) || names.contains(v.name))
+        if (!isValidVariableName(v.name) || !std::isfinite(v.value) || names.contains(v.name) || v.kind < 0 ||
+            v.kind >= DrawingVariable::kKindCount || v.flags < 0 || v.flags > DrawingVariable::kMaxFlags)
             return QStringLiteral("the variable \"%1\" cannot be stored").arg(v.name);
         names.insert(v.name);
     }
+    QSet<int> layers;
+    for (const auto& layer : content.layers) {
+        if (layer.number < 0 || layers.contains(layer.number) || (layer.flags & ~DrawingLayer::kAllFlags) ||
+            !(layer.lineWidth >= 0 && layer.lineWidth <= kMaxLineWidth))
+            return QStringLiteral("the layer %1 cannot be stored").arg(layer.number);
+        layers.insert(layer.number);
+    }
+    const auto onLayer = [&](int number) { return content.layers.empty() || layers.contains(number); };
+    if (!onLayer(content.current.layer) || int(content.current.lineStyle) < 0 ||
+        int(content.current.lineStyle) >= kLineStyleCount)
+        return QStringLiteral("the current layer or line type cannot be stored");
     std::unordered_set<ElementId> ids;
     for (const auto& page : content.pages) {
         if (auto problem = pageSizeProblem(page.width, page.height); !problem.isEmpty())
@@ -384,11 +456,26 @@ QString contentProblem(const DrawingContent& content) {
                 return problem;
             const int style = int(e.style.lineStyle);
             if (e.id == 0 || e.id >= content.nextId || !ids.insert(e.id).second || e.style.layer < 0 ||
-                style < 0 || style >= kLineStyleCount)
+                style < 0 || style >= kLineStyleCount || !onLayer(e.style.layer))
                 return QStringLiteral("the element %1 cannot be stored").arg(e.id);
         }
     }
     return {};
+}
+
+// Anything the first versions cannot hold needs the tables of version 3.
+int VersionFor(const DrawingContent& content) {
+    const bool plainVariables = std::all_of(content.variables.begin(), content.variables.end(), [](auto& v) {
+        return v.kind == DrawingVariable::Real && v.flags == 0 && v.text.isEmpty();
+    });
+    const bool firstLineTypes = std::all_of(content.pages.begin(), content.pages.end(), [](auto& page) {
+        return std::all_of(page.elements.begin(), page.elements.end(),
+                           [](auto& e) { return int(e.style.lineStyle) < 4; });
+    });
+    if (!content.layers.empty() || !plainVariables || !firstLineTypes || content.current != ElementStyle{} ||
+        !content.textFont.isEmpty())
+        return kGrbVersion;
+    return content.summary.empty() ? kGrbVersionWithoutSummary : kGrbVersionWithoutTables;
 }
 
 QString openFailure(const QString& path, const QString& reason) {
@@ -404,18 +491,31 @@ QString saveFailure(const QString& path, const QString& reason) {
 QByteArray serializeGrb(const DrawingContent& content) {
     std::string out;
     appendLine(out, {kGrbMagic});
-    // Drawings without summary information keep the first version's text byte for byte.
-    const bool summary = !content.summary.empty();
-    appendLine(out, {"version", num(std::int64_t(summary ? kGrbVersion : kGrbVersionWithoutSummary))});
+    const int version = VersionFor(content);
+    appendLine(out, {"version", num(std::int64_t(version))});
     appendLine(out, {"next-id", num(std::int64_t(content.nextId))});
-    if (summary) {
+    if (version >= 2) {
         appendLine(out, {"summary", num(std::int64_t(content.summary.size()))});
         for (const auto& entry : content.summary)
             appendLine(out, {"info", quoteGrbText(entry.key), quoteGrbText(entry.value)});
     }
+    if (version >= 3) {
+        appendLine(out, {"layers", num(std::int64_t(content.layers.size()))});
+        for (const auto& l : content.layers)
+            appendLine(out, {"layer", num(std::int64_t(l.number)), quoteGrbText(l.name),
+                             num(std::int64_t(l.colour)), num(std::int64_t(l.flags)), num(l.lineWidth)});
+        const ElementStyle& c = content.current;
+        appendLine(out, {"current", num(std::int64_t(c.layer)), num(std::int64_t(c.colour)),
+                         num(std::int64_t(c.lineStyle)), quoteGrbText(content.textFont)});
+    }
     appendLine(out, {"variables", num(std::int64_t(content.variables.size()))});
-    for (const auto& v : content.variables)
-        appendLine(out, {"variable", quoteGrbText(v.name), num(v.value)});
+    for (const auto& v : content.variables) {
+        if (version >= 3)
+            appendLine(out, {"variable", quoteGrbText(v.name), num(std::int64_t(v.kind)),
+                             num(std::int64_t(v.flags)), num(v.value), quoteGrbText(v.text)});
+        else
+            appendLine(out, {"variable", quoteGrbText(v.name), num(v.value)});
+    }
     appendLine(out, {"pages", num(std::int64_t(content.pages.size()))});
     for (const auto& page : content.pages) {
         appendLine(out, {"page", quoteGrbText(page.name), num(page.width), num(page.height),

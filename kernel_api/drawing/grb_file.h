@@ -14,9 +14,12 @@
 // Writing is whole or not at all.
 
 inline constexpr char kGrbMagic[] = "OSTREL-GRB";
-inline constexpr int kGrbVersion = 2;
-// The version of a drawing without summary information; such a drawing is still written in it.
+inline constexpr int kGrbVersion = 3;
+// Drawings that need nothing of the later versions are still written in the earliest one that
+// holds them, so their text stays what that version wrote: without summary information and
+// tables version 1, with summary information but no tables version 2.
 inline constexpr int kGrbVersionWithoutSummary = 1;
+inline constexpr int kGrbVersionWithoutTables = 2;
 // Larger files are refused before they are read into memory.
 inline constexpr qint64 kMaxGrbFileSize = 64 * 1024 * 1024;
 

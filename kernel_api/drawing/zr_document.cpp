@@ -1,6 +1,8 @@
 #include "kernel_api/drawing/zr_document.h"
 
-const RealVariable* ZRDocument::GetVar(int index) const {
+#include <algorithm>
+
+const DrawingVariable* ZRDocument::GetVar(int index) const {
     const auto& vars = m_data.content().variables;
     return index >= 0 && index < static_cast<int>(vars.size()) ? &vars[index] : nullptr;
 }
@@ -19,6 +21,51 @@ int ZRDocument::create_real_var(const QString& name, int* index, double* value, 
     if (value)
         *value = m_data.content().variables[found].value;
     return 1;
+}
+
+int ZRDocument::create_text_var(const QString& name, int* index, const QString& value, int maxLength,
+                                int flags) {
+    const QString trimmed = name.trimmed();
+    int found = m_data.variableIndex(trimmed);
+    if (found < 0)
+        found = m_data.setVariable(
+            DrawingVariable{trimmed, 0, DrawingVariable::Text, flags, value.left(std::max(maxLength, 0))});
+    if (found < 0)
+        return 0;
+    if (index)
+        *index = found;
+    return 1;
+}
+
+int ZRDocument::CreateVar(const QString& name, int kind, int flags, int* index) {
+    if (m_data.variableIndex(name) >= 0)
+        return 0;
+    const int created = m_data.setVariable(DrawingVariable{name, 0, kind, flags, {}});
+    if (created < 0)
+        return 0;
+    if (index)
+        *index = created;
+    return 1;
+}
+
+bool ZRDocument::SetVarText(int index, const QString& text) {
+    const DrawingVariable* variable = GetVar(index);
+    if (!variable)
+        return false;
+    DrawingVariable changed = *variable;
+    changed.text = text;
+    return m_data.setVariable(changed) >= 0;
+}
+
+std::vector<int> ZRDocument::GetLayerOrder() const {
+    std::vector<int> order;
+    for (const DrawingLayer& layer : m_data.content().layers)
+        order.push_back(layer.number);
+    return order;
+}
+
+ZRDocument::PageStatus ZRDocument::GetPageStatus(int) const {
+    return {m_data.content().textFont};
 }
 
 void ZRDocument::start_undo_block(int, int id, bool, bool) {

@@ -7,12 +7,15 @@
 #include "kernel_api/documents/zr_tab_view.h"
 #include "kernel_api/global_container.h"
 #include "panel_fixture.h"
+#include "panels/sys_panel_controls.h"
 #include "panels/sys_panel_proxy.h"
 #include "panels/syspanel_edit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -105,10 +108,11 @@ TEST_F(PanelCommandTest, AVariableNameOnThePanelGivesTheLineItsValue) {
     ExpectPoint(std::get<DrawingLine>(Elements()[0].geometry).end, {0, -30});
 }
 
-TEST_F(PanelCommandTest, ACircleShowsItsSetAndTakesItsRadiusFromASecondPointOrThePanel) {
+TEST_F(PanelCommandTest, ACircleShowsItsControlsAndTakesItsRadiusFromASecondPointOrThePanel) {
     CCircleCommand circle(drawcmd::Circle);
     ASSERT_EQ(circle.RunInView(&view, &doc, 0), 1);
-    EXPECT_EQ(panel->CurrentSet(), drawcmd::PanelSetBasic);
+    for (int id : {drawcmd::PanelLayer, drawcmd::PanelColour, drawcmd::PanelLineType, drawcmd::PanelLength})
+        EXPECT_NE(panel->findControl(static_cast<unsigned>(id)), nullptr) << id;
     Click(50, 50);
     Click(53, 54);
     ASSERT_EQ(Elements().size(), 1u);
@@ -125,6 +129,59 @@ TEST_F(PanelCommandTest, ACircleShowsItsSetAndTakesItsRadiusFromASecondPointOrTh
     EXPECT_EQ(view.GetCommand(), nullptr);
     Click(10, 10);
     EXPECT_EQ(Elements().size(), 2u);
+}
+
+// What the user does on a list: picks the entry.
+void Pick(QComboBox* combo, int index) {
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+TEST_F(PanelCommandTest, LayerColourAndLineTypeChosenOnThePanelReachTheElementsAndTheFile) {
+    DrawingContent content;
+    content.layers = DefaultLayers();
+    content.current.layer = 1;
+    content.pages.push_back({"Sheet 1", 297, 210, {}});
+    doc.GetDrawing() = Drawing(content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chosen.grb"));
+
+    CLineCommand line(drawcmd::Line);
+    ASSERT_EQ(line.RunInView(&view, &doc, 0), 1);
+    auto* layers = static_cast<CLayersComboBox*>(panel->FindRegisteredControl(drawcmd::PanelLayer));
+    auto* types = static_cast<CLineTypeComboBox*>(panel->FindRegisteredControl(drawcmd::PanelLineType));
+    auto* colour = static_cast<CColorPopupControl*>(panel->FindRegisteredControl(drawcmd::PanelColour));
+    // The command starts with the drawing's layers and its current layer.
+    ASSERT_EQ(layers->comboBox()->count(), int(DefaultLayers().size()));
+    EXPECT_EQ(layers->comboBox()->currentText(), "Thin lines");
+    EXPECT_EQ(types->comboBox()->currentIndex(), 0);
+
+    Pick(layers->comboBox(), layers->comboBox()->findData(3));
+    Pick(types->comboBox(), 1);
+    colour->onExecute();
+    ASSERT_NE(colour->Dialog(), nullptr);
+    colour->Dialog()->StandardList()->setCurrentRow(1); // red
+    Click(0, 0);
+    Click(50, 0);
+    Click(0, 0, ui::msg::RButtonDown);
+
+    CCircleCommand circle(drawcmd::Circle);
+    ASSERT_EQ(circle.RunInView(&view, &doc, 0), 1);
+    EXPECT_EQ(layers->comboBox()->currentText(), "Dimensions"); // as the line was made
+    Pick(layers->comboBox(), layers->comboBox()->findData(2));
+    Click(100, 100);
+    Click(105, 100);
+    ASSERT_EQ(Elements().size(), 2u);
+    EXPECT_EQ(Elements()[0].style, (ElementStyle{3, 1, LineStyle::Dashed}));
+    EXPECT_EQ(Elements()[1].style, (ElementStyle{2, 1, LineStyle::Dashed}));
+
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    CVek32Doc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(path));
+    const DrawingContent& back = reopened.GetDrawing().content();
+    EXPECT_EQ(back.pages[0].elements, Elements());
+    EXPECT_EQ(back.layers, DefaultLayers());
+    EXPECT_EQ(back.current, (ElementStyle{2, 1, LineStyle::Dashed}));
 }
 
 TEST_F(PanelCommandTest, AStartingCommandEndsTheRunningOneAndReadsOnlyNumbersAsNumbers) {

@@ -61,7 +61,7 @@ const std::vector<ProxyCase>& Cases() {
              const int result = p.GetSyspanelInt(id, &out);
              return QStringLiteral("%1 %2").arg(result).arg(out);
          },
-         911, "4 4", "0 -7"},
+         905, "4 4", "0 -7"},
         {"GetControlInt of a control that holds no int",
          [](SysPanelProxy& p, int id) {
              p.SetSyspanelDouble(nullptr, id, 9, -1);
@@ -178,10 +178,10 @@ TEST_F(SysPanelProxyTest, EachOperationAnswersNothingWithoutAPanel) {
 
 TEST_F(SysPanelProxyTest, AValueOfAnotherKindIsRefusedNotReinterpreted) {
     SysPanelProxy proxy;
-    proxy.SetSyspanelData(nullptr, 911, 2);
-    proxy.SetSyspanelData(nullptr, 911, QStringLiteral("2")); // a text for a layer number
-    proxy.SetSyspanelData(nullptr, 911, SysPanelValue{5, -1, {}});
-    EXPECT_EQ(std::get<int>(proxy.GetSyspanelControlData(911)), 2);
+    proxy.SetSyspanelData(nullptr, 905, 2);
+    proxy.SetSyspanelData(nullptr, 905, QStringLiteral("2")); // a text for an arrow type
+    proxy.SetSyspanelData(nullptr, 905, SysPanelValue{5, -1, {}});
+    EXPECT_EQ(std::get<int>(proxy.GetSyspanelControlData(905)), 2);
     proxy.SetSyspanelDouble(nullptr, 907, 1.25, -1);
     proxy.SetSyspanelData(nullptr, 907, 3); // an int for a numeric record
     EXPECT_EQ(std::get<SysPanelValue>(proxy.GetSyspanelControlData(907)).value, 1.25);

@@ -135,4 +135,15 @@ DialogResult ScriptedUserInteraction::RunDialog(const DialogRequest& request) {
     return m_dialogHandler ? m_dialogHandler(request) : DialogResult::Cancel;
 }
 
+std::optional<unsigned> ScriptedUserInteraction::ChooseColor(ColorChooserRequest& request) {
+    m_askedColors.push_back(request);
+    if (m_colors.empty())
+        return std::nullopt;
+    ColorAnswer answer = m_colors.front();
+    m_colors.erase(m_colors.begin());
+    if (answer.customColors)
+        request.customColors = *answer.customColors;
+    return answer.color;
+}
+
 } // namespace platform

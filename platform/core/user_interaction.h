@@ -3,8 +3,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -62,6 +64,14 @@ struct PopupMenuRequest {
     std::vector<PopupMenuItem> items;
 };
 
+// The system's colour chooser: colours are 0xRRGGBB; the sixteen custom colours go in and come
+// back as the user left them.
+struct ColorChooserRequest {
+    QObject* owner = nullptr;
+    unsigned initial = 0;
+    std::array<unsigned, 16> customColors{};
+};
+
 // A modal dialog: the window object (a QDialog) the caller made and filled; the service runs it.
 struct DialogRequest {
     QObject* dialog = nullptr;
@@ -80,6 +90,8 @@ public:
     virtual unsigned PopupMenu(const PopupMenuRequest&) { return 0; }
     // Ok or Cancel as the dialog ended. Without a person a dialog is cancelled.
     virtual DialogResult RunDialog(const DialogRequest&) { return DialogResult::Cancel; }
+    // The chosen colour, none when the user cancels (so does a service without a person).
+    virtual std::optional<unsigned> ChooseColor(ColorChooserRequest&) { return std::nullopt; }
 };
 
 // The service in use; a batch service until the program installs another.
@@ -130,6 +142,16 @@ public:
     unsigned PopupMenu(const PopupMenuRequest& request) override;
     const std::vector<PopupMenuRequest>& Popups() const { return m_popups; }
 
+    // Colour choosers answer from their own queue (a colour, or none for Cancel), cancelling once it
+    // runs dry; a queued custom-colour list replaces the request's.
+    struct ColorAnswer {
+        std::optional<unsigned> color;
+        std::optional<std::array<unsigned, 16>> customColors;
+    };
+    void QueueColor(ColorAnswer answer) { m_colors.push_back(std::move(answer)); }
+    std::optional<unsigned> ChooseColor(ColorChooserRequest& request) override;
+    const std::vector<ColorChooserRequest>& AskedColors() const { return m_askedColors; }
+
     void SetDialogHandler(DialogHandler handler) { m_dialogHandler = std::move(handler); }
     DialogResult RunDialog(const DialogRequest& request) override;
     const std::vector<unsigned>& Dialogs() const { return m_dialogs; }
@@ -143,6 +165,8 @@ private:
     std::vector<PopupMenuRequest> m_popups;
     DialogHandler m_dialogHandler;
     std::vector<unsigned> m_dialogs;
+    std::vector<ColorAnswer> m_colors;
+    std::vector<ColorChooserRequest> m_askedColors;
 };
 
 // Installs a service for a scope and puts the previous one back.

@@ -2,6 +2,7 @@
 
 #include "platform/ui/dialog_frame.h"
 
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QIcon>
@@ -106,6 +107,18 @@ DialogResult QtUserInteraction::RunDialog(const DialogRequest& request) {
         return DialogResult::Cancel;
     ui::useDialogFrame(*dialog);
     return dialog->exec() == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
+}
+
+std::optional<unsigned> QtUserInteraction::ChooseColor(ColorChooserRequest& request) {
+    for (int i = 0; i < int(request.customColors.size()); ++i)
+        QColorDialog::setCustomColor(i, QColor::fromRgb(request.customColors[i]));
+    QColorDialog dialog(QColor::fromRgb(request.initial), qobject_cast<QWidget*>(request.owner));
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    for (int i = 0; i < int(request.customColors.size()); ++i)
+        request.customColors[i] = QColorDialog::customColor(i).rgb() & 0xFFFFFF;
+    if (!chosen)
+        return std::nullopt;
+    return dialog.selectedColor().rgb() & 0xFFFFFF;
 }
 
 } // namespace platform

@@ -12,6 +12,7 @@ public:
     QString ChooseFile(const FileChooserRequest& request) override;
     unsigned PopupMenu(const PopupMenuRequest& request) override;
     DialogResult RunDialog(const DialogRequest& request) override;
+    std::optional<unsigned> ChooseColor(ColorChooserRequest& request) override;
 };
 
 } // namespace platform

@@ -174,7 +174,10 @@ bool EditControl::isSelected() const {
 // ---- ComboBoxControl
 
 ComboBoxControl::ComboBoxControl(CommandBar* parent, unsigned id, int width, bool editable)
-    : Control(parent, ControlType::ComboBox, id, widgetAction(new QComboBox)) {
+    : ComboBoxControl(parent, id, width, editable, new QComboBox) {}
+
+ComboBoxControl::ComboBoxControl(CommandBar* parent, unsigned id, int width, bool editable, QComboBox* combo)
+    : Control(parent, ControlType::ComboBox, id, widgetAction(combo)) {
     combo_ = static_cast<QComboBox*>(static_cast<QWidgetAction*>(action())->defaultWidget());
     combo_->setEditable(editable);
     if (width > 0)

@@ -77,6 +77,8 @@ private:
 class ComboBoxControl : public Control {
 public:
     ComboBoxControl(CommandBar* parent, unsigned id, int width, bool editable = false);
+    // The control takes the combo box (an owner-drawn one, say).
+    ComboBoxControl(CommandBar* parent, unsigned id, int width, bool editable, QComboBox* combo);
     QComboBox* comboBox() const { return combo_; }
 
 protected:

@@ -372,6 +372,9 @@ void CommandBar::updateControls() {
 }
 
 void CommandBar::onMenuAboutToShow() {
+    const std::vector<std::shared_ptr<Control>> laidOut = controls_;
+    for (const auto& c : laidOut)
+        c->onBarLayout();
     if (beforeShow_)
         beforeShow_();
     // The MDI frame's Window menu lists its open windows.

@@ -90,6 +90,8 @@ public:
 
     // Carries out the control: by default sends WM_COMMAND with its id to the bars' site.
     virtual void onExecute();
+    // Its popup is about to be laid out and shown: a control may add or remove controls beside it.
+    virtual void onBarLayout() {}
 
     QAction* action() const { return action_; }
 
@@ -302,6 +304,9 @@ public:
 
     void updateControls();
     void redraw();
+    // While the user customizes the bars, controls show as themselves, not as what they expand to.
+    bool isCustomizeMode() const { return customizeMode_; }
+    void setCustomizeMode(bool on) { customizeMode_ = on; }
 
 private:
     FrameWindow* site_;
@@ -314,6 +319,7 @@ private:
     std::set<unsigned> used_;
     int largeIconSize_ = 24;
     bool largeIcons_ = false;
+    bool customizeMode_ = false;
 };
 
 // Applies an update object's outcome to a control (not to controls with the manual-update flag).

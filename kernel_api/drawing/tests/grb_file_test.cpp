@@ -68,16 +68,20 @@ const std::string kValid = "OSTREL-GRB\n"
                            "text 5 2 -256 0 20 20 3.5 0 \"Hello\"\n"
                            "end\n";
 
-// kValid with one line (0-based) replaced.
-std::string withLine(int index, const std::string& replacement) {
+// The text with one line (0-based) replaced.
+std::string replaceLine(const std::string& whole, int index, const std::string& replacement) {
     std::string text;
     std::size_t start = 0;
-    for (int i = 0; start < kValid.size(); ++i) {
-        const auto end = kValid.find('\n', start) + 1;
-        text += i == index ? replacement + "\n" : kValid.substr(start, end - start);
+    for (int i = 0; start < whole.size(); ++i) {
+        const auto end = whole.find('\n', start) + 1;
+        text += i == index ? replacement + "\n" : whole.substr(start, end - start);
         start = end;
     }
     return text;
+}
+
+std::string withLine(int index, const std::string& replacement) {
+    return replaceLine(kValid, index, replacement);
 }
 
 TEST(GrbFile, HandWrittenTextReads) {
@@ -105,9 +109,9 @@ TEST(GrbFile, DamagedFilesGiveAnErrorAndNoContent) {
         {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), GrbError::NotADrawing, 1},
         {"wrong magic", withLine(0, "OSTREL-GRX"), GrbError::NotADrawing, 1},
         {"magic with more", withLine(0, "OSTREL-GRB 1"), GrbError::NotADrawing, 1},
-        {"newer version", withLine(1, "version 3"), GrbError::NewerVersion, 2},
+        {"newer version", withLine(1, "version 4"), GrbError::NewerVersion, 2},
         {"summary missing", withLine(1, "version 2"), GrbError::Damaged, 4},
-        {"newer version saying more", withLine(1, "version 3 \"compressed\""), GrbError::NewerVersion, 2},
+        {"newer version saying more", withLine(1, "version 4 \"compressed\""), GrbError::NewerVersion, 2},
         {"our version saying more", withLine(1, "version 1 x"), GrbError::Damaged, 2},
         {"version zero", withLine(1, "version 0"), GrbError::Damaged, 2},
         {"version word", withLine(1, "version one"), GrbError::Damaged, 2},
@@ -163,6 +167,137 @@ TEST(GrbFile, DamagedFilesGiveAnErrorAndNoContent) {
         EXPECT_EQ(result.status.line, c.line) << c.name << ": " << result.status.message.toStdString();
         EXPECT_FALSE(result.status.message.isEmpty()) << c.name;
     }
+}
+
+// A drawing with the tables of version 3: layers, the current style and variables of every kind.
+const std::string kTables = "OSTREL-GRB\n"
+                            "version 3\n"
+                            "next-id 3\n"
+                            "summary 0\n"
+                            "layers 3\n"
+                            "layer 0 \"Main\" 0 0 0\n"
+                            "layer 3 \"Dimensions\" 1 8 0.35\n"
+                            "layer 2 \"Оси\" -256 63 0\n"
+                            "current 3 1 4 \"GOST type A\"\n"
+                            "variables 2\n"
+                            "variable \"width\" 0 0 12.5 \"\"\n"
+                            "variable \"$Материал2\" 1 2 0 \"Steel 45\"\n"
+                            "pages 1\n"
+                            "page \"Sheet 1\" 297 210 2\n"
+                            "line 1 3 1 5 0 0 10 10\n"
+                            "circle 2 2 0 0 50 50 20\n"
+                            "end\n";
+
+std::string tablesWithLine(int index, const std::string& replacement) {
+    return replaceLine(kTables, index, replacement);
+}
+
+TEST(GrbFile, LayersCurrentStyleAndTextVariablesReadBackByteForByte) {
+    const auto result = parseGrb(QByteArray::fromStdString(kTables));
+    ASSERT_TRUE(result.status.ok()) << result.status.message.toStdString();
+    const DrawingContent& content = *result.content;
+    ASSERT_EQ(content.layers.size(), 3u);
+    EXPECT_EQ(content.layers[1], (DrawingLayer{3, "Dimensions", 1, DrawingLayer::OwnColour, 0.35}));
+    EXPECT_EQ(content.layers[2].name, QStringLiteral("Оси"));
+    EXPECT_EQ(content.current, (ElementStyle{3, 1, LineStyle::DashDotDot}));
+    EXPECT_EQ(content.textFont, "GOST type A");
+    EXPECT_EQ(content.variables[1],
+              (DrawingVariable{QStringLiteral("$Материал2"), 0, DrawingVariable::Text, 2, "Steel 45"}));
+    EXPECT_EQ(content.pages[0].elements[0].style.lineStyle, LineStyle::LongDash);
+    EXPECT_EQ(serializeGrb(content).toStdString(), kTables);
+}
+
+TEST(GrbFile, ADrawingIsWrittenInTheLowestVersionThatHoldsIt) {
+    const auto versionOf = [](const DrawingContent& content) {
+        const std::string text = serializeGrb(content).toStdString();
+        return text.substr(text.find("version ") + 8, 1);
+    };
+    DrawingContent plain;
+    plain.variables = {{"width", 1}};
+    DrawingContent summary = plain;
+    summary.summary = {{"title", "Bracket"}};
+    DrawingContent layered = plain;
+    layered.layers = DefaultLayers();
+    DrawingContent textVariable = plain;
+    textVariable.variables.push_back({"$Title", 0, DrawingVariable::Text, 0, "Bracket"});
+    DrawingContent newLineType = plain;
+    newLineType.nextId = 2;
+    newLineType.pages = {
+        {"Sheet 1", 297, 210, {{1, {0, 0, LineStyle::LongDash}, DrawingLine{{0, 0}, {1, 1}}}}}};
+    DrawingContent current = plain;
+    current.current.layer = 2;
+    const struct {
+        const char* name;
+        DrawingContent content;
+        std::string version;
+    } cases[] = {{"plain", plain, "1"},
+                 {"summary", summary, "2"},
+                 {"layers", layered, "3"},
+                 {"text variable", textVariable, "3"},
+                 {"line type 5", newLineType, "3"},
+                 {"current layer", current, "3"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(versionOf(c.content), c.version) << c.name;
+        const auto back = parseGrb(serializeGrb(c.content));
+        ASSERT_TRUE(back.status.ok()) << c.name << ": " << back.status.message.toStdString();
+        EXPECT_EQ(*back.content, c.content) << c.name;
+    }
+}
+
+TEST(GrbFile, DamagedTablesGiveAnErrorThatNamesTheLine) {
+    const DamagedCase cases[] = {
+        {"layer number twice", tablesWithLine(7, "layer 0 \"Again\" 0 0 0"), GrbError::Damaged, 8},
+        {"element on a missing layer", tablesWithLine(15, "circle 2 9 0 0 50 50 20"), GrbError::Damaged, 16},
+        {"current layer missing", tablesWithLine(8, "current 5 1 4 \"GOST type A\""), GrbError::Damaged, 9},
+        {"line type past the table", tablesWithLine(14, "line 1 3 1 6 0 0 10 10"), GrbError::Damaged, 15},
+        {"unknown layer flag", tablesWithLine(6, "layer 3 \"Dimensions\" 1 64 0.35"), GrbError::Damaged, 7},
+        {"negative line width", tablesWithLine(6, "layer 3 \"Dimensions\" 1 8 -1"), GrbError::Damaged, 7},
+        {"negative layer number", tablesWithLine(5, "layer -1 \"Main\" 0 0 0"), GrbError::Damaged, 6},
+        {"bad variable name", tablesWithLine(11, "variable \"$\" 1 2 0 \"Steel\""), GrbError::Damaged, 12},
+        {"dollar inside a name", tablesWithLine(11, "variable \"a$b\" 1 2 0 \"Steel\""), GrbError::Damaged,
+         12},
+        {"unknown variable kind", tablesWithLine(11, "variable \"$M\" 3 2 0 \"Steel\""), GrbError::Damaged,
+         12},
+        {"variable flags too big", tablesWithLine(11, "variable \"$M\" 1 256 0 \"Steel\""), GrbError::Damaged,
+         12},
+        {"first version's variable", tablesWithLine(10, "variable \"width\" 12.5"), GrbError::Damaged, 11},
+        {"no layer table", tablesWithLine(4, "variables 0"), GrbError::Damaged, 5},
+    };
+    for (const auto& c : cases) {
+        const auto result = parseGrb(QByteArray::fromStdString(c.text));
+        EXPECT_FALSE(result.content) << c.name;
+        EXPECT_EQ(result.status.error, c.error) << c.name << ": " << result.status.message.toStdString();
+        EXPECT_EQ(result.status.line, c.line) << c.name << ": " << result.status.message.toStdString();
+    }
+}
+
+TEST(GrbFile, ContentTheReaderWouldRefuseIsNotWritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("refused.grb");
+    DrawingContent twins;
+    twins.layers = {{1, "A", 0, 0, 0}, {1, "B", 0, 0, 0}};
+    DrawingContent missing;
+    missing.layers = {{0, "Main", 0, 0, 0}};
+    missing.nextId = 2;
+    missing.pages = {{"Sheet 1", 297, 210, {{1, {4, 0, LineStyle::Solid}, DrawingLine{{0, 0}, {1, 1}}}}}};
+    for (const DrawingContent& content : {twins, missing}) {
+        EXPECT_EQ(writeGrbFile(content, path).error, GrbError::InvalidContent);
+        EXPECT_FALSE(QFile::exists(path));
+    }
+}
+
+TEST(GrbFile, DrawingsOfTheFirstVersionsGetLayersForEveryNumberTheyUse) {
+    auto read = parseGrb(QByteArray::fromStdString(kValid));
+    ASSERT_TRUE(read.status.ok());
+    DrawingContent content = *read.content;
+    content.pages[0].elements[1].style.layer = 12;
+    EnsureLayers(content);
+    EXPECT_EQ(content.layers.size(), DefaultLayers().size() + 1);
+    ASSERT_NE(content.layer(12), nullptr);
+    EXPECT_EQ(content.layer(12)->name, "Layer 12");
+    const auto back = parseGrb(serializeGrb(content));
+    ASSERT_TRUE(back.status.ok()) << back.status.message.toStdString();
+    EXPECT_EQ(*back.content, content);
 }
 
 TEST(GrbFile, EveryCutOfTheFileIsRefusedAtTheLineWhereItStops) {
