@@ -1,6 +1,7 @@
 #include "app/app_proxy_parts.h"
 
 #include "app/vek32_app.h"
+#include "frame/app_custom_tool_bar.h"
 #include "frame/main_frame.h"
 #include "kernel_api/fragment_path.h"
 #include "kernel_api/workspace/ws_model.h"
@@ -78,14 +79,19 @@ void AppProxyParts::OnUpdateAppCommand(ui::CommandUpdate* update) {
 }
 
 unsigned AppProxyParts::AddAppCommand(IApplicationCommand* command, unsigned iconId, ZRIconHandle small,
-                                      ZRIconHandle) {
+                                      ZRIconHandle large) {
     const unsigned id = m_application.AddAppCommand(command, true);
     CMainFrame* frame = m_application.MainFrame();
     if (id == 0 || !frame || !frame->commandBars())
         return id;
-    const QIcon icon = small ? *small : LoadResourceIcon(iconId);
-    if (!icon.isNull())
-        frame->commandBars()->images().setIcon(id, icon);
+    ui::ImageManager& images = frame->commandBars()->images();
+    if (iconId != 0) {
+        if (const QIcon icon = LoadResourceIcon(iconId); !icon.isNull())
+            images.setIcon(id, icon);
+        return id;
+    }
+    const auto pixmapOf = [](ZRIconHandle icon, int size) { return icon ? icon->pixmap(size) : QPixmap(); };
+    SetCommandImage(images, id, pixmapOf(small, 16), pixmapOf(large, 24));
     return id;
 }
 

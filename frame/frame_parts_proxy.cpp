@@ -1,9 +1,11 @@
 #include "frame/frame_parts_proxy.h"
 
+#include "frame/app_custom_tool_bar.h"
 #include "frame/auto_tool_bar.h"
 #include "frame/main_frame.h"
 #include "frame/popup_toolbar.h"
 #include "frame/status_line.h"
+#include "frame/zr_tab_tool_bar.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
 #include "kernel_api/documents/zr_view.h"
@@ -276,4 +278,111 @@ bool FramePartsProxy::AddAutoToolBarBitmapHandle(std::span<int> imageIds, ZRBitm
 int FramePartsProxy::AddAutoToolBarIcon(ZRIconHandle icon) {
     AutoToolBar* bar = GetAutoToolBar();
     return bar && icon ? bar->AddIconImage(*icon) : -1;
+}
+
+// ---- Command images, add-on toolbars, command sets
+
+namespace {
+ui::CommandBars* FrameBars() {
+    CMainFrame* frame = GetMainFrame();
+    return frame ? frame->commandBars() : nullptr;
+}
+// The last bar with that id.
+ui::CommandBar* LastBar(ui::CommandBars& bars, unsigned barId) {
+    ui::CommandBar* found = nullptr;
+    for (ui::CommandBar* bar : bars.bars())
+        if (bar->barId() == barId)
+            found = bar;
+    return found;
+}
+QPixmap PixmapOf(ZRBitmapHandle bitmap) {
+    return bitmap && !bitmap->isNull() ? QPixmap::fromImage(*bitmap) : QPixmap();
+}
+} // namespace
+
+void FramePartsProxy::SetCommandIcon(unsigned id, ZRIconHandle icon) {
+    ui::CommandBars* bars = FrameBars();
+    if (!bars)
+        return;
+    if (icon && !icon->isNull())
+        bars->images().setIcon(id, *icon);
+    else
+        bars->images().removeIcon(id);
+}
+
+void FramePartsProxy::SetCommandIconResource(unsigned id, unsigned iconId) {
+    if (ui::CommandBars* bars = FrameBars())
+        if (const QIcon icon = LoadResourceIcon(iconId); !icon.isNull())
+            bars->images().setIcon(id, icon);
+}
+
+unsigned FramePartsProxy::CreateAppToolBar(const QString& key, const QString& name, unsigned smallBitmap,
+                                           unsigned largeBitmap, std::span<const unsigned> buttons,
+                                           bool visible, unsigned dockPosition) {
+    ui::CommandBars* bars = FrameBars();
+    return bars ? ::CreateAppToolBar(*bars, key, name, smallBitmap, largeBitmap, buttons, visible,
+                                     dockPosition)
+                : 0;
+}
+
+unsigned FramePartsProxy::CreateAppToolBarWithButtons(const QString& key, const QString& name,
+                                                      std::span<const unsigned> buttons, bool visible) {
+    ui::CommandBars* bars = FrameBars();
+    return bars ? ::CreateAppToolBarWithButtons(*bars, key, name, buttons, visible) : 0;
+}
+
+bool FramePartsProxy::IsAppToolBarVisible(const QString& key, int, const QString& name) {
+    ui::CommandBars* bars = FrameBars();
+    const CZRAppCustomToolBar* bar = bars ? FindAppToolBar(*bars, key, name) : nullptr;
+    return bar && bar->isBarVisible();
+}
+
+bool FramePartsProxy::ShowAppToolBar(const QString& key, int, bool visible, const QString& name) {
+    ui::CommandBars* bars = FrameBars();
+    CZRAppCustomToolBar* bar = bars ? FindAppToolBar(*bars, key, name) : nullptr;
+    if (bar)
+        bar->setBarVisible(visible);
+    return bar != nullptr;
+}
+
+bool FramePartsProxy::IsToolBarVisible(unsigned barId) {
+    ui::CommandBars* bars = FrameBars();
+    const ui::CommandBar* bar = bars ? LastBar(*bars, barId) : nullptr;
+    return bar && bar->isBarVisible();
+}
+
+bool FramePartsProxy::ShowToolBar(unsigned barId, bool visible) {
+    ui::CommandBars* bars = FrameBars();
+    ui::CommandBar* bar = bars ? LastBar(*bars, barId) : nullptr;
+    if (bar)
+        bar->setBarVisible(visible);
+    return bar != nullptr;
+}
+
+bool FramePartsProxy::SetCommandBitmaps(std::span<const unsigned> ids, ZRBitmapHandle small,
+                                        ZRBitmapHandle large) {
+    ui::CommandBars* bars = FrameBars();
+    const QPixmap strip = PixmapOf(small);
+    return bars && !strip.isNull() && SetCommandBitmapImages(bars->images(), ids, strip, PixmapOf(large));
+}
+
+bool FramePartsProxy::AddCommandSetTab(const QString& caption, const QUuid& set, const QString& key,
+                                       unsigned smallBitmap, unsigned largeBitmap,
+                                       std::span<const unsigned> ids, const QUuid& before, bool visible,
+                                       bool standardButtons) {
+    ui::CommandBars* bars = FrameBars();
+    CZRTabToolBar* mainBar = bars ? GetMainBar(bars) : nullptr;
+    if (!mainBar)
+        return false;
+    if (mainBar->FindCommandSet(set) >= 0)
+        return true;
+    if (smallBitmap != 0) {
+        const QPixmap small = LoadResourceBitmap(smallBitmap);
+        const QPixmap large = largeBitmap ? LoadResourceBitmap(largeBitmap) : QPixmap();
+        if (small.isNull() || !SetCommandBitmapImages(bars->images(), ids, small, large))
+            return false;
+    }
+    mainBar->InsertCommandSet(caption, {ids.begin(), ids.end()}, set, key,
+                              before.isNull() ? nullptr : &before, visible, standardButtons);
+    return true;
 }

@@ -27,6 +27,30 @@ public:
     void ShowPopupToolbarForView(CZRView* view) override;
     StatusLineProxy* GetStatusLineProxy() override;
 
+    // Command images, add-on toolbars and the main bar's command sets, on the frame's bars.
+    void SetCommandIcon(unsigned id, ZRIconHandle icon) override;                            // 90
+    void SetCommandIconResource(unsigned id, unsigned iconId) override;                      // 91
+    unsigned CreateAppToolBar(const QString& key, const QString& name, unsigned smallBitmap, // 101
+                              unsigned largeBitmap, std::span<const unsigned> buttons, bool visible,
+                              unsigned dockPosition) override;
+    bool IsAppToolBarVisible(const QString& key, int, const QString& name) override;          // 102
+    bool ShowAppToolBar(const QString& key, int, bool visible, const QString& name) override; // 103
+    bool IsToolBarVisible(unsigned barId) override;                                           // 104
+    bool ShowToolBar(unsigned barId, bool visible) override;                                  // 105
+    unsigned CreateAppToolBarWithButtons(const QString& key, const QString& name,             // 116
+                                         std::span<const unsigned> buttons, bool visible) override;
+    bool SetCommandBitmaps(std::span<const unsigned> ids, ZRBitmapHandle small, // 117
+                           ZRBitmapHandle large) override;
+    bool AddCommandSetTab(const QString& caption, const QUuid& set, const QString& key, // 120
+                          unsigned smallBitmap, unsigned largeBitmap, std::span<const unsigned> ids,
+                          const QUuid& before, bool visible, bool standardButtons) override;
+
+    // The form pane and the splitters of drawing frames.
+    void RefreshSplitBars(ui::Window* window) override;  // 150
+    void ShowFormPane(CBaseDockFormView* form) override; // 151
+    void CloseFormPane() override;                       // 152
+    void FitFormPane() override;                         // 153
+
     // The automatic toolbar's operations.
     void ExecuteAutoMenuCommand(unsigned button, CZRView* view) override;                          // 72
     void UpdateAutoMenuCommandUI(ui::CommandUpdate* update, CZRView* view) override;               // 73

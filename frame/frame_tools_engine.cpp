@@ -228,8 +228,6 @@ bool CFrameToolsEngine::CreateTools() {
     SetLibraryWindowOpener([this](CZRLibrary* library, ui::DockingPane* dockWith, const QPoint* at) {
         return OpenLibraryWindow(library, dockWith, at);
     });
-    if (platform::WinApp* app = platform::WinApp::Current())
-        GetHiddenErrorCont().ReadProfile(app->ProfileKeyPath(QString::fromLatin1(kHiddenErrorsSection)));
     return true;
 }
 

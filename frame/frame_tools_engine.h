@@ -9,8 +9,10 @@
 #include "library/embedded_help_frame.h"
 #include "panels/manip_panel.h"
 #include "platform/ui/command_target.h"
+#include "platform/ui/prop_exchange.h"
 
 #include <QPoint>
+#include <QRect>
 
 #include <memory>
 #include <set>
@@ -53,6 +55,15 @@ public:
     void SaveState() override;
     void ExchangeLayout(ui::PropExchange& layout, bool withControls);
     QString LayoutFilePath() const;
+    // Command 1254: the full-screen layout and back; checked while full screen is on. Each mode
+    // keeps its own layout of bars and panes.
+    void ToggleFullScreen();
+    void UpdateFullScreen(ui::CommandUpdate& update) const;
+    bool IsFullScreen() const { return m_fullScreen; }
+    // Add-on toolbars: all taken off before a layout loads; after it, each shows as the layout
+    // left it when its add-on claims it in this run, and hides otherwise.
+    void RemoveAppToolBars();
+    void RestoreAppToolBarsVisibility();
 
     // Creates the fixed panes (the bars of the engine come later); false on any failure.
     bool CreateTools();
@@ -135,6 +146,7 @@ public:
     void FollowMainFrame();
 
 private:
+    void LoadLayoutFile();
     bool CreatePanes();
     bool CreateBars();
     bool CreateBuiltInBars(ui::CommandBars& bars);
@@ -164,6 +176,10 @@ private:
     CZRUserCommands m_userCommands;
     std::shared_ptr<CManipPanel> m_manipPanels[2];
     CMainFrame* m_pFrame = nullptr;
+    // The layout of the screen mode that is not showing (a "FullScreenLayout" section).
+    std::unique_ptr<ui::PropExchange> m_otherLayout;
+    bool m_fullScreen = false;
+    QRect m_windowedRect; // where the window stood before full screen
 };
 
 // The main window's automatic toolbar; null when the main window is no tools engine or has none.

@@ -232,6 +232,8 @@ void CMainFrame::BuildMessageMap() {
             bar->UpdateTabShortcuts();
     });
     map.onUpdate(Customize, [](ui::CommandUpdate& u) { u.enable(false); });
+    map.onCommand(FullScreen, [this](unsigned) { ToggleFullScreen(); });
+    map.onUpdate(FullScreen, [this](ui::CommandUpdate& u) { UpdateFullScreen(u); });
     map.onCommand(TabbedWorkspace, [this](unsigned) { AttachTabbedWorkspace(!m_tabClient.isAttached()); });
     map.onUpdate(TabbedWorkspace,
                  [this](ui::CommandUpdate& u) { u.setCheck(m_tabClient.isAttached() ? 1 : 0); });
@@ -496,8 +498,6 @@ void CMainFrame::OnClose() {
         WriteWindowRect(w->normalGeometry().isValid() ? w->normalGeometry() : w->geometry());
         host.SaveProfiles();
         SaveUserCommands(QString::fromLatin1(kUserCommandsSection));
-        if (platform::WinApp* app = platform::WinApp::Current())
-            GetHiddenErrorCont().WriteProfile(app->ProfileKeyPath(QString::fromLatin1(kHiddenErrorsSection)));
         m_tabClient.SaveState();
     }
     host.OnFrameClosing();

@@ -59,6 +59,9 @@ public:
     // automenu toolbar keeps its own images.
     int CommandBarsMode() const { return m_commandBarsMode; }
     void SetCommandBarsMode(int mode) { m_commandBarsMode = mode; }
+    // Whether drawing windows show maximized.
+    bool MdiMaximized() const { return m_mdiMaximized; }
+    void SetMdiMaximized(bool on) { m_mdiMaximized = on; }
 
     // Session bytes the program writes directly at start-up.
     std::uint8_t m_b3D = 0;
@@ -73,6 +76,7 @@ private:
     QString m_restoredLanguage;
     bool m_metric = true;
     int m_commandBarsMode = 1;
+    bool m_mdiMaximized = true;
     long m_idlePasses = 0;
     std::map<unsigned, unsigned> m_registeredCmds;
     std::array<const ZRKernelModule*, 5> m_modules{};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // What the kernel knows of one of its modules. The accessors of GlobalContainer always give an
 // object; a module that is not loaded answers "absent".
 class ZRKernelModule {
@@ -9,6 +11,10 @@ public:
     virtual int Kind() const = 0;       // operation 1: of the 3D module, 1 or 2
     // The module's own command (the annotation module's dialog); its result, 0 when it has none.
     virtual int RunCommand() const { return 0; } // 15
+    // The module's settings under a registry section of the main frame's profile (the 3D
+    // module's operations 67 and 68, the annotation module's 25 and 26).
+    virtual void LoadProfile(const QString& /*section*/) const {}
+    virtual void SaveProfile(const QString& /*section*/) const {}
 };
 
 class CVek32Doc;

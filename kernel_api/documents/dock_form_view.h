@@ -42,6 +42,8 @@ public:
     virtual void SetDocument(CVek32Doc* document) { m_document = document; }
     CVek32Doc* Document() const { return m_document; }
 
+    // The icon resource the form pane shows for the form, 0 for none.
+    virtual unsigned GetIcon() const { return 0; }
     const QString& Caption() const { return m_caption; }
     void SetCaption(const QString& caption);
     // A page that is destroyed, not kept, when it leaves the property window.

@@ -239,6 +239,7 @@ private:
 class ImageManager {
 public:
     void setIcon(unsigned id, const QIcon& icon) { icons_[id] = icon; }
+    void removeIcon(unsigned id) { icons_.erase(id); }
     QIcon icon(unsigned id) const;
     bool hasIcon(unsigned id) const { return icons_.count(id) != 0; }
 

@@ -527,10 +527,12 @@ void DockingPaneManager::loadPanes(PropExchange* exchange) {
         pane->setCollapsed(floating && collapsed);
         places.push_back({pane, group});
         pane->doPropExchange(section); // what it hosts loads its own keys
-        if (closed)
+        if (closed) {
             closePane(pane);
-        else
+        } else {
+            pane->closed_ = false; // a pane closed before the layout opens again
             pane->dock()->show();
+        }
     }
     for (const Place& place : places)
         if (DockingPane* leader = place.group > 0 ? findPane(static_cast<unsigned>(place.group)) : nullptr;

@@ -41,7 +41,22 @@ std::unique_ptr<PropExchange::Node> read(QXmlStreamReader& r) {
     return node;
 }
 
+std::unique_ptr<PropExchange::Node> copy(const PropExchange::Node& node) {
+    auto made = std::make_unique<PropExchange::Node>();
+    made->name = node.name;
+    made->values = node.values;
+    for (const auto& c : node.children)
+        made->children.push_back(copy(*c));
+    return made;
+}
+
 } // namespace
+
+void PropExchange::copySection(const PropExchange& from) {
+    std::erase_if(sections_, [&](const auto& s) { return s->node_->name == from.node_->name; });
+    std::erase_if(node_->children, [&](const auto& c) { return c->name == from.node_->name; });
+    node_->children.push_back(copy(*from.node_));
+}
 
 PropExchange::PropExchange(std::shared_ptr<Node> root, Node* node, bool loading)
     : root_(std::move(root)), node_(node), loading_(loading) {}

@@ -31,6 +31,9 @@ public:
     bool hasSection(const QString& name) const;
     // Drops every value and subsection (storing a section anew).
     void clear();
+    // Stores a copy of another exchange's section, values and subsections, under its own name
+    // (replacing a subsection of that name).
+    void copySection(const PropExchange& from);
 
     // Store writes the value; load reads it, or the default when the key is missing or bad.
     void exchange(const QString& key, int& value, int defaultValue);
