@@ -3,6 +3,7 @@
 #include "frame/frame_host.h"
 #include "frame/frame_ids.h"
 #include "frame/frame_tools_engine.h"
+#include "frame/main_frame.h"
 #include "kernel_api/documents/selectable_object.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_view.h"
@@ -11,6 +12,7 @@
 #include "kernel_api/option_ids.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
 #include "kernel_api/zr_options.h"
+#include "panels/sys_panel_toolbar.h"
 #include "platform/core/user_interaction.h"
 #include "platform/core/win_app.h"
 #include "platform/ui/menu_template.h"
@@ -27,6 +29,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -147,10 +150,30 @@ void CZRPopupToolbar::SetAlpha(int alpha) {
     }
 }
 
+namespace {
+// The colours the bar paints with, taken from the system panel's bar so both look alike.
+constexpr std::array<QPalette::ColorRole, 7> kPanelColours = {
+    QPalette::Window, QPalette::Button, QPalette::Light,     QPalette::Midlight,
+    QPalette::Mid,    QPalette::Dark,   QPalette::Highlight,
+};
+void TakePanelColours(QWidget& window) {
+    const CSysPanelToolbar* panel = GetMainFrame() ? GetSysPanelToolbar() : nullptr;
+    const QWidget* source = panel ? panel->widget() : nullptr;
+    if (!source)
+        return;
+    QPalette palette = window.palette();
+    for (QPalette::ColorRole role : kPanelColours)
+        palette.setColor(role, source->palette().color(role));
+    window.setPalette(palette);
+}
+} // namespace
+
 void CZRPopupToolbar::Reset() {
     m_menuOpen = false;
     m_objectType = m_objectSubtype = 0;
     m_moreCommands.clear();
+    if (m_window)
+        TakePanelColours(*m_window);
     m_nextX = 2;
     SetAlpha(IsOn(opt::DynamicToolbarTransparency) ? kFadedAlpha : 255);
     m_tooltipCommand = 0;

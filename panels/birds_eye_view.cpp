@@ -437,7 +437,12 @@ void ZRBEV::DoPropExchange(ui::PropExchange* exchange, ui::DockingPane*) {
     if (!exchange)
         return;
     bool frameMode = m_view.IsFrameMode();
+    int redraw = m_view.RedrawSetting();
     exchange->exchange(QStringLiteral("ZRBEView_Mode"), frameMode, false);
-    if (exchange->isLoading())
+    exchange->exchange(QStringLiteral("ZRBEView_Redraw"), redraw, ZRBEView::kRedrawFollows);
+    if (exchange->isLoading()) {
         m_view.SetFrameMode(frameMode);
+        // Only the two settings the dialog offers.
+        m_view.SetRedrawSetting(redraw == ZRBEView::kRedrawIgnored ? redraw : ZRBEView::kRedrawFollows);
+    }
 }

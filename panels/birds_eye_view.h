@@ -21,6 +21,7 @@ class QPainter;
 // the frame, the rubber band) are state that each paint draws inverted over the page.
 class ZRBEView : public ui::Window {
 public:
+    static constexpr int kRedrawFollows = 1; // the kernel's redraw requests repaint the overview
     static constexpr int kRedrawIgnored = 2; // the kernel's redraw requests are ignored
 
     ZRBEView();
@@ -84,7 +85,7 @@ private:
     bool m_tracking = false;
     bool m_zoomFrameShown = false;
     ZRRect m_mainViewArea;
-    int m_redrawSetting = 1;
+    int m_redrawSetting = kRedrawFollows;
     int m_redraws = 0;
 };
 

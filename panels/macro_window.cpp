@@ -1,10 +1,19 @@
 #include "panels/macro_window.h"
 
+#include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/kernel_ui_calls.h"
 #include "kernel_api/macro_manager.h"
 #include "platform/ui/messages.h"
 
 #include <QWidget>
+
+CMacroWndImageCallback::CMacroWndImageCallback(CVek32Doc* document)
+    : CZRDocumentImageCallback(document->GetImageManager()), m_document(document) {}
+
+void CMacroWndImageCallback::OnIconChanged() {
+    if (IMacroManager* macros = MacroManagerInstance())
+        macros->SetDocumentIcon(m_document, m_document->GetImageManager().LoadIcon(16));
+}
 
 CMacroWnd::CMacroWnd() = default;
 
@@ -34,6 +43,9 @@ void CMacroWnd::FitMacroWindow() {
 void CMacroWnd::OnActiveDocumentChanged(CVek32Doc* previous, CVek32Doc* current) {
     if (IMacroManager* macros = MacroManagerInstance())
         macros->OnActiveDocumentChanged(current, previous);
+    m_imageCallback.reset();
+    if (current)
+        m_imageCallback = std::make_unique<CMacroWndImageCallback>(current);
 }
 
 bool CMacroWnd::OnWndMsg(const ui::Message& m, ui::LResult& result) {

@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr unsigned kDelete = 8310, kProperties = 8305, kSnapOptions = 8309,
-                   kMore = CZRPopupToolbar::kMoreItem;
+constexpr unsigned kDelete = 8310, kProperties = 8305, kSnapOptions = 8309, kDrawLine = 8301,
+                   kDrawCircle = 8302, kMore = CZRPopupToolbar::kMoreItem;
 
 // The more menu answers with a queued choice and notes what it offered.
 class Program : public OstrelServerAppProxy {
@@ -101,11 +101,11 @@ TEST_F(PopupToolbarTest, OneSelectedElementShowsItsCommandsAndAnythingElseHidesT
         bool shown;
         std::vector<unsigned> icons, more;
     } cases[] = {
-        {"one line", 1, 0, true, {kDelete, kMore}, {kProperties, kSnapOptions}},
+        {"one line", 1, 0, true, {kDelete, kMore}, {kProperties, kDrawLine, kSnapOptions}},
         {"two elements", 2, 0, false, {}, {}},
         {"nothing", 0, 0, false, {}, {}},
-        {"edition 256: no more button", 1, 256, true, {kDelete}, {kProperties, kSnapOptions}},
-        {"edition 512: no more button", 1, 512, true, {kDelete}, {kProperties, kSnapOptions}},
+        {"edition 256: no more button", 1, 256, true, {kDelete}, {kProperties, kDrawLine, kSnapOptions}},
+        {"edition 512: no more button", 1, 512, true, {kDelete}, {kProperties, kDrawLine, kSnapOptions}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +120,10 @@ TEST_F(PopupToolbarTest, OneSelectedElementShowsItsCommandsAndAnythingElseHidesT
         EXPECT_EQ(Bar().Window()->width(), Bar().NextX() + 3);
         EXPECT_EQ(Bar().Window()->height(), 26);
     }
+    // Each kind offers its own: the circle its drawing command, not the line's.
+    GetFrameHost().EditionCode = [] { return 0u; };
+    Select({circle});
+    EXPECT_EQ(Bar().MoreCommands(), (std::vector<unsigned>{kProperties, kDrawCircle, kSnapOptions}));
     GetOptions().SetInt(opt::DynamicToolbar, 0);
     Select({line});
     EXPECT_FALSE(Bar().IsShown()) << "the dynamic toolbar is switched off";
@@ -129,7 +133,7 @@ TEST_F(PopupToolbarTest, ACommandChosenFromTheMoreMenuIsLearnedAndShowsAsAnIconN
     Select({line});
     program.choice = kProperties;
     Bar().ShowMoreMenu();
-    EXPECT_EQ(program.offered, (std::vector<unsigned>{kProperties, kSnapOptions}));
+    EXPECT_EQ(program.offered, (std::vector<unsigned>{kProperties, kDrawLine, kSnapOptions}));
     EXPECT_EQ(program.flags & 0x100, 0x100u);
     EXPECT_FALSE(Bar().IsShown());
     ui::drainPostedMessages();
@@ -144,7 +148,7 @@ TEST_F(PopupToolbarTest, ACommandChosenFromTheMoreMenuIsLearnedAndShowsAsAnIconN
     program.choice = kSnapOptions;
     Bar().ShowMoreMenu();
     Select({circle});
-    EXPECT_EQ(Bar().MoreCommands(), (std::vector<unsigned>{kProperties, kSnapOptions}));
+    EXPECT_EQ(Bar().MoreCommands(), (std::vector<unsigned>{kProperties, kDrawCircle, kSnapOptions}));
     ui::drainPostedMessages();
     frame.posted.clear();
     program.choice = 0;

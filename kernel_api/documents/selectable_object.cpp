@@ -1,8 +1,29 @@
 #include "kernel_api/documents/selectable_object.h"
 
+#include "kernel_api/commands/drawing_command_ids.h"
+
+#include <array>
+
 namespace {
-// The kernel's commands on a selected element (see the drawing commands' numbers).
-constexpr unsigned kDeleteSelection = 8310, kProperties = 8305, kSnapOptions = 8309;
+
+constexpr int kAnyKind = 0;
+
+struct OfferedCommand {
+    int kind; // the element kind that offers it, kAnyKind for every element
+    unsigned command;
+    bool alwaysShow;
+};
+
+// What a selected element offers, in the bar's order: delete always shows; a line and a circle
+// also offer to draw another of their kind.
+constexpr std::array<OfferedCommand, 5> kOffered = {{
+    {kAnyKind, drawcmd::DeleteSelection, true},
+    {kAnyKind, drawcmd::Properties, false},
+    {CVek32Doc::kIsALine, drawcmd::Line, false},
+    {CVek32Doc::kIsACircle, drawcmd::Circle, false},
+    {kAnyKind, drawcmd::SketchOptions, false},
+}};
+
 } // namespace
 
 int SelectableObject::GetType() const {
@@ -10,9 +31,10 @@ int SelectableObject::GetType() const {
 }
 
 void SelectableObject::AddPopupToolbarItems(CZRView*, CPopupToolbarItems& items) const {
-    if (GetType() == 0)
+    const int kind = GetType();
+    if (kind == 0)
         return;
-    items.items.push_back({kDeleteSelection, true});
-    items.items.push_back({kProperties, false});
-    items.items.push_back({kSnapOptions, false});
+    for (const OfferedCommand& offered : kOffered)
+        if (offered.kind == kAnyKind || offered.kind == kind)
+            items.items.push_back({offered.command, offered.alwaysShow});
 }

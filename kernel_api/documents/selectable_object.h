@@ -24,7 +24,8 @@ public:
     SelectableObject(CVek32Doc& document, ZRObjectID id) : m_document(document), m_id(id) {}
     // The element's kind number, 0 when the element is gone.
     int GetType() const;
-    // Every element offers delete (always shown), its properties and the snap options.
+    // Every element offers delete (always shown), its properties and the snap options; a line
+    // and a circle also offer to draw another of their kind.
     void AddPopupToolbarItems(CZRView* view, CPopupToolbarItems& items) const;
 
 private:

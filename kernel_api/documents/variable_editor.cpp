@@ -103,10 +103,16 @@ void CVariableEditorWnd::Refresh() {
     const auto& variables = m_document ? m_document->GetDrawing().content().variables : none;
     m_table->setRowCount(int(variables.size()));
     for (int row = 0; row < int(variables.size()); ++row) {
-        auto* name = new QTableWidgetItem(variables[row].name);
+        const DrawingVariable& variable = variables[row];
+        auto* name = new QTableWidgetItem(variable.name);
         name->setFlags(name->flags() & ~Qt::ItemIsEditable);
         m_table->setItem(row, kNameColumn, name);
-        m_table->setItem(row, kValueColumn, new QTableWidgetItem(NumberText(variables[row].value)));
+        const bool text = variable.kind == DrawingVariable::Text;
+        auto* value = new QTableWidgetItem(text ? variable.text : NumberText(variable.value));
+        // The kernel's own variables are shown, not edited.
+        if (variable.kind == DrawingVariable::System)
+            value->setFlags(value->flags() & ~Qt::ItemIsEditable);
+        m_table->setItem(row, kValueColumn, value);
     }
     m_filling = false;
 }
@@ -116,6 +122,24 @@ void CVariableEditorWnd::OnValueEdited(int row) {
     const QTableWidgetItem* value = m_table->item(row, kValueColumn);
     if (!m_document || !name || !value)
         return;
+    Drawing& drawing = m_document->GetDrawing();
+    const int index = drawing.variableIndex(name->text());
+    if (index < 0) {
+        Refresh();
+        return;
+    }
+    DrawingVariable variable = drawing.content().variables[index];
+    if (variable.kind == DrawingVariable::Text) {
+        // A text variable takes any text as it stands.
+        if (variable.text == value->text()) {
+            Refresh();
+            return;
+        }
+        variable.text = value->text();
+        drawing.setVariable(variable);
+        m_document->OnDrawingChanged();
+        return;
+    }
     const QString text = value->text().trimmed();
     if (text.isEmpty() || !IsNumericEx(text)) {
         // Put the value back before the box: the table must not show what the drawing lacks.
@@ -124,9 +148,7 @@ void CVariableEditorWnd::OnValueEdited(int row) {
                                  platform::MessageButtons::Ok, platform::MessageIcon::Warning, m_table);
         return;
     }
-    Drawing& drawing = m_document->GetDrawing();
-    const int index = drawing.variableIndex(name->text());
-    if (index < 0 || drawing.content().variables[index].value == ParseNumber(text)) {
+    if (variable.value == ParseNumber(text)) {
         Refresh();
         return;
     }

@@ -137,8 +137,10 @@ GrbStatus CVek32Doc::WriteDrawing(const QString& path, const std::function<bool(
     StatusProgress progress(1);
     const GrbStatus status = writeGrbFile(m_drawing.content(), path, beforeCommit);
     progress.Step();
-    if (status.ok())
+    if (status.ok()) {
         m_drawing.setModified(false);
+        m_imageManager.IconChanged();
+    }
     return status;
 }
 

@@ -3,6 +3,7 @@
 // show it, its access permission and the actions recorded on it.
 
 #include "kernel_api/documents/container_errors.h"
+#include "kernel_api/documents/document_icon.h"
 #include "kernel_api/drawing/drawing.h"
 #include "kernel_api/drawing/grb_file.h"
 #include "kernel_api/drawing/zr_document.h"
@@ -48,6 +49,8 @@ public:
     // failed save leaves the file as it was, each with a message to the user.
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
+    // The drawing's icon, which changes with each save.
+    CZRDocumentImageManager& GetImageManager() { return m_imageManager; }
     // The program hears of the closing drawing first; when it was the active one, none is.
     void OnCloseDocument() override;
     void SetPathName(const QString& path) override;
@@ -158,6 +161,7 @@ private:
     void WatchModified();
 
     Drawing m_drawing;
+    CZRDocumentImageManager m_imageManager{[this]() -> const DrawingContent& { return m_drawing.content(); }};
     bool m_readOnly = false;
     std::vector<Action> m_actions;
     std::vector<CZRView*> m_views;

@@ -321,23 +321,32 @@ TEST_F(OverviewTest, TheMenuShowsTheModeAndTheSettingsDialogSetsItOnlyWhenConfir
     }
 }
 
-TEST_F(OverviewTest, TheModeIsKeptWithThePaneLayout) {
-    for (bool frameMode : {true, false}) {
+TEST_F(OverviewTest, TheModeAndTheRedrawSettingAreKeptWithThePaneLayout) {
+    for (auto [frameMode, redraw] : {std::pair{true, 2}, {false, 1}, {true, 1}, {false, 2}}) {
         SCOPED_TRACE(frameMode);
+        SCOPED_TRACE(redraw);
         Overview().SetFrameMode(frameMode);
+        Overview().SetRedrawSetting(redraw);
         auto stored = ui::PropExchange::forStoring(QStringLiteral("Pane"));
         pane.DoPropExchange(stored.get(), nullptr);
         Overview().SetFrameMode(!frameMode);
+        Overview().SetRedrawSetting(3 - redraw);
         auto loaded = ui::PropExchange::fromXml(stored->toXml(), QStringLiteral("Pane"));
         ASSERT_TRUE(loaded);
         pane.DoPropExchange(loaded.get(), nullptr);
         EXPECT_EQ(Overview().IsFrameMode(), frameMode);
+        EXPECT_EQ(Overview().RedrawSetting(), redraw);
     }
-    auto empty = ui::PropExchange::fromXml(QByteArray("<Pane/>"), QStringLiteral("Pane"));
-    ASSERT_TRUE(empty);
-    Overview().SetFrameMode(true);
-    pane.DoPropExchange(empty.get(), nullptr);
-    EXPECT_FALSE(Overview().IsFrameMode()) << "rubber band by default";
+    // Nothing stored, or a setting the dialog does not offer: rubber band, redraws followed.
+    for (const char* xml : {"<Pane/>", "<Pane ZRBEView_Redraw=\"7\"/>", "<Pane ZRBEView_Redraw=\"x\"/>"}) {
+        auto empty = ui::PropExchange::fromXml(QByteArray(xml), QStringLiteral("Pane"));
+        ASSERT_TRUE(empty) << xml;
+        Overview().SetFrameMode(true);
+        Overview().SetRedrawSetting(2);
+        pane.DoPropExchange(empty.get(), nullptr);
+        EXPECT_FALSE(Overview().IsFrameMode()) << xml;
+        EXPECT_EQ(Overview().RedrawSetting(), 1) << xml;
+    }
 }
 
 TEST_F(OverviewTest, WithoutADrawingItPaintsPlainAndZoomsNothing) {

@@ -5,6 +5,8 @@
 #include "panels/macro_window.h"
 #include "platform/ui/resource_icons.h"
 
+#include <QTemporaryDir>
+
 namespace {
 
 class MacroPaneTest : public PanelFixture {
@@ -57,6 +59,33 @@ TEST_F(MacroPaneTest, TheWindowFollowsTheActiveDocumentAndItsIcon) {
     pane.OnActiveDocumentChanged(&doc, nullptr);
     EXPECT_EQ(manager.ShownTitle(), QString());
     EXPECT_FALSE(manager.ShowsIcon());
+}
+
+TEST_F(MacroPaneTest, ASavedDrawingGivesTheManagerItsNewIconWhileItIsActive) {
+    ASSERT_TRUE(pane.createChild(frame.get(), 1010, QStringLiteral("STATIC")));
+    pane.widget()->resize(200, 100);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    doc.GetDrawing().addPage(QStringLiteral("Sheet 1"), 297, 210);
+    ASSERT_NE(doc.GetDrawing().addElement(0, {}, DrawingLine{{0, 0}, {100, 50}}), 0u);
+    pane.OnActiveDocumentChanged(nullptr, &doc);
+    ASSERT_NE(pane.ImageCallback(), nullptr);
+    EXPECT_FALSE(manager.ShowsIcon());
+    ASSERT_TRUE(doc.WriteDrawing(folder.filePath("a.grb")).ok());
+    EXPECT_TRUE(manager.ShowsIcon());
+    EXPECT_FALSE(doc.GetImageManager().LoadIcon(16).isNull());
+
+    // Another drawing active: saving the first tells nobody; no drawing: no callback.
+    {
+        CVek32Doc other;
+        pane.OnActiveDocumentChanged(&doc, &other);
+        EXPECT_EQ(pane.ImageCallback()->Document(), &other);
+        EXPECT_FALSE(manager.ShowsIcon());
+        ASSERT_TRUE(doc.WriteDrawing(folder.filePath("b.grb")).ok());
+        EXPECT_FALSE(manager.ShowsIcon());
+    } // the active drawing goes before the pane hears of it
+    pane.OnActiveDocumentChanged(nullptr, nullptr);
+    EXPECT_EQ(pane.ImageCallback(), nullptr);
 }
 
 TEST(MacroPaneWithoutManager, StaysEmpty) {

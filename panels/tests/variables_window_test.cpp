@@ -91,4 +91,25 @@ TEST_F(VariablesPaneTest, TextThatIsNoNumberKeepsTheValueWithAMessage) {
     EXPECT_EQ(Steps(), steps);
 }
 
+TEST_F(VariablesPaneTest, TextVariablesFollowTheNumbersAndTakeAnyText) {
+    DrawingVariable material;
+    material.name = QStringLiteral("$material");
+    material.kind = DrawingVariable::Text;
+    material.text = QStringLiteral("Steel");
+    ASSERT_GE(doc.GetDrawing().setVariable(material), 0);
+    pane.SetDocument(&doc);
+    EXPECT_EQ(Column(0), QStringList({"length", "hole", "$material"}));
+    EXPECT_EQ(Column(1), QStringList({"120", "12", "Steel"}));
+    const qsizetype steps = Steps();
+    const std::size_t asked = answers->Asked().size();
+    Type(2, QStringLiteral("abc 12"));
+    EXPECT_EQ(answers->Asked().size(), asked) << "no message: a text is a text";
+    EXPECT_EQ(doc.GetDrawing().content().variables[2].text, "abc 12");
+    EXPECT_EQ(Steps(), steps + 1);
+    Type(2, QStringLiteral("abc 12")); // the same text: no step
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(undo_group(&doc, 1), 1);
+    EXPECT_EQ(Column(1), QStringList({"120", "12", "Steel"}));
+}
+
 } // namespace
