@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <csignal>
 #include <functional>
 #include <thread>
@@ -270,15 +272,15 @@ QJsonObject RegistryValues(const ProgramFolder& folder, const QString& section) 
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QJsonObject node = QJsonDocument::fromJson(file.readAll()).object();
-    for (const QString& key :
-         {QStringLiteral("Software"), QStringLiteral("Quenmark"), QStringLiteral("Ostrel CAD"), section})
+    for (const QString& key : QStringList{"Software", "Quenmark", "Ostrel CAD"} + section.split('\\'))
         node = node["keys"].toObject()[key].toObject();
     return node["values"].toObject();
 }
 void WriteRegistryValues(const ProgramFolder& folder, const QString& section, const QJsonObject& values) {
     QJsonObject node{{"values", values}};
-    for (const QString& key :
-         {section, QStringLiteral("Ostrel CAD"), QStringLiteral("Quenmark"), QStringLiteral("Software")})
+    QStringList keys = QStringList{"Software", "Quenmark", "Ostrel CAD"} + section.split('\\');
+    std::reverse(keys.begin(), keys.end());
+    for (const QString& key : keys)
         node = QJsonObject{{"keys", QJsonObject{{key, node}}}};
     QDir().mkpath(QFileInfo(RegistryPath(folder)).path());
     QFile file(RegistryPath(folder));
@@ -386,6 +388,20 @@ TEST(WindowLayout, ADamagedLayoutIsKeptAsideSaidOnceAndTheDefaultStarts) {
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(LayoutOf(folder), whole) << "the default layout, written anew at the close";
     EXPECT_EQ(folder.Start().boxes, QStringList()) << "said once";
+}
+
+TEST(WindowLayout, TheTabStripAndMaximizedWindowsFollowTheProfile) {
+    const ProgramFolder folder;
+    const QString section = "Profiles\\Default\\MainFrame";
+    ASSERT_EQ(folder.Start().status, 0);
+    const QJsonObject first = RegistryValues(folder, section);
+    EXPECT_EQ(first["Workbook Mode"].toInt(), 1) << "the tab strip is attached at first";
+    EXPECT_EQ(first["MDI Maximized"].toInt(), 1);
+    EXPECT_EQ(first["State"].toInt(), 1);
+    // Detached in the profile: the next run starts without the strip and keeps it so.
+    WriteRegistryValues(folder, section, {{"Workbook Mode", 0}, {"MDI Maximized", 1}});
+    ASSERT_EQ(folder.Start().status, 0);
+    EXPECT_EQ(RegistryValues(folder, section)["Workbook Mode"].toInt(), 0);
 }
 
 // Runs the program with a window (offscreen, nobody answering) until `ready` holds, then ends it
