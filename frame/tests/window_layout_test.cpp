@@ -11,8 +11,12 @@
 #include "platform/ui/message_loop.h"
 #include "platform/ui/prop_exchange.h"
 
+#include "platform/core/registry.h"
+#include "platform/core/win_app.h"
+
 #include <QApplication>
 #include <QMainWindow>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -157,4 +161,39 @@ TEST_F(LayoutFixture, FullScreenShowsFewBarsFirstAndThenEachModeKeepsItsOwnLayou
     frame->send(ui::msg::Command, frameid::FullScreen);
     EXPECT_FALSE(ordinary->isBarVisible());
     EXPECT_FALSE(pane->isClosed());
+}
+
+TEST_F(LayoutFixture, SavingInFullScreenWritesTheNormalLayoutAndStaysInFullScreen) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    platform::WinApp app;
+    app.SetRegistryKey(QStringLiteral("Test"));
+    platform::CurrentUserHive().Reopen(platform::CurrentUserHivePath(QStringLiteral("Test")));
+    app.SetProfileName(QStringLiteral("Ostrel"));
+
+    ui::CommandBar* ordinary = OrdinaryBar();
+    ASSERT_NE(ordinary, nullptr);
+    ordinary->setBarVisible(true);
+    frame->ToggleFullScreen();
+    ASSERT_FALSE(ordinary->isBarVisible());
+    frame->SaveState();
+    EXPECT_TRUE(frame->IsFullScreen());
+    EXPECT_FALSE(ordinary->isBarVisible()) << "still the full-screen layout";
+
+    const std::unique_ptr<ui::PropExchange> file =
+        ui::PropExchange::fromFile(frame->LayoutFilePath(), "Settings");
+    ASSERT_NE(file, nullptr);
+    const QString bar = QStringLiteral("Bar%1").arg(ordinary->barId());
+    const auto visibleIn = [&](const char* layout) {
+        bool visible = false;
+        file->section(layout)->section("CommandBars")->section(bar)->exchange("Visible", visible, false);
+        return visible;
+    };
+    EXPECT_TRUE(visibleIn("NormalLayout"));
+    EXPECT_FALSE(visibleIn("FullScreenLayout")) << "the layout of the mode not showing is kept beside it";
+    EXPECT_EQ(app.GetProfileInt(frame->GetCurrentSectionName(), "State", 0), 1);
+
+    qputenv("XDG_CONFIG_HOME", configHome);
 }
