@@ -28,6 +28,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 
 #include <array>
 #include <functional>
@@ -402,6 +403,9 @@ void CFrameToolsEngine::ToggleFullScreen() {
     if (m_fullScreen) {
         m_windowedRect = window->normalGeometry().isValid() ? window->normalGeometry() : window->geometry();
         window->showFullScreen();
+        // Without a window manager to honour the request, the window covers its screen itself.
+        if (const QScreen* screen = window->screen())
+            window->setGeometry(screen->geometry());
         if (m_statusLine.isWindow())
             m_statusLine.show(false);
     } else {

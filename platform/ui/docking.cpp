@@ -485,6 +485,7 @@ void DockingPaneManager::loadPanes(PropExchange* exchange) {
     struct Place {
         DockingPane* pane;
         int group;
+        QSize size;
     };
     std::vector<Place> places;
     for (int i = 0; i < count && exchange->hasSection(paneSection(i)); ++i) {
@@ -525,7 +526,7 @@ void DockingPaneManager::loadPanes(PropExchange* exchange) {
                               across ? Qt::Horizontal : Qt::Vertical);
         }
         pane->setCollapsed(floating && collapsed);
-        places.push_back({pane, group});
+        places.push_back({pane, group, size});
         pane->doPropExchange(section); // what it hosts loads its own keys
         if (closed) {
             closePane(pane);
@@ -538,6 +539,18 @@ void DockingPaneManager::loadPanes(PropExchange* exchange) {
         if (DockingPane* leader = place.group > 0 ? findPane(static_cast<unsigned>(place.group)) : nullptr;
             leader && leader != place.pane && !leader->isFloating() && !place.pane->isFloating())
             attachPane(place.pane, leader);
+    // Panes that share a side split it between them: their sizes along the side come back once
+    // all of them stand there.
+    QList<QDockWidget*> docks;
+    QList<int> widths, heights;
+    for (const Place& place : places)
+        if (!place.pane->isFloating() && !place.pane->isClosed()) {
+            docks << place.pane->dock();
+            widths << place.size.width();
+            heights << place.size.height();
+        }
+    main->resizeDocks(docks, widths, Qt::Horizontal);
+    main->resizeDocks(docks, heights, Qt::Vertical);
 }
 
 } // namespace ui
