@@ -2,6 +2,7 @@
 // folder is listed and a node made for each drawing), showing it in the content list, and the
 // window's event loop while the tree's icons, or the list's thumbnails and a drawing preview, are
 // made off its thread (the longest gap between the ticks of a 10 ms timer).
+#include "drawing_folder.h"
 #include "kernel_api/workspace/ws_model.h"
 #include "library/draw_menu_wnd.h"
 #include "library/ws_splitter_wnd.h"
@@ -27,14 +28,7 @@ constexpr int kDrawings = 10000;
 struct BigLibrary {
     BigLibrary() {
         QDir(dir.path()).mkpath("parts");
-        const QByteArray drawing = "OSTREL-GRB\nversion 1\nnext-id 3\nvariables 0\npages 1\n"
-                                   "page \"Sheet 1\" 297 210 2\nline 1 0 0 0 10 10 200 150\n"
-                                   "circle 2 0 0 0 150 100 40\nend\n";
-        for (int i = 0; i < kDrawings; ++i) {
-            QFile file(dir.filePath(QString("parts/M%1.grb").arg(i)));
-            if (file.open(QIODevice::WriteOnly))
-                file.write(drawing);
-        }
+        WriteDrawings(dir.filePath("parts/M%1.grb"), kDrawings);
         QFile kws(dir.filePath("w.kws"));
         if (kws.open(QIODevice::WriteOnly))
             kws.write("OSTREL-KWS\nversion 1\nworkspace \"W\" \"\" \"\" \"\"\nlibrary \"Parts\" \"parts\"\n"

@@ -16,6 +16,8 @@
 #include "library/cartula_frame.h"
 #include "library/clipart_view.h"
 #include "library/draw_menu_wnd.h"
+#include "library/options_dlg.h"
+#include "library/ws_tree_list_ctrl.h"
 #include "panels/sys_panel_toolbar.h"
 #include "platform/core/texts.h"
 #include "platform/core/user_interaction.h"
@@ -151,6 +153,7 @@ CFrameToolsEngine::CFrameToolsEngine()
 
 CFrameToolsEngine::~CFrameToolsEngine() {
     SetLibraryWindowOpener(nullptr);
+    CWSGTreeNListCtrl::SetOptionsDialog(nullptr);
     m_pHelpFrame.reset();
     m_pDrawMenuWnd.reset();
     m_pEditModuleWnd.reset();
@@ -228,6 +231,7 @@ bool CFrameToolsEngine::CreateTools() {
     SetLibraryWindowOpener([this](CZRLibrary* library, ui::DockingPane* dockWith, const QPoint* at) {
         return OpenLibraryWindow(library, dockWith, at);
     });
+    CWSGTreeNListCtrl::SetOptionsDialog(RunViewOptionsDialog);
     return true;
 }
 

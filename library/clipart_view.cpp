@@ -3,14 +3,18 @@
 
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/messages.h"
+#include "kernel_api/path_names.h"
+#include "library/fragment_path.h"
 #include "library/library_ids.h"
 #include "platform/ui/docking.h"
 #include "platform/ui/frame_window.h"
 #include "platform/ui/prop_exchange.h"
+#include "platform/ui/registered_messages.h"
 #include "platform/ui/resource_icons.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -112,12 +116,88 @@ bool CClipartView::CreateContent(ui::DockingPane* pane) {
     case ModeApplication:
         return m_hasContent = CreateApplicationWindow(pane);
     default:
-        m_hasContent = true;
-        UpdatePaneTitle(pane);
-        UpdatePaneIcon();
-        return true;
+        return m_hasContent = CreateThumbnailList(pane);
     }
 }
+
+bool CClipartView::CreateThumbnailList(ui::DockingPane* pane) {
+    if (listCtrl)
+        return true;
+    if (!BuildImageList(*this, style))
+        return false;
+    listCtrl = std::make_unique<CCAListCtrl>();
+    if (!listCtrl->Create(*this)) {
+        listCtrl.reset();
+        return false;
+    }
+    if (QWidget* area = widget()) {
+        auto* layout = new QVBoxLayout(area);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(listCtrl->widget());
+    }
+    RegisterListStyleCommands(*this);
+    FillFolder(*this, CurrentFolder());
+    UpdatePaneTitle(pane);
+    return true;
+}
+
+QString CClipartView::CurrentFolder() const {
+    return m_library ? m_library->GetPath(false) + m_subFolder : m_folderPath;
+}
+
+void CClipartView::Refresh() {
+    if (listCtrl) {
+        listCtrl->DeleteAllClipartItems();
+        setRedraw(false);
+        FillFolder(*this, CurrentFolder());
+        setRedraw(true);
+    }
+    UpdatePaneTitle();
+}
+
+bool CClipartView::RunItem(const ClipartItem* item, CZRLibrary* library, int action) {
+    if (!item)
+        return false;
+    switch (item->kind) {
+    case ClipartItem::SubFolder:
+        if (m_library)
+            m_subFolder += item->path + u'/';
+        else
+            m_folderPath = CurrentFolder() + item->path + u'/';
+        Refresh();
+        return true;
+    case ClipartItem::Up: {
+        QString text = m_library ? m_subFolder : CurrentFolder();
+        const qsizetype length = text.size();
+        if (text.endsWith(u'/'))
+            text.chop(1);
+        const qsizetype slash = text.lastIndexOf(u'/');
+        text = slash >= 0 ? text.left(slash + 1) : (m_library ? QString() : text);
+        if (length == 0 || text.size() >= length)
+            return true;
+        (m_library ? m_subFolder : m_folderPath) = text;
+        Refresh();
+        return true;
+    }
+    case ClipartItem::Drawing:
+    case ClipartItem::Picture: {
+        static constexpr unsigned kByAction[] = {fragment_request::Insert, fragment_request::Open,
+                                                 fragment_request::InsertSecond};
+        if (action < 0 || action > 2)
+            return false;
+        const QString path = m_library ? item->path : m_folderPath + GetPathFileName(item->path);
+        CFragmentPath request;
+        SetFragmentPath(path, library, m_subFolder, &request);
+        if (ui::Window* main = ui::mainWindow())
+            main->send(ui::registerMessage(QStringLiteral("WM_ZRCOMMAND")), kByAction[action], 0, &request);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CClipartView::OnListItemChanged(int) {}
 
 void CClipartView::DestroyContent() {
     if (m_mode == ModePdmFolder)

@@ -3,13 +3,14 @@
 // process-wide list of tool windows.
 
 #include "frame/docking_pane_child.h"
+#include "library/ca_list_ctrl.h"
 #include "platform/ui/window.h"
 
 #include <QRect>
 
-#include <vector>
-
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QPoint;
 class CZRLibrary;
@@ -57,6 +58,16 @@ public:
     // Adds the library to the view's choice and shows it.
     void AddLibrary(CZRLibrary* library);
     void SetSubFolder(const QString& subFolder) { m_subFolder = subFolder; }
+    const QString& SubFolder() const { return m_subFolder; }
+    void SetFolderPath(const QString& folder) { m_folderPath = folder; }
+    // The folder listed: the library's folder and the sub-folder, or the folder of folder mode.
+    QString CurrentFolder() const;
+    // Lists the current folder anew.
+    void Refresh();
+    // Opens, inserts or enters the item by the action (0 insert, 1 open, 2 insert the second way).
+    bool RunItem(const ClipartItem* item, CZRLibrary* library, int action);
+    // A row of the list changed its selection or focus.
+    void OnListItemChanged(int row);
     // The title the pane shows: the library name, "<library>" and the sub-folder, the folder
     // path, or the stored title.
     QString PaneTitle() const;
@@ -93,9 +104,16 @@ public:
     CZRLibrary* Library() const { return m_library; }
 
     int defaultAction = 1; // what a double-click does: 0 insert, 1 open, 2 insert the second way
+    int style = 1;         // of the thumbnail list, 0..5
+    std::unique_ptr<CCAListCtrl> listCtrl;
+    ClipartImageList imageList;
+    bool showExtensions = false;
+    bool showFolders = false;
+    unsigned char notFilling = 1; // 0 while a folder is listed: selection changes are not told then
 
 private:
     void Link();
+    bool CreateThumbnailList(ui::DockingPane* pane);
 
     static CClipartView* s_head;
     static CClipartView* s_tail;

@@ -14,8 +14,12 @@ struct ThumbnailQueue::Shared {
     std::atomic<unsigned> generation{0};
 };
 
-ThumbnailQueue::ThumbnailQueue(QObject* context, int size, Ready ready)
-    : m_context(context), m_size(size), m_ready(std::move(ready)), m_shared(std::make_shared<Shared>()) {}
+ThumbnailQueue::ThumbnailQueue(QObject* context, int size, Ready ready, Make make)
+    : m_context(context), m_size(size), m_ready(std::move(ready)), m_make(std::move(make)),
+      m_shared(std::make_shared<Shared>()) {
+    if (!m_make)
+        m_make = [](const QString& path, int size) { return Answer{path, VekLoadPreviewImage(path, size)}; };
+}
 
 ThumbnailQueue::~ThumbnailQueue() {
     m_shared->alive = false;
@@ -28,11 +32,12 @@ bool ThumbnailQueue::Request(const QString& path) {
     const unsigned generation = m_generation;
     const int size = m_size;
     QPointer<QObject> context = m_context;
-    QThreadPool::globalInstance()->start([this, shared, generation, size, path, context] {
+    QThreadPool::globalInstance()->start([this, shared, generation, size, path, context, make = m_make] {
         // A queue cancelled meanwhile wants none of it: skip the work too.
         if (!shared->alive || shared->generation != generation)
             return;
-        Answer answer{path, VekLoadPreviewImage(path, size)};
+        Answer answer = make(path, size);
+        answer.path = path;
         if (!context)
             return;
         QMetaObject::invokeMethod(

@@ -18,12 +18,16 @@ class ThumbnailQueue {
 public:
     struct Answer {
         QString path;
-        QImage image; // null: the file gave no picture
+        QImage image;           // null: the file gave no picture
+        int standardImage = -1; // without a picture: the standard image to show, -1 the default
     };
     using Ready = std::function<void(const std::vector<Answer>&)>;
+    // Runs on a worker thread: the answer for one path at that size.
+    using Make = std::function<Answer(const QString& path, int size)>;
 
-    // `size`: the pictures' side; `ready` runs on the context's thread while the context lives.
-    ThumbnailQueue(QObject* context, int size, Ready ready);
+    // `size`: the pictures' side; `ready` runs on the context's thread while the context lives;
+    // without `make` a file gives its preview picture.
+    ThumbnailQueue(QObject* context, int size, Ready ready, Make make = {});
     ~ThumbnailQueue();
 
     // False when the path is waiting already.
@@ -41,6 +45,7 @@ private:
     QPointer<QObject> m_context;
     int m_size;
     Ready m_ready;
+    Make m_make;
     std::shared_ptr<Shared> m_shared;
     std::set<QString> m_pending;
     std::vector<Answer> m_answers;

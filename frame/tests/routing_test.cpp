@@ -663,7 +663,7 @@ TEST_F(FrameFixture, ThePaneMenuClosesDocksAndHidesAndLibraryWindowsGoWithTheirP
     // Library windows: their content comes when the pane shows; closing takes window and pane.
     auto* library = new CClipartView(QString("/drawings/"));
     auto* addon = new CClipartView("addon.key", 1, "Add-on", nullptr, false);
-    library->setControlId(11000);
+    ASSERT_TRUE(library->createChild(&frame, 11000, QStringLiteral("STATIC"), false));
     addon->setControlId(11001);
     ui::DockingPane* libraryPane = panes.createPane(11000, {200, 200}, ui::DockDirection::Right);
     ui::DockingPane* addonPane = panes.createPane(11001, {200, 200}, ui::DockDirection::Right);

@@ -12,13 +12,18 @@ QImage VekLoadZRDocImage(const QString& path, int size) {
     if (!QFileInfo(path).isFile())
         return {};
     const GrbReadResult read = readGrbFile(path);
-    if (!read.content || read.content->pages.empty() || size <= 0)
+    if (!read.content || read.content->pages.empty())
+        return {};
+    return DrawPageImage(read.content->pages.front(), size);
+}
+
+QImage DrawPageImage(const DrawingPage& page, int size) {
+    if (size <= 0)
         return {};
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const DrawingPage& page = read.content->pages.front();
     DrawingPainter().paintPage(painter, page, DrawingPainter::fitPage(page, QRectF(0, 0, size, size)));
     return image;
 }

@@ -5,8 +5,12 @@
 #include <QImage>
 #include <QString>
 
+struct DrawingPage;
+
 // The first page drawn to fit a square of that many pixels; null when the file is not a drawing.
 QImage VekLoadZRDocImage(const QString& path, int size);
+// The page drawn to fit a square of that many pixels, on transparent.
+QImage DrawPageImage(const DrawingPage& page, int size);
 
 // What a file holds for the library browser's previews.
 enum OstrelFileType : int {

@@ -165,6 +165,8 @@ TEST(ClipartView, ContentAndIconFollowTheMode) {
     CClipartView pdm(0, nullptr, 0);
     CClipartView addon("addon.key", 3, "Add-on", nullptr, false);
     unsigned id = 11000;
+    // The folder view lists into a window of its own.
+    ASSERT_TRUE(folder.createChild(&frame, id, QStringLiteral("STATIC"), false));
     for (CClipartView* v : {&folder, &pdm, &addon}) {
         v->setControlId(id);
         frame.panes.createPane(id++, {100, 100}, ui::DockDirection::Left);

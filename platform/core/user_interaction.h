@@ -37,13 +37,14 @@ struct MessageBoxRequest {
     int defaultButton = 0; // index into the buttons, 0 = first
 };
 
-// A file chooser for opening or saving one file.
+// A file chooser for opening or saving one file, or choosing a folder.
 struct FileChooserRequest {
     QObject* owner = nullptr;
     QString caption;
     QString proposed; // the folder or file to start from
     QString filter;   // "Drawings (*.grb)"
     bool save = false;
+    bool folder = false; // a folder is chosen instead of a file
 };
 
 // An entry of a popup menu: id 0 is a separator, unless it has items (a submenu).

@@ -15,6 +15,8 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -140,8 +142,9 @@ void ListCtrl::ApplyStyle() {
     switch (style_) {
     case Style::LargeIcons:
         icons->setViewMode(QListView::IconMode);
-        icons->setIconSize(QSize(32, 32));
-        icons->setGridSize(QSize(96, 72));
+        icons->setIconSize(QSize(largeIconSize_, largeIconSize_));
+        // Room for the picture and two lines of label.
+        icons->setGridSize(QSize(std::max(96, largeIconSize_ + 32), largeIconSize_ + 40));
         icons->setWordWrap(true);
         break;
     case Style::SmallIcons:
@@ -165,10 +168,20 @@ void ListCtrl::ApplyStyle() {
 }
 
 QPixmap ListCtrl::itemPixmap(int row) const {
-    const int side = style_ == Style::LargeIcons ? 32 : 16;
+    const int side = style_ == Style::LargeIcons ? largeIconSize_ : 16;
     if (row < 0 || row >= count() || itemImage(row) < 0 || itemImage(row) >= int(images_.size()))
         return {};
     return images_[std::size_t(itemImage(row))].pixmap(side, side);
+}
+
+void ListCtrl::setLargeIconSize(int size) {
+    largeIconSize_ = size;
+    ApplyStyle();
+}
+
+void ListCtrl::setColumnTitle(int column, const QString& title) {
+    if (model_)
+        model_->setHeaderData(column, Qt::Horizontal, title);
 }
 
 void ListCtrl::insertColumn(int column, const QString& title, int width) {
@@ -199,20 +212,32 @@ int ListCtrl::addImage(const QImage& small, const QImage& large) {
     return imageCount_++;
 }
 
+void ListCtrl::clearImages() {
+    images_.clear();
+    imageCount_ = 0;
+}
+
 int ListCtrl::insertItem(const QString& text, int image, void* data) {
+    return insertItemAt(count(), text, image, data);
+}
+
+int ListCtrl::insertItemAt(int row, const QString& text, int image, void* data) {
     if (!model_)
         return -1;
+    row = std::clamp(row, 0, model_->rowCount());
+    QList<QStandardItem*> cells;
     auto* item = new QStandardItem(text);
     item->setData(QVariant::fromValue(data), kDataRole);
     item->setEditable(true);
-    const int row = model_->rowCount();
-    model_->appendRow(item);
+    item->setData(image, kImageRole);
+    item->setIcon(image >= 0 && image < imageCount_ ? images_[std::size_t(image)] : QIcon());
+    cells.push_back(item);
     for (int column = 1; column < model_->columnCount(); ++column) {
         auto* cell = new QStandardItem;
         cell->setEditable(false);
-        model_->setItem(row, column, cell);
+        cells.push_back(cell);
     }
-    setItemImage(row, image);
+    model_->insertRow(row, cells);
     return row;
 }
 

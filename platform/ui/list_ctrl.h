@@ -35,16 +35,25 @@ public:
     // The row's picture at the size of the current style (the drag image).
     QPixmap itemPixmap(int row) const;
 
+    // The side of the large icons' pictures (32 unless set).
+    void setLargeIconSize(int size);
+    int largeIconSize() const { return largeIconSize_; }
+
     void insertColumn(int column, const QString& title, int width);
+    void setColumnTitle(int column, const QString& title);
     int columnWidth(int column) const;
     void setColumnWidth(int column, int width);
 
     // One image at both sizes; the index names it in both lists. Returns the index.
     int addImage(const QImage& small, const QImage& large);
     int imageCount() const { return imageCount_; }
+    // Forgets every image; rows keep their indexes until set again.
+    void clearImages();
 
     // Appended; returns the row.
     int insertItem(const QString& text, int image, void* data);
+    // Inserted before the row (appended past the end); returns its row.
+    int insertItemAt(int row, const QString& text, int image, void* data);
     void setItemText(int row, int column, const QString& text);
     QString itemText(int row, int column = 0) const;
     int itemImage(int row) const;
@@ -93,6 +102,7 @@ private:
     QPointer<QAbstractItemView> details_; // the QTreeView of the details style
     std::vector<QIcon> images_;
     int imageCount_ = 0;
+    int largeIconSize_ = 32;
     Style style_ = Style::Details;
     bool allowEdit_ = false;
     int editingRow_ = -1;
