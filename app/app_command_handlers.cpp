@@ -5,7 +5,9 @@
 #include "app/startup_seams.h"
 #include "app/support_request.h"
 #include "app/vek32_app.h"
+#include "frame/image_documents.h"
 #include "frame/main_frame.h"
+#include "frame/tool_windows.h"
 #include "kernel_api/cartula_api.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_doc_template.h"
@@ -17,6 +19,8 @@
 #include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/zr_command_container.h"
 #include "kernel_api/zr_options.h"
+#include "library/choose_lib_dlg.h"
+#include "library/clipart_view.h"
 #include "library/draw_menu_wnd.h"
 #include "library/help_window.h"
 #include "library/library_ids.h"
@@ -108,7 +112,7 @@ int OnPendingOpen(long) {
     if (!request)
         return 0;
     if (GetPathFileExtension(request->path).compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0) {
-        OpenImageFile(request->path, request->path);
+        OpenImageFile(request->path, request->path, nullptr, true);
         return 1;
     }
     CVek32App* app = GetVek32App();
@@ -170,10 +174,15 @@ int OnDynamicsHelp(long) {
     return 0;
 }
 int OnLibraryWindow(long) {
-    return 0;
+    CChooseLibDlg dialog(nullptr);
+    // OK without a choice opens nothing.
+    if (dialog.Run() && dialog.m_pLibrary)
+        OpenLibraryWindow(dialog.m_pLibrary, nullptr, nullptr);
+    return 1;
 }
 int OnFolderWindow(long) {
-    return 0;
+    OpenFolderWindow();
+    return 1;
 }
 int OnToggleOption149(long) {
     ZROptions& options = GetOptions();

@@ -103,8 +103,8 @@ const std::array<AppCommandDesc, kAppCommandRows + 1> AppCommandTable = {{
     A(ID_FEA_HELP, OnFeaHelp).Update(OnUpdateUnavailable).Flag(),
     A(ID_DYNAMICS_HELP, OnDynamicsHelp).Update(OnUpdateUnavailable).Flag(),
     A(ID_WORKSPACE_1249, ForwardToLibraryBrowser<ID_WORKSPACE_1249>).Update(OnUpdateUnavailable),
-    A(ID_LIBRARY_WINDOW, OnLibraryWindow).Update(OnUpdateUnavailable),
-    A(ID_FOLDER_WINDOW, OnFolderWindow).Update(OnUpdateUnavailable),
+    A(ID_LIBRARY_WINDOW, OnLibraryWindow),
+    A(ID_FOLDER_WINDOW, OnFolderWindow),
     A(ID_TOGGLE_OPTION_149, OnToggleOption149).Update(OnUpdateToggleOption149).Flag(),
     A(ID_START_PAGE, OnStartPage).Update(OnUpdateUnavailable),
     // Rows 71-84: tool pane commands.

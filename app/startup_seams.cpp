@@ -50,9 +50,6 @@ void LoadUserCommands(CMainFrame& frame) {
     frame.LoadUserCommands(QString::fromLatin1(kUserCommandsSection));
 }
 void ShowStartPage() {}
-bool OpenImageFile(const QString&, const QString&) {
-    return false;
-}
 QString CurrentOptionsSection() {
     return GetOptions().GetCurrentSectionName();
 }

@@ -34,7 +34,5 @@ void CreateMacroWindow(CMainFrame& frame);
 void LoadUserCommands(CMainFrame& frame);
 // The start page in the main window.
 void ShowStartPage();
-// A raster image in a view frame of its own; false when it cannot be shown.
-bool OpenImageFile(const QString& file, const QString& title);
 // The profile section of the kernel options' current profile.
 QString CurrentOptionsSection();

@@ -215,6 +215,8 @@ bool CVek32App::CreateMainFrame() {
         OstrelProfileManager::SaveState();
     };
     host.OpenDocumentFile = [this](const QString& path) { OpenDocumentFile(path); };
+    host.DocumentManager = [this] { return GetDocManager(); };
+    host.DocTemplateId = [this] { return GetDocTemplateId(); };
     host.StartupWorkspaceFiles = [] { return g_startupWorkspaceFiles; };
     host.SaveChangedWorkspace = [] {
         if (CWorkSpace* workspace = GetAttachedActiveWorkSpace(); workspace && workspace->IsModified())

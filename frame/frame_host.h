@@ -16,8 +16,9 @@
 
 class CVek32Doc;
 namespace ui {
+class DocManager;
 class PropExchange;
-}
+} // namespace ui
 
 // The context of one fault inside the frame's routing, for the crash reporter.
 struct FrameFault {
@@ -58,6 +59,10 @@ struct FrameHost {
     std::function<QStringList()> StartupWorkspaceFiles = [] { return QStringList(); };
     // The application's open of a document by its path, as a chosen file opens.
     std::function<void(const QString&)> OpenDocumentFile = [](const QString&) {};
+    // The application's document manager (the picture template joins its templates); null: none.
+    std::function<ui::DocManager*()> DocumentManager = [] { return static_cast<ui::DocManager*>(nullptr); };
+    // The document-template resource id (the drawings' and the pictures' frames).
+    std::function<unsigned()> DocTemplateId = [] { return 0u; };
     std::function<void()> OnFrameClosing = [] {};
     std::function<void(bool)> EnableMacroManager = [](bool) {};
     // The application's own part of the window layout, saved and loaded with the command bars.

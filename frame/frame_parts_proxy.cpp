@@ -2,9 +2,11 @@
 
 #include "frame/app_custom_tool_bar.h"
 #include "frame/auto_tool_bar.h"
+#include "frame/image_documents.h"
 #include "frame/main_frame.h"
 #include "frame/popup_toolbar.h"
 #include "frame/status_line.h"
+#include "frame/tool_windows.h"
 #include "frame/zr_tab_tool_bar.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
@@ -42,6 +44,35 @@ QString FramePartsProxy::GetWindowsProfileCurrentSectionName() {
 ZRBitmapHandle FramePartsProxy::GetDibDocumentImage(ui::CommandTarget* document) {
     const auto* image = dynamic_cast<const CDibDoc*>(document);
     return image && image->HasImage() ? &image->Image() : nullptr;
+}
+
+ui::CommandTarget* FramePartsProxy::OpenImageDocument(const QString& path) {
+    return ::OpenImageDocument(path);
+}
+
+bool FramePartsProxy::CreateImageViewFrame(ui::CommandTarget* document, const QString& title,
+                                           ui::Window* owner, int activate) {
+    return ::CreateImageViewFrame(dynamic_cast<CDibDoc*>(document), title, owner, activate != 0);
+}
+
+ui::Window* FramePartsProxy::CreateAppWindowPane(const QString& name, int kind, const QString& title,
+                                                 const QRect& rect, unsigned flags) {
+    CMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return nullptr;
+    ui::DockingPane* beside = flags & 1 ? ToolWindowDockPane(*frame) : nullptr;
+    CClipartView* view =
+        FindOrCreateToolWindow(name, kind, title, rect.isEmpty() ? nullptr : &rect, beside,
+                               flags & 2 ? ui::DockDirection::Right : ui::DockDirection::Left);
+    return view ? view->hostedWindow : nullptr;
+}
+
+bool FramePartsProxy::IsToolWindowVisible(const QString& name, int kind) {
+    return ::IsToolWindowVisible(name, kind);
+}
+
+void FramePartsProxy::ShowToolWindow(const QString& name, int kind, bool show) {
+    ::ShowToolWindow(name, kind, show);
 }
 
 void FramePartsProxy::SetToolWindowTitle(const QString& name, int kind, const QString& title) {

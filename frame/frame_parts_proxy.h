@@ -16,6 +16,14 @@ public:
     void UpdateInstalledLibrariesMenu() override;
     QString GetWindowsProfileCurrentSectionName() override;
     ZRBitmapHandle GetDibDocumentImage(ui::CommandTarget* document) override;
+    ui::CommandTarget* OpenImageDocument(const QString& path) override; // 113
+    bool CreateImageViewFrame(ui::CommandTarget* document, const QString& title, ui::Window* owner,
+                              int activate) override; // 114
+    // Bit 0 of the flags docks the window beside the first fixed pane; bit 1 is the direction.
+    ui::Window* CreateAppWindowPane(const QString& name, int kind, const QString& title, const QRect& rect,
+                                    unsigned flags) override;               // 133
+    bool IsToolWindowVisible(const QString& name, int kind) override;       // 134
+    void ShowToolWindow(const QString& name, int kind, bool show) override; // 135
     void SetToolWindowTitle(const QString& name, int kind, const QString& title) override;
     void SetToolWindowIcon(const QString& name, int kind, ZRIconHandle icon) override;
     // The menu's entries take their state from the owner's command routing; the chosen command

@@ -1,4 +1,5 @@
 #include "frame/main_frame.h"
+#include "frame/tool_windows.h"
 
 #include "frame/frame_host.h"
 #include "frame/frame_ids.h"
@@ -101,6 +102,7 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
+    DestroyAllToolWindows();
     m_tabClient.detach();
 }
 

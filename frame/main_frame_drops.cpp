@@ -5,6 +5,7 @@
 #include "kernel_api/cartula_api.h"
 #include "kernel_api/workspace/ws_model.h"
 #include "library/cartula_frame.h"
+#include "library/clipart_view.h"
 #include "library/fragment_path.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/drag_drop.h"
@@ -111,18 +112,42 @@ ui::DropEffect CMainFrame::OnDragOver(const QMimeData& data, QPoint) {
 
 void CMainFrame::OnDragLeave() {}
 
-ui::DropEffect CMainFrame::OnDrop(const QMimeData& data, QPoint) {
+ui::DropEffect CMainFrame::OnDrop(const QMimeData& data, QPoint point) {
     const CClipObj& clip = WSClipObj();
-    if (!ui::IsLocalDragData(data) || !data.hasFormat(QLatin1String(kDrawingsFormat)))
+    const bool drawings = data.hasFormat(QLatin1String(kDrawingsFormat));
+    const bool libraries = data.hasFormat(QLatin1String(kLibrariesFormat));
+    const bool groups = data.hasFormat(QLatin1String(kGroupsFormat));
+    if (!ui::IsLocalDragData(data) || (!drawings && !libraries && !groups))
         return ui::DropEffect::None;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    // Copied first: opening a drawing may start another drag.
-    const QStringList files = clip.files;
+    // Copied first: opening a drawing or a window may start another drag.
+    const QStringList files = drawings ? clip.files : QStringList();
     const CZRLibrary* library = clip.sourceLibrary ? clip.sourceLibrary->library : nullptr;
     for (const QString& file : files) {
         CFragmentPath request;
         SetFragmentPath(file, library, QString(), &request);
         send(ui::registerMessage(QStringLiteral("WM_ZRCOMMAND")), fragment_request::Open, 0, &request);
+    }
+    std::vector<std::vector<CZRLibrary*>> windows;
+    if (libraries)
+        for (const CClipLib& dragged : clip.libraries)
+            windows.push_back({dragged.library});
+    if (groups)
+        for (const CClipGroup& group : clip.groups) {
+            windows.emplace_back();
+            for (const CClipLib& dragged : group.libraries)
+                windows.back().push_back(dragged.library);
+        }
+    for (std::vector<CZRLibrary*>& shown : windows) {
+        std::erase(shown, nullptr);
+        if (shown.empty())
+            continue;
+        CClipartView* view = OpenLibraryWindow(shown.front(), nullptr, &point);
+        if (!view)
+            continue;
+        view->defaultAction = WSViewParam().defaultAction;
+        for (std::size_t i = 1; i < shown.size(); ++i)
+            view->AddLibrary(shown[i]);
     }
     QGuiApplication::restoreOverrideCursor();
     return ui::DropEffect::None;

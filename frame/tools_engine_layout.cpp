@@ -7,6 +7,7 @@
 #include "frame/frame_ids.h"
 #include "frame/frame_tools_engine.h"
 #include "frame/main_frame.h"
+#include "frame/tool_windows.h"
 #include "kernel_api/cartula_api.h"
 #include "kernel_api/documents/application_manager.h"
 #include "kernel_api/documents/container_errors.h"
@@ -273,6 +274,21 @@ void CFrameToolsEngine::RestoreAppToolBarsVisibility() {
     }
 }
 
+namespace {
+// Tool windows give their panes up while the layout's panes load; add-on windows get theirs back.
+void ExchangePanes(CMainFrame& frame, ui::PropExchange& section) {
+    if (section.isStoring()) {
+        frame.GetDockingPaneManager().doPropExchange(&section);
+        return;
+    }
+    ReleaseToolWindowsForLayout(frame);
+    GlobalContainer::Instance().m_bRestoringLayout = true;
+    frame.GetDockingPaneManager().doPropExchange(&section);
+    GlobalContainer::Instance().m_bRestoringLayout = false;
+    RestoreToolWindowsAfterLayout(frame);
+}
+} // namespace
+
 void CFrameToolsEngine::ExchangeLayout(ui::PropExchange& layout, bool withControls) {
     CMainFrame* frame = Frame();
     if (!frame || !frame->commandBars())
@@ -282,7 +298,7 @@ void CFrameToolsEngine::ExchangeLayout(ui::PropExchange& layout, bool withContro
         RemoveAppToolBars();
     ExchangeOptions(bars.options(), *layout.section(QStringLiteral("Options")));
     ExchangeShortcuts(bars.shortcuts(), *layout.section(QStringLiteral("Shortcuts")));
-    frame->GetDockingPaneManager().doPropExchange(layout.section(QStringLiteral("DockingPane")));
+    ExchangePanes(*frame, *layout.section(QStringLiteral("DockingPane")));
     ExchangeBars(bars, *layout.section(QStringLiteral("CommandBars")), withControls);
     // The automatic toolbar: whether it shows, never its buttons (they are the running command's).
     if (m_autoMenuBars)

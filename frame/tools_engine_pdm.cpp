@@ -2,14 +2,13 @@
 #include "frame/frame_ids.h"
 #include "frame/frame_tools_engine.h"
 #include "frame/main_frame.h"
+#include "frame/tool_windows.h"
 #include "kernel_api/option_ids.h"
 #include "kernel_api/zr_options.h"
 #include "library/cartula_frame.h"
-#include "library/clipart_view.h"
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 using namespace frameid;
 
@@ -27,32 +26,6 @@ void ShowCommandsIn(ui::CommandBar* bar, bool show) {
             kCartulaMenuCommands.end())
             control->setVisible(show);
         ShowCommandsIn(control->popupBar(), show);
-    }
-}
-
-std::vector<CClipartView*> CartulaBrowserWindows() {
-    std::vector<CClipartView*> windows;
-    for (CClipartView* view = CClipartView::Head(); view; view = view->Next())
-        if (view->Mode() == CClipartView::ModePdmFolder)
-            windows.push_back(view);
-    return windows;
-}
-
-// Each PDM browser makes its PDM control again, in its pane.
-void RefreshCartulaBrowserWindows() {
-    for (CClipartView* view : CartulaBrowserWindows())
-        view->CreateCartulaControl(GetWindowDockingPane(view));
-}
-
-// Every PDM browser goes, with its pane.
-void CloseCartulaBrowserWindows(CZRDockingPaneManager& panes) {
-    for (CClipartView* view : CartulaBrowserWindows()) {
-        if (ui::DockingPane* pane = GetWindowDockingPane(view)) {
-            pane->attach(nullptr);
-            panes.destroyPane(pane);
-        }
-        view->CloseCartulaFolder();
-        delete view;
     }
 }
 
@@ -86,7 +59,7 @@ bool CFrameToolsEngine::SetCartulaMode(bool on) {
             SuppressTabSelection = false;
         }
     } else {
-        CloseCartulaBrowserWindows(panes);
+        CloseCartulaBrowserWindows(*m_pFrame);
         for (auto& frame : m_pCartula)
             frame->DestroyControl();
         m_pAssembly->ReleaseAllControls();

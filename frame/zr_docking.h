@@ -10,6 +10,10 @@ public:
     ~CZRDockingPane() override;
     // The toolkit's place, then which child the pane hosts and the child's own keys.
     void doPropExchange(ui::PropExchange* section) override;
+
+    // The add-on window the pane hosts, for the layout file.
+    QString appKey;
+    int windowKind = 0;
 };
 
 // While true, showing a pane leaves the selected tab of its tabbed group as it is.

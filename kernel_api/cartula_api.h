@@ -221,6 +221,8 @@ public:
     virtual bool GetFileOfHandle(CartulaHandle handle, QString& path, int flags) const { return false; }
     // The handle a stored handle value stands for; null for 0 or without the product.
     virtual CartulaHandle HandleOfValue(int value) const { return {}; }
+    // The identity of a repository document; null when the product gives none.
+    virtual QUuid GetObjectGuid(CartulaHandle handle) const { return {}; }
     // The name the product shows for a repository document; false when it gives none.
     virtual bool GetDisplayName(CartulaHandle handle, QString& name) const { return false; }
     // A key press offered to the product first; true when the product took it.

@@ -63,6 +63,9 @@ public:
     bool MdiMaximized() const { return m_mdiMaximized; }
     void SetMdiMaximized(bool on) { m_mdiMaximized = on; }
 
+    // Set while the window layout is loaded: add-on windows then keep the pane state it gives.
+    bool m_bRestoringLayout = false;
+
     // Session bytes the program writes directly at start-up.
     std::uint8_t m_b3D = 0;
     std::uint8_t m_bBeside3D = 0;

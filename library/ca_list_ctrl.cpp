@@ -432,7 +432,7 @@ int AddFileItem(CClipartView& view, int index, const QString& path, int kind) {
 }
 
 void FillFolder(CClipartView& view, const QString& folder) {
-    if (view.Mode() != CClipartView::ModeLibrary)
+    if (view.mode != CClipartView::ModeLibrary)
         return;
     if (folder.isEmpty()) {
         SetWindowPaneIcon(&view, LoadResourceIcon(icon::EmptyPane));

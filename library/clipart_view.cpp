@@ -1,43 +1,67 @@
 #include "library/clipart_view.h"
-#include "kernel_api/workspace/ws_model.h"
 
-#include "kernel_api/documents/zr_session_state.h"
+#include "kernel_api/cartula_api.h"
+#include "kernel_api/documents/application_manager.h"
 #include "kernel_api/messages.h"
 #include "kernel_api/path_names.h"
 #include "library/fragment_path.h"
+#include "kernel_api/workspace/ws_model.h"
 #include "library/library_ids.h"
 #include "platform/ui/docking.h"
 #include "platform/ui/frame_window.h"
-#include "platform/ui/prop_exchange.h"
 #include "platform/ui/registered_messages.h"
 #include "platform/ui/resource_icons.h"
 
+#include <QComboBox>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <algorithm>
-
 CClipartView* CClipartView::s_head = nullptr;
 CClipartView* CClipartView::s_tail = nullptr;
 
-CClipartView::CClipartView(CZRLibrary* library) : m_mode(ModeLibrary), m_library(library) {
+QString CZRLibOrFolder::DisplayText() const {
+    return library ? library->GetName() : folderPath;
+}
+
+CClipartView::CClipartView(CZRLibrary* library) {
+    Reset();
+    m_library = library;
+    if (library) {
+        library->UpdateFromTessel();
+        entries.push_back(std::make_unique<CZRLibOrFolder>(library));
+        m_selectedEntry = 0;
+    }
     Link();
 }
 
-CClipartView::CClipartView(const QString& folderPath) : m_mode(ModeLibrary), m_folderPath(folderPath) {
+CClipartView::CClipartView(const QString& folderPath) {
+    Reset();
+    m_folderPath = folderPath;
+    entries.push_back(std::make_unique<CZRLibOrFolder>(folderPath));
+    m_selectedEntry = 0;
     Link();
 }
 
-CClipartView::CClipartView(int, const void*, int) : m_mode(ModePdmFolder) {
+CClipartView::CClipartView(int id, const QUuid* folder, int classRoot) {
+    Reset();
+    mode = ModePdmFolder;
+    windowId = id;
+    cartulaFolder = folder ? *folder : QUuid();
+    cartulaClassRoot = classRoot;
     Link();
 }
 
-CClipartView::CClipartView(const QString& appKey, int windowId, const QString& title, const QRect* rect,
-                           bool attachBeside)
-    : m_mode(ModeApplication), m_name(appKey), m_title(title), m_windowKind(windowId),
-      m_applicationWindow(true), m_floatingRect(rect ? *rect : QRect()), m_dockNext(attachBeside) {
+CClipartView::CClipartView(const QString& key, int id, const QString& text, const QRect* rect,
+                           bool attachBeside) {
+    Reset();
+    mode = ModeApplication;
+    appKey = key;
+    windowId = id;
+    title = text;
+    windowRect = rect ? *rect : QRect();
+    floating = attachBeside;
     Link();
 }
 
@@ -50,73 +74,72 @@ void CClipartView::Link() {
     m_prev = s_tail;
     (s_tail ? s_tail->m_next : s_head) = this;
     s_tail = this;
+    BuildMessageMap();
 }
 
-void CClipartView::DoPropExchange(ui::PropExchange* exchange, ui::DockingPane*) {
-    if (!exchange)
-        return;
-    exchange->exchange(QStringLiteral("ClipartView_AppKey"), m_name, QString());
-    exchange->exchange(QStringLiteral("ClipartView_WindowID"), m_windowKind, 0);
-    exchange->exchange(QStringLiteral("ClipartView_Mode"), m_mode, ModeLibrary);
-    exchange->exchange(QStringLiteral("ClipartView_Title"), m_title, QString());
-    exchange->exchange(QStringLiteral("ClipartView_Folder"), m_folderPath, QString());
-}
-
-void CClipartView::DetachLibrary(const CZRLibrary* library) {
-    std::erase(m_libraries, library);
-    if (!library || m_library != library)
-        return;
-    m_folderPath = library->GetFolder();
+void CClipartView::Reset() {
+    comboRowHeight = 25;
     m_library = nullptr;
-}
-
-void CClipartView::AddLibrary(CZRLibrary* library) {
-    if (!library)
-        return;
-    if (std::find(m_libraries.begin(), m_libraries.end(), library) == m_libraries.end())
-        m_libraries.push_back(library);
-    m_library = library;
-    m_subFolder.clear();
-    UpdatePaneTitle();
+    showExtensions = false;
+    showFolders = false;
+    mode = ModeLibrary;
+    hostedWindow = nullptr;
+    windowId = 0;
+    style = 1;
+    defaultAction = 1;
+    cartulaFolder = QUuid();
+    cartulaClassRoot = 0;
+    m_folderPath.clear();
+    title.clear();
+    appKey.clear();
+    wasVisible = StateNone;
+    wantVisible = StateShown;
+    windowRect = QRect();
+    floating = false;
+    notFilling = 1;
+    managedWindow = 0;
 }
 
 QString CClipartView::PaneTitle() const {
-    if (m_mode == ModeLibrary && m_library)
+    if (mode == ModeLibrary && m_library)
         return m_subFolder.isEmpty()
                    ? m_library->GetName()
                    : QStringLiteral("<") + m_library->GetName() + QStringLiteral(">") + m_subFolder;
-    if (m_mode == ModeLibrary && !m_folderPath.isEmpty())
+    // A folder view without a folder keeps the title it was given (a saved library now gone).
+    if (mode == ModeLibrary && !m_folderPath.isEmpty())
         return m_folderPath;
-    return m_title;
+    return title;
 }
 
-ui::DockingPane* CClipartView::UpdatePaneTitle(ui::DockingPane* pane) const {
+ui::DockingPane* CClipartView::UpdatePaneTitle(ui::DockingPane* pane) {
+    if (mode == ModeLibrary)
+        title = PaneTitle();
     if (!pane)
         pane = GetWindowDockingPane(this);
     if (!pane)
         return nullptr;
-    const QString title = PaneTitle();
     pane->setTitle(title);
     pane->setTabCaption(title);
     return pane;
 }
 
-void CClipartView::CloseCartulaFolder() {
-    if (m_mode != ModePdmFolder)
-        return;
-    m_hasContent = false;
-    m_title = ZRGetMessage(libraryid::MsgPdmFolderClosed);
-    UpdatePaneTitle();
-}
-
 bool CClipartView::CreateContent(ui::DockingPane* pane) {
-    switch (m_mode) {
+    switch (mode) {
     case ModePdmFolder:
-        return CreateCartulaControl(pane);
+        return m_hasContent = CreateCartulaControl(pane);
     case ModeApplication:
         return m_hasContent = CreateApplicationWindow(pane);
     default:
-        return m_hasContent = CreateThumbnailList(pane);
+        if (!m_hasContent) {
+            if (!CreateThumbnailList(pane))
+                return false;
+            CreateEntryCombo();
+            LayoutControls();
+        }
+        m_hasContent = true;
+        UpdatePaneTitle(pane);
+        UpdatePaneIcon();
+        return true;
     }
 }
 
@@ -200,46 +223,112 @@ bool CClipartView::RunItem(const ClipartItem* item, CZRLibrary* library, int act
 void CClipartView::OnListItemChanged(int) {}
 
 void CClipartView::DestroyContent() {
-    if (m_mode == ModePdmFolder)
+    if (mode == ModePdmFolder)
         CloseCartulaFolder();
-    if (m_mode == ModeApplication && m_hosted) {
-        m_hosted->destroyWindow();
-        m_hosted = nullptr;
+    if (mode == ModeApplication && hostedWindow) {
+        hostedWindow->destroyWindow();
+        hostedWindow = nullptr;
+    }
+    if (mode == ModeLibrary) {
+        delete entryCombo;
+        listCtrl.reset();
     }
     m_hasContent = false;
 }
 
 void CClipartView::UpdatePaneIcon() {
     QIcon icon;
-    if (m_mode == ModeApplication && m_hosted && m_hosted->widget())
-        icon = m_hosted->widget()->windowIcon();
-    else if (m_mode == ModeLibrary && !m_folderPath.isEmpty() && QFileInfo(m_folderPath).isDir())
-        icon = QFileIconProvider().icon(QFileInfo(m_folderPath));
+    if (mode == ModeApplication) {
+        // Only the hosted window's own icon; without one the pane keeps what it has.
+        if (!hostedWindow || !hostedWindow->widget() || hostedWindow->widget()->windowIcon().isNull())
+            return;
+        SetWindowPaneIcon(this, hostedWindow->widget()->windowIcon());
+        return;
+    }
+    if (mode == ModeLibrary) {
+        const QString folder = m_library ? m_library->GetPath(false) + m_subFolder : m_folderPath;
+        if (!folder.isEmpty() && QFileInfo(folder).isAbsolute() && QFileInfo(folder).isDir())
+            icon = QFileIconProvider().icon(QFileInfo(folder));
+    }
     if (icon.isNull())
         icon = LoadResourceIcon(libraryid::ToolWindowIcon);
     SetWindowPaneIcon(this, icon);
 }
 
+namespace {
+// Puts the hosted window over the view's whole client area.
+void HostInView(ui::Window& view, ui::Window& hosted) {
+    QWidget* area = view.widget();
+    QWidget* inner = hosted.widget();
+    if (!area || !inner)
+        return;
+    auto* layout = qobject_cast<QVBoxLayout*>(area->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(area);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    inner->setParent(area);
+    layout->addWidget(inner);
+    inner->show();
+}
+} // namespace
+
 bool CClipartView::CreateApplicationWindow(ui::DockingPane* pane) {
-    if (m_hosted)
+    if (hostedWindow)
         return true;
-    // The add-on of the application key makes the window; with no add-on loaded there is none.
+    ui::Window* made = nullptr;
+    if (CZRApplication* application = CZRApplicationManager::Instance().GetApplication(appKey)) {
+        made = application->CreateFloatingWindow(windowId, this);
+    } else {
+        made = ApplicationManager::Proxy()->CreateFloatingWindow(appKey, windowId, this);
+        managedWindow = made ? 1 : 0;
+    }
+    if (made) {
+        hostedWindow = made;
+        if (!made->text().isEmpty())
+            title = made->text().left(254);
+        if (made->widget() && !made->widget()->windowIcon().isNull())
+            SetWindowPaneIcon(this, made->widget()->windowIcon());
+        HostInView(*this, *made);
+    }
     UpdatePaneTitle(pane);
-    return false;
+    return hostedWindow != nullptr;
 }
 
 bool CClipartView::CreateCartulaControl(ui::DockingPane* pane) {
-    if (m_mode != ModePdmFolder)
+    if (mode != ModePdmFolder)
         return false;
     m_hasContent = true;
     UpdatePaneTitle(pane);
     return true;
 }
 
+void CClipartView::CloseCartulaFolder() {
+    if (mode != ModePdmFolder)
+        return;
+    if (hostedWindow) {
+        hostedWindow->destroyWindow();
+        hostedWindow = nullptr;
+    }
+    m_hasContent = false;
+    title = ZRGetMessage(libraryid::MsgPdmFolderClosed);
+    UpdatePaneTitle();
+}
+
+bool CClipartView::PreTranslateMessage(const ui::Message& m) {
+    // A managed add-on sees its window's input first.
+    if (managedWindow && hostedWindow && hostedWindow->isWindow() &&
+        ApplicationManager::Proxy()->PreTranslateMessage(m, appKey, windowId))
+        return true;
+    return ui::Window::PreTranslateMessage(m);
+}
+
 ui::DockingPane* GetWindowDockingPane(const ui::Window* toolWindow) {
     auto* frame = dynamic_cast<ui::FrameWindow*>(ui::mainWindow());
     ui::DockingPaneManager* panes = frame ? frame->dockingPanes() : nullptr;
-    return panes && toolWindow ? panes->findPane(toolWindow->controlId()) : nullptr;
+    return panes && toolWindow && toolWindow->controlId() ? panes->findPane(toolWindow->controlId())
+                                                          : nullptr;
 }
 
 void SetWindowPaneIcon(const ui::Window* toolWindow, const QIcon& icon) {
@@ -252,7 +341,7 @@ void SetWindowPaneIcon(const ui::Window* toolWindow, const QIcon& icon) {
 
 CClipartView* FindToolWindow(const QString& name, int kind) {
     for (CClipartView* v = CClipartView::Head(); v; v = v->Next())
-        if (v->IsApplicationWindow() && v->Name() == name && v->WindowKind() == kind)
+        if (v->IsApplicationWindow() && v->appKey == name && v->windowId == kind)
             return v;
     return nullptr;
 }
@@ -262,6 +351,21 @@ CClipartView* FindToolWindowById(unsigned id) {
         if (v->controlId() == id)
             return v;
     return nullptr;
+}
+
+ui::LResult BroadcastToToolWindows(unsigned message, ui::WParam wParam, ui::LParam lParam, std::any payload) {
+    std::vector<CClipartView*> views;
+    for (CClipartView* v = CClipartView::Head(); v; v = v->Next())
+        views.push_back(v);
+    // A window may go while it handles the message: each is looked up again before it is sent to.
+    for (CClipartView* view : views) {
+        bool alive = false;
+        for (CClipartView* v = CClipartView::Head(); v && !alive; v = v->Next())
+            alive = v == view;
+        if (alive)
+            view->send(message, wParam, lParam, payload);
+    }
+    return 0;
 }
 
 namespace {

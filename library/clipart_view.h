@@ -6,8 +6,12 @@
 #include "library/ca_list_ctrl.h"
 #include "platform/ui/window.h"
 
+#include <QComboBox>
+#include <QPointer>
 #include <QRect>
+#include <QUuid>
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,15 +35,30 @@ using LibraryWindowOpener = std::function<CClipartView*(CZRLibrary*, ui::Docking
 void SetLibraryWindowOpener(LibraryWindowOpener opener);
 // The first add-on window of this name (compared exactly) and window kind, or null.
 CClipartView* FindToolWindow(const QString& name, int kind);
+// Sends the message to every tool window, oldest first; 0.
+ui::LResult BroadcastToToolWindows(unsigned message, ui::WParam wParam, ui::LParam lParam,
+                                   std::any payload = {});
+
+// An entry of a view's drop-down list: a library, or a folder (library null).
+struct CZRLibOrFolder {
+    explicit CZRLibOrFolder(CZRLibrary* library) : library(library) {}
+    explicit CZRLibOrFolder(QString folder) : folderPath(std::move(folder)) {}
+    QString DisplayText() const;
+    CZRLibrary* library = nullptr;
+    QString folderPath;
+};
 
 class CClipartView : public ui::Window, public IZRDockingPaneChild {
 public:
     enum Mode { ModeLibrary = 0, ModePdmFolder = 1, ModeApplication = 2 };
     enum SavedState { StateNone = -1, StateClosed = 0, StateShown = 1, StateAutoHidden = 2 };
+    enum : unsigned { EntryComboId = 1, ContextMenuId = 1560 };
 
     explicit CClipartView(CZRLibrary* library);
     explicit CClipartView(const QString& folderPath);
-    CClipartView(int pdmKind, const void* pdmFolderId, int pdmFlags);
+    // A PDM folder browser: the id handed to the product's control, the folder's document and its
+    // class root.
+    CClipartView(int windowId, const QUuid* folder, int classRoot);
     CClipartView(const QString& appKey, int windowId, const QString& title, const QRect* rect,
                  bool attachBeside);
     ~CClipartView() override;
@@ -51,15 +70,56 @@ public:
     CClipartView* Prev() const { return m_prev; }
 
     bool IsClipartPane() const override { return true; }
-    bool IsApplicationPane() const override { return m_mode == ModeApplication; }
+    bool IsApplicationPane() const override { return mode == ModeApplication; }
     void DoPropExchange(ui::PropExchange* exchange, ui::DockingPane* pane) override;
 
-    bool CanDestroyWithPane() const { return m_mode != ModeApplication; }
-    // Adds the library to the view's choice and shows it.
+    bool CanDestroyWithPane() const { return mode != ModeApplication; }
+    bool IsApplicationWindow() const { return mode == ModeApplication; }
+    // The view's content, made when its pane first shows; false when there is none.
+    bool CreateContent(ui::DockingPane* pane);
+    void DestroyContent();
+    // The title the pane shows: the library name, "<library>" and the sub-folder, the folder
+    // path, or the stored title.
+    QString PaneTitle() const;
+    // Stores the title and sets it as the pane's title and tab caption (null: the view's own
+    // pane); returns the pane.
+    ui::DockingPane* UpdatePaneTitle(ui::DockingPane* pane = nullptr);
+    // The pane's icon: the hosted window's, the PDM folder's, the folder's, else icon 4151.
+    void UpdatePaneIcon();
+    // An add-on window's content comes from its add-on; true when the view hosts one.
+    bool CreateApplicationWindow(ui::DockingPane* pane);
+    // A PDM folder view's content: the product's repository control; false for the other modes.
+    bool CreateCartulaControl(ui::DockingPane* pane);
+    // A PDM folder view lets go of its hosted control; its pane then shows message 3393.
+    void CloseCartulaFolder();
+    bool HasContent() const { return m_hasContent; }
+    void SetTitle(const QString& text) { title = text; }
+    const QString& GetTitle() const { return title; }
+    const QString& GetAppKey() const { return appKey; }
+
+    // Entries: a library added and shown (the sub-folder stays), a folder chosen and added, the
+    // folder changed (folder mode), the selected entry removed, an entry chosen in the list.
     void AddLibrary(CZRLibrary* library);
-    void SetSubFolder(const QString& subFolder) { m_subFolder = subFolder; }
+    void OnAddFolder();
+    void OnChangeFolder();
+    void OnRemoveEntry();
+    void OnEntryChosen(int index);
+    int EntryCount() const { return int(entries.size()); }
+    int SelectedEntry() const { return m_selectedEntry; }
+    // The library is going: it stops being shown (the view keeps its folder) and its entries
+    // become folder entries.
+    void DetachLibrary(const CZRLibrary* library);
+    // Notices of the library browser ("WM_WSVIEWCMD"); 1 always.
+    ui::LResult OnWSViewCommand(unsigned code, const std::any& payload);
+    // The drop-down list and the thumbnail list placed in the client area.
+    void LayoutControls();
+    // The context menu at the screen point: menu 1560's first popup and the entry commands.
+    void ShowContextMenu(QPoint screenPoint);
+
+    void SetSubFolder(const QString& folder) { m_subFolder = folder; }
     const QString& SubFolder() const { return m_subFolder; }
     void SetFolderPath(const QString& folder) { m_folderPath = folder; }
+    const QString& FolderPath() const { return m_folderPath; }
     // The folder listed: the library's folder and the sub-folder, or the folder of folder mode.
     QString CurrentFolder() const;
     // Lists the current folder anew.
@@ -68,40 +128,10 @@ public:
     bool RunItem(const ClipartItem* item, CZRLibrary* library, int action);
     // A row of the list changed its selection or focus.
     void OnListItemChanged(int row);
-    // The title the pane shows: the library name, "<library>" and the sub-folder, the folder
-    // path, or the stored title.
-    QString PaneTitle() const;
-    // Sets the pane's title and tab caption (null: the view's own pane); returns the pane.
-    ui::DockingPane* UpdatePaneTitle(ui::DockingPane* pane = nullptr) const;
-    // A PDM folder view lets go of its hosted control; its pane then shows message 3393.
-    void CloseCartulaFolder();
-    // The view's content, made when its pane first shows; false for an add-on window whose
-    // add-on made none.
-    bool CreateContent(ui::DockingPane* pane);
-    void DestroyContent();
-    // The pane's icon: the hosted window's, the folder's, else the tool-window icon.
-    void UpdatePaneIcon();
-    // An add-on window's content comes from its add-on; true when the view hosts one.
-    bool CreateApplicationWindow(ui::DockingPane* pane);
-    // A PDM folder view's content; false for the other modes.
-    bool CreateCartulaControl(ui::DockingPane* pane);
-    void SetHostedWindow(ui::Window* window) { m_hosted = window; }
-    bool HasContent() const { return m_hasContent; }
-    void SetTitle(const QString& title) { m_title = title; }
-    // When the library goes, the view keeps its folder instead.
-    void DetachLibrary(const CZRLibrary* library);
-
-    int Mode() const { return m_mode; }
-    const QString& Name() const { return m_name; }
-    const QString& Title() const { return m_title; }
-    int WindowKind() const { return m_windowKind; }
-    bool IsApplicationWindow() const { return m_applicationWindow; }
-    const QRect& FloatingRect() const { return m_floatingRect; }
-    bool DockNext() const { return m_dockNext; }
-    int SavedPaneState() const { return m_savedState; }
-    void SetSavedPaneState(int state) { m_savedState = state; }
-    const QString& FolderPath() const { return m_folderPath; }
     CZRLibrary* Library() const { return m_library; }
+
+    bool OnWndMsg(const ui::Message& m, ui::LResult& result) override;
+    bool PreTranslateMessage(const ui::Message& m) override;
 
     int defaultAction = 1; // what a double-click does: 0 insert, 1 open, 2 insert the second way
     int style = 1;         // of the thumbnail list, 0..5
@@ -109,30 +139,49 @@ public:
     ClipartImageList imageList;
     bool showExtensions = false;
     bool showFolders = false;
-    unsigned char notFilling = 1; // 0 while a folder is listed: selection changes are not told then
+    unsigned char notFilling = 1; // 0 while a folder is listed
+    int mode = ModeLibrary;
+    int windowId = 0; // mode 2: the add-on's window id; mode 1: the id handed to the PDM control
+    QString title;
+    QString appKey;
+    QUuid cartulaFolder; // mode 1: the folder's document
+    int cartulaClassRoot = 0;
+    std::vector<std::unique_ptr<CZRLibOrFolder>> entries;
+    QPointer<QComboBox> entryCombo; // owned by the view's widget
+    int comboRowHeight = 25;
+    unsigned char managedWindow = 0; // the hosted add-on window came from the managed manager
+    // The main frame's: the add-on's or PDM product's window (not owned), the rectangle and
+    // the attach-beside flag given at creation, the pane state saved with the layout and the one
+    // asked for since.
+    ui::Window* hostedWindow = nullptr;
+    QRect windowRect;
+    bool floating = false;
+    int wasVisible = StateNone;
+    int wantVisible = StateShown;
 
 private:
     void Link();
+    void Reset();
+    void BuildMessageMap();
     bool CreateThumbnailList(ui::DockingPane* pane);
+    // Shows the library or folder now current, listed anew.
+    void ShowCurrent();
+    void SelectEntry(int index);
+    // The last entry of what the view shows, -1 when none.
+    int CurrentEntry() const;
+    void AddEntry(std::unique_ptr<CZRLibOrFolder> entry);
+    void CreateEntryCombo();
+    QString ChooseFolder() const;
+    void ExchangeEntries(ui::PropExchange& exchange);
 
     static CClipartView* s_head;
     static CClipartView* s_tail;
     CClipartView* m_next = nullptr;
     CClipartView* m_prev = nullptr;
 
-    int m_mode = ModeLibrary;
-    QString m_name;
-    QString m_title;
-    int m_windowKind = 0;
-    bool m_applicationWindow = false;
-    QRect m_floatingRect;
-    bool m_dockNext = false;
-    int m_savedState = StateNone;
-    bool m_shown = false;
     CZRLibrary* m_library = nullptr;
-    std::vector<CZRLibrary*> m_libraries; // the view's choice of libraries
     QString m_folderPath;
     QString m_subFolder;
+    int m_selectedEntry = -1;
     bool m_hasContent = false;
-    ui::Window* m_hosted = nullptr; // the add-on's or PDM product's window, not owned
 };

@@ -30,6 +30,9 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 
+#include <QFile>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -141,10 +144,22 @@ TEST_F(FrameworkStartup, NewDrawingsAndImagesThroughTheCommands) {
     m_app.MainFrame()->send(ui::msg::Command, cmd::ID_FILE_NEW);
     m_app.MainFrame()->send(ui::msg::Command, cmd::ID_NEW);
     EXPECT_EQ(Tabs(), QStringList({"Drawing1", "Drawing2"}));
-    // A bitmap is no drawing: it opens as an image, never through the drawing reader.
+    // A bitmap is no drawing: it opens as a picture of its own, never through the drawing reader.
+    ASSERT_TRUE(QImage(24, 16, QImage::Format_RGB32).save(m_tmp.filePath("scan.BMP"), "BMP"));
     EXPECT_EQ(m_app.OpenDocumentFile(m_tmp.filePath("scan.BMP")), nullptr);
-    EXPECT_EQ(Documents(), 2u);
+    EXPECT_EQ(Documents(), 3u);
+    EXPECT_EQ(Tabs().size(), 3);
+    EXPECT_EQ(Tabs().back(), m_tmp.filePath("scan.BMP"));
     EXPECT_TRUE(Asked().empty());
+    // One that does not read says why and leaves nothing open.
+    QFile text(m_tmp.filePath("notes.bmp"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    EXPECT_EQ(m_app.OpenDocumentFile(text.fileName()), nullptr);
+    EXPECT_EQ(Documents(), 3u);
+    ASSERT_EQ(Asked().size(), 1u);
+    EXPECT_TRUE(Asked().front().text.contains("notes.bmp"));
 }
 
 TEST_F(FrameworkStartup, SaveAndCloseCommandsWorkOnTheActiveDrawing) {

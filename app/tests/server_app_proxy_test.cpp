@@ -236,7 +236,7 @@ const std::vector<SlotCase>& SlotCases() {
              p.SetToolWindowTitle("addon.KEY", 7, "Wrong case");
              p.SetToolWindowTitle("addon.key", 8, "Other kind");
              p.SetToolWindowTitle("addon.key", 7, "Bolts");
-             const QString result = addon.Title() + " " + pane->title() + " " + pane->tabCaption();
+             const QString result = addon.GetTitle() + " " + pane->title() + " " + pane->tabCaption();
              frame.GetDockingPaneManager().destroyPane(pane);
              return result;
          },

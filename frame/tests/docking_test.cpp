@@ -116,13 +116,14 @@ TEST_F(DockingFixture, ALayoutLoadedInAFreshFrameGivesBackPlacesAndSettings) {
 }
 
 TEST_F(DockingFixture, BrokenValuesAndUnknownPanesLoadAsFarAsTheyAreSound) {
-    const QByteArray xml = "<DockingPane Count=\"5\">"
-                           "<Pane0 Id=\"1005\" Side=\"9\" Width=\"-40\" Floating=\"yes?\" TabGroup=\"4242\""
-                           " ErrorWnd_AutoShow=\"maybe\" ZRDockingPane_Child=\"1\"/>"
-                           "<Pane1 Id=\"0\"/>"
-                           "<Pane2 Id=\"12345\" ZRDockingPane_Clipart=\"1\" ZRDockingPane_Application=\"1\""
-                           " ClipartView_AppKey=\"SomeAddOn\" ClipartView_WindowID=\"7\"/>"
-                           "</DockingPane>";
+    const QByteArray xml =
+        "<DockingPane Count=\"5\">"
+        "<Pane0 Id=\"1005\" Side=\"9\" Width=\"-40\" Floating=\"yes?\" TabGroup=\"4242\""
+        " ErrorWnd_AutoShow=\"maybe\" ZRDockingPane_Child=\"1\"/>"
+        "<Pane1 Id=\"0\"/>"
+        "<Pane2 Id=\"12345\" ZRDockingPane_Clipart=\"1\" ZRDockingPane_Application=\"1\""
+        " ClipartView_WindowType=\"2\" ClipartView_AppKey=\"SomeAddOn\" ClipartView_WindowID=\"7\"/>"
+        "</DockingPane>";
     auto loaded = ui::PropExchange::fromXml(xml, QStringLiteral("DockingPane"));
     ASSERT_NE(loaded, nullptr);
     Panes().doPropExchange(loaded.get());
@@ -139,9 +140,10 @@ TEST_F(DockingFixture, BrokenValuesAndUnknownPanesLoadAsFarAsTheyAreSound) {
 TEST_F(DockingFixture, AnAddOnWindowThatExistsIsReboundNotMadeAgain) {
     auto* existing = new CClipartView(QStringLiteral("AddOn"), 3, QStringLiteral("Tool"), nullptr, false);
     ASSERT_TRUE(existing->createChild(frame.get(), 11500, QStringLiteral("STATIC")));
-    const QByteArray xml = "<DockingPane Count=\"1\"><Pane0 Id=\"11777\" ZRDockingPane_Clipart=\"1\""
-                           " ZRDockingPane_Application=\"1\" ClipartView_AppKey=\"AddOn\""
-                           " ClipartView_WindowID=\"3\"/></DockingPane>";
+    const QByteArray xml =
+        "<DockingPane Count=\"1\"><Pane0 Id=\"11777\" ZRDockingPane_Clipart=\"1\""
+        " ZRDockingPane_Application=\"1\" ClipartView_WindowType=\"2\" ClipartView_AppKey=\"AddOn\""
+        " ClipartView_WindowID=\"3\"/></DockingPane>";
     Panes().doPropExchange(ui::PropExchange::fromXml(xml, QStringLiteral("DockingPane")).get());
     EXPECT_EQ(existing->controlId(), 11777u);
     EXPECT_EQ(FindToolWindowById(11777), existing);

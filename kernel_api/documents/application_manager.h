@@ -14,6 +14,7 @@ class ApplicationCommand;
 class CVek32Doc;
 namespace ui {
 class CommandUpdate;
+class Window;
 struct HandlerQuery;
 } // namespace ui
 
@@ -31,6 +32,8 @@ public:
     virtual bool IsCommandInRange(unsigned) const { return false; }
     virtual void OnCommand(CVek32Doc*, unsigned) {}
     virtual void OnUpdateCommand(CVek32Doc*, ui::CommandUpdate&) {}
+    // The add-on's floating window of that id, made in the parent; null when it has none.
+    virtual ui::Window* CreateFloatingWindow(int /*windowId*/, ui::Window* /*parent*/) { return nullptr; }
 
     // The byte the program sets on the options add-on's record.
     std::uint8_t m_bOptionsAddOn = 0;
@@ -68,6 +71,10 @@ public:
     // The add-ons' commands: running one, and its update (disabled without the add-on).
     virtual void RunCommand(ApplicationCommand&, CVek32Doc*) {}                             // 20
     virtual void UpdateCommand(ApplicationCommand&, CVek32Doc*, ui::CommandUpdate& update); // 21
+    // A managed add-on's floating window of that id, made in the parent; null when none.
+    virtual ui::Window* CreateFloatingWindow(const QString&, int, ui::Window*) { return nullptr; } // 56
+    // A managed add-on window's input, offered to its add-on first; true takes it.
+    virtual bool PreTranslateMessage(const ui::Message&, const QString&, int) { return false; } // 59
 };
 
 namespace ApplicationManager {

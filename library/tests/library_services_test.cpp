@@ -3,6 +3,7 @@
 #include "kernel_api/workspace/ws_model.h"
 #include "library/cartula_frame.h"
 #include "library/clipart_view.h"
+#include "library/tests/pane_frame.h"
 #include "library/dib_doc.h"
 #include "library/fragment_path.h"
 #include "library/prototype_override.h"
@@ -18,18 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-
-namespace {
-// A main window with docking panes, for the tool windows' panes.
-struct PaneFrame : ui::FrameWindow {
-    PaneFrame() {
-        createFrame("Frame");
-        panes.install(this);
-    }
-    ui::DockingPaneManager panes;
-    ui::DockingPaneManager* dockingPanes() override { return &panes; }
-};
-} // namespace
 
 TEST(CartulaFrame, PaneTitlesFollowThePdmIntegration) {
     struct Case {
@@ -94,9 +83,9 @@ TEST(ClipartView, ToolWindowsStandInOneListInTheOrderMade) {
     EXPECT_EQ(list(), (std::vector<const CClipartView*>{a, c}));
     EXPECT_EQ(c->Prev(), a);
 
-    EXPECT_EQ(a->Mode(), CClipartView::ModeLibrary);
-    EXPECT_EQ(c->Mode(), CClipartView::ModeApplication);
-    EXPECT_TRUE(c->IsApplicationPane() && c->IsApplicationWindow() && c->DockNext());
+    EXPECT_EQ(a->mode, CClipartView::ModeLibrary);
+    EXPECT_EQ(c->mode, CClipartView::ModeApplication);
+    EXPECT_TRUE(c->IsApplicationPane() && c->IsApplicationWindow() && c->floating);
     EXPECT_FALSE(c->CanDestroyWithPane());
     EXPECT_TRUE(a->CanDestroyWithPane());
     EXPECT_EQ(a->PaneTitle(), "Fasteners");
@@ -104,7 +93,7 @@ TEST(ClipartView, ToolWindowsStandInOneListInTheOrderMade) {
     EXPECT_EQ(a->PaneTitle(), "<Fasteners>bolts\\");
     a->DetachLibrary(&library);
     EXPECT_EQ(a->Library(), nullptr);
-    EXPECT_EQ(a->PaneTitle(), "/libs");
+    EXPECT_EQ(a->PaneTitle(), "/libs/");
     delete a;
     delete c;
     EXPECT_EQ(CClipartView::Head(), nullptr);
@@ -184,6 +173,6 @@ TEST(ClipartView, ContentAndIconFollowTheMode) {
     EXPECT_EQ(GetWindowDockingPane(&pdm)->title(), ZRGetMessage(3393));
 
     addon.UpdatePaneIcon();
-    EXPECT_FALSE(frame.panes.images().icon(11002).isNull()) << "the tool-window icon";
+    EXPECT_TRUE(frame.panes.images().icon(11002).isNull()) << "an add-on window shows only its window's icon";
     ui::setMainWindow(nullptr);
 }

@@ -62,6 +62,8 @@ DialogResult QtUserInteraction::MessageBox(const MessageBoxRequest& request) {
 
 QString QtUserInteraction::ChooseFile(const FileChooserRequest& request) {
     QWidget* owner = qobject_cast<QWidget*>(request.owner);
+    if (request.folder)
+        return QFileDialog::getExistingDirectory(owner, request.caption, request.proposed);
     return request.save
                ? QFileDialog::getSaveFileName(owner, request.caption, request.proposed, request.filter)
                : QFileDialog::getOpenFileName(owner, request.caption, request.proposed, request.filter);

@@ -43,6 +43,22 @@ Document* DocTemplate::OpenDocumentFile(const QString& path, bool makeVisible) {
     return opened;
 }
 
+Document* DocTemplate::ReadDocumentFile(const QString& path,
+                                        const std::function<void(const Document&)>& failed) {
+    std::unique_ptr<Document> document = m_makeDocument();
+    if (!document)
+        return nullptr;
+    document->m_template = this;
+    if (!document->OnOpenDocument(path)) {
+        if (failed)
+            failed(*document);
+        return nullptr;
+    }
+    document->SetPathName(path);
+    m_entries.push_back({std::move(document), {}});
+    return m_entries.back().document.get();
+}
+
 DocChildFrame* DocTemplate::CreateNewFrame(Document* document, bool makeVisible) {
     Entry* entry = Find(document);
     auto* mdi = dynamic_cast<MdiFrameWindow*>(mainWindow());

@@ -32,6 +32,9 @@ public:
     // a frame of the main window when there is an MDI main window. Null, with nothing left open,
     // when the document cannot be made or read.
     virtual Document* OpenDocumentFile(const QString& path, bool makeVisible = true);
+    // Reads `path` into a new document of the template without a frame; null, with nothing kept,
+    // when it cannot be read; `failed` then sees the document before it goes.
+    Document* ReadDocumentFile(const QString& path, const std::function<void(const Document&)>& failed = {});
     // Another frame with a view of the document.
     DocChildFrame* CreateNewFrame(Document* document, bool makeVisible = true);
     // The frames show the document's title; several frames of one document are numbered
