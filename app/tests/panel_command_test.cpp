@@ -276,6 +276,8 @@ TEST_F(PanelCommandInProgram, TheLineCommandPromptsShowsThePointerAndFollowsIt) 
     // The pointer over the page reaches the command as the user moves it.
     frame->send(ui::msg::Command, drawcmd::Circle);
     EXPECT_EQ(prompt(), ZRGetMessage(drawcmd::MsgCircleCentre));
+    // From a corner first, so the pointer surely moves whatever place it had.
+    QTest::mouseMove(view->Canvas(), QPoint(1, 1));
     QTest::mouseMove(view->Canvas(), view->Canvas()->rect().center());
     QApplication::processEvents();
     EXPECT_TRUE(status.paneText(2).startsWith("X=")) << status.paneText(2).toStdString();
