@@ -4,8 +4,8 @@
 #include "kernel_api/documents/application_manager.h"
 #include "kernel_api/messages.h"
 #include "kernel_api/path_names.h"
-#include "library/fragment_path.h"
 #include "kernel_api/workspace/ws_model.h"
+#include "library/fragment_path.h"
 #include "library/library_ids.h"
 #include "platform/ui/docking.h"
 #include "platform/ui/frame_window.h"
@@ -219,8 +219,6 @@ bool CClipartView::RunItem(const ClipartItem* item, CZRLibrary* library, int act
         return false;
     }
 }
-
-void CClipartView::OnListItemChanged(int) {}
 
 void CClipartView::DestroyContent() {
     if (mode == ModePdmFolder)

@@ -126,8 +126,12 @@ public:
     void Refresh();
     // Opens, inserts or enters the item by the action (0 insert, 1 open, 2 insert the second way).
     bool RunItem(const ClipartItem* item, CZRLibrary* library, int action);
-    // A row of the list changed its selection or focus.
+    // A row of the list changed its selection or focus: a newly selected item is told to the main
+    // window (request 1214), except while a folder is listed.
     void OnListItemChanged(int row);
+    // The selected item at the list's selection mark, null when none; how many are selected.
+    const ClipartItem* SelectedItem() const;
+    int SelectedCount() const;
     CZRLibrary* Library() const { return m_library; }
 
     bool OnWndMsg(const ui::Message& m, ui::LResult& result) override;
@@ -164,6 +168,8 @@ private:
     void Reset();
     void BuildMessageMap();
     bool CreateThumbnailList(ui::DockingPane* pane);
+    // Runs the first selected item by the action (commands 768, 770, 771).
+    void RunSelected(int action);
     // Shows the library or folder now current, listed anew.
     void ShowCurrent();
     void SelectEntry(int index);
@@ -183,5 +189,6 @@ private:
     QString m_folderPath;
     QString m_subFolder;
     int m_selectedEntry = -1;
+    int m_noticedRow = -1; // the selected row last told to the main window
     bool m_hasContent = false;
 };

@@ -425,3 +425,62 @@ TEST_F(ClipartPane, KeysAndDoubleClicksRunTheDefaultAction) {
     EXPECT_TRUE(service.Asked()[0].text.contains("part2.grb"));
     EXPECT_EQ(main.requests.size(), 2u);
 }
+
+TEST_F(ClipartPane, TheOpenAndInsertCommandsTakeExactlyOneSelectedItem) {
+    Open(new CClipartView(root));
+    const auto enabled = [&](unsigned id) {
+        ui::CommandUpdate update(id);
+        view->OnCmdMsg(id, ui::UpdateCode, &update, nullptr);
+        return update.enabled();
+    };
+    for (unsigned id : {768u, 770u, 771u})
+        EXPECT_FALSE(enabled(id)) << id << " with nothing selected";
+    List().select(Row("part2"), true);
+    const struct {
+        unsigned command;
+        unsigned request;
+    } runs[] = {{768, 1212}, {770, 1211}, {771, 1216}};
+    for (const auto& run : runs) {
+        EXPECT_TRUE(enabled(run.command));
+        view->OnCmdMsg(run.command, ui::CommandCode, nullptr, nullptr);
+        ASSERT_FALSE(main.requests.empty());
+        EXPECT_EQ(main.requests.back().first, run.request);
+        EXPECT_EQ(main.requests.back().second.fullPath, root + "part2.grb");
+    }
+    EXPECT_FALSE(enabled(755)) << "properties only in library mode, even with a drawing selected";
+    List().select(Row("part10"), true);
+    for (unsigned id : {768u, 770u, 771u})
+        EXPECT_FALSE(enabled(id)) << id << " with two selected";
+}
+
+TEST_F(ClipartPane, SelectingAnItemAfterTheListingTellsTheMainWindowOnce) {
+    Open(new CClipartView(root));
+    QApplication::processEvents();
+    main.requests.clear();
+    List().select(Row("part2"), true);
+    QApplication::processEvents();
+    ASSERT_EQ(main.requests.size(), 1u);
+    EXPECT_EQ(main.requests[0].first, 1214u);
+    EXPECT_EQ(main.requests[0].second.fullPath, root + "part2.grb");
+    view->notFilling = 0;
+    List().select(Row("b"), true);
+    QApplication::processEvents();
+    EXPECT_EQ(main.requests.size(), 1u) << "nothing while a folder is listed";
+}
+
+TEST_F(ClipartPane, AMovePasteTakesOneCutItemAndAResetClearsTheMarks) {
+    Open(new CClipartView(root));
+    for (const char* label : {"part2", "part10"})
+        List().setItemCut(Row(label), true);
+    CClipObj& clip = WSClipObj();
+    clip.sourceWindow = view.get();
+    const int before = List().count();
+    view->OnWSViewCommand(1006, {});
+    EXPECT_EQ(List().count(), before - 1);
+    clip.sourceWindow = nullptr;
+    view->OnWSViewCommand(1006, {});
+    EXPECT_EQ(List().count(), before - 1) << "only the cut source's list";
+    view->OnWSViewCommand(1007, {});
+    for (int row = 0; row < List().count(); ++row)
+        EXPECT_FALSE(List().isItemCut(row));
+}
