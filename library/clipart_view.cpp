@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <array>
+
 CClipartView* CClipartView::s_head = nullptr;
 CClipartView* CClipartView::s_tail = nullptr;
 
@@ -294,24 +296,93 @@ bool CClipartView::CreateApplicationWindow(ui::DockingPane* pane) {
     return hostedWindow != nullptr;
 }
 
+namespace {
+// The ids of the PDM product's six messages to a clip-art view: program-wide, 0 until fetched
+// (0 then matches nothing).
+std::array<unsigned, 6>& CartulaMessageIds() {
+    static std::array<unsigned, 6> ids{};
+    return ids;
+}
+} // namespace
+
 bool CClipartView::CreateCartulaControl(ui::DockingPane* pane) {
     if (mode != ModePdmFolder)
         return false;
-    m_hasContent = true;
+    ZRCartulaAPI& api = ZRCartulaAPI::Instance();
+    try {
+        std::array<unsigned, 6>& ids = CartulaMessageIds();
+        for (int i = 0; i < int(ids.size()); ++i)
+            if (ids[std::size_t(i)] == 0)
+                ids[std::size_t(i)] = api.GetMessageId(i);
+        if (hostedWindow)
+            return true;
+        // The folder's document; the product's control finds its folder by the class root and
+        // the id handed to it.
+        const CartulaHandle folder = api.FindHandleByGuid(cartulaFolder, 0);
+        m_control =
+            api.CreateControl(2, cartulaClassRoot, {}, widget() ? widget()->rect() : QRect(), this, windowId);
+        hostedWindow = m_control ? m_control->GetWindow() : nullptr;
+        QString name;
+        if (!hostedWindow)
+            title = ZRGetMessage(libraryid::MsgPdmFolderClosed);
+        else if (api.GetDisplayName(folder, name) && !name.isEmpty())
+            title = name;
+        else
+            title = hostedWindow->text().isEmpty() ? ZRGetMessage(libraryid::MsgPdmFolderClosed)
+                                                   : hostedWindow->text().left(254);
+    } catch (const ZRPDMExceptionProxy& fault) {
+        fault.ReportError(0, 0);
+        m_control.setNull();
+        hostedWindow = nullptr;
+        title = ZRGetMessage(libraryid::MsgPdmFolderClosed);
+    }
+    if (hostedWindow)
+        HostInView(*this, *hostedWindow);
+    UpdatePaneIcon();
     UpdatePaneTitle(pane);
-    return true;
+    return hostedWindow != nullptr;
 }
 
 void CClipartView::CloseCartulaFolder() {
     if (mode != ModePdmFolder)
         return;
-    if (hostedWindow) {
-        hostedWindow->destroyWindow();
-        hostedWindow = nullptr;
+    try {
+        if (m_control)
+            m_control->Destroy();
+    } catch (const ZRPDMExceptionProxy& fault) {
+        fault.ReportError(0, 0);
     }
+    m_control.setNull();
+    hostedWindow = nullptr;
     m_hasContent = false;
     title = ZRGetMessage(libraryid::MsgPdmFolderClosed);
     UpdatePaneTitle();
+    // The ids are fetched again by the next PDM folder view; the others keep hearing theirs.
+    bool othersHost = false;
+    for (const CClipartView* v = Head(); v; v = v->Next())
+        othersHost = othersHost || (v != this && v->mode == ModePdmFolder && v->hostedWindow);
+    if (!othersHost)
+        CartulaMessageIds().fill(0);
+}
+
+bool CClipartView::OnCartulaMessage(const ui::Message& m, ui::LResult& result) {
+    const std::array<unsigned, 6>& ids = CartulaMessageIds();
+    int index = -1;
+    for (int i = 0; i < int(ids.size()) && index < 0; ++i)
+        if (ids[std::size_t(i)] != 0 && ids[std::size_t(i)] == m.id)
+            index = i;
+    // Messages 0, 1, 3 and 4 are the PDM panes' handlers, not built yet.
+    if (index == 2) {
+        result = 1;
+        return true;
+    }
+    if (index == 5) {
+        if (ui::DockingPane* pane = GetWindowDockingPane(this))
+            pane->manager()->showPane(pane);
+        result = 1;
+        return true;
+    }
+    return false;
 }
 
 bool CClipartView::PreTranslateMessage(const ui::Message& m) {

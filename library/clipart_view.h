@@ -3,6 +3,7 @@
 // process-wide list of tool windows.
 
 #include "frame/docking_pane_child.h"
+#include "kernel_api/cartula_api.h"
 #include "library/ca_list_ctrl.h"
 #include "platform/ui/window.h"
 
@@ -179,6 +180,8 @@ private:
     void CreateEntryCombo();
     QString ChooseFolder() const;
     void ExchangeEntries(ui::PropExchange& exchange);
+    // The PDM product's messages to a PDM folder view; true when one was taken.
+    bool OnCartulaMessage(const ui::Message& m, ui::LResult& result);
 
     static CClipartView* s_head;
     static CClipartView* s_tail;
@@ -191,4 +194,5 @@ private:
     int m_selectedEntry = -1;
     int m_noticedRow = -1; // the selected row last told to the main window
     bool m_hasContent = false;
+    ZRPDMHandle<ZRPDMControlProxy> m_control; // mode 1: the product's control
 };

@@ -123,6 +123,8 @@ void CClipartView::BuildMessageMap() {
 }
 
 bool CClipartView::OnWndMsg(const ui::Message& m, ui::LResult& result) {
+    if (mode == ModePdmFolder && OnCartulaMessage(m, result))
+        return true;
     if (g_wmWSViewCmd && m.id == g_wmWSViewCmd) {
         result = OnWSViewCommand(unsigned(m.wParam), m.payload);
         return true;

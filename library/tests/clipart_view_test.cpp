@@ -1,11 +1,12 @@
 #include "kernel_api/documents/application_manager.h"
 #include "kernel_api/global_container.h"
+#include "kernel_api/messages.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
 #include "kernel_api/window_messages.h"
 #include "kernel_api/workspace/ws_model.h"
 #include "library/clipart_view.h"
-#include "library/tests/pane_frame.h"
 #include "library/library_ids.h"
+#include "library/tests/pane_frame.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/docking.h"
 #include "platform/ui/frame_window.h"
@@ -316,4 +317,76 @@ TEST_F(ClipartFixture, TheContextMenuEndsWithTheEntryCommands) {
     EXPECT_EQ(proxy.ids.back(), 1160u) << "with two entries one can be removed";
     EXPECT_TRUE(view.showFolders) << "the chosen command ran";
     GlobalContainer::Instance().ResetAppProxy();
+}
+
+namespace {
+// A PDM product whose repository control is a real window; it may refuse by throwing.
+struct RepositoryProduct : ZRCartulaAPI {
+    struct Control : ZRPDMControlProxy {
+        ui::Window* GetWindow() const override { return window.get(); }
+        void Destroy() override { ++*destroyed; }
+        std::unique_ptr<ui::Window> window = std::make_unique<ui::Window>();
+        int* destroyed = nullptr;
+    };
+    unsigned GetMessageId(int index) const override { return 0xC100 + unsigned(index); }
+    ZRPDMHandle<ZRPDMControlProxy> CreateControl(int kind, int, const ZRPDMHandle<ZRPDMProxy>&, const QRect&,
+                                                 ui::Window* parent, int) override {
+        if (fails)
+            throw ZRPDMExceptionProxy("The repository is offline.");
+        EXPECT_EQ(kind, 2);
+        auto control = std::make_shared<Control>();
+        control->window->createChild(parent, 5, "STATIC");
+        control->window->setText("Window text");
+        control->destroyed = &destroyed;
+        return ZRPDMHandle<ZRPDMControlProxy>(control);
+    }
+    bool fails = false;
+    mutable int destroyed = 0;
+};
+} // namespace
+
+TEST_F(ClipartFixture, APdmFolderViewHostsTheProductsControlOrStaysEmpty) {
+    auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
+    platform::ScopedUserInteraction user(std::move(scripted));
+    auto& asked = static_cast<platform::ScriptedUserInteraction&>(user.Service());
+    auto owned = std::make_unique<RepositoryProduct>();
+    RepositoryProduct* product = owned.get();
+    auto previous = ZRCartulaAPI::Install(std::move(owned));
+
+    const QUuid folder = QUuid::createUuid();
+    auto first = std::make_unique<CClipartView>(9, &folder, 2);
+    CClipartView& view = Shown(std::move(first));
+    ASSERT_NE(view.hostedWindow, nullptr);
+    EXPECT_EQ(view.GetTitle(), "Window text");
+    EXPECT_EQ(Pane(view)->title(), "Window text");
+    EXPECT_EQ(view.send(0xC102), 1) << "message 2";
+    frame.panes.closePane(Pane(view));
+    EXPECT_EQ(view.send(0xC105), 1) << "message 5 shows the view's pane";
+    EXPECT_FALSE(Pane(view)->isClosed());
+
+    // A second view with a control keeps the ids while the first lets go.
+    auto second = std::make_unique<CClipartView>(10, &folder, 2);
+    CClipartView& other = Shown(std::move(second));
+    view.CloseCartulaFolder();
+    EXPECT_EQ(product->destroyed, 1);
+    EXPECT_EQ(view.hostedWindow, nullptr);
+    EXPECT_EQ(Pane(view)->title(), ZRGetMessage(3393));
+    frame.panes.closePane(Pane(other));
+    other.send(0xC105);
+    EXPECT_FALSE(Pane(other)->isClosed()) << "the other view still hears its messages";
+
+    // The product throws: reported, the pane stays empty.
+    product->fails = true;
+    auto third = std::make_unique<CClipartView>(11, &folder, 2);
+    CClipartView* failing = third.get();
+    ASSERT_TRUE(failing->createChild(&frame, 11077, "STATIC"));
+    frame.panes.createPane(11077, {100, 100}, ui::DockDirection::Left);
+    EXPECT_FALSE(failing->CreateContent(nullptr));
+    EXPECT_EQ(failing->hostedWindow, nullptr);
+    ASSERT_EQ(asked.Asked().size(), 1u);
+    EXPECT_EQ(asked.Asked()[0].text, "The repository is offline.");
+    EXPECT_EQ(Pane(*failing)->title(), ZRGetMessage(3393));
+    views.push_back(std::move(third));
+    views.clear();
+    ZRCartulaAPI::Install(std::move(previous));
 }

@@ -3,10 +3,10 @@
 #include "kernel_api/workspace/ws_model.h"
 #include "library/cartula_frame.h"
 #include "library/clipart_view.h"
-#include "library/tests/pane_frame.h"
 #include "library/dib_doc.h"
 #include "library/fragment_path.h"
 #include "library/prototype_override.h"
+#include "library/tests/pane_frame.h"
 #include "platform/core/texts.h"
 #include "platform/ui/docking.h"
 #include "platform/ui/frame_window.h"
@@ -163,7 +163,8 @@ TEST(ClipartView, ContentAndIconFollowTheMode) {
     EXPECT_TRUE(folder.CreateContent(nullptr));
     EXPECT_EQ(GetWindowDockingPane(&folder)->title(), dir.path() + "/");
     EXPECT_FALSE(frame.panes.images().icon(11000).isNull());
-    EXPECT_TRUE(pdm.CreateContent(nullptr));
+    EXPECT_FALSE(pdm.CreateContent(nullptr)) << "without the PDM product no control";
+    EXPECT_EQ(GetWindowDockingPane(&pdm)->title(), ZRGetMessage(3393));
     EXPECT_FALSE(folder.CreateCartulaControl(nullptr)) << "only a PDM folder view has one";
     EXPECT_FALSE(addon.CreateContent(nullptr)) << "no add-on to make its window";
     EXPECT_EQ(GetWindowDockingPane(&addon)->title(), "Add-on");
