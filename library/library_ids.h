@@ -20,6 +20,10 @@ inline constexpr unsigned TreeControlId = 1005;
 namespace wscmd {
 inline constexpr unsigned Open = 768, Insert = 770, InsertSecond = 771;
 inline constexpr unsigned OpenWorkspace = 1109, New = 1130, Delete = 1131, Properties = 1132, Rename = 1143;
+inline constexpr unsigned DocumentProperties = 755, CloseWorkspaces = 1110, NewWorkspace = 1119,
+                          SaveWorkspaces = 1120, SaveWorkspacesAs = 1121, CloseAll = 1127, Refresh = 1128,
+                          SaveAll = 1139, MakeActive = 1142, ImportFolderTree = 1155, NewDrawing = 1156,
+                          LibrariesDialog = 1249;
 inline constexpr unsigned FirstInstalled = 1144, LastInstalled = 1154, MaxInstalled = 11;
 inline constexpr unsigned OpenFromPdm = 9101;
 inline constexpr unsigned FirstSystemCommand = 0xF000;

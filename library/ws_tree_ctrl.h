@@ -159,6 +159,22 @@ private:
     void ShowContextMenu(ui::TreeItem node, const QPoint& screenPoint);
     void RegisterCommands();
     void RegisterClipboardCommands();
+    void RegisterWorkspaceCommands();
+    // The selected node: the caret when it is selected, else the first selected one.
+    ui::TreeItem SelectedNode() const;
+    std::vector<ui::TreeItem> SelectedTopNodes() const;
+    void OnNewWorkspace();
+    void OnCloseWorkspaces();
+    void OnCloseAll();
+    void OnSaveWorkspaces(bool askName);
+    void OnMakeActive();
+    void OnDelete();
+    bool DeleteGroupNode(ui::TreeItem node, bool permanent);
+    bool DeleteLibraryNode(ui::TreeItem node, bool withFolder, bool permanent);
+    void OnImportFolderTree();
+    void OnNewDrawing();
+    void OnOpenFromPdm();
+    void OpenWorkspaceFile(const QString& path);
     void Paste();
     bool CanPaste() const;
 

@@ -4,6 +4,7 @@
 #include "platform/core/user_interaction.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -18,6 +19,13 @@ public:
         setWindowTitle(title.isEmpty() ? platform::ProgramTitle() : title);
         auto* layout = new QVBoxLayout(this);
         for (const WinsetpItem& item : items) {
+            if (item.kind == WinsetpItem::CheckBox) {
+                auto* check = new QCheckBox(ZRGetMessage(item.firstText), this);
+                check->setChecked(item.value && *item.value == item.firstValue);
+                layout->addWidget(check);
+                m_choices.push_back(check);
+                continue;
+            }
             auto* box = new QGroupBox(this);
             auto* rows = new QVBoxLayout(box);
             auto* group = new QButtonGroup(box);
@@ -39,7 +47,7 @@ public:
     bool FirstChosen(std::size_t item) const { return m_choices[item]->isChecked(); }
 
 private:
-    std::vector<QRadioButton*> m_choices;
+    std::vector<QAbstractButton*> m_choices; // the check box, or the first choice
 };
 
 } // namespace

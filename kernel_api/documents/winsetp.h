@@ -7,7 +7,9 @@
 #include <vector>
 
 struct WinsetpItem {
-    enum Kind { Choice = 9 }; // two texts, one to choose, for two values of an int
+    // Choice: two texts, one to choose, for two values of an int; CheckBox: the first text on a
+    // check box, checked for the first value.
+    enum Kind { CheckBox = 1, Choice = 9 };
     int kind = Choice;
     unsigned firstText = 0; // kernel message numbers
     unsigned secondText = 0;

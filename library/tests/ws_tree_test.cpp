@@ -333,8 +333,8 @@ TEST_F(TreeFixture, TheContextMenuOfAFileEnablesOnlyWhatIsBuilt) {
     const struct {
         unsigned id;
         bool enabled;
-    } cases[] = {{768, true},  {770, true},   {771, true},  {1143, true},
-                 {1109, true}, {1131, false}, {57634, true}};
+    } cases[] = {{768, true},  {770, true},  {771, true},  {1143, true},
+                 {1109, true}, {1131, true}, {57634, true}};
     for (const auto& c : cases) {
         ASSERT_NE(FindItem(proxy.shown.items, c.id), nullptr) << c.id;
         // As the popup opens, the entry asks the tree.

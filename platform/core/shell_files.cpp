@@ -188,14 +188,16 @@ bool MoveFileNoReplace(const QString& source, const QString& target) {
     return error == EXDEV && MoveFileByCopy(source, target);
 }
 
-DeleteResult DeleteToTrash(const QStringList& paths, bool permanent, const QString& caption) {
+DeleteResult DeleteToTrash(const QStringList& paths, bool permanent, const QString& caption,
+                           const QString& callersQuestion) {
     DeleteResult result;
     if (paths.isEmpty())
         return result;
     const QString what = paths.size() == 1 ? QStringLiteral("\"%1\"").arg(QFileInfo(paths.front()).fileName())
                                            : Tr("these %1 items").arg(paths.size());
-    const QString question = permanent ? Tr("Delete %1 permanently? This cannot be undone.").arg(what)
-                                       : Tr("Move %1 to the trash?").arg(what);
+    const QString question = !callersQuestion.isEmpty() ? callersQuestion
+                             : permanent ? Tr("Delete %1 permanently? This cannot be undone.").arg(what)
+                                         : Tr("Move %1 to the trash?").arg(what);
     if (ShowMessageBox(question, caption, MessageButtons::YesNo, MessageIcon::Question) != DialogResult::Yes)
         return result;
     result.confirmed = true;

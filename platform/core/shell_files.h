@@ -32,6 +32,8 @@ struct DeleteResult {
 // Asks (naming the one item, or the count) and then moves the files or folders to the trash, or
 // removes them for good when permanent. Folders are removed without following the links inside.
 // What could not be deleted is named in one message.
-DeleteResult DeleteToTrash(const QStringList& paths, bool permanent, const QString& caption);
+// A question of the caller's replaces the standard one.
+DeleteResult DeleteToTrash(const QStringList& paths, bool permanent, const QString& caption,
+                           const QString& question = {});
 
 } // namespace platform

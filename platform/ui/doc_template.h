@@ -27,6 +27,8 @@ public:
     DocTemplate& operator=(const DocTemplate&) = delete;
 
     unsigned GetResourceId() const { return m_resourceId; }
+    // The name new documents are titled with, before their number.
+    const QString& UntitledName() const { return m_untitledName; }
 
     // Reads `path` into a new document, or makes a new one when the path is empty, and shows it in
     // a frame of the main window when there is an MDI main window. Null, with nothing left open,
