@@ -166,6 +166,7 @@ std::vector<platform::PopupMenuItem> PopupItemsOf(const std::vector<ui::MenuItem
             update.inMenu = true;
             ui::routeUpdate(target, update);
             entries.push_back({item.id, item.text, update.enabled(), update.check().value_or(0) != 0});
+            entries.back().isDefault = update.isDefault();
             break;
         }
         }

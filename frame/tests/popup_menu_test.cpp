@@ -113,6 +113,17 @@ TEST_F(PopupMenuFixture, TheChosenCommandIsReturnedOrSentAndAReturnedOneIsMarked
     }
 }
 
+TEST_F(PopupMenuFixture, TheDefaultEntryIsMarkedForTheMenuToDrawBold) {
+    frame.messageMap().onUpdate(kSecond, [](ui::CommandUpdate& u) {
+        u.enable(true);
+        u.setDefault(true);
+    });
+    Track(menu, kReturnCommand);
+    EXPECT_FALSE(Shown(kFirst).isDefault);
+    EXPECT_TRUE(Shown(kSecond).isDefault);
+    EXPECT_FALSE(Shown(kThird).isDefault);
+}
+
 TEST_F(PopupMenuFixture, TheMenusImagesComeFromTheBarsTheIconsAndNoWhereElse) {
     ui::CommandBars& bars = *frame.commandBars();
     QPixmap red(16, 16);

@@ -54,7 +54,8 @@ struct PopupMenuItem {
     bool enabled = true;
     bool checked = false;
     std::vector<PopupMenuItem> items;
-    QVariant icon; // a QIcon, or none (this library links no GUI module)
+    QVariant icon;          // a QIcon, or none (this library links no GUI module)
+    bool isDefault = false; // what a double click does: drawn bold
 };
 
 struct PopupMenuRequest {

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFont>
 #include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
@@ -88,6 +89,12 @@ void AddItems(QMenu& menu, const std::vector<PopupMenuItem>& items) {
         action->setChecked(item.checked);
         if (item.icon.canConvert<QIcon>())
             action->setIcon(item.icon.value<QIcon>());
+        if (item.isDefault) {
+            QFont bold = action->font();
+            bold.setBold(true);
+            action->setFont(bold);
+            menu.setDefaultAction(action);
+        }
     }
 }
 
