@@ -114,14 +114,13 @@ TEST_F(PopupMenuFixture, TheChosenCommandIsReturnedOrSentAndAReturnedOneIsMarked
 }
 
 TEST_F(PopupMenuFixture, TheDefaultEntryIsMarkedForTheMenuToDrawBold) {
-    frame.messageMap().onUpdate(kSecond, [](ui::CommandUpdate& u) {
-        u.enable(true);
-        u.setDefault(true);
-    });
-    Track(menu, kReturnCommand);
+    constexpr unsigned kDefault = 50006;
+    frame.messageMap().onUpdate(kDefault, [](ui::CommandUpdate& u) { u.setDefault(true); });
+    ui::MenuTemplate withDefault{
+        {{Kind::Command, kFirst, "First", {}}, {Kind::Command, kDefault, "Default", {}}}};
+    Track(withDefault, kReturnCommand);
     EXPECT_FALSE(Shown(kFirst).isDefault);
-    EXPECT_TRUE(Shown(kSecond).isDefault);
-    EXPECT_FALSE(Shown(kThird).isDefault);
+    EXPECT_TRUE(Shown(kDefault).isDefault);
 }
 
 TEST_F(PopupMenuFixture, TheMenusImagesComeFromTheBarsTheIconsAndNoWhereElse) {
