@@ -8,10 +8,12 @@
 #include "kernel_api/window_messages.h"
 #include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/zr_options.h"
+#include "library/libraries_dlg.h"
 #include "library/library_ids.h"
 #include "library/library_items.h"
 #include "library/open_ws_group_dlg.h"
 #include "library/tool_windows.h"
+#include "library/ws_dialogs.h"
 #include "library/ws_tree_ctrl.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/shell_files.h"
@@ -232,22 +234,14 @@ void CWSGTreeCtrl::RegisterWorkspaceCommands() {
         if (record)
             update.enable(record->kind == CWSGItemData::KindLibrary || record->IsFile());
     });
-    // Their dialogs are not in the program yet.
-    for (unsigned id : {wscmd::DocumentProperties, wscmd::New, wscmd::LibrariesDialog})
-        map.onUpdate(id, [](ui::CommandUpdate& update) { update.enable(false); });
-    // A file's properties are the drawing itself: it opens. Groups, libraries and workspaces
-    // wait for their dialogs.
-    map.onCommand(wscmd::Properties, [this](unsigned) {
-        if (const CWSGItemData* record = Record(SelectedNode()); record && record->IsFile()) {
-            endLabelEdit();
-            setFocus();
-            SendToContainer(wscmd::Open);
-        }
-    });
-    map.onUpdate(wscmd::Properties, [this](ui::CommandUpdate& update) {
-        const CWSGItemData* record = Record(SelectedNode());
-        update.enable(record && record->IsFile());
-    });
+    // The document properties dialog is not in the program yet.
+    map.onUpdate(wscmd::DocumentProperties, [](ui::CommandUpdate& update) { update.enable(false); });
+    const auto anySelected = [this](ui::CommandUpdate& update) { update.enable(SelectedNode()); };
+    map.onCommand(wscmd::New, [this](unsigned) { OnNewGroupOrLibrary(); });
+    map.onUpdate(wscmd::New, anySelected);
+    map.onCommand(wscmd::Properties, [this](unsigned) { OnProperties(); });
+    map.onUpdate(wscmd::Properties, anySelected);
+    map.onCommand(wscmd::LibrariesDialog, [this](unsigned) { OnLibrariesDialog(); });
     map.onCommand(wscmd::OpenFromPdm, [this](unsigned) { OnOpenFromPdm(); });
     map.onUpdate(wscmd::OpenFromPdm,
                  [](ui::CommandUpdate& update) { update.enable(Tessel().IsIntegrationOn()); });
@@ -476,14 +470,142 @@ bool CWSGTreeCtrl::DeleteLibraryNode(ui::TreeItem node, bool withFolder, bool pe
     return workspace->DeleteLib(workspace->FindLib(library));
 }
 
+namespace {
+
+// The dialog ended with OK; the container then takes the focus back.
+bool Confirmed(CWorkspaceDialog& dialog, ui::Window* container) {
+    if (dialog.DoModal() != platform::DialogResult::Ok)
+        return false;
+    if (container)
+        container->setFocus();
+    return true;
+}
+
+// The group a new item goes into for the node: a library's parent, a file's grandparent.
+const CWSGItemData* GroupTargetRecord(const CWSGTreeCtrl& tree, ui::TreeItem& node) {
+    const CWSGItemData* record = tree.Record(node);
+    if (record && record->kind == CWSGItemData::KindLibrary)
+        node = tree.parentItem(node);
+    else if (record && record->IsFile())
+        node = tree.parentItem(tree.parentItem(node));
+    record = tree.Record(node);
+    return record && record->IsGroupKind() && record->group ? record : nullptr;
+}
+
+} // namespace
+
+void CWSGTreeCtrl::OnNewGroupOrLibrary() {
+    ui::TreeItem target = SelectedNode();
+    const CWSGItemData* record = GroupTargetRecord(*this, target);
+    if (!record)
+        return;
+    CZRLibGroup* group = record->group;
+    CWorkSpace* workspace = group->GetWorkSpace();
+    CInsertTypeDlg type(widget());
+    if (type.DoModal() != platform::DialogResult::Ok)
+        return;
+    if (type.insertType == 1) {
+        CLibraryDlg dialog(widget());
+        dialog.workSpace = workspace;
+        dialog.parentGroup = group;
+        if (!Confirmed(dialog, parent()))
+            return;
+        CZRLibrary* library = workspace->CZRLibGroup::GetLib(dialog.name);
+        if (!library)
+            library = workspace->CreateLibrary(dialog.name, dialog.folder);
+        if (!library || (group != workspace && !group->AddLib(library)))
+            return;
+        ui::TreeItem node = Insert(target, library->GetName(), LibraryImage(library),
+                                   CWSGItemData::Make(CWSGItemData::KindLibrary, library, group));
+        FillLibrary(library, node, true, false, false);
+        SortChildren(target);
+        SelectOnly(node);
+        RefreshLibraryIcons(nullptr);
+    } else if (type.insertType == 0) {
+        CGroupDlg dialog(widget());
+        dialog.workSpace = workspace;
+        dialog.parentGroup = group;
+        if (!Confirmed(dialog, parent()))
+            return;
+        auto made = std::make_unique<CZRLibGroup>(group, dialog.name);
+        made->SetComment(dialog.comment);
+        CZRLibGroup* added = made.get();
+        if (!group->AddGroup(made) || !GroupsShown())
+            return;
+        ui::TreeItem node =
+            Insert(target, added->GetName(), ImageGroup, CWSGItemData::Make(CWSGItemData::KindGroup, added));
+        SelectOnly(node);
+        SortChildren(target);
+    }
+}
+
+void CWSGTreeCtrl::OnProperties() {
+    ui::TreeItem node = SelectedNode();
+    const CWSGItemData* record = Record(node);
+    if (!record)
+        return;
+    if (record->IsFile()) {
+        endLabelEdit();
+        setFocus();
+        SendToContainer(wscmd::Open);
+    } else if (record->kind == CWSGItemData::KindGroup && record->group) {
+        CZRLibGroup* group = record->group;
+        CGroupDlg dialog(widget());
+        dialog.isEdit = 1;
+        dialog.name = group->GetName();
+        dialog.comment = group->GetComment();
+        dialog.workSpace = group->GetWorkSpace();
+        dialog.parentGroup = group->GetParent();
+        dialog.group = group;
+        if (!Confirmed(dialog, parent()))
+            return;
+        group->Rename(dialog.name);
+        group->SetComment(dialog.comment);
+        setItemText(node, group->GetName());
+    } else if (record->kind == CWSGItemData::KindLibrary && record->library) {
+        CZRLibrary* library = record->library;
+        CLibraryDlg dialog(widget());
+        dialog.isEdit = 1;
+        dialog.name = library->GetName();
+        dialog.workSpace = library->GetWorkSpace();
+        dialog.parentGroup = record->group;
+        dialog.folder = library->GetFolder();
+        if (!Confirmed(dialog, parent()))
+            return;
+        if (dialog.name != library->GetName())
+            library->SetName(dialog.name);
+        library->AttachFolder(dialog.folder);
+        BroadcastToToolWindows(g_wmWSViewCmd, wsview::LibraryChanged, library);
+        RefreshNodesOf(library, nullptr, true);
+        RefreshLibraryIcons(nullptr);
+    } else if (record->kind == CWSGItemData::KindWorkspace && record->group) {
+        auto* workspace = static_cast<CWorkSpace*>(record->group);
+        CWorkSpaceDlg dialog(widget());
+        dialog.name = workspace->GetName();
+        dialog.author = workspace->GetAuthor();
+        dialog.comment = workspace->GetComment();
+        dialog.company = workspace->GetCompany();
+        dialog.fileName = workspace->GetFileName();
+        if (!Confirmed(dialog, parent()))
+            return;
+        workspace->SetAuthor(dialog.author);
+        workspace->SetComment(dialog.comment);
+        workspace->SetCompany(dialog.company);
+    }
+}
+
+void CWSGTreeCtrl::OnLibrariesDialog() {
+    CLibrariesDlg dialog(m_group, widget());
+    dialog.DoModal();
+    Rebuild(true);
+    if (ui::Window* container = parent())
+        container->setFocus();
+}
+
 void CWSGTreeCtrl::OnImportFolderTree() {
     ui::TreeItem target = SelectedNode();
-    const CWSGItemData* record = Record(target);
-    if (record && record->kind == CWSGItemData::KindLibrary)
-        record = Record(parentItem(target));
-    else if (record && record->IsFile())
-        record = Record(parentItem(parentItem(target)));
-    if (!record || !record->IsGroupKind() || !record->group)
+    const CWSGItemData* record = GroupTargetRecord(*this, target);
+    if (!record)
         return;
     CZRLibGroup* group = record->group;
     platform::FileChooserRequest request;

@@ -172,6 +172,9 @@ private:
     bool DeleteGroupNode(ui::TreeItem node, bool permanent);
     bool DeleteLibraryNode(ui::TreeItem node, bool withFolder, bool permanent);
     void OnImportFolderTree();
+    void OnNewGroupOrLibrary();
+    void OnProperties();
+    void OnLibrariesDialog();
     void OnNewDrawing();
     void OnOpenFromPdm();
     void OpenWorkspaceFile(const QString& path);

@@ -5,6 +5,7 @@
 #include "kernel_api/workspace/ws_model.h"
 #include "library/draw_menu_wnd.h"
 #include "library/library_ids.h"
+#include "library/ws_dialogs.h"
 #include "library_browser_fixture.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/command_bars.h"
@@ -14,6 +15,8 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QWidget>
@@ -177,16 +180,55 @@ TEST_F(TreeCommands, ANewDrawingIsAValidEmptyFileNumberedFromOne) {
     EXPECT_TRUE(Texts(Node({"W", "A"})).contains("Drawing2.grb"));
 }
 
-TEST_F(TreeCommands, CommandsWithoutTheirDialogsShowDisabled) {
+TEST_F(TreeCommands, TheUpdateTableFollowsTheSelectedNode) {
     Select({"W", "A", "a.grb"});
-    EXPECT_TRUE(Enabled(1132u));
-    Select({"W", "A"});
-    for (unsigned id : {755u, 1130u, 1132u, 1249u})
-        EXPECT_FALSE(Enabled(id)) << id;
-    for (unsigned id : {1128u, 1131u, 1155u, 1156u})
+    for (unsigned id : {1128u, 1130u, 1131u, 1132u, 1143u, 1155u, 1156u, 57634u})
         EXPECT_TRUE(Enabled(id)) << id;
+    EXPECT_FALSE(Enabled(755u)); // the document properties dialog is not built
     Select({"W"});
-    for (unsigned id : {1110u, 1120u, 1121u, 1142u})
+    for (unsigned id : {1110u, 1120u, 1121u, 1130u, 1132u, 1142u})
         EXPECT_TRUE(Enabled(id)) << id;
-    EXPECT_FALSE(Enabled(1131u));
+    for (unsigned id : {1131u, 1143u, 1156u, 57634u})
+        EXPECT_FALSE(Enabled(id)) << id;
+    Select({"W", "G"});
+    for (unsigned id : {1110u, 1142u, 1156u})
+        EXPECT_FALSE(Enabled(id)) << id;
+}
+
+TEST_F(TreeCommands, NewGroupsAndLibrariesAndPropertiesGoThroughTheirDialogs) {
+    // The dialogs are answered as a person would: the fields typed, then OK.
+    std::vector<std::function<void(CWorkspaceDialog&)>> typing = {
+        [](CWorkspaceDialog& d) {
+            static_cast<CInsertTypeDlg&>(d).findChild<QListWidget*>()->setCurrentRow(0);
+        },
+        [](CWorkspaceDialog& d) {
+            d.findChild<QLineEdit*>(QString::number(CGroupDlg::Name))->setText("New");
+        },
+        [](CWorkspaceDialog& d) {
+            d.findChild<QLineEdit*>(QString::number(CGroupDlg::Name))->setText("Renamed");
+        },
+    };
+    User().SetDialogHandler([&](const platform::DialogRequest& request) {
+        auto* dialog = static_cast<CWorkspaceDialog*>(request.dialog);
+        if (typing.empty())
+            return platform::DialogResult::Cancel;
+        typing.front()(*dialog);
+        typing.erase(typing.begin());
+        dialog->OnOK();
+        return dialog->result() == QDialog::Accepted ? platform::DialogResult::Ok
+                                                     : platform::DialogResult::Cancel;
+    });
+    Select({"W", "G"});
+    Command(wscmd::New);
+    CZRLibGroup* g = workspace->GetGroup(QStringLiteral("G"));
+    ASSERT_NE(g->GetGroup(QStringLiteral("New")), nullptr);
+    EXPECT_TRUE(Texts(Node({"W", "G"})).contains("New"));
+    Select({"W", "G", "New"});
+    Command(wscmd::Properties);
+    EXPECT_NE(g->GetGroup(QStringLiteral("Renamed")), nullptr);
+    EXPECT_TRUE(Texts(Node({"W", "G"})).contains("Renamed"));
+    // Cancelled: nothing changes.
+    Select({"W", "G"});
+    Command(wscmd::New);
+    EXPECT_EQ(g->GetNumGroup(), 2);
 }
