@@ -1,5 +1,6 @@
 #pragma once
-// Messages to every library tool window of the program, oldest first.
+// "WM_WSVIEWCMD" to a window and the library tool windows (BroadcastToToolWindows in
+// clipart_view.h).
 
 #include <any>
 
@@ -7,6 +8,5 @@ namespace ui {
 class Window;
 }
 
-void BroadcastToToolWindows(unsigned message, unsigned wParam, std::any payload = {});
 // "WM_WSVIEWCMD" with the code, to the window itself and then to every tool window.
 void NotifySelfAndToolWindows(ui::Window& self, unsigned code, std::any payload = {});

@@ -3,6 +3,7 @@
 #include "kernel_api/messages.h"
 #include "kernel_api/window_messages.h"
 #include "kernel_api/workspace/ws_model.h"
+#include "library/clipart_view.h"
 #include "library/file_transfer.h"
 #include "library/library_ids.h"
 #include "library/library_items.h"
@@ -214,7 +215,7 @@ bool CWSGTreeCtrl::PasteLibrary(CClipObj& clip, CClipLib& clipped, CZRLibGroup* 
     const FileTransferReport report = TransferFiles({EntriesToBring(source, answer), folder, move}, nullptr);
     ReportFailedTransfers(report);
     if (move)
-        BroadcastToToolWindows(g_wmWSViewCmd, wsview::LibraryChanged, library);
+        BroadcastToToolWindows(g_wmWSViewCmd, wsview::LibraryChanged, 0, library);
     return true;
 }
 
@@ -376,7 +377,7 @@ bool CWSGTreeCtrl::OnWSGDrop(const QMimeData& data, ui::DropEffect effect, QPoin
             select(hit, false);
             setCaretItem(added.front());
         }
-        BroadcastToToolWindows(g_wmWSViewCmd, wsview::LibraryContentChanged, targetRecord->library);
+        BroadcastToToolWindows(g_wmWSViewCmd, wsview::LibraryContentChanged, 0, targetRecord->library);
         return !added.empty();
     }
     const bool groups = data.hasFormat(kGroups) && GroupsShown();

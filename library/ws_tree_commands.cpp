@@ -8,6 +8,7 @@
 #include "kernel_api/window_messages.h"
 #include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/zr_options.h"
+#include "library/clipart_view.h"
 #include "library/libraries_dlg.h"
 #include "library/library_ids.h"
 #include "library/library_items.h"
@@ -460,9 +461,9 @@ bool CWSGTreeCtrl::DeleteLibraryNode(ui::TreeItem node, bool withFolder, bool pe
             if (CWorkSpace* other = m_group->GetWorkSpace(i); other != workspace)
                 replacement = other->CZRLibGroup::GetLib(name);
         if (replacement)
-            BroadcastToToolWindows(g_wmWSViewCmd, wsview::LibraryChanged, replacement);
+            BroadcastToToolWindows(g_wmWSViewCmd, wsview::LibraryChanged, 0, replacement);
         else
-            BroadcastToToolWindows(g_wmWSViewCmd, wsview::LibraryDeleted, library);
+            BroadcastToToolWindows(g_wmWSViewCmd, wsview::LibraryDeleted, 0, library);
         return workspace->DeleteLib(workspace->FindLib(library));
     }
     if (group != workspace)
@@ -575,7 +576,7 @@ void CWSGTreeCtrl::OnProperties() {
         if (dialog.name != library->GetName())
             library->SetName(dialog.name);
         library->AttachFolder(dialog.folder);
-        BroadcastToToolWindows(g_wmWSViewCmd, wsview::LibraryChanged, library);
+        BroadcastToToolWindows(g_wmWSViewCmd, wsview::LibraryChanged, 0, library);
         RefreshNodesOf(library, nullptr, true);
         RefreshLibraryIcons(nullptr);
     } else if (record->kind == CWSGItemData::KindWorkspace && record->group) {
