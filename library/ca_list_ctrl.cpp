@@ -330,6 +330,8 @@ void CCAListCtrl::IndexRows() {
 }
 
 void CCAListCtrl::ApplyThumbnails(const std::vector<ThumbnailQueue::Answer>& answers) {
+    std::vector<std::pair<int, int>> shown;
+    shown.reserve(answers.size());
     for (const ThumbnailQueue::Answer& answer : answers) {
         const auto waiting = m_waiting.constFind(answer.path);
         if (waiting == m_waiting.constEnd())
@@ -345,9 +347,10 @@ void CCAListCtrl::ApplyThumbnails(const std::vector<ThumbnailQueue::Answer>& ans
         if (const auto row = m_rowOfPath.constFind(answer.path); row != m_rowOfPath.constEnd()) {
             const ClipartItem* record = Item(row.value());
             if (record && record->path == answer.path)
-                setItemImage(row.value(), image);
+                shown.emplace_back(row.value(), image);
         }
     }
+    setItemImages(shown);
 }
 
 int CCAListCtrl::FirstSelectedItem() const {

@@ -84,8 +84,10 @@ void ThumbnailQueue::DeliverBatch() {
     std::vector<Answer> batch(std::make_move_iterator(m_answers.begin()),
                               std::make_move_iterator(m_answers.begin() + std::ptrdiff_t(count)));
     m_answers.erase(m_answers.begin(), m_answers.begin() + std::ptrdiff_t(count));
+    // A timer, not a posted call: posted calls would all run in the same pass of the loop, and
+    // the window would wait for every batch.
     if (!m_answers.empty() && m_context)
-        QTimer::singleShot(0, m_context.data(), [shared = m_shared, this] {
+        QTimer::singleShot(1, m_context.data(), [shared = m_shared, this] {
             if (shared->alive)
                 DeliverBatch();
         });

@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -262,6 +263,27 @@ void ListCtrl::setItemImage(int row, int image) {
         return;
     item->setData(image, kImageRole);
     item->setIcon(image >= 0 && image < imageCount_ ? images_[std::size_t(image)] : QIcon());
+}
+
+void ListCtrl::setItemImages(const std::vector<std::pair<int, int>>& rowImages) {
+    if (!model_)
+        return;
+    int first = count(), last = -1;
+    {
+        // Each row's own notice would make the hidden details view look the row up among all.
+        const QSignalBlocker quiet(model_);
+        for (const auto& [row, image] : rowImages) {
+            QStandardItem* item = model_->item(row);
+            if (!item)
+                continue;
+            item->setData(image, kImageRole);
+            item->setIcon(image >= 0 && image < imageCount_ ? images_[std::size_t(image)] : QIcon());
+            first = std::min(first, row);
+            last = std::max(last, row);
+        }
+    }
+    if (last >= 0)
+        emit model_->dataChanged(model_->index(first, 0), model_->index(last, 0), {Qt::DecorationRole});
 }
 
 void* ListCtrl::itemData(int row) const {

@@ -58,6 +58,8 @@ public:
     QString itemText(int row, int column = 0) const;
     int itemImage(int row) const;
     void setItemImage(int row, int image);
+    // Many rows at once (row, image): the views hear of one changed range, not of each row.
+    void setItemImages(const std::vector<std::pair<int, int>>& rowImages);
     void* itemData(int row) const;
     void setItemCut(int row, bool cut);
     bool isItemCut(int row) const;
