@@ -1,4 +1,5 @@
 #include "frame/main_frame.h"
+#include "frame/customize_sheet.h"
 #include "frame/tool_windows.h"
 
 #include "frame/frame_host.h"
@@ -228,12 +229,13 @@ void CMainFrame::BuildMessageMap() {
             main->updateTabs();
         return ui::LResult{0};
     });
-    // The customize sheet is not there yet; the main bar's shortcuts follow what it would change.
+    // The sheet has the 6-DOF device page alone: it is offered while a device is attached.
     map.onCommand(Customize, [this](unsigned) {
+        ShowCustomizeSheet(*this);
         if (CZRTabToolBar* bar = MainBar())
             bar->UpdateTabShortcuts();
     });
-    map.onUpdate(Customize, [](ui::CommandUpdate& u) { u.enable(false); });
+    map.onUpdate(Customize, [this](ui::CommandUpdate& u) { u.enable(HasCustomizePages(*this)); });
     map.onCommand(FullScreen, [this](unsigned) { ToggleFullScreen(); });
     map.onUpdate(FullScreen, [this](ui::CommandUpdate& u) { UpdateFullScreen(u); });
     map.onCommand(TabbedWorkspace, [this](unsigned) { AttachTabbedWorkspace(!m_tabClient.isAttached()); });

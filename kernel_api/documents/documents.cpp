@@ -64,19 +64,4 @@ QString& NewDocumentPrototypeOverride() {
     return text;
 }
 
-namespace {
-bool g_spaceballActive = false;
-}
 
-ui::MsgId CZRSpaceballDeviceManager::GetMessage() {
-    return ui::registerMessage(QStringLiteral("ZRSpaceballEvent"));
-}
-void CZRSpaceballDeviceManager::Activate() {
-    g_spaceballActive = true;
-}
-void CZRSpaceballDeviceManager::Deactivate() {
-    g_spaceballActive = false;
-}
-bool CZRSpaceballDeviceManager::IsActive() {
-    return g_spaceballActive;
-}
