@@ -119,8 +119,9 @@ struct CSplashWnd::Shared {
             taskbar->SetState(state);
     }
 
-    void Create(const QImage& banner, bool toForeground) {
-        if (ended || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    // Not once start-up has ended: the window would come up after the main window.
+    void Create(const QImage& banner, bool toForeground, const platform::ManualEvent& end) {
+        if (ended || end.IsSet() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
             return;
         auto* window = new SplashScreen(banner);
         screen = window; // showing may already run the work queued after this
@@ -261,7 +262,11 @@ void CSplashWnd::Run() {
     if (banner.isNull())
         return;
     const bool toForeground = ProfileInt(kErrorRestoreSection, kRestartEntry, 0) != 0;
-    PostToWindow([shared = m_shared, banner, toForeground] { shared->Create(banner, toForeground); });
+    if (m_event->IsSet())
+        return;
+    PostToWindow([shared = m_shared, banner, toForeground, end = m_event] {
+        shared->Create(banner, toForeground, *end);
+    });
 
     m_startTick = m_clock.Milliseconds();
     const int fadeTime = FadeTime(ProfileInt(kMainWindowSection, kSplashTimeoutEntry, kDefaultTimeout));

@@ -1,6 +1,8 @@
 // The whole start of the program, from process start to the main window's first idle pass (where
-// a batch run closes the window and ends), with no document and with one sample drawing.
+// a batch run closes the window and ends), with no document and with one sample drawing, and with
+// and without the splash: the second program folder is the first without "Banner.bmp".
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -14,6 +16,23 @@ extern char** environ;
 
 namespace {
 
+// The program folder again, all but the splash's picture; the program is a copy, as it takes its
+// folder from its own path.
+QString FolderWithoutSplash(const QTemporaryDir& folder) {
+    const QDir original = QFileInfo(OSTREL_PROGRAM).dir();
+    for (const QFileInfo& entry : original.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        const QString target = folder.filePath(entry.fileName());
+        if (entry.fileName() == QLatin1String("Banner.bmp"))
+            continue;
+        const bool made = entry.absoluteFilePath() == QFileInfo(OSTREL_PROGRAM).absoluteFilePath()
+                              ? QFile::copy(entry.absoluteFilePath(), target)
+                              : QFile::link(entry.absoluteFilePath(), target);
+        if (!made)
+            return {};
+    }
+    return folder.filePath(QFileInfo(OSTREL_PROGRAM).fileName());
+}
+
 void BM_Startup(benchmark::State& state) {
     QTemporaryDir config;
     QTemporaryDir tmp; // a private folder of its own: no running instance takes the file
@@ -21,12 +40,20 @@ void BM_Startup(benchmark::State& state) {
     setenv("TMPDIR", tmp.path().toUtf8().constData(), 1);
     setenv("OSTREL_UI", "batch", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    char program[] = OSTREL_PROGRAM;
+    QTemporaryDir withoutSplash;
+    QByteArray program = OSTREL_PROGRAM;
+    if (state.range(1) == 0) {
+        program = FolderWithoutSplash(withoutSplash).toUtf8();
+        if (program.isEmpty()) {
+            state.SkipWithError("cannot make the program folder without the splash");
+            return;
+        }
+    }
     QByteArray drawing = QFileInfo(OSTREL_PROGRAM).dir().filePath("Samples/Bracket.grb").toUtf8();
-    char* argv[] = {program, state.range(0) ? drawing.data() : nullptr, nullptr};
+    char* argv[] = {program.data(), state.range(0) ? drawing.data() : nullptr, nullptr};
     for (auto _ : state) {
         pid_t pid = 0;
-        if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+        if (posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ) != 0) {
             state.SkipWithError("cannot start the program");
             return;
         }
@@ -38,7 +65,10 @@ void BM_Startup(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_Startup)->ArgName("drawing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup)
+    ->ArgNames({"drawing", "splash"})
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -199,10 +199,12 @@ TEST_F(Splash, WithoutItsPictureThereIsNoSplashAndTheEndChangesNothing) {
 }
 
 TEST_F(Splash, AnEndBeforeTheSplashThreadStartsStillEndsItAndOneAfterItClosedDoesNothing) {
+    // Ended before the thread made its window: no window ever comes up after the main window.
     CSplashWnd::OpenEvent();
     EndSplash();
     RunSplash();
-    EXPECT_EQ(m_clock.Waits(), 1);
+    EXPECT_EQ(m_clock.Waits(), 0);
+    EXPECT_EQ(SplashScreen(), nullptr);
     EXPECT_EQ(StoredTimeout(), std::nullopt);
     // The splash closed its event: a late notification finds none to set.
     EndSplash();
