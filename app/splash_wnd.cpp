@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -69,8 +70,11 @@ template <class Work> void PostToWindow(Work work) {
 class SplashScreen : public QWidget {
 public:
     explicit SplashScreen(QImage banner)
-        : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_banner(std::move(banner)) {
+        : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+          m_banner(std::move(banner)) {
         setObjectName(QStringLiteral("Splash"));
+        // It never takes the keyboard or the activation from the windows start-up opens.
+        setAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_TranslucentBackground);
         setCursor(Qt::WaitCursor);
         resize(m_banner.size());
@@ -141,14 +145,15 @@ struct CSplashWnd::Shared {
     }
 
     void SetAlpha(int alpha) {
-        if (screen && !hidden)
+        if (screen && !hidden && !ended)
             screen->SetAlpha(alpha);
     }
 
     // A message box or dialog of start-up never sits behind the splash: the splash moves off the
     // screen while one shows, and comes back when none does.
     void KeepOutOfTheWay() {
-        if (!screen)
+        // Once the main window shows, the windows are the user's: the splash moves nothing.
+        if (!screen || ended)
             return;
         const ui::Window* main = ui::mainWindow();
         const QWidget* mainWidget = main ? main->widget() : nullptr;
@@ -228,8 +233,13 @@ void CSplashWnd::NotifyMainWindowShown() {
     if (!active)
         return;
     active->ended = true;
-    if (OnCourierThread() && active->screen)
+    if (OnCourierThread() && active->screen) {
         active->screen->hide();
+        // Its native window goes too: a hidden one left until the object goes can still take the
+        // pointer's moves over the main window.
+        if (QWindow* window = active->screen->windowHandle())
+            window->destroy();
+    }
 }
 
 void CSplashWnd::Pump() {
