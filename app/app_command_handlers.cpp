@@ -8,13 +8,17 @@
 #include "frame/image_documents.h"
 #include "frame/main_frame.h"
 #include "frame/tool_windows.h"
+#include "kernel_api/base_construct_manager.h"
 #include "kernel_api/cartula_api.h"
+#include "kernel_api/documents/shared_app_vars.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_doc_template.h"
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/option_ids.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
+#include "kernel_api/path_names.h"
+#include "kernel_api/template_folder.h"
 #include "kernel_api/window_messages.h"
 #include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/zr_command_container.h"
@@ -24,6 +28,8 @@
 #include "library/draw_menu_wnd.h"
 #include "library/help_window.h"
 #include "library/library_ids.h"
+#include "library/prototype_dialogs.h"
+#include "library/prototype_override.h"
 #include "library/ws_tree_ctrl.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/shared_library.h"
@@ -74,7 +80,16 @@ int OnAnnotationModule(long) {
     return annotate ? annotate->RunCommand() : 0;
 }
 int OnConstructionBase(long) {
-    return 0;
+    if (!BaseConstructManager::Unlocked())
+        return 1;
+    if (BaseConstructManager::Enabled())
+        GetOptions().SetInt(opt::ConstructionBaseMode, 0);
+    BaseConstructManager::Enable(!BaseConstructManager::Enabled());
+    return 1;
+}
+void OnUpdateConstructionBase(CCmdUI* ui) {
+    ui->enable(BaseConstructManager::Unlocked());
+    ui->setCheck(BaseConstructManager::Enabled() ? 1 : 0);
 }
 int OnNew(long) {
     OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application();
@@ -83,10 +98,17 @@ int OnNew(long) {
     return 1;
 }
 int OnNewFromPrototypeKind1(long) {
-    return 0;
+    // The guard puts the previous prototype back, also when the creation throws.
+    CPrototypeOverride prototype(GetOptions().GetPrototypeName(1));
+    return OnNew(0);
 }
 int OnNewFromPrototype(long) {
-    return 0;
+    CNewFromDlg dialog(nullptr, [](const QString& path) {
+        CVek32App* app = GetVek32App();
+        return app && app->NewDocumentFromPrototype(path) != nullptr;
+    });
+    dialog.Run();
+    return 1;
 }
 int OnOpen(long) {
     CVek32App* app = GetVek32App();
@@ -159,7 +181,12 @@ void OnUpdateAnnotationModule(CCmdUI* ui) {
     ui->enable(annotate && annotate->IsPresent());
 }
 int OnSharedVariables(long) {
-    return 0;
+    CVek32App* app = GetVek32App();
+    const int helpContext = app ? app->SetHelpContext(cmd::kSharedVariablesHelpContext, {}) : 0;
+    CSharedAppVars::RunEditDlg();
+    if (app)
+        app->SetHelpContext(helpContext, {});
+    return 1;
 }
 int OnAddOnManager(long) {
     return 0;
@@ -213,8 +240,30 @@ int OnCloseDocument(CVek32Doc* document) {
 int OnDrawingAnnotations(CVek32Doc*) {
     return 0;
 }
-int OnSaveAsPrototype(CVek32Doc*) {
-    return 0;
+int OnSaveAsPrototype(CVek32Doc* document) {
+    CVek32App* app = GetVek32App();
+    const int helpContext = app ? app->SetHelpContext(cmd::kSaveAsPrototypeHelpContext, {}) : 0;
+    CSaveAsPrototypeDlg dialog(nullptr);
+    const bool chosen = dialog.Run() == int(platform::DialogResult::Ok);
+    if (app)
+        app->SetHelpContext(helpContext, {});
+    if (!chosen)
+        return 0;
+    QString path = dialog.m_strTargetPath;
+    if (path.isEmpty()) // the user would not overwrite the prototype there
+        return 1;
+    // The copy leaves the drawing's own file as it was, and so its state of being modified.
+    const bool wasModified = document->IsModified();
+    document->SetModifiedFlag();
+    if (IsPathInProgramFolder(path)) {
+        // The shipped prototypes are not the user's to change: the prototype goes to the user's copy.
+        const QString oldFolder = GetOptions().GetTemplateFolder(0);
+        if (CopyTemplateFolderToUser())
+            path = MovePathToFolder(path, oldFolder, GetOptions().GetTemplateFolder(0));
+    }
+    document->OnSaveDocument(path);
+    document->SetModifiedFlag(wasModified);
+    return 1;
 }
 int OnSaveAs(CVek32Doc* document) {
     document->DoSave({});
@@ -238,6 +287,9 @@ int OnPdmMaterial(CVek32Doc*) {
 }
 void OnUpdateSave(CVek32Doc* document, CCmdUI* ui) {
     ui->enable(!document->IsReadOnly());
+}
+void OnUpdateWorkspacesOpen(CCmdUI* ui) {
+    ui->enable(WSGroup().GetWorkSpaceNum() > 0);
 }
 void OnUpdateToggleOption149(CCmdUI* ui) {
     ui->setCheck(GetOptions().GetInt(opt::PanelToggle149) != 0 ? 1 : 0);

@@ -63,6 +63,9 @@ int OnPdmMaterial(CVek32Doc*);
 // Update handlers.
 void OnUpdateSave(CVek32Doc*, CCmdUI*);
 void OnUpdateToggleOption149(CCmdUI*);
+void OnUpdateConstructionBase(CCmdUI*);
+// Enabled while the workspace group has a workspace.
+void OnUpdateWorkspacesOpen(CCmdUI*);
 // A command whose dialog, pane or service the program does not have yet shows disabled.
 void OnUpdateUnavailable(CCmdUI*);
 void OnUpdateUnavailableWithDocument(CVek32Doc*, CCmdUI*);

@@ -58,4 +58,6 @@ inline constexpr unsigned ID_APP_EXIT = 57665;
 
 // Help contexts of the application's commands.
 inline constexpr int kOpenHelpContext = 100100;
+inline constexpr int kSaveAsPrototypeHelpContext = 126500;
+inline constexpr int kSharedVariablesHelpContext = 170800;
 } // namespace cmd

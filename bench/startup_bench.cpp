@@ -1,6 +1,8 @@
-// The whole start of the program, from process start to the main window's first idle pass (where
-// a batch run closes the window and ends), with no document and with one sample drawing, and with
-// and without the splash: the second program folder is the first without "Banner.bmp".
+// The whole start of the program, from process start to the main window's first idle pass with
+// every bar of the edition (where a batch run closes the window and ends), with no document and
+// with one sample drawing, and with and without the splash: the second program folder is the first
+// without "Banner.bmp". Beside it an empty Qt main window started the same way. Each reports the
+// peak resident memory of the process.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,8 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -33,6 +37,27 @@ QString FolderWithoutSplash(const QTemporaryDir& folder) {
     return folder.filePath(QFileInfo(OSTREL_PROGRAM).fileName());
 }
 
+// Runs the program to its end for each iteration, with the peak resident memory as a counter.
+void RunEach(benchmark::State& state, char* const argv[]) {
+    long peakKb = 0;
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) {
+            state.SkipWithError("cannot start the program");
+            return;
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("start-up failed");
+            return;
+        }
+        peakKb = std::max(peakKb, usage.ru_maxrss);
+    }
+    state.counters["peak_rss_MB"] = double(peakKb) / 1024.0;
+}
+
 void BM_Startup(benchmark::State& state) {
     QTemporaryDir config;
     QTemporaryDir tmp; // a private folder of its own: no running instance takes the file
@@ -51,24 +76,24 @@ void BM_Startup(benchmark::State& state) {
     }
     QByteArray drawing = QFileInfo(OSTREL_PROGRAM).dir().filePath("Samples/Bracket.grb").toUtf8();
     char* argv[] = {program.data(), state.range(0) ? drawing.data() : nullptr, nullptr};
-    for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ) != 0) {
-            state.SkipWithError("cannot start the program");
-            return;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("start-up failed");
-            return;
-        }
-    }
+    RunEach(state, argv);
 }
 BENCHMARK(BM_Startup)
     ->ArgNames({"drawing", "splash"})
     ->ArgsProduct({{0, 1}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
+
+void BM_EmptyQtMainWindow(benchmark::State& state) {
+    QTemporaryDir config;
+    QTemporaryDir tmp;
+    setenv("XDG_CONFIG_HOME", config.path().toUtf8().constData(), 1);
+    setenv("TMPDIR", tmp.path().toUtf8().constData(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    char program[] = EMPTY_MAIN_WINDOW;
+    char* argv[] = {program, nullptr};
+    RunEach(state, argv);
+}
+BENCHMARK(BM_EmptyQtMainWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -74,6 +74,15 @@ bool AttachWorkspace(const QString& path) {
     return WSGroup().FindWorkSpace(path) >= 0 || WSGroup().AttachFile(path, false) != nullptr;
 }
 
+// A button of a command the program has neither an icon nor a caption for would be an empty
+// gap on the bar: it stays off the bar.
+void HideBlankButtons(ui::CommandBar& bar) {
+    for (int i = 0; i < bar.controlCount(); ++i)
+        if (ui::Control* c = bar.control(i); c->type() == ui::ControlType::Button && c->caption().isEmpty() &&
+                                             !bar.owner()->images().hasIcon(c->id()))
+            c->setVisible(false);
+}
+
 bool IsEdH(unsigned edition) {
     return edition == 256 || edition == 1024;
 }
@@ -161,6 +170,7 @@ bool CFrameToolsEngine::CreateBuiltInBars(ui::CommandBars& bars) {
                 mainBar->SetShowTabs(true);
             }
             mainBar->AddCommandSet(group.Name(), group.commands, desc.CommandSet(), desc.visible);
+            HideBlankButtons(*mainBar);
             for (const TabShortcut& s : kTabShortcuts)
                 if (const int item = mainBar->FindCommandSet(s.set()); item >= 0)
                     mainBar->SetTabShortcut(item, s.key, kCtrlModifier);
@@ -174,6 +184,7 @@ bool CFrameToolsEngine::CreateBuiltInBars(ui::CommandBars& bars) {
         bar->enableDocking(kToolBarDocking);
         bar->setButtons(group.commands);
         bar->recordInitialControls();
+        HideBlankButtons(*bar);
         if (desc.kind == toolbarkind::TopRightOfLast && previous)
             bars.dockRightOf(bar, previous);
         bar->setBarVisible(desc.visible);

@@ -8,6 +8,7 @@
 #include "frame/frame_tools_engine.h"
 #include "frame/main_frame.h"
 #include "frame/tool_windows.h"
+#include "frame/zr_tab_tool_bar.h"
 #include "kernel_api/cartula_api.h"
 #include "kernel_api/documents/application_manager.h"
 #include "kernel_api/documents/container_errors.h"
@@ -136,6 +137,23 @@ bool KeepsButtons(const ui::CommandBar& bar) {
     return now != bar.initialControls();
 }
 
+// The main bar's tabs and options. A loaded one is read into a bar of its own first and then
+// merged, so that the tabs keep the buttons the bar was made with.
+void ExchangeMainBar(CZRTabToolBar& mainBar, ui::PropExchange& barSection) {
+    const QString name = QStringLiteral("TabToolBar");
+    if (barSection.isStoring()) {
+        mainBar.DoPropExchange(*barSection.section(name));
+        return;
+    }
+    if (!barSection.hasSection(name))
+        return;
+    CZRTabToolBar loaded(mainBar.owner(), mainBar.barId());
+    loaded.DoPropExchange(*barSection.section(name));
+    // A section without tabs would leave the bar without any: it keeps its own then.
+    if (loaded.tabCount() > 0)
+        mainBar.MergeToolBar(loaded);
+}
+
 // An add-on's bar keeps its buttons in every layout: they are the add-on's, not the user's.
 void ExchangeBar(ui::CommandBar& bar, ui::PropExchange& section, bool withControls) {
     bool visible = bar.isBarVisible();
@@ -159,6 +177,8 @@ void ExchangeBar(ui::CommandBar& bar, ui::PropExchange& section, bool withContro
                 bar.setButtons(*ids);
         }
     }
+    if (auto* mainBar = dynamic_cast<CZRTabToolBar*>(&bar))
+        ExchangeMainBar(*mainBar, section);
     if (section.isLoading())
         bar.setBarVisible(visible);
 }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <typeinfo>
 
 std::unique_ptr<ui::Control> CZRCommandBars::createControl(ui::CommandBar* parent, ui::ControlType type,
                                                            unsigned id) {
@@ -67,6 +68,78 @@ void CZRCommandBars::ToggleToolBar(unsigned id) {
         bar->setBarVisible(!bar->isBarVisible());
         m_toolBarList.clear();
     }
+}
+
+bool SerializeUntilFirstShow(const ui::CommandBar& bar) {
+    const auto* frame = dynamic_cast<const CMainFrame*>(ui::mainWindow());
+    return (frame && !frame->WasShown()) || bar.ui::CommandBar::shouldSerializeBar();
+}
+
+bool CZRToolBar::shouldSerializeBar() const {
+    return SerializeUntilFirstShow(*this);
+}
+
+bool CZRMenuBar::shouldSerializeBar() const {
+    return SerializeUntilFirstShow(*this);
+}
+
+bool CZRMenuBar::onHookMessage(ui::Window* window, const ui::Message& m, ui::LResult& result) {
+    static const std::set<ui::MsgId> kChildLayoutMessages = {
+        ui::msg::Size,       ui::msg::WindowPosChanged, ui::msg::MdiDestroy, ui::msg::MdiActivate,
+        ui::msg::MdiRestore, ui::msg::MdiMaximize,      ui::msg::MdiTile,    ui::msg::MdiCascade};
+    auto* site = dynamic_cast<ui::MdiFrameWindow*>(owner()->site());
+    if (!site || !kChildLayoutMessages.count(m.id))
+        return ui::CommandBar::onHookMessage(window, m, result);
+    const ui::WindowHandle active = static_cast<ui::WindowHandle>(site->send(ui::msg::MdiGetActive));
+    ui::Window* child = ui::Window::fromHandle(active);
+    if (child)
+        refreshSysButtons();
+    return ui::CommandBar::onHookMessage(child, m, result);
+}
+
+namespace {
+using BarMaker = std::unique_ptr<ui::CommandBar> (*)(CZRCommandBars&, unsigned);
+struct BarClass {
+    const char* name;
+    BarMaker make;
+    bool (*is)(const ui::CommandBar&);
+};
+template <class Bar> bool IsOf(const ui::CommandBar& bar) {
+    return typeid(bar) == typeid(Bar);
+}
+// The class names are stored in layouts: never rename one.
+const BarClass kBarClasses[] = {
+    {"CZRToolBar",
+     [](CZRCommandBars& bars, unsigned id) -> std::unique_ptr<ui::CommandBar> {
+         return std::make_unique<CZRToolBar>(&bars, ui::CommandBar::Kind::ToolBar, id);
+     },
+     IsOf<CZRToolBar>},
+    {"CZRMenuBar",
+     [](CZRCommandBars& bars, unsigned id) -> std::unique_ptr<ui::CommandBar> {
+         return std::make_unique<CZRMenuBar>(&bars, ui::CommandBar::Kind::MenuBar, id);
+     },
+     IsOf<CZRMenuBar>},
+    {"CZRTabToolBar",
+     [](CZRCommandBars& bars, unsigned id) -> std::unique_ptr<ui::CommandBar> {
+         return std::make_unique<CZRTabToolBar>(&bars, id);
+     },
+     IsOf<CZRTabToolBar>},
+};
+} // namespace
+
+QString BarClassName(const ui::CommandBar& bar) {
+    for (const BarClass& c : kBarClasses)
+        if (c.is(bar))
+            return QLatin1String(c.name);
+    return {};
+}
+
+std::unique_ptr<ui::CommandBar> CreateBarByClassName(CZRCommandBars& bars, const QString& className,
+                                                     unsigned barId) {
+    for (const BarClass& c : kBarClasses)
+        if (className == QLatin1String(c.name))
+            return c.make(bars, barId);
+    return nullptr;
 }
 
 CZRCommandBars* GetFrameCommandBars(ui::Window* frame) {

@@ -28,17 +28,31 @@ struct ToolBarListEntry {
 // that lead, end or double.
 void RemoveMenuCommands(std::vector<platform::PopupMenuItem>& items, const std::set<unsigned>& ids);
 
-// Every ordinary toolbar of the frame.
+// Every ordinary toolbar of the frame. Until the main window first shows, a layout keeps its
+// controls whatever they are.
 class CZRToolBar : public ui::CommandBar {
 public:
     using ui::CommandBar::CommandBar;
+    bool shouldSerializeBar() const override;
 };
 
-// The frame's menu bar.
+// The frame's menu bar: its corner buttons of a maximised child follow the MDI client.
 class CZRMenuBar : public ui::CommandBar {
 public:
     using ui::CommandBar::CommandBar;
+    bool shouldSerializeBar() const override;
+    bool onHookMessage(ui::Window* window, const ui::Message& m, ui::LResult& result) override;
 };
+
+// The answer of both bar classes: true while the main frame has not shown yet.
+bool SerializeUntilFirstShow(const ui::CommandBar& bar);
+
+// A saved layout names its bars by class; these make them again. The name is empty for a bar of
+// another class, and an unknown name makes nothing.
+QString BarClassName(const ui::CommandBar& bar);
+class CZRCommandBars;
+std::unique_ptr<ui::CommandBar> CreateBarByClassName(CZRCommandBars& bars, const QString& className,
+                                                     unsigned barId);
 
 class CZRCommandBars : public ui::CommandBars {
 public:

@@ -21,4 +21,6 @@ inline constexpr int ReopenDocuments = 294; // non-zero: the drawings open at th
 inline constexpr int UserNameText = 138;        // the user's name
 inline constexpr int OrganizationText = 139;    // the user's organisation
 inline constexpr int SupportFormFileText = 141; // the support request's form, empty: the shipped one
+inline constexpr int TemplateFolderText = 150;  // 150 the first prototype folder, 151 the second
+inline constexpr int PrototypeNameText = 152;   // 152 the prototype of kind 0, 153 of kind 1
 } // namespace opt

@@ -1,6 +1,7 @@
 #include "kernel_api/path_names.h"
 
 #include "platform/core/program_folder.h"
+#include "platform/core/registry.h"
 
 namespace {
 
@@ -47,10 +48,18 @@ QString AddLastBackslashToDir(const QString& folder) {
     return folder + (backslashes ? u'\\' : u'/');
 }
 
-bool IsPathInProgramFolder(const QString& path) {
-    const QString folder = platform::ProgramFolder();
+QString ZRAppendProgramPath(const QString& name, int mode) {
+    const QString folder = mode == 1 ? platform::UserDataFolder() : platform::ProgramFolder();
+    return name.isEmpty() ? folder : folder + u'/' + name;
+}
+
+bool IsPathInFolder(const QString& path, const QString& folder) {
     if (folder.isEmpty() || !path.startsWith(folder, Qt::CaseInsensitive))
         return false;
     // "/opt/ostrel-old" does not lie in "/opt/ostrel".
     return path.size() == folder.size() || IsSeparator(path[folder.size()]) || IsSeparator(folder.back());
+}
+
+bool IsPathInProgramFolder(const QString& path) {
+    return IsPathInFolder(path, ZRAppendProgramPath({}, 0));
 }

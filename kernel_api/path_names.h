@@ -15,5 +15,10 @@ QString GetPathFolder(const QString& path);
 QString GetPathBaseName(const QString& path);
 // The folder with a final separator: the one it already uses, "/" when it uses none.
 QString AddLastBackslashToDir(const QString& folder);
+// `name` in the program folder (mode 0) or in the user's data folder of the program (mode 1); an
+// empty name gives the folder itself.
+QString ZRAppendProgramPath(const QString& name, int mode);
+// True when the path lies below `folder` or is the folder, ignoring case, by whole folder names.
+bool IsPathInFolder(const QString& path, const QString& folder);
 // True when the path lies in the program folder: the folder itself or below it, ignoring case.
 bool IsPathInProgramFolder(const QString& path);

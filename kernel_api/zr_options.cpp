@@ -1,14 +1,42 @@
 #include "kernel_api/zr_options.h"
 
+#include "kernel_api/drawing/shipped_drawings.h"
+#include "kernel_api/messages.h"
 #include "kernel_api/option_ids.h"
+#include "platform/core/program_folder.h"
 
 #include <map>
+
+namespace {
+constexpr unsigned kUserTemplatesText = 2821; // the second template folder's name
+} // namespace
 
 ZROptions::ZROptions() : OstrelProfileItem(QStringLiteral("Options"), QStringLiteral("Options")) {
     // The kernel's defaults where 0 is not.
     m_values[opt::ReopenDocuments] = 1;
     m_values[opt::RecentFileCount] = 4;
     m_values[opt::DynamicToolbar] = 1;
+    SetText(opt::TemplateFolderText, platform::AppendProgramPath(QLatin1String(kPrototypesFolder)) + u'/');
+    SetText(opt::TemplateFolderText + 1,
+            GetText(opt::TemplateFolderText) + ZRGetMessage(kUserTemplatesText) + u'/');
+}
+
+QString ZROptions::GetTemplateFolder(int kind) const {
+    return kind == 0 || kind == 1 ? GetText(opt::TemplateFolderText + kind) : QString();
+}
+
+void ZROptions::SetTemplateFolder(int kind, const QString& folder) {
+    if (kind == 0 || kind == 1)
+        SetText(opt::TemplateFolderText + kind, folder);
+}
+
+QString ZROptions::GetPrototypeName(int kind) const {
+    return kind == 0 || kind == 1 ? GetText(opt::PrototypeNameText + kind) : QString();
+}
+
+void ZROptions::SetPrototypeName(int kind, const QString& path) {
+    if (kind == 0 || kind == 1)
+        SetText(opt::PrototypeNameText + kind, path);
 }
 
 int ZROptions::GetInt(int index) const {

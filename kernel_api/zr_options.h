@@ -21,6 +21,14 @@ public:
     QString GetText(int index) const;
     void SetText(int index, const QString& text);
 
+    // The prototype folders, with a final separator: kind 0 the first (where new drawings' and
+    // the dialogs' prototypes are), kind 1 the second (the user's own templates).
+    QString GetTemplateFolder(int kind) const;
+    void SetTemplateFolder(int kind, const QString& folder);
+    // The prototype of a kind of new drawing (1: the 3D module's), a path; empty: the default one.
+    QString GetPrototypeName(int kind) const;
+    void SetPrototypeName(int kind, const QString& path);
+
 private:
     std::array<int, kCount> m_values{};
     std::map<int, QString> m_texts;

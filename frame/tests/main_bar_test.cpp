@@ -480,3 +480,97 @@ TEST_F(MainBarFixture, AnItemOfASplitPopupBecomesItsFaceButASnapIsPosted) {
     snap->onExecute();
     EXPECT_EQ(split->id(), 1104u) << "a snap leaves the face alone";
 }
+
+TEST_F(MainBarFixture, TheLayoutFileKeepsTheMainBarAndASectionWithoutTabsLeavesItAlone) {
+    Make(8);
+    const int tabs = Bar()->tabCount();
+    Bar()->SetLock(true);
+    Bar()->SetTabShortcut(3, 'Q', 9);
+    auto store = ui::PropExchange::forStoring(QStringLiteral("Settings"));
+    frame->ExchangeLayout(*store, true);
+    const QByteArray xml = store->toXml();
+
+    Bar()->SetLock(false);
+    Bar()->SetTabShortcut(3, 0, 0);
+    auto load = ui::PropExchange::fromXml(xml, QStringLiteral("Settings"));
+    ASSERT_NE(load, nullptr);
+    frame->ExchangeLayout(*load, true);
+    EXPECT_TRUE(Bar()->IsLock());
+    EXPECT_EQ(Bar()->GetTabAccelKey(3), 'Q');
+    ASSERT_EQ(Bar()->tabCount(), tabs);
+
+    // A damaged file whose main-bar section lost its tabs keeps the bar's own.
+    QByteArray cut = xml;
+    const qsizetype from = cut.indexOf("<CommandSet0");
+    const qsizetype to = cut.indexOf("</TabToolBar>");
+    ASSERT_TRUE(from > 0 && to > from);
+    cut.remove(from, to - from);
+    auto damaged = ui::PropExchange::fromXml(cut, QStringLiteral("Settings"));
+    ASSERT_NE(damaged, nullptr);
+    frame->ExchangeLayout(*damaged, true);
+    EXPECT_EQ(Bar()->tabCount(), tabs);
+    EXPECT_EQ(Bar()->GetTabAccelKey(3), 'Q');
+}
+
+TEST_F(MainBarFixture, BarsAreMadeAgainByTheirClassNames) {
+    Make(8);
+    auto* bars = dynamic_cast<CZRCommandBars*>(frame->commandBars());
+    ASSERT_NE(bars, nullptr);
+    for (const char* name : {"CZRToolBar", "CZRMenuBar", "CZRTabToolBar"}) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<ui::CommandBar> bar = CreateBarByClassName(*bars, QLatin1String(name), 5100);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(BarClassName(*bar), QLatin1String(name));
+        EXPECT_EQ(bar->barId(), 5100u);
+    }
+    EXPECT_EQ(CreateBarByClassName(*bars, QStringLiteral("CXTPToolBar"), 5100), nullptr);
+    EXPECT_EQ(BarClassName(*Bar()), QStringLiteral("CZRTabToolBar"));
+    EXPECT_EQ(BarClassName(*bars->findBar(1063)), QStringLiteral("CZRToolBar"));
+    EXPECT_EQ(BarClassName(*bars->menuBar()), QStringLiteral("CZRMenuBar"));
+}
+
+TEST_F(MainBarFixture, ToolbarsKeepTheirControlsInALayoutUntilTheWindowFirstShowsThenOnlyWhenChanged) {
+    Make(8);
+    ui::CommandBar* view = frame->commandBars()->findBar(1063);
+    ui::CommandBar* menu = frame->commandBars()->menuBar();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(menu, nullptr);
+    menu->recordInitialControls();
+    ASSERT_FALSE(frame->WasShown());
+    EXPECT_TRUE(view->shouldSerializeBar());
+    EXPECT_TRUE(menu->shouldSerializeBar());
+    frame->ShowMainWindow();
+    ASSERT_TRUE(frame->WasShown());
+    EXPECT_FALSE(view->shouldSerializeBar());
+    EXPECT_FALSE(menu->shouldSerializeBar());
+    view->removeControl(0);
+    EXPECT_TRUE(view->shouldSerializeBar());
+}
+
+namespace {
+// A toolbar whose hook takes one message and answers it.
+struct HookingBar : CZRToolBar {
+    using CZRToolBar::CZRToolBar;
+    bool onHookMessage(ui::Window*, const ui::Message& m, ui::LResult& result) override {
+        if (m.id != kTaken)
+            return false;
+        result = 42;
+        return true;
+    }
+    static constexpr ui::MsgId kTaken = ui::msg::User + 77;
+};
+} // namespace
+
+TEST_F(MainBarFixture, TheFramesMessagesPassTheBarsHooksFirst) {
+    Make(8);
+    frame->commandBars()->addToolBar(
+        std::make_unique<HookingBar>(frame->commandBars(), ui::CommandBar::Kind::ToolBar, 5200));
+    EXPECT_EQ(frame->send(HookingBar::kTaken), 42);
+    // The menu bar refreshes on the MDI client's messages but takes none of them.
+    ui::CommandBar* menu = frame->commandBars()->menuBar();
+    ASSERT_TRUE(OpenDrawing());
+    ui::LResult result = 0;
+    for (ui::MsgId id :
+         {ui::msg::Size, ui::msg::MdiActivate, ui::msg::MdiMaximize, ui::msg::MdiCascade, ui::msg::Timer})
+        EXPECT_FALSE(menu->onHookMessage(frame.get(), {id, 0, 0, {}, 0}, result)) << id;
+}

@@ -261,11 +261,24 @@ QString CompanyFolderName(const QString& company) {
     return name;
 }
 
+namespace {
+// An XDG base folder: the variable when it is absolute, else the default below the home folder.
+QString XdgFolder(const char* variable, const char* homeDefault) {
+    const QString base = qEnvironmentVariable(variable);
+    return QDir::isAbsolutePath(base) ? base : QDir::homePath() + '/' + QLatin1String(homeDefault);
+}
+QString& CurrentCompany() {
+    static QString company = QLatin1String(kDefaultCompany);
+    return company;
+}
+} // namespace
+
 QString CurrentUserHivePath(const QString& company) {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!QDir::isAbsolutePath(base)) // unset, empty or relative: the default
-        base = QDir::homePath() + "/.config";
-    return base + '/' + CompanyFolderName(company) + "/registry";
+    return XdgFolder("XDG_CONFIG_HOME", ".config") + '/' + CompanyFolderName(company) + "/registry";
+}
+
+QString UserDataFolder() {
+    return XdgFolder("XDG_DATA_HOME", ".local/share") + '/' + CompanyFolderName(CurrentCompany());
 }
 
 QString LocalMachineHivePath() {
@@ -283,6 +296,7 @@ RegistryHive& LocalMachineHive() {
 }
 
 void SetCurrentUserCompany(const QString& company) {
+    CurrentCompany() = company;
     CurrentUserHive().Reopen(CurrentUserHivePath(company));
 }
 

@@ -71,6 +71,9 @@ QString CurrentUserHivePath(const QString& company);
 QString LocalMachineHivePath();
 // Re-points the current user's hive at the company's file.
 void SetCurrentUserCompany(const QString& company);
+// The user's own data of the program (copied prototypes and the like): $XDG_DATA_HOME (default
+// ~/.local/share) and the current company's folder, without a final slash.
+QString UserDataFolder();
 
 inline constexpr char kDefaultCompany[] = "Quenmark";
 

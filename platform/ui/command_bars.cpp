@@ -328,12 +328,35 @@ void CommandBar::enableDocking(unsigned flags) {
     }
 }
 
-void CommandBar::recordInitialControls() {
-    initial_.clear();
-    for (const auto& c : controls_) {
+namespace {
+// The bar's controls as ids, 0 before one that begins a group.
+std::vector<unsigned> ControlIds(const std::vector<std::shared_ptr<Control>>& controls) {
+    std::vector<unsigned> ids;
+    for (const auto& c : controls) {
         if (c->beginGroup())
-            initial_.push_back(0);
-        initial_.push_back(c->id());
+            ids.push_back(0);
+        ids.push_back(c->id());
+    }
+    return ids;
+}
+} // namespace
+
+void CommandBar::recordInitialControls() {
+    initial_ = ControlIds(controls_);
+}
+
+bool CommandBar::shouldSerializeBar() const {
+    return ControlIds(controls_) != initial_;
+}
+
+bool CommandBar::onHookMessage(Window*, const Message&, LResult&) {
+    return false;
+}
+
+void CommandBar::refreshSysButtons() {
+    if (QMenuBar* bar = menuBar()) {
+        bar->adjustSize();
+        bar->update();
     }
 }
 
@@ -368,6 +391,27 @@ void CommandBar::updateControls() {
         update.currentText = c->caption();
         routeUpdate(*site, update);
         applyUpdate(update, *c);
+    }
+    tidySeparators();
+}
+
+void CommandBar::tidySeparators() {
+    // A group with nothing to show gets no separator, and neither does the first group that has.
+    const auto showsSomething = [](const Control& c) { return c.action_->isVisible(); };
+    bool shownBefore = false;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        Control& c = *controls_[i];
+        if (!c.beginGroup_ && i != 0) {
+            shownBefore = shownBefore || showsSomething(c);
+            continue;
+        }
+        bool groupShows = false;
+        for (std::size_t j = i; j < controls_.size() && !groupShows && (j == i || !controls_[j]->beginGroup_);
+             ++j)
+            groupShows = showsSomething(*controls_[j]);
+        if (c.separator_)
+            c.separator_->setVisible(c.beginGroup_ && groupShows && shownBefore);
+        shownBefore = shownBefore || showsSomething(c);
     }
 }
 
@@ -595,6 +639,14 @@ void CommandBars::updateControls() {
     for (const auto& b : bars_)
         if (b->kind() == CommandBar::Kind::ToolBar && b->isBarVisible())
             b->send(msg::IdleUpdateCmdUi, 1);
+}
+
+bool CommandBars::hookMessage(Window* window, const Message& m, LResult& result) {
+    // A hook may remove bars; it sees the ones there when the message came.
+    for (CommandBar* b : bars())
+        if (b->onHookMessage(window, m, result))
+            return true;
+    return false;
 }
 
 void CommandBars::redraw() {

@@ -145,6 +145,13 @@ public:
     // The controls the bar had when made (the customize sheet's reset goes back to them).
     void recordInitialControls();
     const std::vector<unsigned>& initialControls() const { return initial_; }
+    // Whether a saved layout keeps this bar's controls: only when they are no longer the ones
+    // it was made with.
+    virtual bool shouldSerializeBar() const;
+    // The frame's messages pass here before the frame handles them; true takes the message.
+    virtual bool onHookMessage(Window* window, const Message& m, LResult& result);
+    // Lays the menu bar out again, so the corner buttons of a maximised child follow it.
+    void refreshSysButtons();
     // Replaces the controls by buttons of the ids; 0 makes the next one begin a group.
     void setButtons(const std::vector<unsigned>& ids);
     void setIconSize(int pixels);
@@ -167,6 +174,8 @@ public:
 
     // Routes an update request for every control through the site and applies the results.
     void updateControls();
+    // Shows the separators of the groups that have something to show, after the first such one.
+    void tidySeparators();
     // Runs each time the popup is about to show, before its controls are updated; it may change
     // the controls.
     void setBeforeShow(std::function<void()> beforeShow) { beforeShow_ = std::move(beforeShow); }
@@ -308,6 +317,8 @@ public:
     // While the user customizes the bars, controls show as themselves, not as what they expand to.
     bool isCustomizeMode() const { return customizeMode_; }
     void setCustomizeMode(bool on) { customizeMode_ = on; }
+    // Offers a message of the site to every bar's hook; true when one took it.
+    bool hookMessage(Window* window, const Message& m, LResult& result);
 
 private:
     FrameWindow* site_;

@@ -173,6 +173,13 @@ void FrameWindow::recalcLayout() {
             w->layout()->activate();
 }
 
+LResult FrameWindow::handleMessage(const Message& m) {
+    LResult result = 0;
+    if (commandBars_ && commandBars_->hookMessage(this, m, result))
+        return result;
+    return Window::handleMessage(m);
+}
+
 LResult FrameWindow::defaultHandling(const Message& m) {
     if (m.id == msg::IdleUpdateCmdUi) {
         updateCommandUi();
@@ -225,7 +232,12 @@ void MdiFrameWindow::createClientArea() {
     area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     mainWidget()->setCentralWidget(area);
     area_ = area;
-    activation_ = QObject::connect(area, &QMdiArea::subWindowActivated, area, [this] { updateFrameTitle(); });
+    activation_ = QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* sub) {
+        updateFrameTitle();
+        // As the MDI client tells its frame: the hooks of the bars follow the active child.
+        const Window* child = sub ? Window::fromWidget(sub) : nullptr;
+        send(msg::MdiActivate, child ? child->handle() : 0);
+    });
 }
 
 QString MdiFrameWindow::activeDocumentTitle() const {

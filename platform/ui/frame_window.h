@@ -54,6 +54,8 @@ public:
     void updateCommandUi();
     void recalcLayout();
 
+    // The command bars' hooks see each message first.
+    LResult handleMessage(const Message& m) override;
     LResult defaultHandling(const Message& m) override;
     bool OnCmdMsg(unsigned id, int code, CommandUpdate* update, HandlerQuery* query) override;
 

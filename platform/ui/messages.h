@@ -22,6 +22,7 @@ inline constexpr MsgId Quit = 0x0012;
 inline constexpr MsgId ShowWindow = 0x0018;
 inline constexpr MsgId ActivateApp = 0x001C;
 inline constexpr MsgId ContextMenu = 0x007B;
+inline constexpr MsgId WindowPosChanged = 0x0047;
 inline constexpr MsgId GetIcon = 0x007F;
 inline constexpr MsgId NcPaint = 0x0085;
 inline constexpr MsgId KeyFirst = 0x0100;

@@ -112,6 +112,7 @@ void TabToolBar::updateTabs() {
         Control* c = control(i);
         c->setOutOfCategory(!c->category().isEmpty() && c->category() != shown);
     }
+    tidySeparators();
     syncStrip();
 }
 
