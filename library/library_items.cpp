@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <algorithm>
+
 namespace {
 
 // The longest run of digits at the end that leaves the first character in the stem.
@@ -47,6 +49,18 @@ QString NameWithoutExtension(const QString& path) {
     const QString name = GetPathFileName(path);
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? name : name.left(dot);
+}
+
+// What two files' names compare by: the extension, then the name without it.
+struct FileNameKey {
+    explicit FileNameKey(const QString& path)
+        : extension(GetPathFileExtension(path)), stem(NameWithoutExtension(path)) {}
+    QString extension, stem;
+};
+
+int CompareFileNames(const FileNameKey& a, const FileNameKey& b) {
+    const int extensions = Collate(a.extension, b.extension);
+    return extensions ? extensions : CompareItemNames(a.stem, b.stem);
 }
 
 bool IsGroupKind(int kind) {
@@ -101,15 +115,35 @@ int CompareLibraryItems(const CWSGItemData* a, const CWSGItemData* b, bool rever
         result = y == CWSGItemData::KindGroup ? 1
                  : y == x                     ? Sign(QString::compare(LibraryName(*a), LibraryName(*b)))
                                               : -1;
-    else if (IsDocumentKind(x) && IsDocumentKind(y)) {
-        result = Collate(GetPathFileExtension(a->name), GetPathFileExtension(b->name));
-        if (!result)
-            result = CompareItemNames(NameWithoutExtension(a->name), NameWithoutExtension(b->name));
-    } else if (IsDocumentKind(x))
+    else if (IsDocumentKind(x) && IsDocumentKind(y))
+        result = CompareFileNames(FileNameKey(a->name), FileNameKey(b->name));
+    else if (IsDocumentKind(x))
         result = y == CWSGItemData::KindPicture ? -1 : 1;
     else if (x == CWSGItemData::KindPicture)
         result = y == x ? 0 : 1;
     return reverse ? -result : result;
+}
+
+void SortLibraryItems(std::vector<CWSGItemData*>& records) {
+    // Each name is taken apart once, not at every comparison: a folder holds thousands.
+    struct Entry {
+        CWSGItemData* record;
+        FileNameKey key;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(records.size());
+    for (CWSGItemData* record : records)
+        entries.push_back({record, FileNameKey(record ? record->name : QString())});
+    const auto compare = [](const Entry& a, const Entry& b) {
+        return a.record && b.record && IsDocumentKind(a.record->kind) && IsDocumentKind(b.record->kind)
+                   ? CompareFileNames(a.key, b.key)
+                   : CompareLibraryItems(a.record, b.record);
+    };
+    // An order only where both ways agree, as the tree's sort takes it.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&](const Entry& a, const Entry& b) { return compare(a, b) < 0 && compare(b, a) > 0; });
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        records[i] = entries[i].record;
 }
 
 ui::TreeItem FindChildByText(const ui::TreeCtrl& tree, ui::TreeItem parent, ui::TreeItem previous,

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class CWSGItemData;
 
@@ -19,6 +20,8 @@ int CompareItemNames(const QString& a, const QString& b);
 // Groups and workspaces, then libraries, then drawings and other files, then pictures;
 // reverse inverts it.
 int CompareLibraryItems(const CWSGItemData* a, const CWSGItemData* b, bool reverse = false);
+// In the order of CompareLibraryItems; items that order does not tell apart keep their order.
+void SortLibraryItems(std::vector<CWSGItemData*>& records);
 // The first sibling after `previous` (the parent's first child without one) of that text; the
 // comparison ignores case unless asked not to.
 ui::TreeItem FindChildByText(const ui::TreeCtrl& tree, ui::TreeItem parent, ui::TreeItem previous,

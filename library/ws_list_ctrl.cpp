@@ -264,7 +264,8 @@ bool CWSGListCtrl::SyncSelectionToTree() {
 }
 
 int CWSGListCtrl::GetIconIndex(const QString& path, int defaultImage) {
-    const QDateTime modified = Modified(path);
+    const QFileInfo info(path); // one look-up for the time and the kind: a folder lists thousands
+    const QDateTime modified = info.lastModified();
     if (const auto cached = m_icons.find(path);
         cached != m_icons.end() && cached->second.modified == modified)
         return cached->second.image;
@@ -290,7 +291,7 @@ int CWSGListCtrl::GetIconIndex(const QString& path, int defaultImage) {
         // The page is drawn off the window's thread; the default stands in meanwhile and is
         // replaced when the picture comes.
         // Not remembered: a request a later folder cancels is made again when the file shows again.
-        if (m_thumbnails && QFileInfo(path).isFile()) {
+        if (m_thumbnails && info.isFile()) {
             m_thumbnails->Request(path);
             return defaultImage;
         }

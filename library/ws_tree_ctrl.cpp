@@ -238,6 +238,7 @@ void CWSGTreeCtrl::ListFolder(CZRLibrary* library, ui::TreeItem node, bool fresh
         bool pictures;
     };
     const QStringList none;
+    std::vector<CWSGItemData*> found;
     const Source sources[] = {
         {m_options ? &m_options->documentExtensions : &none, false},
         {m_options && PicturesShown() ? &m_options->pictureExtensions : &none, true},
@@ -258,11 +259,16 @@ void CWSGTreeCtrl::ListFolder(CZRLibrary* library, ui::TreeItem node, bool fresh
                     return;
                 if (!fresh && FindChildByText(*this, node, nullptr, file.fileName(), false))
                     continue;
-                const QString path = folder + file.fileName();
-                const int image = source.pictures ? int(ImagePicture) : GetFileIconIndex(path);
-                Insert(node, file.fileName(), image, CWSGItemData::Make(CWSGItemData::Kind(kind), path));
+                found.push_back(CWSGItemData::Make(CWSGItemData::Kind(kind), folder + file.fileName()));
             }
         }
+    }
+    // Added in order, the node's sort finds nothing to move.
+    SortLibraryItems(found);
+    for (CWSGItemData* record : found) {
+        const int image =
+            record->kind == CWSGItemData::KindPicture ? int(ImagePicture) : GetFileIconIndex(record->name);
+        Insert(node, record->name.mid(folder.size()), image, record);
     }
 }
 
@@ -486,11 +492,12 @@ void CWSGTreeCtrl::ApplyThumbnail(const QString& path, const QImage& image) {
     const bool first = m_thumbnailsReady.empty();
     m_thumbnailsReady.emplace_back(path, image);
     if (first && widget())
-        QTimer::singleShot(0, widget(), [this] { ShowReadyThumbnails(); });
+        QTimer::singleShot(1, widget(), [this] { ShowReadyThumbnails(); });
 }
 
 void CWSGTreeCtrl::ShowReadyThumbnails() {
-    // A bounded share per pass keeps the window answering while thousands arrive.
+    // A bounded share per pass keeps the window answering while thousands arrive; the passes
+    // run on a timer (posted calls would run back to back in one turn of the loop).
     constexpr std::size_t kPerPass = 256;
     const std::size_t count = std::min(kPerPass, m_thumbnailsReady.size());
     std::map<QString, int> images;
@@ -501,7 +508,7 @@ void CWSGTreeCtrl::ShowReadyThumbnails() {
     }
     m_thumbnailsReady.erase(m_thumbnailsReady.begin(), m_thumbnailsReady.begin() + std::ptrdiff_t(count));
     if (!m_thumbnailsReady.empty() && widget())
-        QTimer::singleShot(0, widget(), [this] { ShowReadyThumbnails(); });
+        QTimer::singleShot(1, widget(), [this] { ShowReadyThumbnails(); });
     std::vector<ui::TreeItem> pending = children(nullptr);
     while (!pending.empty()) {
         ui::TreeItem node = pending.back();

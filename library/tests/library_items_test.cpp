@@ -75,6 +75,31 @@ TEST(CompareLibraryItems, GroupsLibrariesDrawingsThenPictures) {
         record->Release();
 }
 
+TEST(SortLibraryItems, PutsAFoldersFilesInTheTreesOrder) {
+    // Pictures compare equal among themselves: they keep the order they came in.
+    const struct {
+        int kind;
+        const char* path;
+    } sorted[] = {
+        {CWSGItemData::KindPictureDocument, "/l/_x.abc"}, {CWSGItemData::KindPictureDocument, "/l/x.abc"},
+        {CWSGItemData::KindDocument, "/l/Part.grb"},      {CWSGItemData::KindDocument, "/l/Part2.grb"},
+        {CWSGItemData::KindDocument, "/l/Part10.grb"},    {CWSGItemData::KindDocument, "/l/Part010b.grb"},
+        {CWSGItemData::KindDocument, "/l/Q.grb"},         {CWSGItemData::KindPicture, "/l/z.bmp"},
+        {CWSGItemData::KindPicture, "/l/a.png"},
+    };
+    std::vector<CWSGItemData*> records;
+    for (const auto& c : sorted)
+        records.push_back(CWSGItemData::Make(CWSGItemData::Kind(c.kind), QString::fromUtf8(c.path)));
+    std::vector<CWSGItemData*> shuffled = {records[4], records[8], records[2], records[6], records[0],
+                                           records[7], records[5], records[3], records[1]};
+    SortLibraryItems(shuffled);
+    std::vector<CWSGItemData*> expected = records;
+    std::swap(expected[7], expected[8]); // a.png came before z.bmp
+    EXPECT_EQ(shuffled, expected);
+    for (CWSGItemData* record : records)
+        record->Release();
+}
+
 TEST(ItemRecord, EqualityEmptinessAndCopies) {
     CWSGItemData* drawing = CWSGItemData::Make(CWSGItemData::KindDocument, QStringLiteral("/lib/A.grb"));
     CWSGItemData* sameIgnoringCase =

@@ -11,6 +11,8 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -353,9 +355,13 @@ void TreeCtrl::sortChildren(TreeItem parent, const Compare& compare) {
     if (!tree)
         return;
     g_sortCompare = &compare;
-    if (parent)
+    // Children added in order (a folder of thousands) need no sort: one pass tells.
+    const std::vector<TreeItem> items = children(parent);
+    const bool sorted =
+        std::is_sorted(items.begin(), items.end(), [](TreeItem a, TreeItem b) { return *a < *b; });
+    if (!sorted && parent)
         parent->sortChildren(0, Qt::AscendingOrder);
-    else
+    else if (!sorted)
         tree->sortItems(0, Qt::AscendingOrder);
     g_sortCompare = nullptr;
 }
