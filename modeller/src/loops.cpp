@@ -7,6 +7,7 @@
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom_Surface.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
@@ -43,6 +44,18 @@ TopoDS_Face face_of(Session& s, PK_BODY_t body_tag, const TopoDS_Shape& wire) {
     return TopoDS_Face();
 }
 
+bool closes_on_itself(const TopoDS_Face& face) {
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    return !surface.IsNull() && (surface->IsUClosed() || surface->IsVClosed());
+}
+
+PK_LOOP_type_t loop_type(const TopoDS_Face& face, const TopoDS_Shape& wire) {
+    const bool outer = BRepTools::OuterWire(face).IsSame(wire);
+    if (closes_on_itself(face))
+        return outer ? PK_LOOP_type_likely_outer_c : PK_LOOP_type_likely_inner_c;
+    return outer ? PK_LOOP_type_outer_c : PK_LOOP_type_inner_c;
+}
+
 } // namespace
 } // namespace pk
 
@@ -70,8 +83,7 @@ PK_ERROR_code_t PK_LOOP_ask_type(PK_LOOP_t loop, PK_LOOP_type_t* type) {
                               const TopoDS_Face face = pk::face_of(s, entity.body, topol.shape);
                               if (face.IsNull())
                                   return PK_ERROR_bad_topology;
-                              *type = BRepTools::OuterWire(face).IsSame(topol.shape) ? PK_LOOP_type_outer_c
-                                                                                     : PK_LOOP_type_inner_c;
+                              *type = pk::loop_type(face, topol.shape);
                               return PK_ERROR_no_errors;
                           });
 }

@@ -1,5 +1,6 @@
 #include "session_fixture.h"
 
+#include <algorithm>
 #include <map>
 #include <numbers>
 
@@ -148,3 +149,51 @@ TEST_F(ModellerLoops, AVertexKnowsWhichOfItsEdgesStartThere) {
 }
 
 } // namespace
+
+// Which loop is outer is plain on a plane; on a surface that closes on itself it is only likely.
+TEST_F(ModellerLoops, LoopsOnASurfaceThatClosesAreLikelyOuterOrInner) {
+    const PK_BODY_t plate = test_bodies::sheet(10.0, 0.0);
+    PK_CIRCLE_sf_t hole{};
+    hole.basis_set = {{{5, 5, 0}}, {{0, 0, 1}}, {{1, 0, 0}}};
+    hole.radius = 2;
+    PK_CIRCLE_t circle = PK_ENTITY_null;
+    check(PK_CIRCLE_create(&hole, &circle));
+    const PK_INTERVAL_t turn{{0, 2 * std::numbers::pi}};
+    PK_BODY_imprint_cus_normal_o_t options;
+    PK_TOPOL_track_r_t tracking{};
+    check(PK_BODY_imprint_cus_normal(plate, 1, &circle, &turn, 1e-5, &options, &tracking));
+    check(PK_TOPOL_track_r_f(&tracking));
+    const PK_CYL_sf_t sf{{{{0, 0, 0}}, {{0, 0, 1}}, {{1, 0, 0}}}, 1.0};
+    PK_SURF_t cyl = PK_ENTITY_null;
+    check(PK_CYL_create(&sf, &cyl));
+    PK_BODY_t tube = PK_ENTITY_null, half = PK_ENTITY_null;
+    check(PK_SURF_make_sheet_body(cyl, {{0, 0, 2 * std::numbers::pi, 1}}, &tube));
+    check(PK_SURF_make_sheet_body(cyl, {{0, 0, std::numbers::pi, 1}}, &half));
+    // Each face's loops' types, outer first, over all faces of the body.
+    const auto types_of = [](PK_BODY_t body) {
+        std::vector<std::vector<PK_LOOP_type_t>> types;
+        for (PK_FACE_t face : all(body, PK_BODY_ask_faces)) {
+            std::vector<PK_LOOP_type_t>& of = types.emplace_back();
+            for (PK_LOOP_t loop : all(face, PK_FACE_ask_loops))
+                check(PK_LOOP_ask_type(loop, &of.emplace_back()));
+        }
+        std::sort(types.begin(), types.end());
+        return types;
+    };
+    const std::vector<std::vector<PK_LOOP_type_t>> outer{{PK_LOOP_type_outer_c}};
+    const std::vector<std::vector<PK_LOOP_type_t>> likely{{PK_LOOP_type_likely_outer_c}};
+    const std::vector<std::vector<PK_LOOP_type_t>> disc_and_ring{
+        {PK_LOOP_type_outer_c}, {PK_LOOP_type_outer_c, PK_LOOP_type_inner_c}};
+    const struct {
+        const char* name;
+        PK_BODY_t body;
+        std::vector<std::vector<PK_LOOP_type_t>> types;
+    } cases[] = {
+        {"a square sheet", test_bodies::sheet(4.0, 0.0), outer},
+        {"a plate with a circle imprinted", plate, disc_and_ring},
+        {"a whole turn of a cylinder", tube, likely},
+        {"half a cylinder", half, likely},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(types_of(c.body), c.types) << c.name;
+}

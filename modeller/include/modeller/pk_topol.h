@@ -109,10 +109,13 @@ PK_ERROR_code_t PK_SHELL_find_sign(PK_SHELL_t shell, PK_SHELL_sign_t* sign);
 
 // Loops: the boundaries of a face, its outer one first. Fins: the uses of edges by a loop, in the loop's
 // order; a fin is positive when it runs the way its edge does. Fins are found anew after a body is
-// moved or reversed.
+// moved or reversed. On a face whose surface closes on itself (a cylinder, a sphere) which loop is the
+// outer one is a judgement: its loops are likely outer or likely inner.
 typedef int PK_LOOP_type_t;
 inline constexpr PK_LOOP_type_t PK_LOOP_type_outer_c = 5412;
 inline constexpr PK_LOOP_type_t PK_LOOP_type_inner_c = 5413;
+inline constexpr PK_LOOP_type_t PK_LOOP_type_likely_outer_c = 5416;
+inline constexpr PK_LOOP_type_t PK_LOOP_type_likely_inner_c = 5417;
 
 PK_ERROR_code_t PK_FACE_ask_loops(PK_FACE_t face, int* n_loops, PK_LOOP_t** loops);
 PK_ERROR_code_t PK_LOOP_ask_type(PK_LOOP_t loop, PK_LOOP_type_t* type);
