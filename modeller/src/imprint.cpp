@@ -1,6 +1,7 @@
 #include "bodies.h"
 #include "call.h"
 #include "geometry.h"
+#include "quick_imprint.h"
 #include "shape_check.h"
 
 #include <modeller/pk_imprint.h>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 using pk::Session;
@@ -94,6 +96,43 @@ PK_ERROR_code_t give_tracking(const std::vector<PK_ENTITY_t>& made, PK_TOPOL_tra
     return PK_ERROR_no_errors;
 }
 
+// Splits the sheet along the tools with the general splitter; the edges made, in the tools' order.
+PK_ERROR_code_t split(const TopoDS_Shape& sheet, const std::vector<TopoDS_Edge>& tool_edges, double tolerance,
+                      TopoDS_Shape& imprinted, std::vector<TopoDS_Shape>& made) {
+    TopTools_ListOfShape objects, tools;
+    objects.Append(sheet);
+    for (const TopoDS_Edge& tool : tool_edges)
+        tools.Append(tool);
+    BRepAlgoAPI_Splitter splitter;
+    splitter.SetArguments(objects);
+    splitter.SetTools(tools);
+    splitter.SetFuzzyValue(tolerance);
+    splitter.SetNonDestructive(Standard_True);
+    splitter.Build();
+    if (splitter.HasErrors() || !splitter.IsDone())
+        return PK_ERROR_modeller_failure;
+    imprinted = sheet_of(splitter.Shape());
+    TopTools_IndexedMapOfShape result_edges;
+    TopExp::MapShapes(imprinted, TopAbs_EDGE, result_edges);
+    // Edges of the sheet as it was, split or not, are not new even where a curve ran along them.
+    TopTools_MapOfShape old_edges;
+    for (TopExp_Explorer e(sheet, TopAbs_EDGE); e.More(); e.Next()) {
+        old_edges.Add(e.Current());
+        for (const TopoDS_Shape& image : splitter.Modified(e.Current()))
+            old_edges.Add(image);
+    }
+    TopTools_MapOfShape seen;
+    for (const TopoDS_Shape& tool : tools) {
+        TopTools_ListOfShape images = splitter.Modified(tool);
+        if (images.IsEmpty())
+            images.Append(tool);
+        for (const TopoDS_Shape& image : images)
+            if (result_edges.Contains(image) && !old_edges.Contains(image) && seen.Add(image))
+                made.push_back(result_edges.FindKey(result_edges.FindIndex(image)));
+    }
+    return PK_ERROR_no_errors;
+}
+
 // Splits the sheet's faces along the curves; the tags of the edges made, in the curves' order.
 PK_ERROR_code_t imprint(Session& s, PK_BODY_t body, int n_curves, const PK_CURVE_t* curves,
                         const PK_INTERVAL_t* intervals, double tolerance,
@@ -105,7 +144,7 @@ PK_ERROR_code_t imprint(Session& s, PK_BODY_t body, int n_curves, const PK_CURVE
         return error;
     if (body_type(data->shape) != PK_BODY_type_sheet_c)
         return PK_ERROR_wrong_class;
-    TopTools_ListOfShape tools;
+    std::vector<TopoDS_Edge> tools;
     for (int i = 0; i < n_curves; ++i) {
         CurveData* curve = nullptr;
         if (PK_ERROR_code_t error = s.entities.get(curves[i], curve))
@@ -118,38 +157,18 @@ PK_ERROR_code_t imprint(Session& s, PK_BODY_t body, int n_curves, const PK_CURVE
         BRepBuilderAPI_MakeEdge edge(curve->curve, t0, t1);
         if (!edge.IsDone())
             return PK_ERROR_bad_interval;
-        const TopoDS_Shape made_edge = edge.Edge();
-        tools.Append(made_edge);
+        tools.push_back(edge.Edge());
     }
-    TopTools_ListOfShape objects;
-    objects.Append(data->shape);
-    BRepAlgoAPI_Splitter splitter;
-    splitter.SetArguments(objects);
-    splitter.SetTools(tools);
-    splitter.SetFuzzyValue(tolerance);
-    splitter.SetNonDestructive(Standard_True);
-    splitter.Build();
-    if (splitter.HasErrors() || !splitter.IsDone())
-        return PK_ERROR_modeller_failure;
-    const TopoDS_Shape imprinted = sheet_of(splitter.Shape());
-    TopTools_IndexedMapOfShape result_edges;
-    TopExp::MapShapes(imprinted, TopAbs_EDGE, result_edges);
-    // Edges of the sheet as it was, split or not, are not new even where a curve ran along them.
-    TopTools_MapOfShape old_edges;
-    for (TopExp_Explorer e(data->shape, TopAbs_EDGE); e.More(); e.Next()) {
-        old_edges.Add(e.Current());
-        for (const TopoDS_Shape& image : splitter.Modified(e.Current()))
-            old_edges.Add(image);
-    }
+    // Curves along the sheet's own edges make nothing: the body stays as it is.
+    if (runs_along_edges(data->shape, tools, tolerance))
+        return PK_ERROR_no_errors;
+    TopoDS_Shape imprinted;
     std::vector<TopoDS_Shape> made;
-    TopTools_MapOfShape seen;
-    for (const TopoDS_Shape& tool : tools) {
-        TopTools_ListOfShape images = splitter.Modified(tool);
-        if (images.IsEmpty())
-            images.Append(tool);
-        for (const TopoDS_Shape& image : images)
-            if (result_edges.Contains(image) && !old_edges.Contains(image) && seen.Add(image))
-                made.push_back(result_edges.FindKey(result_edges.FindIndex(image)));
+    if (std::optional<LoopCut> cut = cut_inner_loops(data->shape, tools, tolerance)) {
+        imprinted = cut->sheet;
+        made = cut->made;
+    } else if (PK_ERROR_code_t error = split(data->shape, tools, tolerance, imprinted, made)) {
+        return error;
     }
     s.entities.replace_shape(body, imprinted);
     for (const TopoDS_Shape& edge : made)

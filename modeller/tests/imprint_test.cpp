@@ -113,4 +113,77 @@ TEST_F(ImprintTest, OpenCurvesBordersAndShortCurves) {
     EXPECT_EQ(imprint(tiny, {line({{5, 5, 0}}, {{1, 0, 0}})}, {{{0, 1e-6}}}).error, PK_ERROR_curve_too_short);
 }
 
+double area_of(PK_ENTITY_t topol) {
+    double area = 0.0;
+    check(PK_TOPOL_eval_area(1, &topol, &area));
+    return area;
+}
+
+// Closed loops cut discs from the face they lie in; whatever touches the face's edges or another loop
+// is split as well. Each case: the curves on a 10 x 10 sheet, the faces made, and the area of the
+// face on the left of each new edge.
+TEST_F(ImprintTest, ClosedLoopsCutTheirDiscs) {
+    const double pi = std::numbers::pi;
+    const PK_INTERVAL_t turn{{0, 2 * pi}};
+    const auto square = [](double x0, double y0, double x1, double y1, bool ccw) {
+        std::vector<PK_CURVE_t> sides{line({{x0, y0, 0}}, {{1, 0, 0}}), line({{x1, y0, 0}}, {{0, 1, 0}}),
+                                      line({{x1, y1, 0}}, {{-1, 0, 0}}), line({{x0, y1, 0}}, {{0, -1, 0}})};
+        std::vector<PK_INTERVAL_t> spans{{{0, x1 - x0}}, {{0, y1 - y0}}, {{0, x1 - x0}}, {{0, y1 - y0}}};
+        if (!ccw) {
+            sides = {line({{x0, y0, 0}}, {{0, 1, 0}}), line({{x0, y1, 0}}, {{1, 0, 0}}),
+                     line({{x1, y1, 0}}, {{0, -1, 0}}), line({{x1, y0, 0}}, {{-1, 0, 0}})};
+            spans = {{{0, y1 - y0}}, {{0, x1 - x0}}, {{0, y1 - y0}}, {{0, x1 - x0}}};
+        }
+        return std::make_pair(sides, spans);
+    };
+    const auto [ccw, ccw_spans] = square(2, 2, 4, 5, true);
+    const auto [cw, cw_spans] = square(2, 2, 4, 5, false);
+    const struct {
+        const char* name;
+        std::vector<PK_CURVE_t> curves;
+        std::vector<PK_INTERVAL_t> intervals;
+        int faces;
+        bool judge_edges;               // crossing circles: only that the sheet is split whole
+        std::vector<double> left_areas; // of each new edge's first face
+    } cases[] = {
+        {"two circles", {circle(3, 3, 0, 1), circle(7, 7, 0, 2)}, {turn, turn}, 3, true, {pi, 4 * pi}},
+        {"a square counter-clockwise", ccw, ccw_spans, 2, true, {6, 6, 6, 6}},
+        {"a square clockwise", cw, cw_spans, 2, true, {94, 94, 94, 94}},
+        {"a circle above the sheet", {circle(5, 5, 1, 2)}, {turn}, 1, true, {}},
+        {"a circle through the sheet's edge", {circle(10, 5, 0, 2)}, {turn}, 2, true, {2 * pi}},
+        {"two circles that cross", {circle(4, 5, 0, 2), circle(6, 5, 0, 2)}, {turn, turn}, 4, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PK_BODY_t sheet = test_bodies::sheet(10.0, 0.0);
+        const Imprinted result = imprint(sheet, c.curves, c.intervals);
+        ASSERT_EQ(result.error, PK_ERROR_no_errors);
+        EXPECT_EQ(test_bodies::counts(sheet).faces, c.faces);
+        EXPECT_NEAR(area_of(sheet), 100.0, 1e-6);
+        if (!c.judge_edges)
+            continue;
+        ASSERT_EQ(result.made.size(), c.left_areas.size());
+        for (size_t i = 0; i < result.made.size(); ++i) {
+            const std::vector<PK_FACE_t> faces = faces_of(result.made[i]);
+            ASSERT_EQ(faces.size(), 2u) << "edge " << i;
+            EXPECT_NEAR(area_of(faces[0]), c.left_areas[i], 1e-6) << "edge " << i;
+        }
+    }
+}
+
+// A loop round a hole the sheet already has cuts a ring, not a second disc over the hole.
+TEST_F(ImprintTest, ALoopRoundAHoleCutsARing) {
+    const PK_INTERVAL_t turn{{0, 2 * std::numbers::pi}};
+    const PK_BODY_t sheet = test_bodies::sheet(10.0, 0.0);
+    ASSERT_EQ(imprint(sheet, {circle(5, 5, 0, 1)}, {turn}).error, PK_ERROR_no_errors);
+    const Imprinted ring = imprint(sheet, {circle(5, 5, 0, 3)}, {turn});
+    ASSERT_EQ(ring.error, PK_ERROR_no_errors);
+    EXPECT_EQ(test_bodies::counts(sheet).faces, 3);
+    ASSERT_EQ(ring.made.size(), 1u);
+    const std::vector<PK_FACE_t> faces = faces_of(ring.made[0]);
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_NEAR(area_of(faces[0]), 8 * std::numbers::pi, 1e-6);
+    EXPECT_NEAR(area_of(sheet), 100.0, 1e-6);
+}
+
 } // namespace
