@@ -362,11 +362,48 @@ constexpr int kTurnSamples = 16;
 
 // Twice the signed area the boundary encloses in the surface's parameters; none when a sample does
 // not lie on the surface or the boundary jumps across a seam.
+// Within this share of a turn of the seam a boundary point counts as on it.
+constexpr double kOnSeam = 1e-6;
+// Points of the surface this near (relative to the surface's size) are one.
+constexpr double kSamePoint = 1e-9;
+
+bool SamePoint(PK_SURF_t surface, PK_UV_t a, PK_UV_t b, double size) {
+    PK_VECTOR_t pa, pb, normal;
+    if (PK_SURF_eval_with_normal(surface, a, 0, 0, &pa, &normal) != PK_ERROR_no_errors ||
+        PK_SURF_eval_with_normal(surface, b, 0, 0, &pb, &normal) != PK_ERROR_no_errors)
+        return false;
+    double squared = 0.0;
+    for (int i = 0; i < 3; ++i)
+        squared += (pa.coord[i] - pb.coord[i]) * (pa.coord[i] - pb.coord[i]);
+    return std::sqrt(squared) <= kSamePoint * std::max(size, 1.0);
+}
+
+// The parameter (0 u, 1 v) in which the face's box goes once round its surface; -1 for none.
+int ClosedDirection(PK_SURF_t surface, const PK_UVBOX_t& box) {
+    const double size = std::abs(box.param[2] - box.param[0]) + std::abs(box.param[3] - box.param[1]);
+    for (int d = 0; d < 2; ++d) {
+        const int o = 1 - d;
+        bool closed = true;
+        for (double share : {0.25, 0.75}) {
+            const double across = box.param[o] + share * (box.param[o + 2] - box.param[o]);
+            PK_UV_t start, end;
+            start.param[d] = box.param[d];
+            end.param[d] = box.param[d + 2];
+            start.param[o] = end.param[o] = across;
+            closed = closed && SamePoint(surface, start, end, size);
+        }
+        if (closed)
+            return d;
+    }
+    return -1;
+}
+
 std::optional<double> SignedParameterArea(const BoundaryCurves& boundary, PK_SURF_t surface) {
     PK_UVBOX_t box;
     if (PK_SURF_ask_uvbox(surface, &box) != PK_ERROR_no_errors)
         return std::nullopt;
     const double width[2] = {box.param[2] - box.param[0], box.param[3] - box.param[1]};
+    const int closed = ClosedDirection(surface, box);
     std::vector<PK_UV_t> uvs;
     for (int i = 0; i < boundary.Count(); ++i) {
         const double t0 = boundary.intervals[i].value[0], t1 = boundary.intervals[i].value[1];
@@ -380,13 +417,21 @@ std::optional<double> SignedParameterArea(const BoundaryCurves& boundary, PK_SUR
             uvs.push_back(uv);
         }
     }
+    // On a surface that closes, a step of more than half its width crosses the seam: the next points
+    // go on round the turn. A boundary that ends a turn away from where it began winds round the surface and
+    // bounds nothing there.
+    for (size_t i = 1; i < uvs.size() && closed >= 0; ++i) {
+        const double step = uvs[i].param[closed] - uvs[i - 1].param[closed];
+        if (std::abs(step) > 0.5 * width[closed])
+            uvs[i].param[closed] -= width[closed] * std::round(step / width[closed]);
+    }
+    for (int d = 0; d < 2; ++d)
+        if (std::abs(uvs.back().param[d] - uvs.front().param[d]) > 0.5 * width[d])
+            return std::nullopt;
     double twice = 0.0;
     for (size_t i = 0; i < uvs.size(); ++i) {
         const PK_UV_t& a = uvs[i];
         const PK_UV_t& b = uvs[(i + 1) % uvs.size()];
-        for (int d = 0; d < 2; ++d)
-            if (std::abs(b.param[d] - a.param[d]) > 0.5 * width[d])
-                return std::nullopt;
         twice += a.param[0] * b.param[1] - b.param[0] * a.param[1];
     }
     return twice;
@@ -416,6 +461,66 @@ void RunCounterClockwise(BoundaryCurves& boundary, PK_BODY_t sheet, PK_SURF_t su
     // The curves turned from stay: a converted curve is cached on its entity.
     boundary = {};
     AppendAll(turned, boundary);
+}
+
+void MoveSeamClearOfBoundary(PK_BODY_t& sheet, PK_SURF_t surface, const BoundaryCurves& boundary) {
+    int n = 0;
+    PK_FACE_t* faces = nullptr;
+    if (PK_BODY_ask_faces(sheet, &n, &faces) != PK_ERROR_no_errors)
+        return;
+    const PK_FACE_t face = n == 1 ? faces[0] : PK_ENTITY_null;
+    PK_MEMORY_free(faces);
+    PK_UVBOX_t box;
+    if (!face || PK_FACE_find_uvbox(face, &box) != PK_ERROR_no_errors)
+        return;
+    const int d = ClosedDirection(surface, box);
+    if (d < 0)
+        return;
+    const double start = box.param[d], turn = box.param[d + 2] - box.param[d];
+    // The boundary's places round the turn, from the seam.
+    std::vector<double> around;
+    for (int i = 0; i < boundary.Count(); ++i) {
+        const double t0 = boundary.intervals[i].value[0], t1 = boundary.intervals[i].value[1];
+        for (int k = 0; k <= kTurnSamples; ++k) {
+            PK_VECTOR_t p;
+            PK_UV_t uv;
+            if (PK_CURVE_eval(boundary.curves[i], t0 + (t1 - t0) * k / kTurnSamples, 0, &p) !=
+                    PK_ERROR_no_errors ||
+                PK_SURF_parameterise_vector(surface, p, &uv) != PK_ERROR_no_errors)
+                return;
+            const double share = (uv.param[d] - start) / turn;
+            around.push_back(share - std::floor(share));
+        }
+    }
+    if (around.empty())
+        return;
+    std::sort(around.begin(), around.end());
+    const bool onSeam = around.front() < kOnSeam || around.back() > 1.0 - kOnSeam;
+    if (!onSeam)
+        return;
+    // The widest stretch free of the boundary, round the turn.
+    double widest = 1.0 - around.back() + around.front(), from = around.back();
+    for (size_t i = 1; i < around.size(); ++i)
+        if (around[i] - around[i - 1] > widest) {
+            widest = around[i] - around[i - 1];
+            from = around[i - 1];
+        }
+    const double seam = start + turn * (from + widest / 2);
+    PK_UVBOX_t moved = box;
+    moved.param[d] = seam;
+    moved.param[d + 2] = seam + turn;
+    PK_SURF_t faceSurface = PK_ENTITY_null;
+    PK_LOGICAL_t alongNormal = PK_LOGICAL_true;
+    PK_BODY_t remade = PK_ENTITY_null;
+    if (PK_FACE_ask_oriented_surf(face, &faceSurface, &alongNormal) != PK_ERROR_no_errors ||
+        PK_SURF_make_sheet_body(surface, moved, &remade) != PK_ERROR_no_errors)
+        return;
+    if (!alongNormal && PK_BODY_reverse_orientation(remade) != PK_ERROR_no_errors) {
+        Delete(remade);
+        return;
+    }
+    Delete(sheet);
+    sheet = remade;
 }
 
 void BoundaryCurves::Erase(int i) {

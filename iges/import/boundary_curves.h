@@ -50,6 +50,11 @@ bool ImprintBoundaryCurvesAlt(PK_BODY_t& sheet, BoundaryCurves& boundary, PK_TOP
 // close in the surface's parameters) is left as it is.
 void RunCounterClockwise(BoundaryCurves& boundary, PK_BODY_t sheet, PK_SURF_t surface);
 
+// A sheet over a whole turn of a surface that closes in one parameter has its seam moved into the
+// widest stretch the boundary leaves free, when the boundary runs along or across the seam: cut along
+// its seam, a closed sheet would be cut once less than the boundary asks and keep too much.
+void MoveSeamClearOfBoundary(PK_BODY_t& sheet, PK_SURF_t surface, const BoundaryCurves& boundary);
+
 // 0 when the new edges leave no gap vertex; 2, with the two points, for exactly two; else 10.
 int AnalyseTrimGaps(PK_BODY_t sheet, const PK_TOPOL_track_r_t& tracking, PK_VECTOR_t gap[2]);
 // Drops the curves no longer than the imprint tolerance; the shortest length left (1e10 for none).

@@ -11,6 +11,7 @@
 #include <modeller/pk.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace iges {
 
@@ -197,6 +198,9 @@ double SquaredDistanceFromLine(const PK_VECTOR_t& p, const PK_VECTOR_t& origin,
     return Dot(across, across);
 }
 
+// Radians: files write a whole turn to six digits or so.
+constexpr double kWholeTurnGap = 1e-5;
+
 PK_SURF_t MakeRevolvedSurface(const cIGES120& revolved, int* reverse, PK_UVBOX_t* uvbox) {
     const auto* axisLine = EntityOfType<cIGES110>(revolved.L, 110);
     // No turn at all: the surface would be a curve.
@@ -230,8 +234,14 @@ PK_SURF_t MakeRevolvedSurface(const cIGES120& revolved, int* reverse, PK_UVBOX_t
                        origin, direction) > SquaredDistanceFromLine(point, origin, direction)
                        ? 1
                        : 0;
+    // A turn written short of a whole one by less than its last digit is a whole turn: the sheet over
+    // it closes, rather than leaving a sliver open at its seam.
+    const double turn = 2 * std::numbers::pi;
+    const double end = revolved.TA - revolved.SA < turn && revolved.TA - revolved.SA > turn - kWholeTurnGap
+                           ? revolved.SA + turn
+                           : revolved.TA;
     if (uvbox)
-        *uvbox = {{revolved.SA, context.t0, revolved.TA, context.t1}};
+        *uvbox = {{revolved.SA, context.t0, end, context.t1}};
     return spun;
 }
 

@@ -481,6 +481,7 @@ PK_BODY_t ImportTrimmedSurface(cIGES000* entity) {
     if (outer) {
         if (!CollectBoundaryCurves(outer, surface, curves))
             return PK_ENTITY_null;
+        MoveSeamClearOfBoundary(sheet, surface, curves);
         RunCounterClockwise(curves, sheet, surface);
         if (!ImprintOuterBoundary(sheet, outer, surface, curves, tracking))
             return PK_ENTITY_null;
@@ -538,6 +539,7 @@ PK_BODY_t ImportBoundedSurface(cIGES000* entity) {
     BoundaryCurves curves;
     if (AssembleBoundaryLoops(GetEntity(boundaries[0]), surface, curves) == 0)
         return PK_ENTITY_null;
+    MoveSeamClearOfBoundary(sheet, surface, curves);
     RunCounterClockwise(curves, sheet, surface);
     Tracking tracking;
     ImprintAndKeepInside(sheet, curves, tracking.r);

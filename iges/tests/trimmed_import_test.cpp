@@ -205,6 +205,60 @@ int Bounded(IgesText& t, int surface, const std::vector<int>& boundaries) {
 
 // Each road of a 143 on its own: the main one, the imprint fallback, and the wire-and-attach fallback
 // with surface fitting on and off. Each road runs on its own copy of the file, as the fallbacks cache.
+// A quarter of a cylinder (radius 5, height 10, about z) trimmed from a surface of revolution that
+// goes once round, its boundary along the seam, across it, or clear of it; and a turn written to six
+// digits, a hair short of a whole one.
+TEST_F(TrimmedImport, AFaceOnAWholeTurnIsCutWhereverItsBoundaryMeetsTheSeam) {
+    IgesText t;
+    const int axis = t.Entity(110, "110,0.,0.,0.,0.,0.,1.;");
+    const int generatrix = t.Entity(110, "110,5.,0.,0.,5.,0.,10.;");
+    const auto revolved = [&](const char* turn) {
+        return t.Entity(120, "120," + std::to_string(axis) + "," + std::to_string(generatrix) + ",0.," +
+                                 turn + ";");
+    };
+    // From angle a to b (counter-clockwise about z) at the foot, up, back at the top, and down.
+    const auto quarter = [&](double a, double b) {
+        const double r = 5, c = std::cos((b - a) / 2);
+        const double xa = r * std::cos(a), ya = r * std::sin(a), xb = r * std::cos(b), yb = r * std::sin(b);
+        const double xm = r * std::cos((a + b) / 2) / c, ym = r * std::sin((a + b) / 2) / c;
+        const int foot =
+            t.Entity(100, "100,0.,0.,0.," + Real(xa) + Real(ya) + Real(xb) + std::to_string(yb) + ";");
+        const int up = t.Entity(110, "110," + Real(xb) + Real(yb) + "0.," + Real(xb) + Real(yb) + "10.;");
+        // The top arc from b back to a, as a rational quadratic.
+        const int top = t.Entity(126, "126,2,2,1,0,0,0,0.,0.,0.,1.,1.,1.,1.," + Real(c) + "1.," + Real(xb) +
+                                          Real(yb) + "10.," + Real(xm) + Real(ym) + "10.," + Real(xa) +
+                                          Real(ya) + "10.,0.,1.,0.,0.,1.;");
+        const int down = t.Entity(110, "110," + Real(xa) + Real(ya) + "10.," + Real(xa) + Real(ya) + "0.;");
+        return t.Entity(102, "102,4," + std::to_string(foot) + "," + std::to_string(up) + "," +
+                                 std::to_string(top) + "," + std::to_string(down) + ";");
+    };
+    const struct {
+        const char* name;
+        int entity;
+    } cases[] = {
+        {"along the seam",
+         Trimmed(t, revolved("6.283185307179586"),
+                 OnSurface(t, revolved("6.283185307179586"), 0, quarter(1.5 * kPi, 2 * kPi), 2), {})},
+        {"across the seam",
+         Trimmed(t, revolved("6.283185307179586"),
+                 OnSurface(t, revolved("6.283185307179586"), 0, quarter(-kPi / 4, kPi / 4), 2), {})},
+        {"clear of the seam",
+         Trimmed(t, revolved("6.283185307179586"),
+                 OnSurface(t, revolved("6.283185307179586"), 0, quarter(kPi / 2, kPi), 2), {})},
+        {"along the seam of a turn written short",
+         Trimmed(t, revolved("6.28318"), OnSurface(t, revolved("6.28318"), 0, quarter(1.5 * kPi, 2 * kPi), 2),
+                 {})},
+    };
+    Load(t, 1.0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Measured> got = Measure(ImportTrimmedSurface(GetEntity(c.entity)));
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(got->faces, 1);
+        EXPECT_NEAR(got->area, 25 * kPi, 1e-4 * 25 * kPi);
+    }
+}
+
 TEST_F(TrimmedImport, BoundedSurfacesByEachRoad) {
     using Area = std::optional<double>;
     struct Case {
