@@ -68,10 +68,19 @@ QString HandOverCommand(const ZRCommandLineInfo& commandLine) {
     return MakeDdeCommand(verb, QFileInfo(commandLine.fileName).absoluteFilePath());
 }
 
-// Ends the splash on every way out of start-up once it was started.
+// Ends the splash on every way out of start-up once it was started, and waits for its thread:
+// after a failed start the program object outlives the application the thread still talks to.
 class SplashEnd {
 public:
-    ~SplashEnd() { EndSplash(); }
+    explicit SplashEnd(std::unique_ptr<platform::Thread>& thread) : m_thread(thread) {}
+    ~SplashEnd() {
+        EndSplash();
+        if (m_thread)
+            m_thread->Join();
+    }
+
+private:
+    std::unique_ptr<platform::Thread>& m_thread;
 };
 
 } // namespace
@@ -154,7 +163,7 @@ bool OstrelApp::DoInitInstance() {
     if (platform::HasText(GetTitleStringId()))
         caption = platform::LoadText(GetTitleStringId());
 
-    SplashEnd splashEnd;
+    SplashEnd splashEnd(m_splashThread);
     if (splashDue)
         StartSplash();
     // The controls follow the desktop's style by themselves: no switch to a modern look is needed.
