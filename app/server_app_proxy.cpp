@@ -436,8 +436,9 @@ void ServerAppProxy::SetToolCreated(const QString& key) {
 
 // Menus, toolbars and images of the command bars.
 
-bool ServerAppProxy::AddMenuPopup(const QString& a, const QString& b, int c, unsigned d) {
-    return WithCommandBars(false, [&](CMainFrame&) { return FrameParts().AddMenuPopup(a, b, c, d); });
+bool ServerAppProxy::AddMenuPopup(const QString& a, const ui::MenuTemplate* b, int c, unsigned d,
+                                  const QString& e) {
+    return WithCommandBars(false, [&](CMainFrame&) { return FrameParts().AddMenuPopup(a, b, c, d, e); });
 }
 bool ServerAppProxy::AddMenuCommand(const QString& a, unsigned b, int c, unsigned d) {
     return WithCommandBars(false, [&](CMainFrame&) { return FrameParts().AddMenuCommand(a, b, c, d); });

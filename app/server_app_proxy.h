@@ -137,7 +137,8 @@ public:
     bool IsToolCreated(const QString& key) override;
     void SetToolCreated(const QString& key) override;
 
-    bool AddMenuPopup(const QString& a, const QString& b, int c, unsigned d) override;
+    bool AddMenuPopup(const QString& a, const ui::MenuTemplate* b, int c, unsigned d,
+                      const QString& e) override;
     bool AddMenuCommand(const QString& a, unsigned b, int c, unsigned d) override;
     void UpdateInstalledLibrariesMenu() override;
     ZRIconHandle LoadDocumentTypeIcon() override;

@@ -226,6 +226,17 @@ void FramePartsProxy::UpdateInstalledLibrariesMenu() {
         frame->UpdateInstalledLibrariesMenu();
 }
 
+bool FramePartsProxy::AddMenuPopup(const QString& caption, const ui::MenuTemplate* menu, int anchor,
+                                   unsigned mode, const QString& key) {
+    CMainFrame* frame = GetMainFrame();
+    return frame && frame->AddMenuPopup(caption, menu, anchor, mode, key);
+}
+
+bool FramePartsProxy::AddMenuCommand(const QString& caption, unsigned id, int anchor, unsigned mode) {
+    CMainFrame* frame = GetMainFrame();
+    return frame && frame->AddMenuCommand(caption, id, anchor, mode);
+}
+
 FramePartsProxy& GetFramePartsProxy() {
     static FramePartsProxy proxy;
     return proxy;

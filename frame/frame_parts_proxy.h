@@ -14,6 +14,9 @@ public:
     void ShowHelpTopic(const QString& topic, int value) override;
     void CloseHelpTopic() override;
     void UpdateInstalledLibrariesMenu() override;
+    bool AddMenuPopup(const QString& caption, const ui::MenuTemplate* menu, int anchor, unsigned mode,
+                      const QString& key) override;
+    bool AddMenuCommand(const QString& caption, unsigned id, int anchor, unsigned mode) override;
     QString GetWindowsProfileCurrentSectionName() override;
     ZRBitmapHandle GetDibDocumentImage(ui::CommandTarget* document) override;
     ui::CommandTarget* OpenImageDocument(const QString& path) override; // 113

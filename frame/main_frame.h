@@ -14,6 +14,9 @@
 #include <vector>
 
 class CClipObj;
+namespace ui {
+struct MenuTemplate;
+}
 
 class CMainFrame : public ui::MdiFrameWindow, public CFrameToolsEngine, public ui::DropTarget {
 public:
@@ -39,6 +42,12 @@ public:
     // Rebuilds the menu bar's popup of installed workspaces (commands 1144 and on, at most 11)
     // after the open-workspace command; without installed workspaces there is none.
     void UpdateInstalledLibrariesMenu();
+    // Insert a popup with the menu's content, or a command, into the menu bar at the place the
+    // mode word gives (menu_bar_edit.h); a popup with a key first replaces every control of that
+    // key. False when nothing was added.
+    bool AddMenuPopup(const QString& caption, const ui::MenuTemplate* menu, int anchor, unsigned mode,
+                      const QString& key);
+    bool AddMenuCommand(const QString& caption, unsigned id, int anchor, unsigned mode);
     // The buttons of the property window's top form follow the 3D module's command states.
     void UpdatePropertyFormButtons();
     // Alt key-up forwarding armed by the application proxy.

@@ -2,6 +2,7 @@
 
 #include "frame/frame_ids.h"
 #include "frame/main_frame.h"
+#include "frame/undo_list_popup.h"
 #include "frame/zr_tab_tool_bar.h"
 #include "kernel_api/cartula_api.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
@@ -23,7 +24,11 @@ std::unique_ptr<ui::Control> CZRCommandBars::createControl(ui::CommandBar* paren
                                                            unsigned id) {
     if (id == CFilterConfigurationControl::kId)
         return std::make_unique<CFilterConfigurationControl>(parent);
-    auto control = std::make_unique<CZRControlButton>(parent, type, id);
+    const bool onToolBar = parent && parent->kind() == ui::CommandBar::Kind::ToolBar;
+    std::unique_ptr<ui::Control> control =
+        onToolBar && (id == CUndoListPopup::kUndo || id == CUndoListPopup::kRedo)
+            ? std::make_unique<CUndoListPopup>(parent, id)
+            : std::make_unique<CZRControlButton>(parent, type, id);
     // A button takes its caption and tooltip from its command's texts ("prompt\ntip").
     if (const QString caption = CommandCaption(id); !caption.isEmpty()) {
         control->setCaption(caption);
@@ -183,14 +188,19 @@ bool IsSeparator(const platform::PopupMenuItem& item) {
 } // namespace
 
 void RemoveMenuCommands(std::vector<platform::PopupMenuItem>& items, const std::set<unsigned>& ids) {
+    FilterMenuCommands(items, [&](unsigned id) { return ids.count(id) == 0; });
+}
+
+void FilterMenuCommands(std::vector<platform::PopupMenuItem>& items,
+                        const std::function<bool(unsigned)>& keep) {
     std::vector<platform::PopupMenuItem> kept;
     for (platform::PopupMenuItem& item : items) {
         const bool submenu = !item.items.empty();
         if (submenu) {
-            RemoveMenuCommands(item.items, ids);
+            FilterMenuCommands(item.items, keep);
             if (item.items.empty())
                 continue;
-        } else if (item.id != 0 && ids.count(item.id)) {
+        } else if (item.id != 0 && !keep(item.id)) {
             continue;
         }
         // A separator never leads, follows another or ends the menu.

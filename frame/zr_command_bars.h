@@ -6,6 +6,7 @@
 
 #include <QPoint>
 
+#include <functional>
 #include <set>
 
 // A button of the program's bars: a snap from a popup goes to the main window by post; the
@@ -27,6 +28,9 @@ struct ToolBarListEntry {
 // Takes the commands out of a menu at any depth; submenus left empty go, and so do separators
 // that lead, end or double.
 void RemoveMenuCommands(std::vector<platform::PopupMenuItem>& items, const std::set<unsigned>& ids);
+// The same, keeping the commands `keep` answers true for.
+void FilterMenuCommands(std::vector<platform::PopupMenuItem>& items,
+                        const std::function<bool(unsigned)>& keep);
 
 // Every ordinary toolbar of the frame. Until the main window first shows, a layout keeps its
 // controls whatever they are.

@@ -174,12 +174,15 @@ public:
     virtual void SetToolCreated(const QString&) {}                           // 95
 
     // Menus, toolbars and images of the command bars.
-    virtual bool AddMenuPopup(const QString&, const QString&, int, unsigned) { return false; } // 96
-    virtual bool AddMenuCommand(const QString&, unsigned, int, unsigned) { return false; }     // 97
-    virtual void UpdateInstalledLibrariesMenu() {}                                             // 98
-    virtual ZRIconHandle LoadDocumentTypeIcon() { return nullptr; }                            // 99
-    virtual bool AddAutoToolBarBitmap(int, unsigned, int, int*, int) { return false; }         // 100
-    virtual unsigned CreateAppToolBar(const QString&, const QString&, unsigned, unsigned,      // 101
+    // Caption, the popup's content, anchor, mode word (see the frame's menu editing) and key.
+    virtual bool AddMenuPopup(const QString&, const ui::MenuTemplate*, int, unsigned, const QString&) { // 96
+        return false;
+    }
+    virtual bool AddMenuCommand(const QString&, unsigned, int, unsigned) { return false; } // 97
+    virtual void UpdateInstalledLibrariesMenu() {}                                         // 98
+    virtual ZRIconHandle LoadDocumentTypeIcon() { return nullptr; }                        // 99
+    virtual bool AddAutoToolBarBitmap(int, unsigned, int, int*, int) { return false; }     // 100
+    virtual unsigned CreateAppToolBar(const QString&, const QString&, unsigned, unsigned,  // 101
                                       std::span<const unsigned>, bool, unsigned) {
         return 0;
     }

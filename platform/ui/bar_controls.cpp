@@ -6,9 +6,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -204,6 +209,57 @@ StaticControl::StaticControl(CommandBar* parent, unsigned id, unsigned iconId)
 
 void StaticControl::setIcon(const QIcon& icon) {
     label_->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(16, 16));
+}
+
+// ---- ListBoxControl
+
+ListBoxControl::ListBoxControl(CommandBar* parent, unsigned id, int width)
+    : Control(parent, ControlType::Static, id, widgetAction(new QListWidget)) {
+    list_ = static_cast<QListWidget*>(static_cast<QWidgetAction*>(action())->defaultWidget());
+    list_->setSelectionMode(QAbstractItemView::MultiSelection);
+    list_->setMouseTracking(true);
+    list_->setFixedWidth(width);
+    QObject::connect(list_, &QListWidget::itemEntered, list_,
+                     [this](QListWidgetItem* item) { onRowPointed(list_->row(item)); });
+    QObject::connect(list_, &QListWidget::itemClicked, list_,
+                     [this](QListWidgetItem* item) { onRowClicked(list_->row(item)); });
+    fitHeight();
+}
+
+void ListBoxControl::setVisibleLines(int minimum, int maximum) {
+    minLines_ = minimum;
+    maxLines_ = maximum;
+    fitHeight();
+}
+
+void ListBoxControl::setTexts(const QStringList& texts) {
+    list_->clear();
+    list_->addItems(texts);
+    fitHeight();
+}
+
+int ListBoxControl::selectedCount() const {
+    return static_cast<int>(list_->selectedItems().size());
+}
+
+void ListBoxControl::selectThrough(int row) {
+    const QSignalBlocker quiet(list_);
+    for (int i = 0; i < list_->count(); ++i)
+        list_->item(i)->setSelected(i <= row);
+}
+
+void ListBoxControl::closeMenu() {
+    for (QWidget* w = list_->parentWidget(); w; w = w->parentWidget())
+        if (auto* menu = qobject_cast<QMenu*>(w)) {
+            menu->close();
+            return;
+        }
+}
+
+void ListBoxControl::fitHeight() {
+    const int lines = std::clamp(list_->count(), minLines_, maxLines_);
+    const int row = list_->count() > 0 ? list_->sizeHintForRow(0) : list_->fontMetrics().height() + 2;
+    list_->setFixedHeight(lines * row + 2 * list_->frameWidth());
 }
 
 } // namespace ui

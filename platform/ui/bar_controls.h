@@ -10,6 +10,7 @@ class QComboBox;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QToolButton;
 class QWidget;
 
@@ -113,6 +114,31 @@ public:
 private:
     unsigned iconId_;
     QLabel* label_;
+};
+
+// A list of texts in a bar or a popup: pointing at a line and clicking it reach the owner.
+class ListBoxControl : public Control {
+public:
+    ListBoxControl(CommandBar* parent, unsigned id, int width);
+    QListWidget* listBox() const { return list_; }
+    // The list is as high as its lines, within these counts.
+    void setVisibleLines(int minimum, int maximum);
+    void setTexts(const QStringList& texts);
+    int selectedCount() const;
+    // Selects the lines from the first to that one, and no other.
+    void selectThrough(int row);
+    // Closes the popup the list stands in.
+    void closeMenu();
+
+protected:
+    virtual void onRowPointed(int) {}
+    virtual void onRowClicked(int) { onExecute(); }
+
+private:
+    void fitHeight();
+    QListWidget* list_;
+    int minLines_ = 1;
+    int maxLines_ = 20;
 };
 
 } // namespace ui

@@ -69,6 +69,9 @@ public:
     void setFlags(unsigned flags) { flags_ = flags; }
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    // A text its owner gives it to find it again (the key of an inserted menu popup).
+    QString parameter() const { return parameter_; }
+    void setParameter(const QString& parameter) { parameter_ = parameter; }
     bool beginGroup() const { return beginGroup_; }
     void setBeginGroup(bool on);
     bool isVisible() const;
@@ -105,6 +108,7 @@ private:
     ControlType type_;
     unsigned id_;
     QString description_;
+    QString parameter_;
     unsigned flags_ = 0;
     int tag_ = 0;
     bool beginGroup_ = false;
