@@ -98,7 +98,7 @@ bool TrashFolder(const QString& path) {
 }
 
 // The trash that takes a file by a rename: the home trash on the home's file system, else the
-// top folder's ".Trash-<uid>" (freedesktop.org trash specification). Empty when there is none.
+// top folder's ".Trash-<uid>" (the desktop trash layout of freedesktop.org). Empty when there is none.
 QString TrashFor(const QString& path) {
     const dev_t device = DeviceOf(path);
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
