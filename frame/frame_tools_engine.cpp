@@ -17,6 +17,8 @@
 #include "library/clipart_view.h"
 #include "library/draw_menu_wnd.h"
 #include "library/options_dlg.h"
+#include "library/tool_windows.h"
+#include "library/ws_splitter_wnd.h"
 #include "library/ws_tree_list_ctrl.h"
 #include "panels/sys_panel_toolbar.h"
 #include "platform/core/texts.h"
@@ -153,6 +155,7 @@ CFrameToolsEngine::CFrameToolsEngine()
 
 CFrameToolsEngine::~CFrameToolsEngine() {
     SetLibraryWindowOpener(nullptr);
+    SetBrowserWindowLocator(nullptr);
     CWSGTreeNListCtrl::SetOptionsDialog(nullptr);
     m_pHelpFrame.reset();
     m_pDrawMenuWnd.reset();
@@ -230,6 +233,10 @@ bool CFrameToolsEngine::CreateTools() {
         return false;
     SetLibraryWindowOpener([this](CZRLibrary* library, ui::DockingPane* dockWith, const QPoint* at) {
         return OpenLibraryWindow(library, dockWith, at);
+    });
+    SetBrowserWindowLocator([this]() -> ui::Window* {
+        CDrawMenuWnd* menu = GetDrawingMenuWnd();
+        return menu ? menu->Splitter() : nullptr;
     });
     CWSGTreeNListCtrl::SetOptionsDialog(RunViewOptionsDialog);
     return true;

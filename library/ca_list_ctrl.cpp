@@ -377,6 +377,11 @@ bool CCAListCtrl::OnDoubleClick(int row, const QPoint&) {
     return true;
 }
 
+void CCAListCtrl::OnBeginDrag(int row, const QPoint& point) {
+    if (m_view)
+        m_view->BeginItemDrag(row, point);
+}
+
 bool CCAListCtrl::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if (!m_view)
         return false;

@@ -90,6 +90,7 @@ protected:
     bool OnDoubleClick(int row, const QPoint& point) override;
     bool OnKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
     void OnItemChanged(int row) override;
+    void OnBeginDrag(int row, const QPoint& point) override;
 
 private:
     struct ThumbnailKey {

@@ -12,6 +12,7 @@
 #include "platform/ui/registered_messages.h"
 #include "platform/ui/resource_icons.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -161,6 +162,8 @@ bool CClipartView::CreateThumbnailList(ui::DockingPane* pane) {
         layout->addWidget(listCtrl->widget());
     }
     RegisterListStyleCommands(*this);
+    for (QAbstractItemView* view : listCtrl->views())
+        RegisterDropTarget(*this, view->viewport());
     FillFolder(*this, CurrentFolder());
     UpdatePaneTitle(pane);
     return true;

@@ -5,6 +5,7 @@
 #include "frame/docking_pane_child.h"
 #include "kernel_api/cartula_api.h"
 #include "library/ca_list_ctrl.h"
+#include "platform/ui/drag_drop.h"
 #include "platform/ui/window.h"
 
 #include <QComboBox>
@@ -49,7 +50,7 @@ struct CZRLibOrFolder {
     QString folderPath;
 };
 
-class CClipartView : public ui::Window, public IZRDockingPaneChild {
+class CClipartView : public ui::Window, public IZRDockingPaneChild, public CWSGDragDropInterface {
 public:
     enum Mode { ModeLibrary = 0, ModePdmFolder = 1, ModeApplication = 2 };
     enum SavedState { StateNone = -1, StateClosed = 0, StateShown = 1, StateAutoHidden = 2 };
@@ -138,6 +139,19 @@ public:
     bool OnWndMsg(const ui::Message& m, ui::LResult& result) override;
     bool PreTranslateMessage(const ui::Message& m) override;
 
+    // The files of the list through the workspace clip object, as the edit commands, the Delete
+    // key and drags between views move and copy them (library and folder mode).
+    void CopyItems();
+    void CutItems();
+    void PasteItems();
+    void DeleteItems();
+    // The list began a drag of the row at the point (the list's client coordinates).
+    void BeginItemDrag(int row, QPoint point);
+    ui::DropEffect OnWSGDragEnter(const QMimeData& data, unsigned keyState, QPoint point) override;
+    ui::DropEffect OnWSGDragOver(const QMimeData& data, unsigned keyState, QPoint point) override;
+    bool OnWSGDrop(const QMimeData& data, ui::DropEffect effect, QPoint point) override;
+    qint64 DragIdentity() const { return m_dragIdentity; }
+
     int defaultAction = 1; // what a double-click does: 0 insert, 1 open, 2 insert the second way
     int style = 1;         // of the thumbnail list, 0..5
     std::unique_ptr<CCAListCtrl> listCtrl;
@@ -182,6 +196,11 @@ private:
     void ExchangeEntries(ui::PropExchange& exchange);
     // The PDM product's messages to a PDM folder view; true when one was taken.
     bool OnCartulaMessage(const ui::Message& m, ui::LResult& result);
+    // The paths of the selected drawings and pictures, in the list's order.
+    QStringList SelectedFilePaths() const;
+    // Fills the clip object with the selected files as a copy, or a cut from this view.
+    void TakeSelection(bool cut);
+    void RegisterTransferCommands();
 
     static CClipartView* s_head;
     static CClipartView* s_tail;
@@ -195,4 +214,5 @@ private:
     int m_noticedRow = -1; // the selected row last told to the main window
     bool m_hasContent = false;
     ZRPDMHandle<ZRPDMControlProxy> m_control; // mode 1: the product's control
+    const qint64 m_dragIdentity = ui::NewDragIdentity();
 };

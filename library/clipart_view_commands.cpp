@@ -120,6 +120,7 @@ void CClipartView::BuildMessageMap() {
     map.onCommand(cmd::RemoveEntry, [this](unsigned) { OnRemoveEntry(); });
     for (unsigned id : {cmd::Refresh, cmd::ChangeFolder, cmd::AddFolder, cmd::AddLibrary, cmd::RemoveEntry})
         map.onUpdate(id, [](ui::CommandUpdate& update) { update.enable(true); });
+    RegisterTransferCommands();
 }
 
 bool CClipartView::OnWndMsg(const ui::Message& m, ui::LResult& result) {

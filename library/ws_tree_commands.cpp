@@ -9,6 +9,7 @@
 #include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/zr_options.h"
 #include "library/clipart_view.h"
+#include "library/document_properties.h"
 #include "library/libraries_dlg.h"
 #include "library/library_ids.h"
 #include "library/library_items.h"
@@ -235,8 +236,19 @@ void CWSGTreeCtrl::RegisterWorkspaceCommands() {
         if (record)
             update.enable(record->kind == CWSGItemData::KindLibrary || record->IsFile());
     });
-    // The document properties dialog is not in the program yet.
-    map.onUpdate(wscmd::DocumentProperties, [](ui::CommandUpdate& update) { update.enable(false); });
+    const auto propertiesNode = [this]() -> const CWSGItemData* {
+        const CWSGItemData* record = Record(caretItem());
+        const bool document = record && (record->kind == CWSGItemData::KindDocument ||
+                                         record->kind == CWSGItemData::KindPictureDocument);
+        return document && selectedItems().size() < 2 ? record : nullptr;
+    };
+    map.onCommand(wscmd::DocumentProperties, [this, propertiesNode](unsigned) {
+        if (const CWSGItemData* record = propertiesNode())
+            ShowDocumentProperties(record->name, this);
+        setFocus();
+    });
+    map.onUpdate(wscmd::DocumentProperties,
+                 [propertiesNode](ui::CommandUpdate& update) { update.enable(propertiesNode() != nullptr); });
     const auto anySelected = [this](ui::CommandUpdate& update) { update.enable(SelectedNode()); };
     map.onCommand(wscmd::New, [this](unsigned) { OnNewGroupOrLibrary(); });
     map.onUpdate(wscmd::New, anySelected);

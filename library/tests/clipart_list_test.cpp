@@ -2,6 +2,7 @@
 #include "kernel_api/workspace/ws_model.h"
 #include "library/ca_list_ctrl.h"
 #include "library/clipart_view.h"
+#include "library/document_properties.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/messages.h"
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -420,9 +422,14 @@ TEST_F(ClipartPane, KeysAndDoubleClicksRunTheDefaultAction) {
     Key(Qt::Key_Enter);
     ASSERT_EQ(main.requests.size(), 2u);
     EXPECT_EQ(main.requests[1].first, 1212u);
+    QString shown;
+    service.SetDialogHandler([&](const platform::DialogRequest& request) {
+        shown = request.dialog->findChild<QLineEdit*>("file")->text();
+        return platform::DialogResult::Cancel;
+    });
     Key(Qt::Key_Return, Qt::AltModifier);
-    ASSERT_EQ(service.Asked().size(), 1u);
-    EXPECT_TRUE(service.Asked()[0].text.contains("part2.grb"));
+    EXPECT_EQ(service.Dialogs(), std::vector<unsigned>{kDocumentPropertiesTemplate});
+    EXPECT_EQ(shown, root + "part2.grb");
     EXPECT_EQ(main.requests.size(), 2u);
 }
 

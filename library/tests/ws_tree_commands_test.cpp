@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QWidget>
@@ -182,9 +183,8 @@ TEST_F(TreeCommands, ANewDrawingIsAValidEmptyFileNumberedFromOne) {
 
 TEST_F(TreeCommands, TheUpdateTableFollowsTheSelectedNode) {
     Select({"W", "A", "a.grb"});
-    for (unsigned id : {1128u, 1130u, 1131u, 1132u, 1143u, 1155u, 1156u, 57634u})
+    for (unsigned id : {755u, 1128u, 1130u, 1131u, 1132u, 1143u, 1155u, 1156u, 57634u})
         EXPECT_TRUE(Enabled(id)) << id;
-    EXPECT_FALSE(Enabled(755u)); // the document properties dialog is not built
     Select({"W"});
     for (unsigned id : {1110u, 1120u, 1121u, 1130u, 1132u, 1142u})
         EXPECT_TRUE(Enabled(id)) << id;
@@ -231,4 +231,36 @@ TEST_F(TreeCommands, NewGroupsAndLibrariesAndPropertiesGoThroughTheirDialogs) {
     Select({"W", "G"});
     Command(wscmd::New);
     EXPECT_EQ(g->GetNumGroup(), 2);
+}
+
+TEST_F(TreeCommands, PropertiesShowOneSelectedFilesSummary) {
+    DrawingContent content;
+    content.pages.emplace_back();
+    content.summary = {{"title", "Flange"}, {"author", "R. Lund"}, {"comments", "Second issue"}};
+    ASSERT_EQ(writeGrbFile(content, dir.filePath("A/a.grb")).error, GrbError::None);
+    std::map<QString, QString> shown;
+    User().SetDialogHandler([&](const platform::DialogRequest& request) {
+        for (auto* line : request.dialog->findChildren<QLineEdit*>())
+            shown[line->objectName()] = line->text();
+        if (auto* comments = request.dialog->findChild<QPlainTextEdit*>("comments"))
+            shown["comments"] = comments->toPlainText();
+        return platform::DialogResult::Cancel;
+    });
+    const struct {
+        QStringList selected;
+        bool enabled;
+    } cases[] = {{{"a.grb"}, true}, {{"a.grb", "b.grb"}, false}};
+    for (const auto& c : cases) {
+        Select({"W", "A"}, c.selected);
+        EXPECT_EQ(Enabled(wscmd::DocumentProperties), c.enabled) << c.selected.join(',').toStdString();
+    }
+    Select({"W", "A"});
+    EXPECT_FALSE(Enabled(wscmd::DocumentProperties));
+
+    Select({"W", "A"}, {"a.grb"});
+    Command(wscmd::DocumentProperties);
+    EXPECT_EQ(shown["file"], QFileInfo(dir.filePath("A/a.grb")).absoluteFilePath());
+    EXPECT_EQ(shown["title"], "Flange");
+    EXPECT_EQ(shown["author"], "R. Lund");
+    EXPECT_EQ(shown["comments"], "Second issue");
 }
