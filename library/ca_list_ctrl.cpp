@@ -382,6 +382,12 @@ void CCAListCtrl::OnBeginDrag(int row, const QPoint& point) {
         m_view->BeginItemDrag(row, point);
 }
 
+void CCAListCtrl::OnContextMenu(int, const QPoint& screenPoint, bool) {
+    // The view's menu, at the point the event carries.
+    if (m_view)
+        m_view->ShowContextMenu(screenPoint);
+}
+
 bool CCAListCtrl::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if (!m_view)
         return false;

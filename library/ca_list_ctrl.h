@@ -91,6 +91,7 @@ protected:
     bool OnKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
     void OnItemChanged(int row) override;
     void OnBeginDrag(int row, const QPoint& point) override;
+    void OnContextMenu(int row, const QPoint& screenPoint, bool fromKeyboard) override;
 
 private:
     struct ThumbnailKey {

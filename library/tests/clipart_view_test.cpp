@@ -13,7 +13,10 @@
 #include "platform/ui/prop_exchange.h"
 #include "platform/ui/registered_messages.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QIcon>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -307,7 +310,10 @@ TEST_F(ClipartFixture, TheContextMenuEndsWithTheEntryCommands) {
     GlobalContainer::Instance().RegisterAppProxy(&proxy);
     CClipartView& view = Shown(std::make_unique<CClipartView>(libraries[0]));
     const std::vector<unsigned> entryCommands = {1140, 1141, 1159, 1158};
-    view.ShowContextMenu({10, 10});
+    // The right button over the thumbnail list.
+    QWidget* viewport = view.listCtrl->view()->viewport();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, {10, 10}, viewport->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(viewport, &click);
     ASSERT_GE(proxy.ids.size(), 4u);
     EXPECT_EQ(std::vector<unsigned>(proxy.ids.end() - 4, proxy.ids.end()), entryCommands);
     EXPECT_EQ(proxy.flags, 0x100u);
