@@ -1,5 +1,7 @@
 #include "browser_test_windows.h"
 #include "kernel_api/drawing/grb_file.h"
+#include "kernel_api/global_container.h"
+#include "kernel_api/ostrel_server_app_proxy.h"
 #include "kernel_api/window_messages.h"
 #include "kernel_api/workspace/ws_model.h"
 #include "library/draw_menu_wnd.h"
@@ -8,6 +10,8 @@
 #include "platform/core/registry.h"
 #include "platform/core/win_app.h"
 #include "platform/ui/command_update.h"
+#include "platform/ui/doc_template.h"
+#include "platform/ui/document.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
@@ -468,4 +472,30 @@ TEST_F(Browser, TheOptionsDialogRefreshesOnOkAndChangesNothingWhenCancelled) {
         EXPECT_EQ(dynamic_cast<CWSPropertyPV*>(Splitter().previewPane.get()) != nullptr, c.properties);
     }
     CWSGTreeNListCtrl::SetOptionsDialog(nullptr);
+}
+
+TEST_F(Browser, ADrawingOpenInTheProgramSaysSoInsteadOfNotAvailable) {
+    // A drawing without a stored picture, open in the program under its name in another case.
+    Touch(dir.filePath("lib/open.grb"), "OSTREL-GRB\nversion 1\nnext-id");
+    struct Program : OstrelServerAppProxy {
+        ui::DocTemplate drawings{
+            1000, QStringLiteral("Drawing"), [] { return std::make_unique<ui::Document>(); }, {}, {}};
+        ui::DocTemplate* GetDocTemplate() const override { return const_cast<ui::DocTemplate*>(&drawings); }
+    } program;
+    ui::Document* open = program.drawings.ReadDocumentFile(dir.filePath("lib/open.grb"));
+    ASSERT_NE(open, nullptr);
+    open->SetPathName(dir.filePath("lib/OPEN.grb"));
+    GlobalContainer::Instance().RegisterAppProxy(&program);
+    Resize(300, 600);
+    Splitter().ShowPreview(0, 2);
+    CWSPreviewWnd& preview = *Splitter().previewPane;
+    const struct {
+        const char* file;
+        const char* notice;
+    } cases[] = {{"open.grb", "The drawing is open in the program."}, {"M10.grb", "Preview not available."}};
+    for (const auto& c : cases) {
+        preview.SetFile(dir.filePath(QStringLiteral("lib/") + c.file), true);
+        EXPECT_EQ(preview.NoticeText(), c.notice) << c.file;
+    }
+    GlobalContainer::Instance().ResetAppProxy();
 }
