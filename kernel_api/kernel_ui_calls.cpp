@@ -43,7 +43,7 @@ void clear_sys() {
 
 void set_syspanel_int(ZRDocument* content, int id, int value) {
     if (OstrelServerAppProxy* proxy = Application())
-        proxy->SetSyspanelInt(content, id, value, -1);
+        proxy->SetSyspanelData(content, id, value);
 }
 
 void set_syspanel_intvar(ZRDocument* content, int id, int value, int variable) {

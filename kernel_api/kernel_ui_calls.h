@@ -20,7 +20,8 @@ const QString& CurrentPrompt();
 
 // Empties the system panel's control list.
 void clear_sys();
-// A panel control takes an integer; with a variable index (-1: none).
+// A list control (layer, colour) takes an integer; a value field takes it as a number with a
+// variable index (-1: none).
 void set_syspanel_int(ZRDocument* content, int id, int value);
 void set_syspanel_intvar(ZRDocument* content, int id, int value, int variable);
 

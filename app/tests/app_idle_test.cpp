@@ -32,6 +32,9 @@ public:
     void SetSyspanelInt(ZRDocument*, int id, int value, int variable) override {
         values.push_back({id, value, variable});
     }
+    void SetSyspanelData(ZRDocument*, int id, const PanelData& data) override {
+        values.push_back({id, std::get<int>(data), -1});
+    }
     bool SetSyspanelControls(const std::vector<SysPanelControlDef>& controls) override {
         clears += controls.empty() ? 1 : 0;
         return true;

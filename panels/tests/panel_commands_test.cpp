@@ -6,6 +6,7 @@
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_tab_view.h"
 #include "kernel_api/global_container.h"
+#include "kernel_api/kernel_ui_calls.h"
 #include "panel_fixture.h"
 #include "panels/sys_panel_controls.h"
 #include "panels/sys_panel_proxy.h"
@@ -195,6 +196,28 @@ TEST_F(PanelCommandTest, AStartingCommandEndsTheRunningOneAndReadsOnlyNumbersAsN
     EXPECT_EQ(view.GetCommand()->GetCommandID(), drawcmd::Circle);
     // The layer control holds a layer number: the circle's radius does not come from it.
     EXPECT_EQ(view.send(ui::msg::Command, drawcmd::PanelLayer), 0);
+}
+
+// The idle pass puts integers into the layer and colour lists as the kernel does: the lists take
+// them, so a drawing with no command running shows its layers.
+TEST_F(PanelCommandTest, TheKernelsIntegersReachTheLayerAndColourLists) {
+    DrawingContent content;
+    content.layers = DefaultLayers();
+    doc.GetDrawing() = Drawing(content);
+    auto* layers = static_cast<CLayersComboBox*>(panel->FindRegisteredControl(drawcmd::PanelLayer));
+    auto* colour = static_cast<CColorPopupControl*>(panel->FindRegisteredControl(drawcmd::PanelColour));
+    const struct {
+        int layer, colour;
+        const char* layerName;
+    } cases[] = {{0, 0, "Main"}, {3, 42, "Dimensions"}};
+    for (const auto& c : cases) {
+        set_syspanel_int(&doc, drawcmd::PanelLayer, c.layer);
+        set_syspanel_int(&doc, drawcmd::PanelColour, c.colour);
+        ASSERT_EQ(layers->comboBox()->count(), int(DefaultLayers().size())) << c.layerName;
+        EXPECT_EQ(layers->comboBox()->currentText(), c.layerName);
+        EXPECT_EQ(layers->Value(), c.layer);
+        EXPECT_EQ(std::get<int>(colour->GetData()), c.colour) << c.layerName;
+    }
 }
 
 // The commands' own controls on the first manipulator panel.
