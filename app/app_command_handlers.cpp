@@ -23,6 +23,7 @@
 #include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/zr_command_container.h"
 #include "kernel_api/zr_options.h"
+#include "library/annotations_dialog.h"
 #include "library/choose_lib_dlg.h"
 #include "library/clipart_view.h"
 #include "library/draw_menu_wnd.h"
@@ -237,8 +238,8 @@ int OnCloseDocument(CVek32Doc* document) {
     document->OnCloseDocument();
     return 1;
 }
-int OnDrawingAnnotations(CVek32Doc*) {
-    return 0;
+int OnDrawingAnnotations(CVek32Doc* document) {
+    return RunAnnotationsCommand(document);
 }
 int OnSaveAsPrototype(CVek32Doc* document) {
     CVek32App* app = GetVek32App();

@@ -45,7 +45,7 @@ const std::array<AppCommandDesc, kAppCommandRows + 1> AppCommandTable = {{
     D(ID_NEW_WINDOW, OnNewWindow).Flag(),
     D(ID_CLOSE_DOCUMENT, OnCloseDocument),
     A(ID_ANNOTATION_MODULE, OnAnnotationModule).Update(OnUpdateAnnotationModule),
-    D(ID_DRAWING_ANNOTATIONS, OnDrawingAnnotations).Update(OnUpdateUnavailableWithDocument),
+    D(ID_DRAWING_ANNOTATIONS, OnDrawingAnnotations),
     A(ID_CONSTRUCTION_BASE, OnConstructionBase).Update(OnUpdateConstructionBase).Flag(),
     A(ID_NEW, OnNew),
     A(ID_FILE_NEW, OnNew).Menu(ID_NEW),

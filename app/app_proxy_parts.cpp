@@ -5,6 +5,7 @@
 #include "frame/main_frame.h"
 #include "kernel_api/fragment_path.h"
 #include "kernel_api/workspace/ws_model.h"
+#include "library/annotation_index.h"
 #include "library/clipart_view.h"
 #include "library/fragment_path.h"
 #include "platform/ui/command_bars.h"
@@ -109,6 +110,20 @@ bool AppProxyParts::IsToolCreated(const QString& key) {
 
 void AppProxyParts::SetToolCreated(const QString& key) {
     m_application.SetToolCreated(key);
+}
+
+int AppProxyParts::ReadAnnotationIndex(ZRAnnotationList* list, const QString& path) {
+    if (!list)
+        return 0;
+    switch (::ReadAnnotationIndex(*list, path)) {
+    case AnnotationIndexRead::Read:
+        return 1;
+    case AnnotationIndexRead::Refused:
+        return -1;
+    case AnnotationIndexRead::Missing:
+        break;
+    }
+    return 0;
 }
 
 int AppProxyParts::OnDropLibraryData(const QMimeData* data, int, QPoint point, ui::Window* view) {

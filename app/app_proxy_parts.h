@@ -30,6 +30,8 @@ public:
     unsigned FindManagedAppCommand(const QUuid& addOn, int number) override;
     bool IsToolCreated(const QString& key) override;
     void SetToolCreated(const QString& key) override;
+    // The drawing's annotation list (proxy 126): 1 read, 0 none, -1 refused.
+    int ReadAnnotationIndex(ZRAnnotationList* list, const QString& path) override;
     // Library items dropped on a drawing view: one drawing is inserted at the drop point,
     // libraries and groups open library windows.
     int OnDropLibraryData(const QMimeData* data, int effect, QPoint point, ui::Window* view) override;

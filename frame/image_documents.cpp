@@ -2,6 +2,7 @@
 
 #include "frame/frame_host.h"
 #include "library/dib_doc.h"
+#include "library/image_view.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/doc_manager.h"
 #include "platform/ui/frame_window.h"
@@ -76,7 +77,7 @@ bool CreateImageViewFrame(CDibDoc* document, const QString& title, ui::Window* m
         return false;
     QMdiSubWindow* sub = frame->subWindow();
     const QStyle* style = sub->style();
-    const QSize size = ImageFrameSize(document->GetImageSize(), mdi->mdiArea()->viewport()->size(),
+    const QSize size = ImageFrameSize(document->GetPictureSize(), mdi->mdiArea()->viewport()->size(),
                                       style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub),
                                       style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub));
     sub->setGeometry(QRect(QPoint(0, 0), size));

@@ -173,12 +173,18 @@ public:
     virtual ZRPDMHandle<ZRPDMCertificateProxy> GetCertificate() const = 0;
 };
 
-// A drawing annotation the product keeps: the handle to fill and what it reads back.
+// One annotation of a drawing: a PDM document (handle set, the rest from the product) or an
+// annotation drawing file named relative to the drawing's folder.
 struct AnnotationItem {
     CartulaHandle handle;
-    QString name;
-    QString path;
+    QString Comment;
+    QString UserName;
+    QString File;
+    int Version = 1;
+    bool Visible = true;
+    bool operator==(const AnnotationItem&) const = default;
 };
+using ZRAnnotationList = std::vector<AnnotationItem>;
 
 // The data the product sent with the message being handled.
 struct CartulaMessageData {

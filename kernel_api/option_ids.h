@@ -16,7 +16,9 @@ inline constexpr int DynamicToolbar = 284;  // the floating object toolbar shows
 inline constexpr int DynamicToolbarTransparency = 285; // it fades as the pointer moves away
 inline constexpr int ShowStartPage = 289;              // the start page at a plain start
 inline constexpr int RecentFileCount = 291;            // size of the recent-file list
+inline constexpr int HalftonePictures = 296;           // non-zero: zoomed pictures are drawn smoothed
 inline constexpr int ReopenDocuments = 294; // non-zero: the drawings open at the close open at the next start
+inline constexpr int AnnotationPrototypeText = 154; // the prototype of annotation drawings
 // Text options (ZROptions::GetText).
 inline constexpr int UserNameText = 138;        // the user's name
 inline constexpr int OrganizationText = 139;    // the user's organisation

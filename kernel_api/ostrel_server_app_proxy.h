@@ -4,6 +4,7 @@
 // Every operation has the kernel's own answer here: the one the kernel gets from a program that
 // does not override it, which is what "nothing there" looks like (0, false, null).
 
+#include "kernel_api/cartula_api.h"
 #include "kernel_api/sys_panel_values.h"
 
 #include <QRect>
@@ -25,7 +26,6 @@ class DiagnosticsWindowProxy;
 class GenerateDumpFileAppContext;
 class IApplicationCommand;
 class StatusLineProxy;
-class ZRAnnotationList;
 class ZRDocument;
 class ZRGC;
 class QIcon;

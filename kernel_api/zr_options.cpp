@@ -17,6 +17,7 @@ ZROptions::ZROptions() : OstrelProfileItem(QStringLiteral("Options"), QStringLit
     m_values[opt::RecentFileCount] = 4;
     m_values[opt::DynamicToolbar] = 1;
     SetText(opt::TemplateFolderText, platform::AppendProgramPath(QLatin1String(kPrototypesFolder)) + u'/');
+    SetText(opt::AnnotationPrototypeText, platform::AppendProgramPath(QLatin1String(kAnnotationPrototype)));
     SetText(opt::TemplateFolderText + 1,
             GetText(opt::TemplateFolderText) + ZRGetMessage(kUserTemplatesText) + u'/');
 }

@@ -6,7 +6,33 @@
 #include "platform/core/texts.h"
 #include "platform/ui/docking.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
+
+namespace {
+
+// The PDM panes in the order they were made.
+std::vector<CCartulaFrame*>& Frames() {
+    static std::vector<CCartulaFrame*> frames;
+    return frames;
+}
+
+} // namespace
+
+CCartulaFrame::CCartulaFrame(int kind) : m_kind(kind) {
+    Frames().push_back(this);
+}
+
+CCartulaFrame::~CCartulaFrame() {
+    std::erase(Frames(), this);
+}
+
+CCartulaFrame* CCartulaFrame::Find(int kind) {
+    const auto it =
+        std::find_if(Frames().begin(), Frames().end(), [kind](auto* f) { return f->Kind() == kind; });
+    return it == Frames().end() ? nullptr : *it;
+}
 
 QString CCartulaFrame::GetPaneTitle(int kind, bool menuText) {
     struct Title {

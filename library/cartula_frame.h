@@ -12,7 +12,10 @@ class DockingPane;
 
 class CCartulaFrame : public ui::Window {
 public:
-    explicit CCartulaFrame(int kind) : m_kind(kind) {}
+    explicit CCartulaFrame(int kind);
+    ~CCartulaFrame() override;
+    // The pane of that kind the main frame keeps; null when there is none.
+    static CCartulaFrame* Find(int kind);
 
     // Kinds 0-2 have titles (from the resource texts while PDM integration is on, else the fixed
     // ones); any other kind has none. The menu form puts "&" in front of a title.

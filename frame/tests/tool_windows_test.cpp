@@ -284,7 +284,7 @@ TEST_F(ToolWindowFixture, APictureOpensInAFrameOfItsOwnAndABadOneSaysWhy) {
     EXPECT_LE(shown->subWindow()->width(), 40 + 40);
     CDibDoc* image = dynamic_cast<CDibDoc*>(static_cast<ui::DocChildFrame*>(shown)->GetDocument());
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->GetImageSize(), QSize(40, 30));
+    EXPECT_EQ(image->GetPictureSize(), QSize(40, 30));
     EXPECT_EQ(image->GetTitle(), dir.filePath("scan.bmp"));
 
     // Opened without activation, a second picture stays behind the active one.

@@ -1,5 +1,7 @@
 #include "kernel_api/documents/vek32_doc.h"
 
+#include <QDir>
+
 #include "kernel_api/diagnostics/recovery_copies.h"
 #include "kernel_api/documents/document_message_ids.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
@@ -18,6 +20,8 @@
 #include "platform/core/program_folder.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/doc_template.h"
+
+#include <QDir>
 
 #include <algorithm>
 #include <optional>
@@ -109,6 +113,12 @@ bool CVek32Doc::OnOpenDocument(const QString& path) {
     WatchModified();
     progress->Step();
     Regenerate(true);
+    // The drawing's annotations come from its annotation list, which the program keeps.
+    if (OstrelServerAppProxy* program = GlobalContainer::Instance().Application()) {
+        ZRAnnotationList annotations;
+        program->ReadAnnotationIndex(&annotations, path);
+        SetAnnotations(annotations);
+    }
     progress->Step();
     if (const auto* drawings = dynamic_cast<const CZRDocTemplate*>(GetDocTemplate());
         drawings && drawings->IsOpeningErrorCopy())
@@ -283,4 +293,15 @@ void CVek32Doc::RemoveView(CZRView* view) {
 
 void CVek32Doc::SetDocFlag(unsigned flag, bool on) {
     m_flags = on ? (m_flags | flag) : (m_flags & ~flag);
+}
+
+QString CVek32Doc::SimplifyPathName(const QString& path, const QString& folder) {
+    if (folder.isEmpty() || QDir::isRelativePath(path))
+        return path;
+    const QString relative = QDir(folder).relativeFilePath(QDir::cleanPath(path));
+    return relative.startsWith(QStringLiteral("..")) ? path : relative;
+}
+
+QString CVek32Doc::FindPathName(const QString& name, const QString& folder) {
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(name));
 }

@@ -71,6 +71,10 @@ public:
     void PushAction(int kind, std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d);
     const std::vector<Action>& Actions() const { return m_actions; }
 
+    // The PDM document the drawing is a working copy of; null for a plain file.
+    CartulaHandle GetCartulaHandle() const { return m_cartula; }
+    void SetCartulaHandle(CartulaHandle handle) { m_cartula = handle; }
+
     int GetAccessPermission() const { return m_access; }
     void SetAccessPermission(int access) { m_access = access; }
     bool HasFullAccess() const { return (m_access & kFullAccess) == kFullAccess; }
@@ -83,6 +87,11 @@ public:
     const std::vector<CZRView*>& GetViews() const { return m_views; }
     void AddView(CZRView* view);
     void RemoveView(CZRView* view);
+
+    // A path as a drawing keeps it: relative to the folder when it lies inside it, else whole.
+    static QString SimplifyPathName(const QString& path, const QString& folder);
+    // The full path of a name kept that way.
+    static QString FindPathName(const QString& name, const QString& folder);
 
     // The title without the ".grb" of a drawing file, unless another was set.
     QString GetShortTitle() const;
@@ -166,6 +175,7 @@ private:
     std::vector<Action> m_actions;
     std::vector<CZRView*> m_views;
     int m_access = kFullAccess;
+    CartulaHandle m_cartula;
     QString m_shortTitle;
     unsigned m_flags = 0;
     unsigned m_embeddedLinkId = 0;

@@ -16,6 +16,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/registered_messages.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -281,6 +282,15 @@ bool CZRTabView::CreateView(ui::DocChildFrame* frame) {
             const DrawingPage& page = document->GetDrawing().page(m_page);
             const DrawingPainter drawingPainter;
             drawingPainter.paintPage(painter, page, WorldToDevice());
+            // Visible annotations draw their remarks over the first page, where they were made.
+            if (m_page == 0) {
+                const QString folder = QFileInfo(document->GetPathName()).absolutePath();
+                for (int i = 0; i < document->GetAnnotationCount(); ++i)
+                    if (const Annotation* annotation = document->GetAnnotation(i);
+                        annotation && annotation->GetItem().Visible)
+                        for (const DrawingElement& remark : annotation->Remarks(folder))
+                            drawingPainter.paintElement(painter, remark, WorldToDevice());
+            }
             // The selection over it, in the highlight colour.
             for (DrawingElement element : page.elements)
                 if (document->IsSelected(element.id)) {

@@ -19,6 +19,14 @@ int Drawing::addPage(const QString& name, double width, double height) {
     return index;
 }
 
+bool Drawing::setPageSize(int index, double width, double height) {
+    if (index < 0 || index >= pageCount() || !pageSizeProblem(width, height).isEmpty())
+        return false;
+    content_.pages[index].width = width;
+    content_.pages[index].height = height;
+    return true;
+}
+
 bool Drawing::removePage(int index) {
     if (index < 0 || index >= pageCount())
         return false;

@@ -27,6 +27,8 @@ public:
     // Returns the new page's index, or -1 for a size out of range.
     int addPage(const QString& name, double width, double height);
     bool removePage(int index);
+    // A page's size as a setting of a new drawing, not an edit; false for a size out of range.
+    bool setPageSize(int index, double width, double height);
 
     struct ElementPlace {
         int page = 0;

@@ -75,3 +75,14 @@ void ZRDocument::start_undo_block(int, int id, bool, bool) {
 void ZRDocument::end_undo_block() {
     m_data.endUndoBlock();
 }
+
+Annotation* ZRDocument::GetAnnotation(int index) const {
+    return index >= 0 && index < GetAnnotationCount() ? m_annotations[index].get() : nullptr;
+}
+
+void ZRDocument::SetAnnotations(const ZRAnnotationList& list) {
+    m_annotations.clear();
+    m_annotations.reserve(list.size());
+    for (const AnnotationItem& item : list)
+        m_annotations.push_back(std::make_unique<Annotation>(this, item));
+}

@@ -2,7 +2,11 @@
 // The kernel's document data as the program's controls reach it: a drawing with its variables
 // and undo blocks. It does not own the drawing.
 
+#include "kernel_api/drawing/annotation.h"
 #include "kernel_api/drawing/drawing.h"
+
+#include <memory>
+#include <vector>
 
 class ZRDocument {
 public:
@@ -47,6 +51,13 @@ public:
     double GetDisplayPrecision() const { return m_displayPrecision; }
     void SetDisplayPrecision(double precision) { m_displayPrecision = precision; }
 
+    // The drawing's annotations, in the order of its annotation list; a slot may be empty.
+    int GetAnnotationCount() const { return static_cast<int>(m_annotations.size()); }
+    Annotation* GetAnnotation(int index) const;
+    std::vector<std::unique_ptr<Annotation>>& Annotations() { return m_annotations; }
+    // The annotations made afresh from the list.
+    void SetAnnotations(const ZRAnnotationList& list);
+
     // 0 outside an undo block, 1 inside.
     int GetUndoMode() const { return m_data.undoMode(); }
     void start_undo_block(int state, int id, bool, bool);
@@ -55,4 +66,5 @@ public:
 private:
     Drawing& m_data;
     double m_displayPrecision = 0;
+    std::vector<std::unique_ptr<Annotation>> m_annotations;
 };

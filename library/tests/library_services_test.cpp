@@ -136,11 +136,11 @@ TEST(DibDoc, ReadsAnImageOrKeepsNone) {
     junk.close();
 
     CDibDoc doc;
-    EXPECT_EQ(doc.GetImageSize(), QSize(0, 0));
+    EXPECT_EQ(doc.GetPictureSize(), QSize(0, 0));
     EXPECT_TRUE(doc.OnOpenDocument(dir.filePath("plan.png")));
-    EXPECT_EQ(doc.GetImageSize(), QSize(12, 7));
+    EXPECT_EQ(doc.GetPictureSize(), QSize(12, 7));
     EXPECT_FALSE(doc.OnOpenDocument(dir.filePath("junk.png")));
-    EXPECT_EQ(doc.GetImageSize(), QSize(0, 0));
+    EXPECT_EQ(doc.GetPictureSize(), QSize(0, 0));
     EXPECT_FALSE(doc.OnOpenDocument(dir.filePath("missing.png")));
 }
 
