@@ -52,6 +52,11 @@ int AppProxyParts::SetHelpContext(int context, const QString* helpFile) {
     return m_application.SetHelpContext(context, helpFile ? *helpFile : QString());
 }
 
+bool AppProxyParts::ShowHelp() {
+    m_application.ShowHelpTopic(m_application.HelpContext());
+    return true;
+}
+
 void AppProxyParts::SetCommandState(unsigned id, bool enabled, bool checked) {
     m_application.SetCommandState(id, enabled, checked);
 }

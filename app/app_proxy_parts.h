@@ -18,6 +18,8 @@ public:
                                 int keyFlags) override;
     int GetTextBrowserMenuTexts(QStringList* texts) override;
     int SetHelpContext(int context, const QString* helpFile) override;
+    // The help topic of the current help context.
+    bool ShowHelp() override;
     const std::vector<ui::Accelerator>* GetMainFrameAccelTable() override;
     void SetCommandState(unsigned id, bool enabled, bool checked) override;
     void ResetCommandState(unsigned id) override;

@@ -17,6 +17,7 @@
 #include "kernel_api/global_container.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
 #include "kernel_api/zr_options.h"
+#include "library/embedded_html_view.h"
 #include "library/help_window.h"
 #include "library/tutor_dlg.h"
 #include "panels/info_tip.h"
@@ -303,14 +304,7 @@ bool CVek32App::PreTranslateMessage(const ui::Message& m) {
 // ---- Tutorials and the window size
 
 QString CVek32App::GetTutorialsFolder() const {
-    OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application();
-    const QString company = proxy ? proxy->GetCompanyName() : RegistryKey();
-    const QString key = QStringLiteral("SOFTWARE\\%1\\Ostrel Tutorials 12\\%2")
-                            .arg(company, GlobalContainer::Instance().SessionLanguage());
-    const auto value = platform::LocalMachineHive().Value(key, QStringLiteral("SetupDirectory"));
-    if (!value || !std::holds_alternative<QString>(*value))
-        return {};
-    return std::get<QString>(*value).left(511);
+    return ::GetTutorialsFolder();
 }
 
 bool CVek32App::DocumentProtectionDisabled() const {
@@ -325,7 +319,8 @@ void CVek32App::OnTutorials() {
         platform::ShowMessageBox(platform::LoadText(kNoTutorialsText), AppName());
         return;
     }
-    const QString start = g_tutorHtmFile.isEmpty() ? QStringLiteral("mk:@MSITStore:") + folder + g_tutorFile
+    const QString helpFile = g_tutorFile.isEmpty() ? QStringLiteral("ZRTutor.chm") : g_tutorFile;
+    const QString start = g_tutorHtmFile.isEmpty() ? QStringLiteral("mk:@MSITStore:") + folder + helpFile
                                                    : folder + g_tutorHtmFile;
     CTutorDlg::ShowTutor(start);
 }

@@ -1,9 +1,16 @@
 #pragma once
-// The embedded help: a side window to the right of the main window showing help pages.
+// The side help frame: a top-level window with back, forward and attach buttons over the HTML
+// view, standing in the right quarter of the main window's place; while attached the two keep
+// side by side.
 
 #include "platform/ui/window.h"
 
-class QTextBrowser;
+#include <QRect>
+
+#include <memory>
+
+class CEmbeddedHtmlView;
+class QAction;
 
 // Whoever keeps the help frame hears when it goes.
 class IHelpFrameOwner {
@@ -12,29 +19,56 @@ public:
     virtual void OnHelpFrameDestroyed() = 0;
 };
 
+// Where the two windows go when the frame is made: the frame takes the right quarter of the work
+// rectangle, the main window the rest.
+struct SideBySide {
+    QRect main;
+    QRect frame;
+};
+SideBySide SplitForSideFrame(const QRect& work);
+// After the frame moved: the main window reaches from its own left edge to the frame's, with the
+// frame's top and height; none when the main window's left edge is not left of the frame's.
+std::optional<QRect> SnapMainToFrame(const QRect& main, const QRect& frame);
+// After the main window moved: the frame reaches from the main window's right edge to its own,
+// with the main window's top and height; none when the main window's right edge is not left of
+// the frame's.
+std::optional<QRect> FollowMainWithFrame(const QRect& main, const QRect& frame);
+
 class CEmbeddedHelpFrame : public ui::Window {
 public:
-    static constexpr int kWidth = 420;
+    static constexpr unsigned kToggleAttached = 32771, kBack = 32772, kForward = 32773;
 
-    explicit CEmbeddedHelpFrame(IHelpFrameOwner* owner) : m_owner(owner) {}
+    explicit CEmbeddedHelpFrame(IHelpFrameOwner* owner = nullptr);
     ~CEmbeddedHelpFrame() override;
 
-    // The side window beside the main window (the whole screen when the main window is minimised
-    // or maximised); false when there is no main window to stand beside.
+    // Makes the window beside the main window; true at once when it exists, false without a
+    // main window.
     bool CreateSideFrame();
     bool Navigate(const QString& address, int unused = 0);
-    // Keeps the side window's left edge at the main window's right edge.
+    // The tools engine calls it when the main window moved or changed size.
     void FollowMainFrame();
+    // After the frame itself moved or changed size.
+    void SnapMainFrame();
+
+    bool IsAttached() const { return m_attached; }
+    CEmbeddedHtmlView* View() const { return m_view.get(); }
     QString CurrentAddress() const;
 
+    bool OnWndMsg(const ui::Message& m, ui::LResult& result) override;
+
 protected:
-    void onWidgetDestroyed() override {
-        m_browser = nullptr;
-        m_attached = false;
-    }
+    void onWidgetDestroyed() override;
 
 private:
+    void OnSysClose();
+    void ToggleAttached();
+
     IHelpFrameOwner* m_owner;
-    QTextBrowser* m_browser = nullptr;
-    bool m_attached = false;
+    std::unique_ptr<CEmbeddedHtmlView> m_view;
+    bool m_attached = true;
+    bool m_busy = false;
+    // The main window's place when the frame was made: normal rectangle and whether maximized.
+    QRect m_savedMainGeometry;
+    bool m_savedMainMaximized = false;
+    QAction* m_attachAction = nullptr;
 };

@@ -288,10 +288,13 @@ TEST_F(AppRouting, KeysAreRecordedOnTheDrawingAndOfferedToTheRepository) {
 }
 
 TEST_F(AppRouting, TutorialsWithoutAnInstallationSayCannotOpen) {
+    QTemporaryDir machine;
+    platform::LocalMachineHive().Reopen(machine.filePath("machine"));
     Start();
     Command(1206);
-    ASSERT_EQ(User().Asked().size(), 1u);
+    ASSERT_EQ(User().Asked().size(), 1u) << User().Asked()[0].text.toStdString();
     EXPECT_TRUE(User().Asked()[0].text.contains("tutorials"));
+    platform::LocalMachineHive().Reopen(platform::LocalMachineHivePath());
 }
 
 TEST_F(AppRouting, SnapCommandsRouteToTheApplicationAndControlKeepsOnlyOne) {

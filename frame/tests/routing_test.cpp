@@ -562,12 +562,14 @@ TEST_F(FrameFixture, TheHelpFrameStandsBesideTheMainWindowAndFollowsIt) {
     ASSERT_TRUE(frame.ShowHelpTopic(&topic));
     CEmbeddedHelpFrame* help = frame.HelpFrame();
     ASSERT_TRUE(help && help->isWindow());
-    EXPECT_EQ(help->widget()->x(), frame.mainWidget()->frameGeometry().right() + 1);
+    // The frame takes the right quarter of the main window's place.
+    EXPECT_EQ(frame.mainWidget()->geometry(), QRect(10, 20, 450, 400));
+    EXPECT_EQ(help->widget()->geometry(), QRect(460, 20, 150, 400));
     EXPECT_EQ(help->CurrentAddress(), topic);
 
-    frame.mainWidget()->move(50, 20);
+    frame.mainWidget()->setGeometry(10, 30, 500, 380);
     QCoreApplication::processEvents();
-    EXPECT_EQ(help->widget()->x(), frame.mainWidget()->frameGeometry().right() + 1) << "follows on WM_MOVE";
+    EXPECT_EQ(help->widget()->geometry(), QRect(510, 30, 100, 380)) << "follows when the main window grows";
 
     help->send(ui::msg::Close); // the user closes it
     ASSERT_TRUE(frame.ShowHelpTopic(&topic));
