@@ -77,6 +77,8 @@ unsigned AddBar(ui::CommandBars& bars, const QString& key, const QString& name,
     bar->m_strToolbarName = name;
     bar->setButtons({buttons.begin(), buttons.end()});
     bar->setBarVisible(visible);
+    if (dockPosition == kDockAppToolBarFloating)
+        bars.floatBar(bar);
     bar->m_bUsed = true;
     return id;
 }

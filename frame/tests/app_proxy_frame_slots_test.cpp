@@ -160,6 +160,13 @@ TEST_F(FrameSlotsFixture, DockPositionsAndTheNeighbourBar) {
         if (c.position == 0)
             topBar = made;
     }
+    // Floating: a window of its own, out of every side; still shown.
+    const unsigned floating = proxy.CreateAppToolBar("AddOn", "Floating", 0, 0, std::vector<unsigned>{57600},
+                                                     true, kDockAppToolBarFloating);
+    ASSERT_NE(floating, 0u);
+    QToolBar* bar = Bars().findBar(floating)->toolBar();
+    EXPECT_TRUE(bar->isFloating());
+    EXPECT_TRUE(proxy.IsToolBarVisible(floating));
 }
 
 TEST_F(FrameSlotsFixture, ALayoutsVisibilityWinsOnceAndOnlyStartedAddOnsClaimTheirBars) {

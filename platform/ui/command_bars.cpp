@@ -608,6 +608,20 @@ void CommandBars::dockRightOf(CommandBar* bar, CommandBar* neighbour) {
     bar->setBarVisible(shown);
 }
 
+void CommandBars::floatBar(CommandBar* bar, std::optional<QPoint> at) {
+    QMainWindow* w = site_ ? site_->mainWidget() : nullptr;
+    QToolBar* tool = bar ? bar->toolBar() : nullptr;
+    if (!w || !tool || !tool->isFloatable())
+        return;
+    const bool shown = bar->isBarVisible();
+    // The flags the toolbar takes when the user drags it off a side: the main window's layout
+    // then leaves it out, and a drag of its handle docks it again.
+    tool->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    tool->adjustSize();
+    tool->move(at.value_or(w->mapToGlobal(QPoint(40, 80))));
+    bar->setBarVisible(shown);
+}
+
 void CommandBars::setLargeIconSize(int pixels) {
     largeIconSize_ = pixels;
     setLargeIcons(largeIcons_);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -299,6 +300,9 @@ public:
     void removeBar(CommandBar* bar);
     // Docks the bar in the row of the other, to its right.
     void dockRightOf(CommandBar* bar, CommandBar* neighbour);
+    // Takes the bar out of its side into a window of its own at the screen point (none: beside
+    // the main window's top left corner); the user docks it again by dragging its handle.
+    void floatBar(CommandBar* bar, std::optional<QPoint> at = std::nullopt);
     // A right click on a toolbar whose context menu is on, at a screen point.
     virtual void showContextMenu(CommandBar*, QPoint) {}
     // Toolbar icons are 16 pixels, or the large size while large icons are on.
