@@ -1,6 +1,7 @@
 #include "app/app_command_handlers.h"
 
 #include "app/app_command_ids.h"
+#include "app/pdm_document_commands.h"
 #include "app/pending_open.h"
 #include "app/startup_seams.h"
 #include "app/support_request.h"
@@ -267,14 +268,19 @@ int OnSaveAsPrototype(CVek32Doc* document) {
     return 1;
 }
 int OnSaveAs(CVek32Doc* document) {
-    document->DoSave({});
-    return 1;
+    return SaveAsWithPdm(document);
 }
-int OnSaveToPdm(CVek32Doc*) {
-    return 0;
+int OnSaveToPdm(CVek32Doc* document) {
+    return SaveIntoRepository(document);
 }
-int OnSavePdmBound(CVek32Doc*) {
-    return 0;
+int OnSavePdmBound(CVek32Doc* document) {
+    return SaveWithPdm(document);
+}
+void OnUpdateSaveToPdm(CVek32Doc* document, CCmdUI* ui) {
+    ui->enable(CanSaveIntoRepository(document));
+}
+void OnUpdatePdmMaterial(CVek32Doc* document, CCmdUI* ui) {
+    ui->enable(CanTakeMaterial(document));
 }
 int OnSave(CVek32Doc* document) {
     document->DoFileSave();
@@ -283,8 +289,8 @@ int OnSave(CVek32Doc* document) {
 int OnCheckLinks(CVek32Doc*) {
     return 0;
 }
-int OnPdmMaterial(CVek32Doc*) {
-    return 0;
+int OnPdmMaterial(CVek32Doc* document) {
+    return TakeMaterialFromCatalogue(document);
 }
 void OnUpdateSave(CVek32Doc* document, CCmdUI* ui) {
     ui->enable(!document->IsReadOnly());

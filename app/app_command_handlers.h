@@ -69,6 +69,8 @@ void OnUpdateWorkspacesOpen(CCmdUI*);
 // A command whose dialog, pane or service the program does not have yet shows disabled.
 void OnUpdateUnavailable(CCmdUI*);
 void OnUpdateUnavailableWithDocument(CVek32Doc*, CCmdUI*);
+void OnUpdateSaveToPdm(CVek32Doc*, CCmdUI*);
+void OnUpdatePdmMaterial(CVek32Doc*, CCmdUI*);
 
 // Sends the command to the drawing menu's workspace tree when the pane has one; 1.
 int SendToLibraryBrowser(unsigned id);

@@ -4,6 +4,7 @@
 #include "frame/frame_ids.h"
 #include "frame/main_frame.h"
 #include "frame/tool_panes.h"
+#include "frame/tool_windows.h"
 #include "kernel_api/documents/container_errors.h"
 #include "kernel_api/documents/kernel_windows.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
@@ -239,6 +240,7 @@ bool CFrameToolsEngine::CreateTools() {
         return menu ? menu->Splitter() : nullptr;
     });
     CWSGTreeNListCtrl::SetOptionsDialog(RunViewOptionsDialog);
+    SetCartulaBrowserOpener(OpenCartulaBrowserWindow);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/core/user_interaction.h"
 
+bool g_fSaveAsCartulaDocument = false;
+
 namespace {
 
 std::unique_ptr<ZRCartulaAPI>& Installed() {
@@ -59,6 +61,10 @@ ZRPDMHandle<ZRPDMSearchProxy> ZRPDMTessel::Search() const {
 
 ZRPDMHandle<ZRPDMServicesProxy> ZRPDMTessel::Services() const {
     return m_on ? ZRCartulaAPI::Instance().Services() : ZRPDMHandle<ZRPDMServicesProxy>();
+}
+
+ZRPDMHandle<ZRPDMMaterialsProxy> ZRPDMTessel::Materials() const {
+    return m_on ? ZRCartulaAPI::Instance().Materials() : ZRPDMHandle<ZRPDMMaterialsProxy>();
 }
 
 ZRPDMTessel& Tessel() {

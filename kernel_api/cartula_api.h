@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -75,7 +76,10 @@ public:
     // Fetches the repository's file into the local copy.
     virtual void Update(int, int) = 0;
     virtual int GetState() const { return 0; }
-    virtual bool CheckOut(int, int, int, int) { return false; }
+    // Takes the copy for editing (state 2); false when the product refuses.
+    virtual bool CheckOut(bool, bool, bool, bool) { return false; }
+    // Gives an edited copy back to the repository; false when the product refuses.
+    virtual bool Release(bool, bool, bool) { return false; }
     virtual bool Remove(int, int) { return false; }
     // The variables of the working copy's PDM context file; none without one.
     virtual std::map<QString, CartulaContextVariableValue> ReadContextVariables() const { return {}; }
@@ -93,7 +97,9 @@ public:
 class ZRPDMExplorerCommand {
 public:
     virtual ~ZRPDMExplorerCommand() = default;
-    virtual void Execute(const ZRPDMHandle<ZRPDMProxy>& item, const ZRPDMHandle<ZRPDMProxy>& other) = 0;
+    virtual bool IsDefault() const { return false; }
+    // True when the item was handled.
+    virtual bool Execute(const ZRPDMHandle<ZRPDMProxy>& item, const ZRPDMHandle<ZRPDMProxy>& other) = 0;
 };
 
 // A window the product makes inside one of ours.
@@ -116,9 +122,11 @@ public:
 
 // What the add dialog is opened with.
 struct ZRPDMAddDialogParameters {
+    void SetName(const QString& text) { name = text; }
     void SetShowRecursive(bool on) { showRecursive = on; }
     void SetPath(const QString& text) { path = text; }
     void SetFolder(const ZRPDMHandle<ZRPDMRepositoryFolderProxy>& target) { folder = target; }
+    QString name;
     bool showRecursive = false;
     QString path;
     ZRPDMHandle<ZRPDMRepositoryFolderProxy> folder;
@@ -161,6 +169,18 @@ public:
     // The control that shows one object of the product.
     virtual ZRPDMHandle<ZRPDMControlProxy> CreateControlFor(const ZRPDMHandle<ZRPDMProxy>& object,
                                                             ui::Window* parent) = 0;
+};
+
+// A material of the product's catalogue: three texts the drawing shows, then the identifier as
+// the fifth.
+struct CMaterialData {
+    std::array<QString, 5> text;
+};
+class ZRPDMMaterialsProxy : public ZRPDMProxy {
+public:
+    // Lets the user choose a material for the object and its file; false when none was chosen.
+    virtual bool ChooseMaterial(const ZRPDMHandle<ZRPDMProxy>& object,
+                                const ZRPDMHandle<ZRPDMWorkingCopyProxy>& file, CMaterialData& data) = 0;
 };
 
 // The signed-in user's certificate.
@@ -239,13 +259,14 @@ public:
     // The data of the product message being handled; false when none is.
     virtual bool GetMessageData(CartulaMessageData&, int) const { return false; }
     // A control of that kind made in the parent; null when the product has none.
-    virtual ZRPDMHandle<ZRPDMControlProxy> CreateControl(int kind, int, const ZRPDMHandle<ZRPDMProxy>& root,
-                                                         const QRect&, ui::Window* parent, int) {
+    virtual ZRPDMHandle<ZRPDMControlProxy> CreateControl(int kind, int, CartulaHandle root, const QRect&,
+                                                         ui::Window* parent, int) {
         return {};
     }
-    // The icon files of a control kind and of an object; empty: none.
+    // The icon files of a control kind and of an object class; empty: none.
     virtual QString GetControlIcon(int kind) const { return {}; }
-    virtual QString GetObjectIcon(const ZRPDMHandle<ZRPDMProxy>&) const { return {}; }
+    // The icon of a class of the product's objects (a folder's class root).
+    virtual QString GetObjectIcon(int classRoot) const { return {}; }
     // A new document annotating the drawing; null when none was made.
     virtual CartulaHandle CreateAnnotationDocument(CartulaHandle drawing, const QString& name) { return {}; }
     // Fills the item whose handle is set; false when the product does not know it.
@@ -258,6 +279,11 @@ public:
     virtual ZRPDMHandle<ZRPDMNomenclatureProxy> Nomenclature() const { return {}; }
     virtual ZRPDMHandle<ZRPDMSearchProxy> Search() const { return {}; }
     virtual ZRPDMHandle<ZRPDMServicesProxy> Services() const { return {}; }
+    virtual ZRPDMHandle<ZRPDMMaterialsProxy> Materials() const { return {}; }
+    // The product's object of a drawing's structure (its nomenclature); null when it has none.
+    virtual ZRPDMHandle<ZRPDMProxy> NomenclatureObjectOf(const QString& path, CartulaHandle handle) const {
+        return {};
+    }
 
     // The handle (and its file) that the next file open belongs to; null and empty: none.
     void SetNextOpenHandle(CartulaHandle handle, const QString& path) {
@@ -288,6 +314,7 @@ public:
     ZRPDMHandle<ZRPDMNomenclatureProxy> Nomenclature() const;
     ZRPDMHandle<ZRPDMSearchProxy> Search() const;
     ZRPDMHandle<ZRPDMServicesProxy> Services() const;
+    ZRPDMHandle<ZRPDMMaterialsProxy> Materials() const;
     // What the connected product tells of itself for the About box; empty while off.
     QString CartulaInfo() const { return m_on ? m_info : QString(); }
     void SetCartulaInfo(const QString& info) { m_info = info; }
@@ -297,6 +324,9 @@ private:
     QString m_info;
 };
 ZRPDMTessel& Tessel();
+
+// On while a drawing is saved as a document meant for the PDM product.
+extern bool g_fSaveAsCartulaDocument;
 
 // The program-folder look-up of the product's version 12 and above.
 class ZRPdmApiProxy {

@@ -5,6 +5,7 @@
 #include "kernel_api/messages.h"
 #include "kernel_api/path_names.h"
 #include "kernel_api/workspace/ws_model.h"
+#include "library/cartula_frame.h"
 #include "library/fragment_path.h"
 #include "library/library_ids.h"
 #include "platform/ui/docking.h"
@@ -248,6 +249,15 @@ void CClipartView::UpdatePaneIcon() {
         SetWindowPaneIcon(this, hostedWindow->widget()->windowIcon());
         return;
     }
+    if (mode == ModePdmFolder) {
+        try {
+            const QString file = ZRCartulaAPI::Instance().GetObjectIcon(cartulaClassRoot);
+            if (!file.isEmpty())
+                icon = QIcon(QIcon(file).pixmap(16, 16));
+        } catch (const ZRPDMExceptionProxy& fault) {
+            fault.ReportError(0, 0);
+        }
+    }
     if (mode == ModeLibrary) {
         const QString folder = m_library ? m_library->GetPath(false) + m_subFolder : m_folderPath;
         if (!folder.isEmpty() && QFileInfo(folder).isAbsolute() && QFileInfo(folder).isDir())
@@ -319,11 +329,10 @@ bool CClipartView::CreateCartulaControl(ui::DockingPane* pane) {
                 ids[std::size_t(i)] = api.GetMessageId(i);
         if (hostedWindow)
             return true;
-        // The folder's document; the product's control finds its folder by the class root and
-        // the id handed to it.
+        // The folder's document, whose content the product's control shows.
         const CartulaHandle folder = api.FindHandleByGuid(cartulaFolder, 0);
-        m_control =
-            api.CreateControl(2, cartulaClassRoot, {}, widget() ? widget()->rect() : QRect(), this, windowId);
+        m_control = api.CreateControl(2, cartulaClassRoot, folder, widget() ? widget()->rect() : QRect(),
+                                      this, windowId);
         hostedWindow = m_control ? m_control->GetWindow() : nullptr;
         QString name;
         if (!hostedWindow)
@@ -369,23 +378,7 @@ void CClipartView::CloseCartulaFolder() {
 }
 
 bool CClipartView::OnCartulaMessage(const ui::Message& m, ui::LResult& result) {
-    const std::array<unsigned, 6>& ids = CartulaMessageIds();
-    int index = -1;
-    for (int i = 0; i < int(ids.size()) && index < 0; ++i)
-        if (ids[std::size_t(i)] != 0 && ids[std::size_t(i)] == m.id)
-            index = i;
-    // Messages 0, 1, 3 and 4 are the PDM panes' handlers, not built yet.
-    if (index == 2) {
-        result = 1;
-        return true;
-    }
-    if (index == 5) {
-        if (ui::DockingPane* pane = GetWindowDockingPane(this))
-            pane->manager()->showPane(pane);
-        result = 1;
-        return true;
-    }
-    return false;
+    return cartula_message::Dispatch(CartulaMessageIds(), m, GetWindowDockingPane(this), result);
 }
 
 bool CClipartView::PreTranslateMessage(const ui::Message& m) {

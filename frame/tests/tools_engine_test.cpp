@@ -206,14 +206,11 @@ TEST_F(EngineFixture, PanesHearOfADocumentSwitchInTheirOrderAndOfAClosingDocumen
     frame->OnActiveDocumentChanged(nullptr, &first);
     frame->OnActiveDocumentChanged(&first, &second);
     EXPECT_EQ(g_log, "properties macro edit variables properties macro edit variables ");
-    EXPECT_EQ(assembly->ShownDocument(), &second);
-    EXPECT_TRUE(assembly->HasControlOf(&first));
+    EXPECT_FALSE(assembly->CurrentControl()) << "drawings without a file have no structure control";
 
     g_log.clear();
     frame->OnDocumentClosed(&first);
     EXPECT_EQ(g_log, "properties-closed ") << "only the property pane keeps pages of a drawing";
-    EXPECT_FALSE(assembly->HasControlOf(&first));
-    EXPECT_EQ(assembly->ShownDocument(), &second);
 }
 
 TEST_F(EngineFixture, ThePropertyPaneHearsWhenItFloatsAndMayTakeAnySizeWhenDocked) {

@@ -111,6 +111,9 @@ bool CVek32Doc::OnOpenDocument(const QString& path) {
     }
     m_drawing = Drawing(WithLayers(*read.content));
     WatchModified();
+    const ZRCartulaAPI& pdm = ZRCartulaAPI::Instance();
+    m_cartulaHandle =
+        pdm.NextOpenHandle().notNull() && pdm.NextOpenPath() == path ? pdm.NextOpenHandle() : CartulaHandle{};
     progress->Step();
     Regenerate(true);
     // The drawing's annotations come from its annotation list, which the program keeps.
@@ -127,10 +130,15 @@ bool CVek32Doc::OnOpenDocument(const QString& path) {
 }
 
 bool CVek32Doc::OnSaveDocument(const QString& path) {
+    m_forceSave = false;
     const GrbStatus status = WriteDrawing(path);
     if (!status.ok())
         ShowFailure(status.message);
     return status.ok();
+}
+
+ZRPDMHandle<ZRPDMProxy> CVek32Doc::GetNomenclatureObject() const {
+    return ZRCartulaAPI::Instance().NomenclatureObjectOf(GetPathName(), m_cartulaHandle);
 }
 
 void CVek32Doc::OnCloseDocument() {

@@ -2,6 +2,7 @@
 // The kernel's drawing document: a ".grb" drawing with its pages and elements, the views that
 // show it, its access permission and the actions recorded on it.
 
+#include "kernel_api/cartula_api.h"
 #include "kernel_api/documents/container_errors.h"
 #include "kernel_api/documents/document_icon.h"
 #include "kernel_api/drawing/drawing.h"
@@ -71,9 +72,18 @@ public:
     void PushAction(int kind, std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d);
     const std::vector<Action>& Actions() const { return m_actions; }
 
-    // The PDM document the drawing is a working copy of; null for a plain file.
-    CartulaHandle GetCartulaHandle() const { return m_cartula; }
-    void SetCartulaHandle(CartulaHandle handle) { m_cartula = handle; }
+    // The PDM document the drawing is, taken from the product's next-open binding of its file;
+    // null for a drawing the product does not manage.
+    CartulaHandle GetCartulaHandle() const { return m_cartulaHandle; }
+    void SetCartulaHandle(CartulaHandle handle) { m_cartulaHandle = handle; }
+    // How the PDM layer holds the drawing's file: 0 not at all, 1 or 2 through the layer.
+    int GetTesselReference() const { return m_tesselReference; }
+    void SetTesselReference(int reference) { m_tesselReference = reference; }
+    // The next save writes the file even when nothing changed.
+    void SetForceSave(bool on) { m_forceSave = on; }
+    bool IsForceSave() const { return m_forceSave; }
+    // The product's object of the drawing's structure; null without one.
+    ZRPDMHandle<ZRPDMProxy> GetNomenclatureObject() const;
 
     int GetAccessPermission() const { return m_access; }
     void SetAccessPermission(int access) { m_access = access; }
@@ -172,10 +182,12 @@ private:
     Drawing m_drawing;
     CZRDocumentImageManager m_imageManager{[this]() -> const DrawingContent& { return m_drawing.content(); }};
     bool m_readOnly = false;
+    CartulaHandle m_cartulaHandle;
+    int m_tesselReference = 0;
+    bool m_forceSave = false;
     std::vector<Action> m_actions;
     std::vector<CZRView*> m_views;
     int m_access = kFullAccess;
-    CartulaHandle m_cartula;
     QString m_shortTitle;
     unsigned m_flags = 0;
     unsigned m_embeddedLinkId = 0;

@@ -224,7 +224,23 @@ void CZRTabView::SelectAt(const ViewPoint& at) {
         program->HidePopupToolbar();
 }
 
-void CZRTabView::OnFragmentRequest(unsigned code, const CFragmentPath& request) {
+namespace {
+// A PDM document's request names its document, whose local file the product gives.
+CFragmentPath WithPdmFile(const CFragmentPath& request) {
+    CFragmentPath resolved = request;
+    if (resolved.fullPath.isEmpty() && resolved.cartulaHandle.notNull()) {
+        try {
+            ZRCartulaAPI::Instance().GetFileOfHandle(resolved.cartulaHandle, resolved.fullPath, 1);
+        } catch (const ZRPDMExceptionProxy& fault) {
+            fault.ReportError(0, 0);
+        }
+    }
+    return resolved;
+}
+} // namespace
+
+void CZRTabView::OnFragmentRequest(unsigned code, const CFragmentPath& given) {
+    const CFragmentPath request = WithPdmFile(given);
     switch (code) {
     case fragment_request::Selected:
         m_selectedFragment = request;

@@ -335,7 +335,7 @@ struct RepositoryProduct : ZRCartulaAPI {
         int* destroyed = nullptr;
     };
     unsigned GetMessageId(int index) const override { return 0xC100 + unsigned(index); }
-    ZRPDMHandle<ZRPDMControlProxy> CreateControl(int kind, int, const ZRPDMHandle<ZRPDMProxy>&, const QRect&,
+    ZRPDMHandle<ZRPDMControlProxy> CreateControl(int kind, int, CartulaHandle, const QRect&,
                                                  ui::Window* parent, int) override {
         if (fails)
             throw ZRPDMExceptionProxy("The repository is offline.");
