@@ -77,7 +77,7 @@ public:
     virtual void Update(int, int) = 0;
     virtual int GetState() const { return 0; }
     // Takes the copy for editing (state 2); false when the product refuses.
-    virtual bool CheckOut(bool, bool, bool, bool) { return false; }
+    virtual bool CheckOut(int, int, int, int) { return false; }
     // Gives an edited copy back to the repository; false when the product refuses.
     virtual bool Release(bool, bool, bool) { return false; }
     virtual bool Remove(int, int) { return false; }

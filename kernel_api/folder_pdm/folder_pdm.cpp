@@ -51,7 +51,7 @@ public:
         m_document.state = std::max(m_document.state, 1);
     }
     int GetState() const override { return m_document.state; }
-    bool CheckOut(bool, bool, bool, bool) override {
+    bool CheckOut(int, int, int, int) override {
         m_pdm.Check("CheckOut");
         if (!QFileInfo::exists(GetLocalPath()) && QFileInfo(m_pdm.RepositoryPath(m_document)).isFile())
             CopyWhole(m_pdm.RepositoryPath(m_document), GetLocalPath());
