@@ -16,6 +16,7 @@
 #include "kernel_api/documents/zr_session_state.h"
 #include "kernel_api/documents/zr_view.h"
 #include "kernel_api/filter_sets.h"
+#include "kernel_api/global_container.h"
 #include "kernel_api/messages.h"
 #include "kernel_api/workspace/ws_model.h"
 #include "library/draw_menu_wnd.h"
@@ -384,6 +385,7 @@ void CMainFrame::AttachTabbedWorkspace(bool attach) {
     if (m_tabClient.isAttached() == attach || !mdiArea())
         return;
     GetFrameHost().CancelAllCommands(nullptr);
+    GlobalContainer::Instance().SetMdiMaximized(false);
     QMdiArea* area = mdiArea();
     // Bottom to top: the active child comes last, so activating them in turn keeps it active.
     const QList<QMdiSubWindow*> children = area->subWindowList(QMdiArea::StackingOrder);

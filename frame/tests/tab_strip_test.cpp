@@ -5,6 +5,7 @@
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_doc_template.h"
 #include "kernel_api/documents/zr_tab_view.h"
+#include "kernel_api/global_container.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/resource_icons.h"
@@ -85,6 +86,14 @@ TEST(TabStrip, OutsideTheTabsADrawingOpensAsAWindowOfItsOwnBesideTheOthers) {
         EXPECT_EQ(window->windowIcon().pixmap(16).toImage(), programIcon);
     }
     EXPECT_GT(children[1]->subWindow()->x(), children[0]->subWindow()->x()) << "cascaded";
+    // The layout's "MDI Maximized" set again: the next drawing opens maximized.
+    EXPECT_FALSE(GlobalContainer::Instance().MdiMaximized()) << "the switch of the tab strip clears it";
+    GlobalContainer::Instance().SetMdiMaximized(true);
+    ASSERT_TRUE(documents.OpenDocumentFile(SAMPLES_DIR "/Bracket.grb"));
+    QApplication::processEvents();
+    ASSERT_EQ(frame.children().size(), 3u);
+    EXPECT_TRUE(frame.mdiArea()->activeSubWindow()->isMaximized());
+    GlobalContainer::Instance().SetMdiMaximized(true);
 
     documents.CloseAllDocuments();
     QApplication::processEvents();

@@ -22,6 +22,10 @@ CZRDocTemplate::CZRDocTemplate(unsigned resourceId)
               return std::make_unique<CZRTabView>(dynamic_cast<CVek32Doc*>(document));
           }) {}
 
+bool CZRDocTemplate::OpensFramesMaximized() const {
+    return GlobalContainer::Instance().MdiMaximized();
+}
+
 ui::DocChildFrame* new_window(CVek32Doc* document) {
     ui::DocTemplate* docTemplate = document ? document->GetDocTemplate() : nullptr;
     return docTemplate ? docTemplate->CreateNewFrame(document) : nullptr;

@@ -17,6 +17,8 @@ public:
 class CZRDocTemplate : public ui::DocTemplate {
 public:
     explicit CZRDocTemplate(unsigned resourceId);
+    // Drawing windows open maximized while the session's MDI-maximized flag is set.
+    bool OpensFramesMaximized() const override;
     // While the template closes its documents, no document becomes the active one.
     bool IsClosing() const { return m_closing; }
     void SetClosing(bool closing) { m_closing = closing; }

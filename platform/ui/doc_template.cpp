@@ -74,7 +74,7 @@ DocChildFrame* DocTemplate::CreateNewFrame(Document* document, bool makeVisible)
         made->GetView()->OnInitialUpdate();
     if (makeVisible) {
         // Shown as a tab, a frame fills the client; the area only maximizes those it activates.
-        if (mdi->mdiArea()->viewMode() == QMdiArea::TabbedView)
+        if (mdi->mdiArea()->viewMode() == QMdiArea::TabbedView || OpensFramesMaximized())
             made->subWindow()->showMaximized();
         else
             made->show();

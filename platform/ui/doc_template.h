@@ -39,6 +39,8 @@ public:
     Document* ReadDocumentFile(const QString& path, const std::function<void(const Document&)>& failed = {});
     // Another frame with a view of the document.
     DocChildFrame* CreateNewFrame(Document* document, bool makeVisible = true);
+    // Whether a new frame outside the tab strip shows maximized (the session's choice).
+    virtual bool OpensFramesMaximized() const { return false; }
     // The frames show the document's title; several frames of one document are numbered
     // "title:1", "title:2", ... in the order they were made.
     void UpdateFrameTitles(const Document* document) const;
