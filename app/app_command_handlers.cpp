@@ -27,6 +27,7 @@
 #include "library/annotations_dialog.h"
 #include "library/choose_lib_dlg.h"
 #include "library/clipart_view.h"
+#include "library/dib_doc.h"
 #include "library/draw_menu_wnd.h"
 #include "library/help_window.h"
 #include "library/library_ids.h"
@@ -136,7 +137,7 @@ int OnPendingOpen(long) {
     if (!request)
         return 0;
     if (GetPathFileExtension(request->path).compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0) {
-        OpenImageFile(request->path, request->path, nullptr, true);
+        request->result = OpenImageFile(request->path, request->path, nullptr, true);
         return 1;
     }
     CVek32App* app = GetVek32App();

@@ -96,13 +96,17 @@ bool CreateImageViewFrame(CDibDoc* document, const QString& title, ui::Window* m
     return true;
 }
 
-bool OpenImageFile(const QString& path, const QString& title, ui::Window* mdiFrame, bool activate) {
+CDibDoc* OpenImageFile(const QString& path, const QString& title, ui::Window* mdiFrame, bool activate) {
     QString why;
     CDibDoc* document = OpenImageDocument(path, &why);
     if (!document) {
         platform::ShowMessageBox(QStringLiteral("The picture \"%1\" cannot be opened: %2").arg(path, why),
                                  QString(), platform::MessageButtons::Ok, platform::MessageIcon::Error);
-        return false;
+        return nullptr;
     }
-    return CreateImageViewFrame(document, title, mdiFrame, activate);
+    if (!CreateImageViewFrame(document, title, mdiFrame, activate)) {
+        document->OnCloseDocument();
+        return nullptr;
+    }
+    return document;
 }

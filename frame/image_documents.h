@@ -16,7 +16,8 @@ CDibDoc* OpenImageDocument(const QString& path, QString* why = nullptr);
 // The document's frame in the MDI client, sized to the picture and cut to the client; shown
 // active, or behind the active child. True when made.
 bool CreateImageViewFrame(CDibDoc* document, const QString& title, ui::Window* mdiFrame, bool activate);
-// Both; a file that cannot be read gives a message saying why. False then.
-bool OpenImageFile(const QString& path, const QString& title, ui::Window* mdiFrame, bool activate);
+// Both; a file that cannot be read gives a message saying why. The document shown, null when it
+// was not.
+CDibDoc* OpenImageFile(const QString& path, const QString& title, ui::Window* mdiFrame, bool activate);
 // A picture's frame size: the picture plus the frame's borders and caption, cut to the client.
 QSize ImageFrameSize(QSize picture, QSize client, int frameWidth, int captionHeight);

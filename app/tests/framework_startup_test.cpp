@@ -146,7 +146,7 @@ TEST_F(FrameworkStartup, NewDrawingsAndImagesThroughTheCommands) {
     EXPECT_EQ(Tabs(), QStringList({"Drawing1", "Drawing2"}));
     // A bitmap is no drawing: it opens as a picture of its own, never through the drawing reader.
     ASSERT_TRUE(QImage(24, 16, QImage::Format_RGB32).save(m_tmp.filePath("scan.BMP"), "BMP"));
-    EXPECT_EQ(m_app.OpenDocumentFile(m_tmp.filePath("scan.BMP")), nullptr);
+    EXPECT_NE(m_app.OpenDocumentFile(m_tmp.filePath("scan.BMP")), nullptr);
     EXPECT_EQ(Documents(), 3u);
     EXPECT_EQ(Tabs().size(), 3);
     EXPECT_EQ(Tabs().back(), m_tmp.filePath("scan.BMP"));
@@ -248,8 +248,9 @@ TEST_F(FrameworkStartup, EveryMenuEntryOfTheShippedEditionsWorksOrShowsDisabled)
     }
     frame->send(ui::msg::Command, 1115);
     // The recent-file placeholder waits for a file in the list, the snap lock for a command
-    // that picks points; the filter-set placeholder stands for the sets it lists.
-    const std::set<unsigned> needMore = {57616, 1811, 2438};
+    // that picks points; the filter-set placeholder stands for the sets it lists; print and
+    // print preview for a picture's view (drawings do not print yet).
+    const std::set<unsigned> needMore = {57616, 1811, 2438, 57607, 57609};
     for (unsigned id : entries)
         if (!needMore.count(id))
             EXPECT_EQ(enabled(id), unavailable.count(id) == 0) << id;

@@ -1,5 +1,5 @@
 // The shipped tutorial in a running program: the tutorials command, the lesson's links into the
-// program, the side help frame and a web link handed to the desktop.
+// program, the side help frame and a web link handed to the desktop; a picture opened at start.
 #include "app/ostrel_app.h"
 #include "frame/main_frame.h"
 #include "kernel_api/drawing/shipped_drawings.h"
@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -22,9 +23,9 @@
 
 namespace {
 
-class Tutorials : public ::testing::Test {
+class ShippedPages : public ::testing::Test {
 protected:
-    Tutorials() : m_scope(std::make_unique<platform::ScriptedUserInteraction>()) {
+    ShippedPages() : m_scope(std::make_unique<platform::ScriptedUserInteraction>()) {
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
         qputenv("TMPDIR", m_tmp.path().toUtf8());
@@ -37,7 +38,7 @@ protected:
         m_path = qgetenv("PATH");
         qputenv("PATH", m_bin.path().toUtf8() + ":" + m_path);
     }
-    ~Tutorials() override {
+    ~ShippedPages() override {
         delete CTutorDlg::Instance();
         m_app.ExitInstance();
         QApplication::processEvents();
@@ -68,7 +69,7 @@ protected:
 
 } // namespace
 
-TEST_F(Tutorials, TheShippedTutorialShowsAndItsLinksReachTheProgram) {
+TEST_F(ShippedPages, TheShippedTutorialShowsAndItsLinksReachTheProgram) {
     m_app.SetArguments({platform::AppendProgramPath(QStringLiteral("%1/Bracket.grb").arg(kSamplesFolder))});
     ASSERT_TRUE(m_app.InitInstance());
     ASSERT_FALSE(GetTutorialsFolder().isEmpty()) << "the build records the shipped tutorials";
@@ -100,4 +101,13 @@ TEST_F(Tutorials, TheShippedTutorialShowsAndItsLinksReachTheProgram) {
     // A web link goes to the desktop's opener, as one argument.
     EXPECT_FALSE(tutor->View()->navigate("https://www.quenmark.example/ostrel"));
     EXPECT_EQ(WaitForOpened(), "1|https://www.quenmark.example/ostrel\n");
+}
+
+TEST_F(ShippedPages, APictureNamedOnTheCommandLineOpensAtStart) {
+    const QString picture = m_tmp.filePath("scan.bmp");
+    QImage(120, 80, QImage::Format_RGB32).save(picture);
+    m_app.SetArguments({picture});
+    ASSERT_TRUE(m_app.InitInstance());
+    const auto open = OpenPaths();
+    EXPECT_NE(std::find(open.begin(), open.end(), "scan.bmp"), open.end());
 }

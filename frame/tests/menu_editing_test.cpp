@@ -112,6 +112,10 @@ TEST_F(MenuEditingTest, APopupWithAKeyReplacesTheEarlierOneWhereverItStood) {
 }
 
 TEST_F(MenuEditingTest, TheSamplesPopupIsMadeBesideCommand1790OnlyWhereItStands) {
+    // The shipped File menu holds 1790 (annotations): a menu without it first.
+    for (ControlPlace shipped = FindControlById(menuBar, 1790); shipped.bar;
+         shipped = FindControlById(menuBar, 1790))
+        shipped.bar->removeControl(shipped.index);
     EXPECT_FALSE(frame->AddMenuCommand("Sample", 7301, 0, menumode::Samples));
     EXPECT_EQ(FindOrCreateSamplesMenu(menuBar, true), nullptr);
     ASSERT_TRUE(frame->AddMenuCommand("API", 1790, 1093, menumode::After));
