@@ -34,7 +34,7 @@ void RepaintScrolled(benchmark::State& state) {
     const double zoom = static_cast<double>(state.range(0));
     CDibDoc& picture = LargePicture();
     if (!picture.HasImage()) {
-        state.SkipWithError("the picture did not read");
+        state.SkipWithError(("the picture did not read: " + picture.OpenError().toStdString()).c_str());
         return;
     }
     CImageView view(&picture);

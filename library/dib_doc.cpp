@@ -27,6 +27,8 @@ public:
     }
 };
 
+constexpr int kPictureAllocationLimitMb = 512;
+
 quint32 Little(const QByteArray& bytes, int at, int size) {
     quint32 value = 0;
     for (int i = size - 1; i >= 0; --i)
@@ -94,6 +96,8 @@ bool CDibDoc::OnOpenDocument(const QString& path) {
         return false;
     }
     QImageReader reader(&file);
+    // Scanned sheets run to tens of megapixels; past this the reader refuses before decoding.
+    reader.setAllocationLimit(kPictureAllocationLimitMb);
     QImage read = reader.read();
     if (read.isNull()) {
         m_error = reader.errorString();
