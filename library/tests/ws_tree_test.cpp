@@ -22,6 +22,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,9 +141,12 @@ TEST_F(TreeFixture, ImagesFollowTheKindAndTheState) {
     // A drawing shows its page once it is drawn off the window's thread.
     EXPECT_EQ(Tree().itemImage(Node({"W", "Parts", "a.grb"})), CWSGTreeCtrl::ImageFile);
     QThreadPool::globalInstance()->waitForDone();
-    for (int pass = 0;
-         pass < 10 && Tree().itemImage(Node({"W", "Parts", "a.grb"})) == CWSGTreeCtrl::ImageFile; ++pass)
-        QApplication::processEvents();
+    // The answers come in passes on a timer: the loop runs until they are in, however slow the machine.
+    QElapsedTimer clock;
+    clock.start();
+    while (Tree().itemImage(Node({"W", "Parts", "a.grb"})) == CWSGTreeCtrl::ImageFile &&
+           clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_GE(Tree().itemImage(Node({"W", "Parts", "a.grb"})), Tree().imageCount() - 2);
     EXPECT_NE(Tree().itemImage(Node({"W", "Parts", "a.grb"})), CWSGTreeCtrl::ImageFile);
 
