@@ -9,6 +9,7 @@
 #include "frame/image_documents.h"
 #include "frame/main_frame.h"
 #include "frame/tool_windows.h"
+#include "frame/zr_tab_tool_bar.h"
 #include "kernel_api/base_construct_manager.h"
 #include "kernel_api/cartula_api.h"
 #include "kernel_api/documents/shared_app_vars.h"
@@ -147,7 +148,12 @@ int OnPendingOpen(long) {
     return 1;
 }
 int OnCustomize(long) {
-    return 0;
+    if (auto* engine = dynamic_cast<CFrameToolsEngine*>(ui::mainWindow())) {
+        engine->ShowCustomizeDialog();
+        if (CZRTabToolBar* bar = engine->MainBar())
+            bar->UpdateTabShortcuts();
+    }
+    return 1;
 }
 int OnCheckLinksWithoutDocument(long) {
     return 0;

@@ -75,7 +75,7 @@ const std::array<AppCommandDesc, kAppCommandRows + 1> AppCommandTable = {{
     Known(1231),
     Known(1232),
     Known(1233),
-    A(ID_CUSTOMIZE, OnCustomize).Update(OnUpdateUnavailable),
+    A(ID_CUSTOMIZE, OnCustomize),
     Known(1027),
     Known(1254),
     CheckLinks().Update(OnUpdateUnavailableWithDocument).Flag(),

@@ -1,70 +1,105 @@
 #include "frame/customize_sheet.h"
 
-#include "frame/frame_host.h"
-#include "frame/spaceball_config_page.h"
+#include "frame/zr_command_bars.h"
 #include "kernel_api/messages.h"
 #include "platform/core/user_interaction.h"
+#include "platform/ui/bar_customize.h"
 #include "platform/ui/dialog_frame.h"
-#include "platform/ui/resource_menus.h"
-#include "platform/ui/window.h"
 
-#include <QDialog>
 #include <QDialogButtonBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <memory>
+#include <algorithm>
+#include <map>
 
 namespace {
 
-constexpr unsigned kSheetTemplate = 35001;
 // The page that was active when the sheet last closed.
-int g_lastPage = 0;
+int g_rememberedPage = 0;
 
-// The commands a device button can run: those of the edition's menus, in menu order.
-std::vector<unsigned> MenuCommands() {
-    std::vector<unsigned> ids;
-    std::function<void(const std::vector<ui::MenuItem>&)> collect =
-        [&](const std::vector<ui::MenuItem>& items) {
-            for (const ui::MenuItem& item : items) {
-                if (item.kind == ui::MenuItem::Kind::Command && item.id != 0 &&
-                    std::find(ids.begin(), ids.end(), item.id) == ids.end())
-                    ids.push_back(item.id);
-                collect(item.items);
-            }
-        };
-    if (const auto menu = LoadMenuResource(GetFrameHost().MainFrameResourceId()))
-        collect(menu->items);
-    return ids;
+std::map<CustomizePageSlot, CustomizePageFactory>& Factories() {
+    static std::map<CustomizePageSlot, CustomizePageFactory> factories;
+    return factories;
 }
 
 } // namespace
 
-bool HasCustomizePages(const ui::Window& frame) {
-    return CZRSpaceballDeviceManager::Detect(frame.handle());
+CZRCustomizePage::CZRCustomizePage(const QString& title, QWidget* parent) : QWidget(parent), m_title(title) {}
+
+CZRCustomizeSheet::CZRCustomizeSheet(CZRCommandBars& bars, QWidget* parent)
+    : QDialog(parent), m_bars(bars), m_pages(new QTabWidget) {
+    setObjectName(QString::number(kTemplate));
+    setWindowTitle(ZRGetMessage(kTemplate));
+    m_pages->setUsesScrollButtons(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (CZRCustomizePage* page = Page(index))
+            page->OnSetActive();
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages);
+    layout->addWidget(buttons);
+    ui::useDialogFrame(*this);
 }
 
-void ShowCustomizeSheet(ui::Window& frame) {
-    std::unique_ptr<CZRSpaceballConfigDlgImpl> spaceball(
-        CreateSpaceballConfigPage(MenuCommands(), frame.handle()));
-    if (!spaceball)
-        return;
-    QDialog sheet(frame.widget());
-    sheet.setWindowTitle(ZRGetMessage(kSheetTemplate));
-    auto* pages = new QTabWidget;
-    pages->addTab(spaceball->Create(pages), ZRGetMessage(CZRSpaceballConfigDlg::kTemplate));
-    pages->setCurrentIndex(std::clamp(g_lastPage, 0, pages->count() - 1));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &sheet, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &sheet, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&sheet);
-    layout->addWidget(pages);
-    layout->addWidget(buttons);
-    ui::useDialogFrame(sheet);
-    // OK takes what the page shows; Cancel keeps what it took before.
-    if (platform::CurrentUserInteraction().RunDialog({&sheet, kSheetTemplate}) == platform::DialogResult::Ok)
-        spaceball->TakePage();
-    g_lastPage = pages->currentIndex();
-    spaceball->ApplySettings();
-    spaceball->destroyWindow();
+CZRCustomizeSheet::~CZRCustomizeSheet() = default;
+
+int CZRCustomizeSheet::AddPage(CZRCustomizePage* page) {
+    return m_pages->addTab(page, page->Title());
+}
+
+int CZRCustomizeSheet::PageCount() const {
+    return m_pages->count();
+}
+
+CZRCustomizePage* CZRCustomizeSheet::Page(int index) const {
+    return dynamic_cast<CZRCustomizePage*>(m_pages->widget(index));
+}
+
+int CZRCustomizeSheet::ActivePage() const {
+    return m_pages->currentIndex();
+}
+
+void CZRCustomizeSheet::SetActivePage(int index) {
+    m_pages->setCurrentIndex(index);
+}
+
+bool CZRCustomizeSheet::Run() {
+    if (PageCount() == 0)
+        return false;
+    SetActivePage(std::clamp(g_rememberedPage, 0, PageCount() - 1));
+    // Bars show their controls as themselves while the sheet edits them.
+    m_bars.setCustomizeMode(true);
+    ui::setBarsCustomizing(m_bars, true);
+    const bool ok =
+        platform::CurrentUserInteraction().RunDialog({this, kTemplate}) == platform::DialogResult::Ok;
+    ui::setBarsCustomizing(m_bars, false);
+    m_bars.setCustomizeMode(false);
+    for (int i = 0; i < PageCount(); ++i)
+        if (ok)
+            Page(i)->OnOK();
+    for (int i = 0; i < PageCount(); ++i)
+        Page(i)->OnSheetClosed();
+    g_rememberedPage = ActivePage();
+    return ok;
+}
+
+int CZRCustomizeSheet::RememberedPage() {
+    return g_rememberedPage;
+}
+
+void CZRCustomizeSheet::SetRememberedPage(int index) {
+    g_rememberedPage = index;
+}
+
+void SetCustomizePageFactory(CustomizePageSlot slot, CustomizePageFactory factory) {
+    Factories()[slot] = std::move(factory);
+}
+
+std::unique_ptr<CZRCustomizePage> CreateCustomizePage(CustomizePageSlot slot, CZRCustomizeSheet& sheet) {
+    const auto it = Factories().find(slot);
+    return it != Factories().end() && it->second ? it->second(sheet) : nullptr;
 }

@@ -1,12 +1,66 @@
 #pragma once
-// The Customize sheet. Of its pages the program has the 6-DOF device page; the sheet opens when a
-// device is attached.
+// The Customize sheet: the pages on which the user shapes the frame's bars, commands, keys,
+// main-bar modes, profiles and options. It opens on the page that was active when it last closed.
 
-namespace ui {
-class Window;
-}
+#include <QDialog>
+#include <QString>
 
-// True when the sheet has a page to show for the frame.
-bool HasCustomizePages(const ui::Window& frame);
-// Runs the sheet modally; the 6-DOF page applies its mappings however the sheet closes.
-void ShowCustomizeSheet(ui::Window& frame);
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CMainFrame;
+class CZRCommandBars;
+class QTabWidget;
+
+// One page of the sheet. The sheet owns it (as a Qt child) while it runs.
+class CZRCustomizePage : public QWidget {
+public:
+    explicit CZRCustomizePage(const QString& title, QWidget* parent = nullptr);
+    QString Title() const { return m_title; }
+    // The sheet closes with OK: the page takes what it shows.
+    virtual void OnOK() {}
+    // The sheet has closed, by whatever button; runs after OnOK.
+    virtual void OnSheetClosed() {}
+    // The page becomes the shown one.
+    virtual void OnSetActive() {}
+
+private:
+    QString m_title;
+};
+
+class CZRCustomizeSheet : public QDialog {
+public:
+    static constexpr unsigned kTemplate = 35001;
+
+    // Opens on the remembered page once the pages are in.
+    CZRCustomizeSheet(CZRCommandBars& bars, QWidget* parent = nullptr);
+    ~CZRCustomizeSheet() override;
+
+    CZRCommandBars& CommandBars() const { return m_bars; }
+    // Adds a page at the end and takes it; returns its index.
+    int AddPage(CZRCustomizePage* page);
+    int PageCount() const;
+    CZRCustomizePage* Page(int index) const;
+    int ActivePage() const;
+    void SetActivePage(int index);
+
+    // Runs the sheet modally on the remembered page; every page hears the close, then the index
+    // of the shown page is remembered. True when OK closed it.
+    bool Run();
+
+    // The page index a new sheet opens on (process-wide).
+    static int RememberedPage();
+    static void SetRememberedPage(int index);
+
+private:
+    CZRCommandBars& m_bars;
+    QTabWidget* m_pages;
+};
+
+// Pages that other parts of the program add, made each time the sheet opens, at their place
+// among the sheet's own pages. A factory returns null when it has no page to show.
+enum class CustomizePageSlot { Profiles };
+using CustomizePageFactory = std::function<std::unique_ptr<CZRCustomizePage>(CZRCustomizeSheet&)>;
+void SetCustomizePageFactory(CustomizePageSlot slot, CustomizePageFactory factory);
+std::unique_ptr<CZRCustomizePage> CreateCustomizePage(CustomizePageSlot slot, CZRCustomizeSheet& sheet);

@@ -78,7 +78,11 @@ public:
     // Routing (non-zero / true when handled).
     ui::LResult OnCommand(ui::WParam wParam, ui::LParam lParam);
     bool OnCmdMsg(unsigned id, int code, ui::CommandUpdate* update, ui::HandlerQuery* query, bool& handled);
-    bool OnAbbreviationKey(const ui::Message&) { return false; }
+    // A key pressed outside edit fields: letters and digits typed in a row run the kernel command
+    // whose abbreviation they make. The key always goes on its way (false).
+    bool OnAbbreviationKey(const ui::Message& keyDown);
+    // The Customize sheet (command 35001), modal on the frame's command bars.
+    void ShowCustomizeDialog();
 
     ActiveObjects FindActiveObjects() const;
     // The kernel's requests (wm_ZRCommand): fragment inserts go to the active view, opens to the
@@ -173,6 +177,7 @@ private:
     std::unique_ptr<CCartulaAssemblyWnd> m_pAssembly;
     std::unique_ptr<CEmbeddedHelpFrame> m_pHelpFrame;
     unsigned m_markedCommand = 0;
+    QString m_typedAbbreviation;
     CZRUserCommands m_userCommands;
     std::shared_ptr<CManipPanel> m_manipPanels[2];
     CMainFrame* m_pFrame = nullptr;

@@ -1,5 +1,4 @@
 #include "frame/main_frame.h"
-#include "frame/customize_sheet.h"
 #include "frame/tool_windows.h"
 
 #include "frame/frame_host.h"
@@ -230,13 +229,11 @@ void CMainFrame::BuildMessageMap() {
             main->updateTabs();
         return ui::LResult{0};
     });
-    // The sheet has the 6-DOF device page alone: it is offered while a device is attached.
     map.onCommand(Customize, [this](unsigned) {
-        ShowCustomizeSheet(*this);
+        ShowCustomizeDialog();
         if (CZRTabToolBar* bar = MainBar())
             bar->UpdateTabShortcuts();
     });
-    map.onUpdate(Customize, [this](ui::CommandUpdate& u) { u.enable(HasCustomizePages(*this)); });
     map.onCommand(FullScreen, [this](unsigned) { ToggleFullScreen(); });
     map.onUpdate(FullScreen, [this](ui::CommandUpdate& u) { UpdateFullScreen(u); });
     map.onCommand(TabbedWorkspace, [this](unsigned) { AttachTabbedWorkspace(!m_tabClient.isAttached()); });

@@ -191,18 +191,26 @@ QString BarSectionName(unsigned barId) {
 // are made again (the load removed them first).
 void ExchangeBars(ui::CommandBars& bars, ui::PropExchange& section, bool withControls) {
     if (section.isStoring()) {
-        QStringList appBars;
+        QStringList appBars, userBars;
         for (ui::CommandBar* bar : bars.bars()) {
             if (bar->barId() == 0)
                 continue;
-            if (dynamic_cast<CZRAppCustomToolBar*>(bar))
+            ui::PropExchange& barSection = *section.section(BarSectionName(bar->barId()));
+            if (dynamic_cast<CZRAppCustomToolBar*>(bar)) {
                 appBars << QString::number(bar->barId());
-            ExchangeBar(*bar, *section.section(BarSectionName(bar->barId())), withControls);
+            } else if (IsUserToolBar(*bar)) {
+                userBars << QString::number(bar->barId());
+                QString title = bar->title();
+                barSection.exchange(QStringLiteral("Title"), title, QString());
+            }
+            ExchangeBar(*bar, barSection, withControls || IsUserToolBar(*bar));
         }
-        if (!appBars.isEmpty()) {
-            QString list = appBars.join(QLatin1Char(' '));
-            section.exchange(QStringLiteral("AppToolBars"), list, QString());
-        }
+        for (const auto& [key, ids] : {std::pair{QStringLiteral("AppToolBars"), appBars},
+                                       std::pair{QStringLiteral("UserToolBars"), userBars}})
+            if (!ids.isEmpty()) {
+                QString list = ids.join(QLatin1Char(' '));
+                section.exchange(key, list, QString());
+            }
         return;
     }
     QString list;
@@ -214,9 +222,25 @@ void ExchangeBars(ui::CommandBars& bars, ui::PropExchange& section, bool withCon
         if (ui::CommandBar* made = bars.addToolBar(std::make_unique<CZRAppCustomToolBar>(&bars, barId)))
             made->enableDocking(kAppToolBarDocking);
     }
+    // The user's own toolbars: made again with their titles; their buttons follow below.
+    QString userList;
+    section.exchange(QStringLiteral("UserToolBars"), userList, QString());
+    for (const QString& id : userList.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const unsigned barId = id.toUInt();
+        QString title;
+        section.section(BarSectionName(barId))->exchange(QStringLiteral("Title"), title, QString());
+        if (barId < kFirstUserToolBarId || barId >= kUserToolBarIdEnd || bars.findBar(barId) ||
+            title.isEmpty())
+            continue;
+        if (ui::CommandBar* made = bars.addToolBar(title, barId)) {
+            made->setCloseable(true);
+            made->enableDocking(kUserToolBarDocking);
+        }
+    }
     for (ui::CommandBar* bar : bars.bars())
         if (bar->barId() != 0 && section.hasSection(BarSectionName(bar->barId())))
-            ExchangeBar(*bar, *section.section(BarSectionName(bar->barId())), withControls);
+            ExchangeBar(*bar, *section.section(BarSectionName(bar->barId())),
+                        withControls || IsUserToolBar(*bar));
 }
 
 // The layout of the other screen mode, as a storing exchange with its "FullScreenLayout" section;

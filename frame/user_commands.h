@@ -7,6 +7,11 @@
 #include <map>
 #include <memory>
 
+namespace ui {
+class CommandBar;
+class Control;
+} // namespace ui
+
 // The profile section that keeps them between runs.
 inline constexpr char kUserCommandsSection[] = "UserCommands";
 
@@ -17,6 +22,8 @@ public:
     virtual bool Run() = 0;
     // The kind, 1-5.
     virtual int GetType() const = 0;
+    // A button of the command for a bar: its id, with the prompt as caption and tip.
+    virtual std::shared_ptr<ui::Control> CreateControl(ui::CommandBar* parent) const;
 
     QString m_prompt;
     QString m_tooltip;

@@ -11,6 +11,7 @@
 #include "library/cartula_frame.h"
 #include "panels/filter_controls.h"
 #include "platform/core/texts.h"
+#include "platform/ui/command_ids.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/frame_window.h"
 #include "platform/ui/message_loop.h"
@@ -391,4 +392,17 @@ void CZRControlButton::onExecute() {
             return;
         }
     }
+}
+
+unsigned FreeUserToolBarId(const ui::CommandBars& bars) {
+    // Ids of the frame's own bars (the status line's) are never handed out.
+    for (unsigned id = kFirstUserToolBarId; id < kUserToolBarIdEnd; ++id)
+        if (id != ui::cmdid::StatusBar && !bars.findBar(id))
+            return id;
+    return 0;
+}
+
+bool IsUserToolBar(const ui::CommandBar& bar) {
+    return bar.kind() == ui::CommandBar::Kind::ToolBar && bar.barId() >= kFirstUserToolBarId &&
+           bar.barId() < kUserToolBarIdEnd;
 }

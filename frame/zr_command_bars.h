@@ -80,6 +80,13 @@ public:
     std::vector<ToolBarListEntry> m_toolBarList;
 };
 
+// Toolbars the user makes (on the Customize sheet or torn off the main bar) take ids of this range.
+inline constexpr unsigned kFirstUserToolBarId = 0xE800, kUserToolBarIdEnd = 0xE8FF;
+inline constexpr unsigned kUserToolBarDocking = 0x3F; // any side or floating
+// The lowest free id of the range, 0 when none is left.
+unsigned FreeUserToolBarId(const ui::CommandBars& bars);
+bool IsUserToolBar(const ui::CommandBar& bar);
+
 // A command's caption on the bars: its tip text, else the kernel's name of it.
 QString CommandCaption(unsigned id);
 

@@ -427,17 +427,11 @@ bool CZRTabToolBar::TearOffCommandSet(int item) {
     auto* bars = dynamic_cast<CZRCommandBars*>(owner());
     if (!bars || !bars->site())
         return false;
-    // Ids of the frame's own bars (the status line's) are never handed out.
-    unsigned id = mainbar::TornOffFirst;
-    for (bool taken = true; taken;) {
-        taken = id == ui::cmdid::StatusBar || bars->findBar(id) != nullptr;
-        if (taken)
-            ++id;
-        if (id >= mainbar::TornOffEnd) {
-            platform::ShowMessageBox(platform::LoadText(mainbar::TearOffNoId), QString(),
-                                     platform::MessageButtons::Ok, platform::MessageIcon::Error);
-            return false;
-        }
+    const unsigned id = FreeUserToolBarId(*bars);
+    if (id == 0) {
+        platform::ShowMessageBox(platform::LoadText(mainbar::TearOffNoId), QString(),
+                                 platform::MessageButtons::Ok, platform::MessageIcon::Error);
+        return false;
     }
     for (ui::CommandBar* bar : bars->bars())
         if (bar->title() == caption) {
@@ -449,7 +443,7 @@ bool CZRTabToolBar::TearOffCommandSet(int item) {
     if (!bar)
         return false;
     bar->setCloseable(true);
-    bar->enableDocking(0x3F);
+    bar->enableDocking(kUserToolBarDocking);
     bar->setButtons(ids);
     bar->setBarVisible(true);
     bars->site()->send(mainbar::ToolBarTornOff, 0, 0);

@@ -126,7 +126,6 @@ CZRTabToolBar* GetMainBar(ui::CommandBars* bars);
 namespace mainbar {
 inline constexpr unsigned TabCommandFirst = 3000, TabCommandLast = 3199;
 inline constexpr int TabCommandCount = 200;
-inline constexpr unsigned TornOffFirst = 0xE800, TornOffEnd = 0xE8FF;
 inline constexpr unsigned TearOffQuestion = 41751, TearOffNoId = 9165, TearOffTitleTaken = 9166;
 inline constexpr ui::MsgId ToolBarTornOff = 10341;
 } // namespace mainbar

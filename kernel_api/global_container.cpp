@@ -71,6 +71,13 @@ void GlobalContainer::RestoreSessionLanguage() {
     m_language = m_restoredLanguage;
 }
 
+void GlobalContainer::AddToCommandList(unsigned id, const QString& text) {
+    for (const CommandListEntry& e : m_commandList)
+        if (e.id == id)
+            return;
+    m_commandList.push_back({id, text});
+}
+
 void GlobalContainer::RegisterCmd(unsigned code, unsigned menuId) {
     m_registeredCmds[code] = menuId;
 }

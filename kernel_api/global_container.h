@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class OstrelServerAppProxy;
 
@@ -41,6 +42,16 @@ public:
     // The kernel learns a command id handled outside its command container, and its menu id.
     void RegisterCmd(unsigned code, unsigned menuId);
     const std::map<unsigned, unsigned>& RegisteredCmds() const { return m_registeredCmds; }
+
+    // The kernel's commands in its order, each with the text "abbreviation:name"; an id already
+    // listed keeps its place and text.
+    struct CommandListEntry {
+        unsigned id = 0;
+        QString text;
+    };
+    const std::vector<CommandListEntry>& CommandList() const { return m_commandList; }
+    void AddToCommandList(unsigned id, const QString& text);
+    void ClearCommandList() { m_commandList.clear(); }
 
     const ZRKernelModule* EditModule() const { return Module(ZRModuleSlot::Edit); }
     const ZRKernelModule* LTModule() const { return Module(ZRModuleSlot::LT); }
@@ -82,6 +93,7 @@ private:
     bool m_mdiMaximized = true;
     long m_idlePasses = 0;
     std::map<unsigned, unsigned> m_registeredCmds;
+    std::vector<CommandListEntry> m_commandList;
     std::array<const ZRKernelModule*, 5> m_modules{};
 };
 

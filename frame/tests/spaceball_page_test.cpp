@@ -1,6 +1,7 @@
 // The 6-DOF device page on a device fed through the daemon's records: its rows, the mappings it
 // shows and takes, the key and command dialogs, a button press, the "k3c" file and the sheet.
-#include "frame/customize_sheet.h"
+#include "frame/frame_host.h"
+#include "frame/main_frame.h"
 #include "frame/spaceball_config_page.h"
 
 #include "kernel_api/messages.h"
@@ -84,10 +85,7 @@ protected:
 TEST_F(SpaceballPage, WithoutADeviceThereIsNoPage) {
     FeedDevice(0, false);
     EXPECT_EQ(CreateSpaceballConfigPage({}, 0), nullptr);
-    ui::Window frame;
-    EXPECT_FALSE(HasCustomizePages(frame));
     FeedDevice(SPNAV_DEV_SEXP);
-    EXPECT_TRUE(HasCustomizePages(frame));
     std::unique_ptr<Page> page(CreateSpaceballConfigPage({}, 0));
     EXPECT_NE(page, nullptr);
 }
@@ -267,7 +265,10 @@ TEST_F(SpaceballPage, SavesTheThreeModesWholeAndLoadsAllOfThemOrNone) {
 }
 
 TEST_F(SpaceballPage, TheSheetAppliesWhatThePageTookHoweverItCloses) {
-    ui::Window frame;
+    GetFrameHost() = FrameHost{};
+    CMainFrame frame;
+    ASSERT_TRUE(frame.Create());
+    ui::setMainWindow(&frame);
     for (const bool ok : {false, true}) {
         const int reloads = CZRSpaceballDeviceManager::PresetGeneration();
         User().SetDialogHandler([&](const platform::DialogRequest& request) {
@@ -281,7 +282,7 @@ TEST_F(SpaceballPage, TheSheetAppliesWhatThePageTookHoweverItCloses) {
             sheet->findChild<QSlider*>(QString::number(Page::kOverallScale))->setValue(ok ? 80 : 10);
             return ok ? platform::DialogResult::Ok : platform::DialogResult::Cancel;
         });
-        ShowCustomizeSheet(frame);
+        frame.ShowCustomizeDialog();
         EXPECT_EQ(CZRSpaceballDeviceManager::PresetGeneration(), reloads + 1);
         EXPECT_DOUBLE_EQ(CZRSpaceballDeviceManager::GetPresetForMode(kSpaceball3D).overallScale,
                          ok ? 0.9 : 0.3);
@@ -289,6 +290,7 @@ TEST_F(SpaceballPage, TheSheetAppliesWhatThePageTookHoweverItCloses) {
                          ok ? 0.8 : 0.2);
         EXPECT_EQ(CZRSpaceballDeviceManager::LockedWindow(), 0u);
     }
+    ui::setMainWindow(nullptr);
 }
 
 } // namespace

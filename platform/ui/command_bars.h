@@ -190,11 +190,12 @@ public:
     QMenuBar* menuBar() const;
 
     LResult defaultHandling(const Message& m) override;
+    // The widget that shows the controls: the bar's own, or one inside it.
+    QWidget* controlHost() const;
 
 protected:
     // The widget that shows the controls, when it is not the bar's own widget.
     void setControlHost(QToolBar* host) { host_ = host; }
-    QWidget* controlHost() const;
 
 private:
     friend class Control;
@@ -319,6 +320,8 @@ public:
     // A hidden command the user chose shows in the short menus from then on.
     void markCommandUsed(unsigned id) { used_.insert(id); }
     bool isCommandUsed(unsigned id) const { return used_.count(id) != 0; }
+    // The short menus forget which hidden commands were chosen.
+    void resetUsageData() { used_.clear(); }
 
     void updateControls();
     void redraw();

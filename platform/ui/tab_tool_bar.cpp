@@ -87,6 +87,32 @@ void TabToolBar::removeAllTabs() {
     updateTabs();
 }
 
+void TabToolBar::removeTab(int index) {
+    if (index < 0 || index >= tabCount())
+        return;
+    tabs_.erase(tabs_.begin() + index);
+    {
+        const QSignalBlocker block(tabBar_);
+        tabBar_->removeTab(index);
+    }
+    if (selected_ == index)
+        selected_ = -1;
+    else if (selected_ > index)
+        --selected_;
+    updateTabs();
+}
+
+void TabToolBar::moveTab(int from, int to) {
+    if (from < 0 || to < 0 || from >= tabCount() || to >= tabCount() || from == to)
+        return;
+    {
+        const QSignalBlocker block(tabBar_);
+        tabBar_->moveTab(from, to);
+    }
+    onTabMoved(from, to);
+    syncStrip();
+}
+
 void TabToolBar::setTabCaption(int index, const QString& caption) {
     if (index < 0 || index >= tabCount())
         return;

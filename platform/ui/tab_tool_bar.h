@@ -33,6 +33,10 @@ public:
     int addTab(const QString& caption, int data);
     // Takes every tab away; the controls stay.
     void removeAllTabs();
+    // Takes one tab away; its controls stay.
+    void removeTab(int index);
+    // Moves a tab to another place in the strip.
+    void moveTab(int from, int to);
     void setTabCaption(int index, const QString& caption);
     bool isTabShown(int index) const { return tabs_[index].visible; }
     void setTabShown(int index, bool shown);

@@ -1,0 +1,705 @@
+// The Customize sheet on a shown main frame: its pages and the page it opens on, the modes page,
+// commands dragged onto and off the bars, shortcuts, toolbars, and typed command abbreviations.
+
+#include "frame/customize_pages.h"
+#include "frame/customize_sheet.h"
+#include "frame/frame_ids.h"
+#include "frame/mainbar_modes_page.h"
+#include "frame/zr_command_bars.h"
+#include "frame/zr_tab_tool_bar.h"
+#include "kernel_api/documents/zr_3d_gateway.h"
+#include "kernel_api/documents/zr_view_commands.h"
+#include "kernel_api/global_container.h"
+#include "platform/core/texts.h"
+#include "platform/core/user_interaction.h"
+#include "platform/ui/bar_customize.h"
+#include "platform/ui/command_target.h"
+#include "platform/ui/command_update.h"
+#include "platform/ui/drag_drop.h"
+#include "platform/ui/prop_exchange.h"
+#include "platform/ui/resource_accelerators.h"
+#include "platform/ui/resource_menus.h"
+#include "platform/ui/view.h"
+#include "shown_main_frame.h"
+
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+
+namespace {
+
+struct CustomizeFixture : ShownMainFrame {
+    void SetUp() override {
+        ShownMainFrame::SetUp();
+        CZRCustomizeSheet::SetRememberedPage(0);
+    }
+    platform::ScriptedUserInteraction& User() {
+        return static_cast<platform::ScriptedUserInteraction&>(m_user.Service());
+    }
+    CZRTabToolBar& MainBar() { return *frame->MainBar(); }
+    CZRCommandBars& ZRBars() { return *GetFrameCommandBars(frame.get()); }
+    template <class W = QPushButton> W* Control(QWidget& page, int id) {
+        return page.findChild<W*>(QString::number(id));
+    }
+    // Runs the sheet; the handler sees it open and answers for it.
+    void RunSheet(std::function<platform::DialogResult(CZRCustomizeSheet&)> handler) {
+        User().SetDialogHandler([handler](const platform::DialogRequest& r) {
+            auto* sheet = dynamic_cast<CZRCustomizeSheet*>(static_cast<QObject*>(r.dialog));
+            return sheet ? handler(*sheet) : platform::DialogResult::Cancel;
+        });
+        frame->send(ui::msg::Command, frameid::Customize, 0);
+    }
+    int TabOf(const QString& caption) {
+        for (int i = 0; i < MainBar().tabCount(); ++i)
+            if (MainBar().tab(i).caption == caption)
+                return i;
+        return -1;
+    }
+    std::vector<unsigned> CategoryIds(const QString& caption) {
+        std::vector<unsigned> ids;
+        for (int i = 0; i < MainBar().controlCount(); ++i)
+            if (MainBar().control(i)->category() == caption)
+                ids.push_back(MainBar().control(i)->id());
+        return ids;
+    }
+
+    platform::ScopedUserInteraction m_user{std::make_unique<platform::ScriptedUserInteraction>()};
+};
+
+std::vector<QString> Titles(const CZRCustomizeSheet& sheet) {
+    std::vector<QString> titles;
+    for (int i = 0; i < sheet.PageCount(); ++i)
+        titles.push_back(sheet.Page(i)->Title());
+    return titles;
+}
+
+TEST_F(CustomizeFixture, TheSheetHasItsPagesInOrderAndOpensOnThePageLastLeft) {
+    std::vector<QString> titles;
+    RunSheet([&](CZRCustomizeSheet& sheet) {
+        titles = Titles(sheet);
+        EXPECT_EQ(sheet.ActivePage(), 0);
+        EXPECT_TRUE(ZRBars().isCustomizeMode());
+        sheet.SetActivePage(3);
+        return platform::DialogResult::Cancel;
+    });
+    EXPECT_EQ(titles, (std::vector<QString>{platform::LoadText(43700), platform::LoadText(43701),
+                                            platform::LoadText(43702), platform::LoadText(21295),
+                                            platform::LoadText(43703)}));
+    EXPECT_FALSE(ZRBars().isCustomizeMode());
+    int opened = -1;
+    RunSheet([&](CZRCustomizeSheet& sheet) {
+        opened = sheet.ActivePage();
+        return platform::DialogResult::Ok;
+    });
+    EXPECT_EQ(opened, 3);
+    // A page another part adds comes before the options page.
+    SetCustomizePageFactory(CustomizePageSlot::Profiles, [](CZRCustomizeSheet&) {
+        return std::make_unique<CZRCustomizePage>(QStringLiteral("Profiles"));
+    });
+    RunSheet([&](CZRCustomizeSheet& sheet) {
+        titles = Titles(sheet);
+        return platform::DialogResult::Ok;
+    });
+    SetCustomizePageFactory(CustomizePageSlot::Profiles, nullptr);
+    ASSERT_EQ(titles.size(), 6u);
+    EXPECT_EQ(titles[4], "Profiles");
+}
+
+// ---- the modes page
+
+struct ModesPage : CustomizeFixture {
+    void SetUp() override {
+        CustomizeFixture::SetUp();
+        page = std::make_unique<MainbarModesDialog>();
+        page->resize(400, 300);
+        page->show();
+    }
+    void TearDown() override {
+        page.reset();
+        CustomizeFixture::TearDown();
+    }
+    void Select(int row) { page->List()->setCurrentRow(row); }
+    bool Enabled(int id) { return Control(*page, id)->isEnabled(); }
+    void Click(int id) { Control(*page, id)->click(); }
+    // The name dialog answers with the text.
+    void AnswerName(const QString& text, bool ok = true) {
+        User().SetDialogHandler([text, ok](const platform::DialogRequest& r) {
+            auto* ask = dynamic_cast<MainbarModeNameDialog*>(static_cast<QObject*>(r.dialog));
+            if (!ask)
+                return platform::DialogResult::Cancel;
+            ask->m_name = text;
+            return ok ? platform::DialogResult::Ok : platform::DialogResult::Cancel;
+        });
+    }
+    std::unique_ptr<MainbarModesDialog> page;
+};
+
+TEST_F(ModesPage, ListsEveryTabWithItsVisibleFlagAndTheBarsOptions) {
+    ASSERT_GT(MainBar().tabCount(), 2);
+    ASSERT_EQ(page->List()->count(), MainBar().tabCount());
+    for (int i = 0; i < MainBar().tabCount(); ++i) {
+        EXPECT_TRUE(page->List()->item(i)->text().startsWith(MainBar().tab(i).caption)) << i;
+        EXPECT_EQ(page->List()->item(i)->checkState() == Qt::Checked, MainBar().IsTabVisible(i)) << i;
+    }
+    EXPECT_EQ(Control<QCheckBox>(*page, MainbarModesDialog::kPrompts)->isChecked(),
+              MainBar().IsShowPrompts());
+    Control<QCheckBox>(*page, MainbarModesDialog::kPrompts)->setChecked(!MainBar().IsShowPrompts());
+    EXPECT_EQ(Control<QCheckBox>(*page, MainbarModesDialog::kPrompts)->isChecked(),
+              MainBar().IsShowPrompts());
+    Control<QCheckBox>(*page, MainbarModesDialog::kStandardFont)->setChecked(true);
+    EXPECT_TRUE(MainBar().IsStandardFont());
+}
+
+TEST_F(ModesPage, ButtonsFollowTheSelectedLine) {
+    AnswerName(QStringLiteral("Mine"));
+    User().QueueAnswer(platform::DialogResult::No);
+    Click(MainbarModesDialog::kNew);
+    const int last = page->List()->count() - 1;
+    struct Case {
+        int row;
+        bool rename, del, up, down;
+    };
+    const Case cases[] = {
+        {-1, false, false, false, false},
+        {0, true, false, false, true},
+        {1, true, false, true, true},
+        {last, true, true, true, false}, // the user's mode
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Select(c.row);
+        EXPECT_EQ(Enabled(MainbarModesDialog::kRename), c.rename);
+        EXPECT_EQ(Enabled(MainbarModesDialog::kToolbar), c.rename);
+        EXPECT_EQ(Enabled(MainbarModesDialog::kDelete), c.del);
+        EXPECT_EQ(Enabled(MainbarModesDialog::kMoveUp), c.up);
+        EXPECT_EQ(Enabled(MainbarModesDialog::kMoveDown), c.down);
+    }
+}
+
+TEST_F(ModesPage, ANewModeTakesATrimmedNameNotYetTakenAndItsButtons) {
+    const QString existing = MainBar().tab(0).caption;
+    struct Case {
+        QString typed;
+        platform::DialogResult withStandard;
+        QString made; // empty: no mode is made
+        std::vector<unsigned> ids;
+    };
+    const std::vector<unsigned> full = {1075, 1065, 1064, 1072, 1001, 1029, 1027, 1115, 1117};
+    const Case cases[] = {
+        {QStringLiteral("  Mine  "), platform::DialogResult::Yes, QStringLiteral("Mine"), full},
+        {QStringLiteral("Mine"), platform::DialogResult::Yes, QString(), {}},
+        {QStringLiteral("mine"), platform::DialogResult::No, QStringLiteral("mine"), {1075, 1115, 1117}},
+        {existing, platform::DialogResult::Yes, QString(), {}},
+        {QStringLiteral("   "), platform::DialogResult::Yes, QString(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const int tabs = MainBar().tabCount();
+        const size_t asked = User().Asked().size();
+        AnswerName(c.typed);
+        if (!c.made.isEmpty())
+            User().QueueAnswer(c.withStandard);
+        Click(MainbarModesDialog::kNew);
+        if (c.made.isEmpty()) {
+            EXPECT_EQ(MainBar().tabCount(), tabs);
+            EXPECT_EQ(User().Asked().size(), asked) << "refused silently";
+            continue;
+        }
+        ASSERT_EQ(MainBar().tabCount(), tabs + 1);
+        EXPECT_EQ(MainBar().tab(tabs).caption, c.made);
+        EXPECT_TRUE(MainBar().IsTabUser(tabs));
+        EXPECT_EQ(MainBar().selectedTab(), tabs);
+        EXPECT_EQ(CategoryIds(c.made), c.ids);
+        EXPECT_EQ(page->List()->currentRow(), tabs);
+        EXPECT_EQ(page->List()->count(), tabs + 1);
+        EXPECT_EQ(User().Asked().back().text, platform::LoadText(MainbarModesDialog::kWithStandardButtons));
+    }
+    // A cancelled name makes nothing.
+    AnswerName(QStringLiteral("Other"), false);
+    const int tabs = MainBar().tabCount();
+    Click(MainbarModesDialog::kNew);
+    EXPECT_EQ(MainBar().tabCount(), tabs);
+}
+
+TEST_F(ModesPage, RenamingKeepsTheButtonsAndRefusesATakenName) {
+    const QString first = MainBar().tab(0).caption, second = MainBar().tab(1).caption;
+    const std::vector<unsigned> ids = CategoryIds(first);
+    ASSERT_FALSE(ids.empty());
+    Select(0);
+    AnswerName(second);
+    Click(MainbarModesDialog::kRename);
+    EXPECT_EQ(MainBar().tab(0).caption, first);
+    AnswerName(QStringLiteral(" Renamed "));
+    Click(MainbarModesDialog::kRename);
+    EXPECT_EQ(MainBar().tab(0).caption, "Renamed");
+    EXPECT_EQ(CategoryIds(QStringLiteral("Renamed")), ids);
+    EXPECT_TRUE(CategoryIds(first).empty());
+    EXPECT_TRUE(page->List()->item(0)->text().startsWith("Renamed"));
+}
+
+TEST_F(ModesPage, MovingDeletingAndHidingActOnTheBarsTabs) {
+    const QString first = MainBar().tab(0).caption, second = MainBar().tab(1).caption;
+    Select(0);
+    Click(MainbarModesDialog::kMoveDown);
+    EXPECT_EQ(MainBar().tab(0).caption, second);
+    EXPECT_EQ(MainBar().tab(1).caption, first);
+    EXPECT_EQ(page->List()->currentRow(), 1);
+    EXPECT_TRUE(page->List()->item(1)->text().startsWith(first));
+    Click(MainbarModesDialog::kMoveUp);
+    EXPECT_EQ(MainBar().tab(0).caption, first);
+
+    // A built-in mode cannot go; the user's can, and only its tab goes.
+    Select(0);
+    Click(MainbarModesDialog::kDelete);
+    const int tabs = MainBar().tabCount();
+    EXPECT_EQ(MainBar().tabCount(), tabs);
+    AnswerName(QStringLiteral("Mine"));
+    User().QueueAnswer(platform::DialogResult::No);
+    Click(MainbarModesDialog::kNew);
+    const size_t records = MainBar().Records().size();
+    Click(MainbarModesDialog::kDelete);
+    EXPECT_EQ(MainBar().tabCount(), tabs);
+    EXPECT_EQ(TabOf(QStringLiteral("Mine")), -1);
+    EXPECT_EQ(page->List()->count(), tabs);
+    EXPECT_EQ(MainBar().Records().size(), records);
+
+    // Unticking hides the tab even with the strip off.
+    MainBar().SetShowTabs(false);
+    page->List()->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(MainBar().IsTabVisible(1));
+    page->List()->item(1)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(MainBar().IsTabVisible(1));
+}
+
+TEST_F(ModesPage, AShortcutShowsAtTwoThirdsOfTheLineAndGoesAgain) {
+    Select(1);
+    User().SetDialogHandler([](const platform::DialogRequest& r) {
+        auto* ask = dynamic_cast<MainbarModeShortcut*>(static_cast<QObject*>(r.dialog));
+        if (!ask)
+            return platform::DialogResult::Cancel;
+        ask->m_key = 0x74; // F5
+        ask->m_modifiers = 1 | 8;
+        return platform::DialogResult::Ok;
+    });
+    Click(MainbarModesDialog::kAssign);
+    EXPECT_EQ(MainBar().GetTabAccelKey(1), 0x74);
+    EXPECT_EQ(MainBar().GetTabAccelMod(1), 9);
+    const QString line = page->List()->item(1)->text();
+    EXPECT_TRUE(line.startsWith(MainBar().tab(1).caption + ' ')) << line.toStdString();
+    EXPECT_TRUE(line.endsWith("Ctrl+F5")) << line.toStdString();
+    Click(MainbarModesDialog::kRemoveShortcut);
+    EXPECT_EQ(MainBar().GetTabAccelKey(1), 0);
+    EXPECT_EQ(page->List()->item(1)->text(), MainBar().tab(1).caption);
+}
+
+TEST(ModesPageLines, TheShortcutStandsAfterSpacesThatFillTwoThirdsOfTheWidth) {
+    struct Case {
+        QString text;
+        int width, caption, space;
+        QString line;
+    };
+    const Case cases[] = {
+        {"2D\tCtrl+2", 300, 20, 10, "2D" + QString(18, ' ') + "Ctrl+2"}, // (300 - 100 - 20) / 10
+        {"2D", 300, 20, 10, "2D"},
+        {"Long caption\tF5", 90, 80, 10, "Long captionF5"}, // no room: no spaces
+        {"2D\tF5", 300, 20, 0, "2DF5"},                     // a font with an empty space
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MainbarModesDialog::LineText(c.text, c.width, c.caption, c.space), c.line)
+            << c.text.toStdString();
+}
+
+// ---- commands on the bars
+
+// A drag delivered as Qt's drop events to the widget at a point of a bar's control widget.
+struct DropAt {
+    ui::CommandBar* bar = nullptr; // null: dropped nowhere
+    QPoint at;
+    ui::DropEffect operator()(QWidget*, std::unique_ptr<QMimeData> data, const QPixmap&) const {
+        if (!bar)
+            return ui::DropEffect::None;
+        QWidget* host = bar->controlHost();
+        QWidget* target = host->childAt(at) ? host->childAt(at) : host;
+        const QPoint local = target->mapFrom(host, at);
+        QDragEnterEvent enter(local, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted())
+            return ui::DropEffect::None;
+        QDropEvent drop(QPointF(local), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        if (!drop.isAccepted())
+            return ui::DropEffect::None;
+        return drop.dropAction() == Qt::MoveAction ? ui::DropEffect::Move : ui::DropEffect::Copy;
+    }
+};
+
+struct BarEditing : CustomizeFixture {
+    void SetUp() override {
+        CustomizeFixture::SetUp();
+        for (ui::CommandBar* bar : Bars().bars())
+            if (bar->kind() == ui::CommandBar::Kind::ToolBar && !dynamic_cast<CZRTabToolBar*>(bar) &&
+                bar->controlCount() > 2 && bar->isBarVisible() && !toolbar)
+                toolbar = bar;
+        ASSERT_NE(toolbar, nullptr);
+        ui::setBarsCustomizing(Bars(), true);
+    }
+    void TearDown() override {
+        ui::setBarsCustomizing(Bars(), false);
+        ui::SetDragRunner(nullptr);
+        CustomizeFixture::TearDown();
+    }
+    std::vector<unsigned> Ids(const ui::CommandBar& bar) {
+        std::vector<unsigned> ids;
+        for (int i = 0; i < bar.controlCount(); ++i)
+            ids.push_back(bar.control(i)->id());
+        return ids;
+    }
+    // Just inside the leading corner of a control on the bar's widget.
+    QPoint Before(const ui::CommandBar& bar, int index) {
+        auto* host = qobject_cast<QToolBar*>(bar.controlHost());
+        return host->actionGeometry(bar.control(index)->action()).topLeft() + QPoint(1, 1);
+    }
+    ui::CommandBar* toolbar = nullptr;
+};
+
+TEST_F(BarEditing, ACommandDroppedOnAToolbarGoesInWhereItFellAndStaysThroughTheLayout) {
+    const auto menu = LoadMenuResource(GetFrameHost().MainFrameResourceId());
+    ASSERT_TRUE(menu);
+    auto categories = BuildCommandCategories(ZRBars(), *menu, nullptr);
+    CZRCustomizeSheet sheet(ZRBars());
+    CZRCustomizeCommandsPage page(sheet, std::move(categories));
+    // The all-commands category holds every command once, sorted by caption.
+    const int all = page.Categories()->count() - 4;
+    EXPECT_EQ(page.Categories()->item(all)->text(), platform::LoadText(9169));
+    EXPECT_EQ(page.Categories()->item(all + 1)->text(), platform::LoadText(9174));
+    EXPECT_EQ(page.Categories()->item(all + 2)->text(), platform::LoadText(9162));
+    EXPECT_EQ(page.Categories()->item(all + 3)->text(), platform::LoadText(41693));
+    page.Categories()->setCurrentRow(all);
+    ASSERT_GT(page.Commands()->count(), 10);
+    for (int i = 1; i < page.Commands()->count(); ++i)
+        EXPECT_LE(QString::localeAwareCompare(page.Commands()->item(i - 1)->text(),
+                                              page.Commands()->item(i)->text()),
+                  0);
+
+    // Find Customize among them and drop it before the toolbar's second button.
+    int row = 0;
+    while (row < page.Commands()->count() &&
+           page.Commands()->item(row)->data(Qt::UserRole).toUInt() != frameid::Customize)
+        ++row;
+    ASSERT_LT(row, page.Commands()->count());
+    std::vector<unsigned> expected = Ids(*toolbar);
+    expected.insert(expected.begin() + 1, frameid::Customize);
+    ui::SetDragRunner(DropAt{toolbar, Before(*toolbar, 1)});
+    EXPECT_TRUE(ui::dragControl(page.Commands(), {page.ControlOf(row), nullptr}));
+    EXPECT_EQ(Ids(*toolbar), expected);
+    EXPECT_EQ(Ids(*page.ControlOf(row)->parent()).size(), static_cast<size_t>(page.Commands()->count()))
+        << "the list keeps its command";
+
+    // The layout keeps the button for the next run.
+    auto stored = ui::PropExchange::forStoring(QStringLiteral("Layout"));
+    frame->ExchangeLayout(*stored, true);
+    const QByteArray xml = stored->toXml();
+    ui::setBarsCustomizing(Bars(), false);
+    const unsigned barId = toolbar->barId();
+    frame.reset();
+    frame = std::make_unique<CMainFrame>();
+    ASSERT_TRUE(frame->Create());
+    ui::setMainWindow(frame.get());
+    ui::CommandBar* again = Bars().findBar(barId);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(Ids(*again), expected);
+    frame->ExchangeLayout(*ui::PropExchange::fromXml(xml, QStringLiteral("Layout")), true);
+    EXPECT_EQ(Ids(*again), expected);
+    ui::setBarsCustomizing(Bars(), true);
+}
+
+TEST_F(BarEditing, AButtonMovesAlongItsBarToAnotherOrOffEveryBar) {
+    std::vector<unsigned> ids = Ids(*toolbar);
+    // Dragged after the next button: the two change places.
+    ui::SetDragRunner(DropAt{toolbar, Before(*toolbar, 2)});
+    EXPECT_TRUE(ui::dragControl(toolbar->controlHost(), {toolbar->control(0), toolbar}));
+    std::swap(ids[0], ids[1]);
+    EXPECT_EQ(Ids(*toolbar), ids);
+    // Dropped beside itself: nothing changes.
+    ui::SetDragRunner(DropAt{toolbar, Before(*toolbar, 0)});
+    ui::dragControl(toolbar->controlHost(), {toolbar->control(0), toolbar});
+    EXPECT_EQ(Ids(*toolbar), ids);
+    // Onto the menu bar: it leaves the toolbar and stands first in the menu bar.
+    ui::CommandBar* menuBar = Bars().menuBar();
+    const int menus = menuBar->controlCount();
+    const QRect first = menuBar->menuBar()->actionGeometry(menuBar->control(0)->action());
+    ui::SetDragRunner(DropAt{menuBar, first.topLeft() + QPoint(1, 1)});
+    EXPECT_TRUE(ui::dragControl(toolbar->controlHost(), {toolbar->control(0), toolbar}));
+    EXPECT_EQ(menuBar->controlCount(), menus + 1);
+    EXPECT_EQ(menuBar->control(0)->id(), ids[0]);
+    ids.erase(ids.begin());
+    EXPECT_EQ(Ids(*toolbar), ids);
+    // Off every bar: it goes.
+    ui::SetDragRunner(DropAt{});
+    EXPECT_FALSE(ui::dragControl(menuBar->menuBar(), {menuBar->control(0), menuBar}));
+    EXPECT_EQ(menuBar->controlCount(), menus);
+}
+
+TEST_F(BarEditing, AMenuDroppedIntoItsOwnPopupIsRefused) {
+    ui::CommandBar* menuBar = Bars().menuBar();
+    ui::Control* file = menuBar->control(0);
+    ASSERT_NE(file->popupBar(), nullptr);
+    const int count = file->popupBar()->controlCount();
+    ui::SetDragRunner([&](QWidget*, std::unique_ptr<QMimeData>, const QPixmap&) {
+        return ui::dropDraggedControl(*file->popupBar(), {}, false) ? ui::DropEffect::Move
+                                                                    : ui::DropEffect::Copy;
+    });
+    ui::dragControl(menuBar->menuBar(), {file, menuBar});
+    EXPECT_EQ(file->popupBar()->controlCount(), count);
+    EXPECT_EQ(menuBar->control(0), file);
+}
+
+// ---- shortcuts and toolbars
+
+TEST_F(CustomizeFixture, TheKeyboardPageAssignsTakesAndResetsShortcuts) {
+    const auto menu = LoadMenuResource(GetFrameHost().MainFrameResourceId());
+    ASSERT_TRUE(menu);
+    CZRCustomizeSheet sheet(ZRBars());
+    const std::vector<ui::Accelerator> before = Bars().shortcuts().accelerators();
+    CZRCustomizeKeyboardPage page(sheet, BuildMenuCategories(ZRBars(), *menu),
+                                  LoadAcceleratorResource(frameid::AcceleratorTable));
+    page.Commands()->setCurrentRow(0);
+    const unsigned command = page.Commands()->currentItem()->data(Qt::UserRole).toUInt();
+    const int keys = page.Keys()->count();
+    const ui::Accelerator ctrlF9{0x78, Qt::ControlModifier, 0};
+    page.SetNewKey(ctrlF9);
+    page.OnAssign();
+    ASSERT_EQ(page.Keys()->count(), keys + 1);
+    EXPECT_EQ(page.Keys()->item(keys)->text(), "Ctrl+F9");
+    auto commandOf = [&](const ui::Accelerator& a) {
+        for (const ui::Accelerator& b : Bars().shortcuts().accelerators())
+            if (b.key == a.key && b.modifiers == a.modifiers)
+                return b.command;
+        return 0u;
+    };
+    EXPECT_EQ(commandOf(ctrlF9), command);
+    // Keys another command has: taken only when the user agrees.
+    page.Commands()->setCurrentRow(1);
+    const unsigned other = page.Commands()->currentItem()->data(Qt::UserRole).toUInt();
+    for (const auto& [answer, owner] :
+         {std::pair{platform::DialogResult::No, command}, std::pair{platform::DialogResult::Yes, other}}) {
+        page.SetNewKey(ctrlF9);
+        User().QueueAnswer(answer);
+        page.OnAssign();
+        EXPECT_EQ(commandOf(ctrlF9), owner);
+    }
+    page.Keys()->setCurrentRow(page.Keys()->count() - 1);
+    page.OnRemove();
+    EXPECT_EQ(commandOf(ctrlF9), 0u);
+    page.SetNewKey(ctrlF9);
+    page.OnAssign();
+    page.OnResetAll();
+    EXPECT_EQ(commandOf(ctrlF9), 0u);
+    EXPECT_EQ(Bars().shortcuts().accelerators().size(), before.size())
+        << "the table as it came, tab keys kept";
+}
+
+TEST_F(CustomizeFixture, TheToolbarsPageMakesRenamesAndDeletesTheUsersToolbars) {
+    CZRCustomizeSheet sheet(ZRBars());
+    CZRCustomizeToolbarsPage page(sheet);
+    const int listed = page.List()->count();
+    auto answer = [&](const QString& name) {
+        User().SetDialogHandler([name](const platform::DialogRequest& r) {
+            if (auto* ask = dynamic_cast<MainbarModeNameDialog*>(static_cast<QObject*>(r.dialog)))
+                ask->m_name = name;
+            return platform::DialogResult::Ok;
+        });
+    };
+    answer(QStringLiteral("Mine"));
+    page.OnNew();
+    ui::CommandBar* mine = Bars().findBar(kFirstUserToolBarId);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->title(), "Mine");
+    EXPECT_TRUE(mine->isBarVisible());
+    EXPECT_EQ(page.List()->count(), listed + 1);
+    EXPECT_EQ(page.List()->currentItem()->text(), "Mine");
+    // A taken title is refused with a message.
+    const size_t asked = User().Asked().size();
+    page.OnNew();
+    EXPECT_EQ(User().Asked().size(), asked + 1);
+    EXPECT_EQ(Bars().findBar(kFirstUserToolBarId + 1), nullptr);
+    answer(QStringLiteral("Yours"));
+    page.OnRename();
+    EXPECT_EQ(mine->title(), "Yours");
+
+    // The layout makes it again, with its title and buttons.
+    mine->setButtons({frameid::Customize, 0, frameid::FullScreen});
+    auto stored = ui::PropExchange::forStoring(QStringLiteral("Layout"));
+    frame->ExchangeLayout(*stored, false);
+    const QByteArray xml = stored->toXml();
+    {
+        GetFrameHost() = FrameHost{};
+        GetFrameHost().EditionCode = [] { return 8u; };
+        CMainFrame next;
+        ASSERT_TRUE(next.Create());
+        ASSERT_EQ(next.commandBars()->findBar(kFirstUserToolBarId), nullptr);
+        next.ExchangeLayout(*ui::PropExchange::fromXml(xml, QStringLiteral("Layout")), false);
+        ui::CommandBar* made = next.commandBars()->findBar(kFirstUserToolBarId);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->title(), "Yours");
+        ASSERT_EQ(made->controlCount(), 2);
+        EXPECT_EQ(made->control(1)->id(), frameid::FullScreen);
+        EXPECT_TRUE(made->control(1)->beginGroup());
+    }
+    page.List()->currentItem()->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(mine->isBarVisible());
+    page.OnDelete();
+    EXPECT_EQ(Bars().findBar(kFirstUserToolBarId), nullptr);
+    EXPECT_EQ(page.List()->count(), listed);
+}
+
+// ---- typed abbreviations
+
+struct Abbreviations : CustomizeFixture {
+    void SetUp() override {
+        CustomizeFixture::SetUp();
+        saved = GlobalContainer::Instance().CommandList();
+        app.messageMap().onCommand(kLi, [this](unsigned id) { ran.push_back(id); });
+        app.messageMap().onCommand(kLin, [this](unsigned id) { ran.push_back(id); });
+        app.messageMap().onCommand(kDisabled, [this](unsigned id) { ran.push_back(id); });
+        app.messageMap().onUpdate(kDisabled, [](ui::CommandUpdate& u) { u.enable(false); });
+        ui::setApplicationTarget(&app);
+        QApplication::setActiveWindow(frame->mainWidget());
+        focus = new QWidget(frame->mainWidget());
+        focus->setFocusPolicy(Qt::StrongFocus);
+        focus->show();
+        focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+    }
+    void TearDown() override {
+        ui::setApplicationTarget(nullptr);
+        GlobalContainer::Instance().ClearCommandList();
+        for (const auto& e : saved)
+            GlobalContainer::Instance().AddToCommandList(e.id, e.text);
+        CustomizeFixture::TearDown();
+    }
+    void List(std::vector<std::pair<unsigned, const char*>> entries) {
+        GlobalContainer::Instance().ClearCommandList();
+        for (const auto& [id, text] : entries)
+            GlobalContainer::Instance().AddToCommandList(id, QString::fromLatin1(text));
+    }
+    QString Type(const QString& keys) {
+        for (QChar k : keys)
+            EXPECT_FALSE(frame->OnAbbreviationKey({ui::msg::KeyDown, k.unicode()}))
+                << "the key goes on its way";
+        ui::drainPostedMessages();
+        return frame->StatusLine().paneText(CStatusLine::kPanePrompt);
+    }
+    static constexpr unsigned kLi = 9401, kLin = 9402, kDisabled = 9403;
+    std::vector<GlobalContainer::CommandListEntry> saved;
+    QWidget* focus = nullptr; // the frame's
+    ui::CommandTarget app;
+    std::vector<unsigned> ran;
+};
+
+TEST_F(Abbreviations, TypedLettersRunTheFirstCommandTheyAloneOrExactlyName) {
+    struct Case {
+        std::vector<std::pair<unsigned, const char*>> list;
+        QString keys;
+        std::vector<unsigned> ran;
+        QString prompt; // "*": the command's name
+    };
+    const Case cases[] = {
+        // LI listed first: L, I runs it.
+        {{{kLi, "LI:Line"}, {kLin, "LIN:Line chain"}}, "LI", {kLi}, "*"},
+        // LIN listed first: L, I is still open; N runs LIN, and LI is out of reach.
+        {{{kLin, "LIN:Line chain"}, {kLi, "LI:Line"}}, "LI", {}, ">LI"},
+        {{{kLin, "LIN:Line chain"}, {kLi, "LI:Line"}}, "LIN", {kLin}, "*"},
+        // One entry left that the letters begin runs at once.
+        {{{kLi, "LI:Line"}, {kLin, "CI:Circle"}}, "L", {kLi}, "*"},
+        // Lower case is the same; a letter nothing starts with empties the buffer.
+        {{{kLi, "li:Line"}, {kLin, "LX:Other"}}, "LI", {kLi}, "*"},
+        {{{kLi, "LI:Line"}, {kLin, "LX:Other"}}, "LZ", {}, ">"},
+        {{{kLi, "LI:Line"}, {kLin, "LX:Other"}}, "ZLI", {kLi}, "*"},
+        // Escape matches nothing.
+        {{{kLi, "LI:Line"}, {kLin, "LX:Other"}}, QString("L") + QChar(27), {}, ">"},
+        // A text without a colon after its first letter never counts.
+        {{{kLi, ":LI"}, {kLin, "LIN:Line chain"}}, "L", {kLin}, "*"},
+        // A command the routing disables shows ">" and is not posted.
+        {{{kDisabled, "DI:Disabled"}, {kLin, "DX:Other"}}, "DI", {}, ">"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.toStdString());
+        List(c.list);
+        ran.clear();
+        Type(QChar(27));
+        const QString prompt = Type(c.keys);
+        EXPECT_EQ(ran, c.ran);
+        EXPECT_EQ(prompt, c.prompt == "*" ? GetCmdStr(c.ran.front()) : c.prompt);
+    }
+}
+
+TEST_F(Abbreviations, FKeysAndOtherKeysNeverEnterTheBuffer) {
+    List({{kLi, "LI:Line"}, {kLin, "LX:Other"}});
+    Type(QChar(27));
+    // F1 (112) and F3 (114) share their codes with 'p' and 'r'; Space and '-' are no letters.
+    for (ui::WParam key : {ui::WParam{112}, ui::WParam{114}, ui::WParam{' '}, ui::WParam{0xBD}})
+        frame->OnAbbreviationKey({ui::msg::KeyDown, key});
+    EXPECT_EQ(Type("LI"), GetCmdStr(kLi));
+    EXPECT_EQ(ran, std::vector<unsigned>{kLi});
+}
+
+} // namespace
+
+namespace {
+
+// A 3D module that keeps the input to itself or disables a command.
+struct Gateway3D : ZR3DGateway {
+    bool drives = true;
+    bool disables = false;
+    bool DrivesInput() const override { return drives; }
+    bool UpdateCommand(unsigned, bool& handled, bool& enabled) override {
+        handled = disables;
+        enabled = !disables;
+        return true;
+    }
+};
+
+TEST_F(Abbreviations, NothingRunsWhileTheFocusIsElsewhereOrThe3DModuleSaysNo) {
+    List({{kLi, "LI:Line"}, {kLin, "LX:Other"}});
+    Gateway3D gateway;
+    QWidget outside;
+    outside.setFocusPolicy(Qt::StrongFocus);
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString prompt;
+    };
+    const Case cases[] = {
+        {"the 3D module drives the input", [&] { gateway.drives = false; }, ""},
+        {"the 3D module disables the command", [&] { gateway.disables = true; }, ">"},
+        {"the focus is outside the frame",
+         [&] {
+             Set3DGateway(nullptr);
+             outside.show();
+             QApplication::setActiveWindow(&outside);
+             outside.setFocus();
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set3DGateway(&gateway);
+        gateway = Gateway3D{};
+        Type(QChar(27));
+        frame->StatusLine().SetPrompt(QString());
+        ran.clear();
+        c.arrange();
+        EXPECT_EQ(Type("LI"), c.prompt);
+        EXPECT_TRUE(ran.empty());
+    }
+    Set3DGateway(nullptr);
+}
+
+} // namespace
