@@ -1,12 +1,18 @@
 #include "frame/customize_sheet.h"
 
+#include "frame/customize_texts.h"
 #include "frame/zr_command_bars.h"
 #include "kernel_api/messages.h"
+#include "platform/core/texts.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/bar_customize.h"
 #include "platform/ui/dialog_frame.h"
 
+#include <QClipboard>
+#include <QCursor>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QImage>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -21,6 +27,68 @@ int g_rememberedPage = 0;
 std::map<CustomizePageSlot, CustomizePageFactory>& Factories() {
     static std::map<CustomizePageSlot, CustomizePageFactory> factories;
     return factories;
+}
+
+// An image of a file for a bar: one that Qt reads.
+QIcon IconOfFile(const QString& path) {
+    const QImage image(path);
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
+// Gives a control a new image under a new id of the image manager; false when none is left.
+bool GiveImage(ui::ImageManager& images, ui::Control& control, const QIcon& icon) {
+    const unsigned id = icon.isNull() ? 0 : images.freeUserIconId();
+    if (id == 0)
+        return false;
+    images.setIcon(id, icon);
+    control.setIconId(id);
+    return true;
+}
+
+// What each command does to the one control: paste the clipboard's image, go back to the
+// command's own, take an image file (in place of an image editor), or choose one of the images
+// the bars know.
+void ApplyButtonImageCommand(ui::CommandBars& bars, ui::Control& control, unsigned command, QWidget* owner) {
+    switch (command) {
+    case ui::kPasteButtonImage: {
+        const QImage image = QGuiApplication::clipboard()->image();
+        if (!image.isNull())
+            GiveImage(bars.images(), control, QIcon(QPixmap::fromImage(image)));
+        break;
+    }
+    case ui::kResetButtonImage:
+        control.setIconId(control.id());
+        break;
+    case ui::kEditButtonImage: {
+        platform::FileChooserRequest request;
+        request.owner = owner;
+        request.caption = platform::LoadText(command);
+        request.filter = platform::LoadText(customizetext::ImageFiles);
+        const QString path = platform::CurrentUserInteraction().ChooseFile(request);
+        if (!path.isEmpty() && !GiveImage(bars.images(), control, IconOfFile(path)))
+            platform::ShowMessageBox(platform::LoadText(customizetext::ImageUnreadable).arg(path), QString(),
+                                     platform::MessageButtons::Ok, platform::MessageIcon::Error);
+        break;
+    }
+    case ui::kChangeButtonImage: {
+        platform::PopupMenuRequest request;
+        request.owner = owner;
+        const QPoint at = QCursor::pos();
+        request.x = at.x();
+        request.y = at.y();
+        for (const auto& [id, icon] : bars.images().icons()) {
+            platform::PopupMenuItem item{id, QString()};
+            item.icon = icon;
+            item.checked = id == control.iconId();
+            request.items.push_back(std::move(item));
+        }
+        if (const unsigned chosen = platform::CurrentUserInteraction().PopupMenu(request))
+            control.setIconId(chosen);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 } // namespace
@@ -73,7 +141,9 @@ bool CZRCustomizeSheet::Run() {
     SetActivePage(std::clamp(g_rememberedPage, 0, PageCount() - 1));
     // Bars show their controls as themselves while the sheet edits them.
     m_bars.setCustomizeMode(true);
-    ui::setBarsCustomizing(m_bars, true);
+    ui::setBarsCustomizing(m_bars, true, [this](ui::Control& control, unsigned command) {
+        OnButtonImageCommand(control, command);
+    });
     const bool ok =
         platform::CurrentUserInteraction().RunDialog({this, kTemplate}) == platform::DialogResult::Ok;
     ui::setBarsCustomizing(m_bars, false);
@@ -85,6 +155,20 @@ bool CZRCustomizeSheet::Run() {
         Page(i)->OnSheetClosed();
     g_rememberedPage = ActivePage();
     return ok;
+}
+
+void CZRCustomizeSheet::OnButtonImageCommand(ui::Control& control, unsigned command) {
+    const bool hadIcon = !control.action()->icon().isNull();
+    const unsigned before = control.iconId();
+    ApplyButtonImageCommand(m_bars, control, command, this);
+    const unsigned after = control.iconId();
+    if (!hadIcon || after == before)
+        return;
+    for (ui::CommandBar* bar : ui::allBars(m_bars))
+        for (int i = 0; i < bar->controlCount(); ++i)
+            if (ui::Control* other = bar->control(i); other->id() == control.id() && other != &control)
+                other->setIconId(after);
+    m_bars.redraw();
 }
 
 int CZRCustomizeSheet::RememberedPage() {

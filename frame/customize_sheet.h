@@ -12,6 +12,9 @@
 class CMainFrame;
 class CZRCommandBars;
 class QTabWidget;
+namespace ui {
+class Control;
+}
 
 // One page of the sheet. The sheet owns it (as a Qt child) while it runs.
 class CZRCustomizePage : public QWidget {
@@ -48,6 +51,11 @@ public:
     // Runs the sheet modally on the remembered page; every page hears the close, then the index
     // of the shown page is remembered. True when OK closed it.
     bool Run();
+
+    // A button-image command on a control of the bars (paste, reset, edit or change its image).
+    // A control that had an icon passes a new image on to every control of its command, on
+    // every bar and popup of the frame.
+    void OnButtonImageCommand(ui::Control& control, unsigned command);
 
     // The page index a new sheet opens on (process-wide).
     static int RememberedPage();

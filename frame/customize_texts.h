@@ -21,4 +21,6 @@ inline constexpr unsigned Categories = 43730, Commands = 43731, DragHint = 43732
 // The options page.
 inline constexpr unsigned FullMenus = 43740, LargeIcons = 43741, ScreenTips = 43742, TipsWithKeys = 43743,
                           ResetUsage = 43744;
+// Button images.
+inline constexpr unsigned ImageFiles = 43745, ImageUnreadable = 43746;
 } // namespace customizetext

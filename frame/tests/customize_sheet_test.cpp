@@ -23,11 +23,16 @@
 #include "shown_main_frame.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDropEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 namespace {
@@ -700,6 +705,74 @@ TEST_F(Abbreviations, NothingRunsWhileTheFocusIsElsewhereOrThe3DModuleSaysNo) {
         EXPECT_TRUE(ran.empty());
     }
     Set3DGateway(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Every control of the command on the frame's bars and popups, at any depth.
+std::vector<ui::Control*> ControlsOf(ui::CommandBars& bars, unsigned id) {
+    std::vector<ui::Control*> found;
+    for (ui::CommandBar* bar : ui::allBars(bars))
+        for (int i = 0; i < bar->controlCount(); ++i)
+            if (bar->control(i)->id() == id)
+                found.push_back(bar->control(i));
+    return found;
+}
+
+TEST_F(BarEditing, ANewButtonImageGoesToEveryControlOfTheCommandWhenTheButtonHadOne) {
+    // A command with an icon that stands on a toolbar and in a menu.
+    unsigned id = 0;
+    for (ui::CommandBar* bar : ui::allBars(Bars()))
+        for (int i = 0; i < bar->controlCount() && !id; ++i)
+            if (!bar->control(i)->action()->icon().isNull() &&
+                ControlsOf(Bars(), bar->control(i)->id()).size() > 1)
+                id = bar->control(i)->id();
+    ASSERT_NE(id, 0u);
+    const std::vector<ui::Control*> controls = ControlsOf(Bars(), id);
+    CZRCustomizeSheet sheet(ZRBars());
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(red);
+    sheet.OnButtonImageCommand(*controls.front(), ui::kPasteButtonImage);
+    const unsigned pasted = controls.front()->iconId();
+    EXPECT_NE(pasted, id);
+    EXPECT_EQ(Bars().images().icon(pasted).pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    for (ui::Control* c : controls)
+        EXPECT_EQ(c->iconId(), pasted);
+
+    // An image file in place of the editor: one that is no image says so and changes nothing.
+    QTemporaryDir dir;
+    const QString bad = dir.filePath("bad.png"), good = dir.filePath("good.png");
+    QFile(bad).open(QIODevice::WriteOnly);
+    red.save(good);
+    User().QueueFile(bad);
+    sheet.OnButtonImageCommand(*controls.back(), ui::kEditButtonImage);
+    EXPECT_EQ(controls.back()->iconId(), pasted);
+    EXPECT_EQ(User().Asked().back().text, platform::LoadText(43746).arg(bad));
+    User().QueueFile(good);
+    sheet.OnButtonImageCommand(*controls.back(), ui::kEditButtonImage);
+    const unsigned edited = controls.back()->iconId();
+    EXPECT_NE(edited, pasted);
+    EXPECT_EQ(controls.front()->iconId(), edited);
+
+    // Choosing one the bars know, and going back to the command's own.
+    User().QueuePopupChoice(id);
+    sheet.OnButtonImageCommand(*controls.front(), ui::kChangeButtonImage);
+    for (ui::Control* c : controls)
+        EXPECT_EQ(c->iconId(), id);
+    sheet.OnButtonImageCommand(*controls.front(), ui::kPasteButtonImage);
+    sheet.OnButtonImageCommand(*controls.front(), ui::kResetButtonImage);
+    for (ui::Control* c : controls)
+        EXPECT_EQ(c->iconId(), id);
+
+    // A control without an icon takes the image alone.
+    ui::Control* bare = Bars().menuBar()->control(0);
+    ASSERT_TRUE(bare->action()->icon().isNull());
+    sheet.OnButtonImageCommand(*bare, ui::kPasteButtonImage);
+    EXPECT_NE(bare->iconId(), bare->id());
+    EXPECT_EQ(controls.front()->iconId(), id);
 }
 
 } // namespace

@@ -120,6 +120,8 @@ struct FrameFixture : ::testing::Test {
         ASSERT_TRUE(frame.Create());
         g_log.clear();
     }
+    // The host's handlers point into this fixture: none may outlive it.
+    void TearDown() override { GetFrameHost() = FrameHost{}; }
     void OpenDrawing() {
         withDocument = true;
         ASSERT_TRUE(child.create(&frame, "Drawing1"));

@@ -1,8 +1,11 @@
 #include "platform/ui/bar_customize.h"
 
+#include "platform/core/texts.h"
+#include "platform/core/user_interaction.h"
 #include "platform/ui/drag_drop.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMenu>
@@ -10,6 +13,8 @@
 #include <QMouseEvent>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <map>
 
 namespace ui {
 
@@ -53,6 +58,7 @@ bool IsVertical(const QWidget* host) {
 class CustomizeFilter : public QObject {
 public:
     std::vector<CommandBars*> collections;
+    std::map<CommandBars*, ControlMenuHandler> handlers;
 
     // The bar whose control widget the widget is (or stands on).
     CommandBar* BarOf(QWidget* w, QPoint& local) const {
@@ -82,6 +88,18 @@ public:
         if (!w)
             return false;
         switch (e->type()) {
+        case QEvent::ContextMenu: {
+            auto* ce = static_cast<QContextMenuEvent*>(e);
+            QPoint local = ce->pos();
+            CommandBar* bar = BarOf(w, local);
+            if (!bar)
+                return false;
+            Control* control = ControlAt(*bar, local);
+            const auto handler = handlers.find(bar->owner());
+            if (control && handler != handlers.end() && handler->second)
+                ShowControlMenu(*control, ce->globalPos(), w, handler->second);
+            return true;
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
             auto* me = static_cast<QMouseEvent*>(e);
@@ -149,6 +167,18 @@ public:
     }
 
 private:
+    static void ShowControlMenu(Control& control, QPoint at, QWidget* owner,
+                                const ControlMenuHandler& handler) {
+        platform::PopupMenuRequest request;
+        request.owner = owner;
+        request.x = at.x();
+        request.y = at.y();
+        for (unsigned id : {kPasteButtonImage, kResetButtonImage, kEditButtonImage, kChangeButtonImage})
+            request.items.push_back({id, platform::LoadText(id)});
+        if (const unsigned chosen = platform::CurrentUserInteraction().PopupMenu(request))
+            handler(control, chosen);
+    }
+
     // Hovering a menu bar's popup during a drag opens it, to drop into it.
     static void OpenPopupAt(CommandBar& bar, QPoint local) {
         QMenuBar* menuBar = bar.kind() == CommandBar::Kind::MenuBar ? bar.menuBar() : nullptr;
@@ -186,7 +216,9 @@ Control* copyControl(const Control& from, CommandBar& to, int index) {
     c->setParameter(from.parameter());
     c->setStyle(from.style());
     c->setBeginGroup(from.beginGroup() && to.indexOf(c) > 0);
-    if (!from.action()->icon().isNull())
+    if (from.iconId() != from.id())
+        c->setIconId(from.iconId());
+    else if (!from.action()->icon().isNull())
         c->setIcon(from.action()->icon());
     if (from.popupBar() && c->popupBar())
         for (int i = 0; i < from.popupBar()->controlCount(); ++i)
@@ -250,7 +282,7 @@ Control* dropDraggedControl(CommandBar& bar, QPoint local, bool copy) {
     return made;
 }
 
-void setBarsCustomizing(CommandBars& bars, bool on) {
+void setBarsCustomizing(CommandBars& bars, bool on, ControlMenuHandler onControlMenu) {
     CustomizeFilter*& filter = Filter();
     if (on) {
         if (!filter) {
@@ -258,6 +290,7 @@ void setBarsCustomizing(CommandBars& bars, bool on) {
             qApp->installEventFilter(filter);
         }
         filter->collections.push_back(&bars);
+        filter->handlers[&bars] = std::move(onControlMenu);
         for (CommandBar* bar : allBars(bars))
             if (QWidget* host = HostOf(*bar))
                 host->setAcceptDrops(true);
@@ -266,6 +299,7 @@ void setBarsCustomizing(CommandBars& bars, bool on) {
     if (!filter)
         return;
     std::erase(filter->collections, &bars);
+    filter->handlers.erase(&bars);
     for (CommandBar* bar : allBars(bars))
         if (QWidget* host = HostOf(*bar))
             host->setAcceptDrops(false);

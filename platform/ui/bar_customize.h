@@ -6,6 +6,7 @@
 
 #include <QPoint>
 
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -33,8 +34,15 @@ bool dragControl(QWidget* from, const ControlDrag& drag);
 // or null when there is none.
 Control* dropDraggedControl(CommandBar& bar, QPoint local, bool copy);
 
+// The commands of a control's menu while customizing (its image: paste, reset, edit, change).
+inline constexpr unsigned kPasteButtonImage = 9127, kResetButtonImage = 9128, kEditButtonImage = 9129,
+                          kChangeButtonImage = 9130;
+// What the customizer does with a command of a control's menu.
+using ControlMenuHandler = std::function<void(Control&, unsigned command)>;
+
 // While on, the collection's bars take part: a left drag of a control starts a control drag,
-// clicks run nothing, hovering over a menu bar's popup during a drag opens it.
-void setBarsCustomizing(CommandBars& bars, bool on);
+// clicks run nothing, hovering over a menu bar's popup during a drag opens it, and a right click
+// on a control offers the image commands to the handler.
+void setBarsCustomizing(CommandBars& bars, bool on, ControlMenuHandler onControlMenu = {});
 
 } // namespace ui

@@ -105,6 +105,12 @@ void Control::setIcon(const QIcon& icon) {
     action_->setIcon(icon);
 }
 
+void Control::setIconId(unsigned iconId) {
+    iconId_ = iconId == id_ ? 0 : iconId;
+    CommandBars* bars = parent_ ? parent_->owner() : nullptr;
+    action_->setIcon(bars ? bars->images().icon(iconId) : QIcon());
+}
+
 void Control::onExecute() {
     CommandBars* bars = parent_ ? parent_->owner() : nullptr;
     if (bars && bars->site() && id_ != 0)
@@ -525,6 +531,14 @@ QString ShortcutManager::keysText(const Accelerator& a) const {
         parts << keyName(key::Shift);
     parts << keyText;
     return parts.join(QLatin1Char('+'));
+}
+
+unsigned ImageManager::freeUserIconId() const {
+    constexpr unsigned kFirstUserIcon = 0x100000, kUserIconEnd = 0x200000;
+    for (unsigned id = kFirstUserIcon; id < kUserIconEnd; ++id)
+        if (!icons_.count(id))
+            return id;
+    return 0;
 }
 
 QIcon ImageManager::icon(unsigned id) const {

@@ -91,6 +91,10 @@ public:
     bool isChecked() const;
     void setChecked(bool checked);
     void setIcon(const QIcon& icon);
+    // The image manager's id of its icon: its command id until the user gives it another image.
+    unsigned iconId() const { return iconId_ ? iconId_ : id_; }
+    // Shows the image manager's icon of that id (none when it has none).
+    void setIconId(unsigned iconId);
 
     // Carries out the control: by default sends WM_COMMAND with its id to the bars' site.
     virtual void onExecute();
@@ -111,6 +115,7 @@ private:
     QString description_;
     QString parameter_;
     unsigned flags_ = 0;
+    unsigned iconId_ = 0; // 0: the command id
     int tag_ = 0;
     bool beginGroup_ = false;
     bool visible_ = true;
@@ -257,6 +262,9 @@ public:
     void removeIcon(unsigned id) { icons_.erase(id); }
     QIcon icon(unsigned id) const;
     bool hasIcon(unsigned id) const { return icons_.count(id) != 0; }
+    // An id above every command's for an image the user brings; 0 when none is left.
+    unsigned freeUserIconId() const;
+    const std::map<unsigned, QIcon>& icons() const { return icons_; }
 
 private:
     std::map<unsigned, QIcon> icons_;
