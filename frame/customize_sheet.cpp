@@ -99,6 +99,9 @@ CZRCustomizeSheet::CZRCustomizeSheet(CZRCommandBars& bars, QWidget* parent)
     : QDialog(parent), m_bars(bars), m_pages(new QTabWidget) {
     setObjectName(QString::number(kTemplate));
     setWindowTitle(ZRGetMessage(kTemplate));
+    // The sheet waits for its close, but the frame's bars stay in reach: commands are dragged
+    // onto them and their buttons along and off them.
+    setWindowModality(Qt::NonModal);
     m_pages->setUsesScrollButtons(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -10,6 +10,7 @@
 #include "kernel_api/commands/line_command.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_tab_view.h"
+#include "kernel_api/documents/zr_view_commands.h"
 #include "kernel_api/drawing/shipped_drawings.h"
 #include "kernel_api/edit_services.h"
 #include "kernel_api/global_container.h"
@@ -368,3 +369,25 @@ TEST_F(PanelCommandInProgram, OpeningAndSavingADrawingShowProgress) {
 }
 
 } // namespace
+
+// Typed in the drawing, L and I make the line's abbreviation: its name shows and it runs; the I
+// meets the running command and goes no further.
+TEST_F(PanelCommandInProgram, TypingTheLinesAbbreviationInTheDrawingRunsIt) {
+    CZRTabView* view = StartOnSample();
+    ASSERT_NE(view, nullptr);
+    CMainFrame* frame = m_app.MainFrame();
+    QApplication::setActiveWindow(frame->widget());
+    view->Canvas()->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), view->Canvas());
+    QTest::keyClick(view->Canvas(), Qt::Key_L);
+    EXPECT_EQ(frame->StatusLine().paneText(0), GetCmdStr(drawcmd::Line));
+    ui::drainPostedMessages();
+    ASSERT_NE(view->GetCommand(), nullptr);
+    EXPECT_EQ(frame->StatusLine().paneText(0), ZRGetMessage(drawcmd::MsgLineStart));
+    QTest::keyClick(view->Canvas(), Qt::Key_I);
+    ui::drainPostedMessages();
+    EXPECT_EQ(frame->StatusLine().paneText(0), ZRGetMessage(drawcmd::MsgLineStart));
+    view->send(ui::msg::RButtonDown, 0, 0, ViewPoint{0, {30, 25}});
+    EXPECT_EQ(view->GetCommand(), nullptr);
+}
