@@ -1,5 +1,6 @@
 #include "app/app_command_handlers.h"
 
+#include "app/addon_dialogs.h"
 #include "app/app_command_ids.h"
 #include "app/pdm_document_commands.h"
 #include "app/pending_open.h"
@@ -198,7 +199,17 @@ int OnSharedVariables(long) {
     return 1;
 }
 int OnAddOnManager(long) {
-    return 0;
+    if (!GlobalContainer::Instance().EditModule())
+        return 0;
+    CVek32App* app = GetVek32App();
+    if (app)
+        app->CancelAllCommands(nullptr);
+    const int helpContext = app ? app->SetHelpContext(addondlg::kHelpContext, {}) : 0;
+    ui::Window* main = ui::mainWindow();
+    CZRAppDlg(main ? main->widget() : nullptr).Run();
+    if (app)
+        app->SetHelpContext(helpContext, {});
+    return 1;
 }
 int OnMacro(long) {
     return 0;

@@ -96,7 +96,7 @@ const std::array<AppCommandDesc, kAppCommandRows + 1> AppCommandTable = {{
     Known(789),
     Known(791),
     Known(814),
-    A(ID_ADDON_MANAGER, OnAddOnManager).Update(OnUpdateUnavailable),
+    A(ID_ADDON_MANAGER, OnAddOnManager),
     A(ID_MACRO, OnMacro).Update(OnUpdateUnavailable),
     A(ID_WORKSPACE_SAVE_AT_CARET, ForwardToLibraryBrowser<ID_WORKSPACE_SAVE>).Update(OnUpdateWorkspacesOpen),
     A(ID_WORKSPACE_1127, ForwardToLibraryBrowser<ID_WORKSPACE_1127>).Update(OnUpdateWorkspacesOpen),

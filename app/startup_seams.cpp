@@ -1,6 +1,7 @@
 #include "app/startup_seams.h"
 
 #include "app/start_decision.h"
+#include "app/vek32_app.h"
 #include "frame/main_frame.h"
 #include "kernel_api/documents/application_manager.h"
 #include "kernel_api/documents/macro_manager_window.h"
@@ -11,6 +12,8 @@
 void LoadAddOnApplications() {
     CZRApplicationManager::Instance().LoadInstalledApplications();
     ApplicationManager::LoadInstalledApplications();
+    if (CVek32App* app = GetVek32App())
+        app->LoadInstalledApplications();
 }
 void StartAddOnApplications(bool beforeMainWindow) {
     CZRApplicationManager::Instance().StartApplications(beforeMainWindow);
@@ -20,8 +23,14 @@ void MarkOptionsAddOn() {
     if (CZRApplication* options = CZRApplicationManager::Instance().GetApplication(QStringLiteral("ZROPT")))
         options->m_bOptionsAddOn = 1;
 }
-void LoadTextBrowsers() {}
-void SaveTextBrowserSettings() {}
+void LoadTextBrowsers() {
+    if (CVek32App* app = GetVek32App())
+        app->TextBrowsers().Load();
+}
+void SaveTextBrowserSettings() {
+    if (CVek32App* app = GetVek32App())
+        app->TextBrowsers().WriteProfile();
+}
 void InitializeWorkspaceGroup() {
     WSViewParam().Load();
     WSGroup().Initialize();

@@ -181,6 +181,10 @@ public:
     bool RunTextBrowserByHotKey(unsigned key, int keyFlags, const QString& argument, const QString& text);
     int SetTextBrowsersEditMode(int value);
     int GetTextBrowserMenuTexts(QStringList& texts) const;
+    CTextBowserArray& TextBrowsers() { return m_textBrowsers; }
+    // The add-ons installed on the machine and those registered for the user, into the kernel's
+    // add-on managers; always true.
+    bool LoadInstalledApplications();
     // The loop's guard: reports the fault that ends the run.
     virtual void OnLoopFault(const QString& what);
     QString GetTutorialsFolder() const;

@@ -1,8 +1,10 @@
 // The whole start of the program, from process start to the main window's first idle pass with
 // every bar of the edition (where a batch run closes the window and ends), with no document and
 // with one sample drawing, and with and without the splash: the second program folder is the first
-// without "Banner.bmp". Beside it an empty Qt main window started the same way. Each reports the
-// peak resident memory of the process.
+// without "Banner.bmp". What add-ons and text browsers add: the folder without the splash, with and
+// without an add-on that starts with the program (its command, toolbar and menu command) and a
+// list of text browsers (read at start, their libraries loaded on first use). Beside it an empty
+// Qt main window started the same way. Each reports the peak resident memory of the process.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +39,20 @@ QString FolderWithoutSplash(const QTemporaryDir& folder) {
     return folder.filePath(QFileInfo(OSTREL_PROGRAM).fileName());
 }
 
+// A profile and a private folder of the run's own (no running instance takes the file), on the
+// offscreen platform; `batch` answers the program's questions without a person.
+struct IsolatedRun {
+    explicit IsolatedRun(bool batch) {
+        setenv("XDG_CONFIG_HOME", config.path().toUtf8().constData(), 1);
+        setenv("TMPDIR", tmp.path().toUtf8().constData(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (batch)
+            setenv("OSTREL_UI", "batch", 1);
+    }
+    QTemporaryDir config;
+    QTemporaryDir tmp;
+};
+
 // Runs the program to its end for each iteration, with the peak resident memory as a counter.
 void RunEach(benchmark::State& state, char* const argv[]) {
     long peakKb = 0;
@@ -59,12 +75,7 @@ void RunEach(benchmark::State& state, char* const argv[]) {
 }
 
 void BM_Startup(benchmark::State& state) {
-    QTemporaryDir config;
-    QTemporaryDir tmp; // a private folder of its own: no running instance takes the file
-    setenv("XDG_CONFIG_HOME", config.path().toUtf8().constData(), 1);
-    setenv("TMPDIR", tmp.path().toUtf8().constData(), 1);
-    setenv("OSTREL_UI", "batch", 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const IsolatedRun run(true);
     QTemporaryDir withoutSplash;
     QByteArray program = OSTREL_PROGRAM;
     if (state.range(1) == 0) {
@@ -83,12 +94,34 @@ BENCHMARK(BM_Startup)
     ->ArgsProduct({{0, 1}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
 
+bool WriteFile(const QString& path, const QByteArray& contents) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+void BM_StartupWithAddOns(benchmark::State& state) {
+    const IsolatedRun run(true);
+    QTemporaryDir folder;
+    QByteArray program = FolderWithoutSplash(folder).toUtf8();
+    if (program.isEmpty()) {
+        state.SkipWithError("cannot make the program folder");
+        return;
+    }
+    if (state.range(0) &&
+        (!WriteFile(folder.filePath("Applications.ini"),
+                    "[SampleAddOn]\nDLL=SampleAddOn.so\nAutoStart=1\n") ||
+         !WriteFile(folder.filePath("TextBrowsers.ini"),
+                    "[Sample]\nDLL=SampleTextBrowser.so\nCHAR=120\nCONTROL=1\nSHIFT=1\nTEXT=Sample\n"))) {
+        state.SkipWithError("cannot write the add-on and browser lists");
+        return;
+    }
+    char* argv[] = {program.data(), nullptr};
+    RunEach(state, argv);
+}
+BENCHMARK(BM_StartupWithAddOns)->ArgName("addons")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BM_EmptyQtMainWindow(benchmark::State& state) {
-    QTemporaryDir config;
-    QTemporaryDir tmp;
-    setenv("XDG_CONFIG_HOME", config.path().toUtf8().constData(), 1);
-    setenv("TMPDIR", tmp.path().toUtf8().constData(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const IsolatedRun run(false);
     char program[] = EMPTY_MAIN_WINDOW;
     char* argv[] = {program, nullptr};
     RunEach(state, argv);

@@ -16,7 +16,10 @@ const QString kSavedVisible = QStringLiteral("Application_Toolbar_Visible");
 const QString kUsed = QStringLiteral("Application_Toolbar_Used");
 
 bool IsAddOnStarted(const QString& key) {
-    return CZRApplicationManager::Instance().GetApplication(key) != nullptr;
+    if (const CZRApplication* native = CZRApplicationManager::Instance().GetApplication(key))
+        return native->IsStarted();
+    const CZRManagedApplication* managed = ApplicationManager::Proxy()->GetApplication(key);
+    return managed && managed->IsStarted();
 }
 
 // The images of a new bar's buttons from the resources; false when the small strip is named but

@@ -1,5 +1,7 @@
 #include "kernel_api/documents/zr_view.h"
 
+#include "kernel_api/documents/key_commands.h"
+
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
 #include "kernel_api/global_container.h"
@@ -100,4 +102,15 @@ void CZRView::SetFilterDoubleClicked(bool on) {
 
 bool CZRView::IsFilterDoubleClicked() {
     return g_filterDoubleClicked;
+}
+
+bool CZRView::PreTranslateMessage(const ui::Message& m) {
+    OstrelServerAppProxy* program = GlobalContainer::Instance().Application();
+    const auto* key = std::any_cast<ui::KeyInput>(&m.payload);
+    if (m.id != ui::msg::KeyDown || !program || !key)
+        return ui::DocView::PreTranslateMessage(m);
+    const bool control = Qt::KeyboardModifiers(key->modifiers).testFlag(Qt::ControlModifier);
+    if (program->RunTextBrowserByHotKey(KeyCommandOfKey(int(m.wParam), control), {}, {}, 0))
+        return true;
+    return ui::DocView::PreTranslateMessage(m);
 }

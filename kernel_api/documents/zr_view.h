@@ -80,6 +80,8 @@ public:
     unsigned LastControlId() const { return m_lastControlId; }
 
     bool OnWndMsg(const ui::Message& m, ui::LResult& result) override;
+    // A key pressed in the view is first the hot key of a text browser, when one has it.
+    bool PreTranslateMessage(const ui::Message& m) override;
 
     // The main bar's set the user chose in this view, null when none.
     const QUuid& GetMainBarCommandSet() const { return m_mainBarSet; }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +23,17 @@ public:
     int ReadInt(const QString& section, const QString& key, int defaultValue) const;
 
     const QString& Path() const { return m_path; }
+    // The section names in file order; none for a missing file. With a room, as many as fit a
+    // list of that many characters where each name ends with a zero and the list with another.
+    QStringList SectionNames(int room = -1) const;
+
+    // Writers keep every other section as it stands and write the file whole (temporary file,
+    // then rename); false when it could not be written.
+    using Values = std::vector<std::pair<QString, QString>>;
+    // Replaces the section's keys by `values` (the section is added at the end when new).
+    bool WriteSection(const QString& section, const Values& values) const;
+    // Removes the section; true when it is not there afterwards.
+    bool DeleteSection(const QString& section) const;
 
 private:
     bool Find(const QString& section, const QString& key, QString* value) const;

@@ -90,4 +90,10 @@ void* SharedLibrary::Symbol(const char* name) const {
     return m_handle ? dlsym(m_handle, name) : nullptr;
 }
 
+void SharedLibrary::Unload() {
+    if (m_handle)
+        dlclose(m_handle);
+    m_handle = nullptr;
+}
+
 } // namespace platform

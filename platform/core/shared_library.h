@@ -13,7 +13,8 @@ namespace platform {
 // exports no version.
 std::optional<FileVersion> ReadFileVersion(const QString& path);
 
-// A shared object loaded by full path. Loaded libraries stay loaded for the rest of the run.
+// A shared object loaded by full path. Loaded libraries stay loaded for the rest of the run unless
+// their owner unloads them.
 class SharedLibrary {
 public:
     // Null handle and `error` filled when the file cannot be loaded.
@@ -21,6 +22,7 @@ public:
 
     bool IsLoaded() const { return m_handle != nullptr; }
     void* Symbol(const char* name) const;
+    void Unload();
 
 private:
     void* m_handle = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/core/ini_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -58,6 +59,33 @@ TEST(LeadingInt, ReadsTheLeadingNumber) {
                  {"-99999999999", -2147483647 - 1}};
     for (const auto& c : cases)
         EXPECT_EQ(LeadingInt(c.text), c.expected) << c.text;
+}
+
+TEST_F(IniFileTest, WritingASectionKeepsTheOthersAndReplacesItsKeysWhole) {
+    const IniFile ini = Write("; kept\n[A]\nX=1\n[b]\nOld=1\nY=2\n[C]\nZ=3\n");
+    EXPECT_EQ(ini.SectionNames(), QStringList({"A", "b", "C"}));
+    EXPECT_EQ(ini.SectionNames(5), QStringList({"A", "b"})) << "A, b and their zeros, then the list's";
+    EXPECT_EQ(ini.SectionNames(4), QStringList({"A"}));
+    ASSERT_TRUE(ini.WriteSection("B", {{"Y", "5"}, {"New", "x=y"}}));
+    EXPECT_EQ(ini.SectionNames(), QStringList({"A", "C", "B"}));
+    EXPECT_EQ(ini.ReadInt("B", "Y", 0), 5);
+    EXPECT_EQ(ini.ReadString("B", "New", "", 9), "x=y");
+    EXPECT_EQ(ini.ReadString("B", "Old", "gone", 9), "gone");
+    EXPECT_EQ(ini.ReadInt("C", "Z", 0), 3);
+    ASSERT_TRUE(ini.DeleteSection("a"));
+    EXPECT_EQ(ini.SectionNames(), QStringList({"C", "B"}));
+    EXPECT_TRUE(ini.DeleteSection("absent"));
+}
+
+TEST_F(IniFileTest, AFileThatCannotBeWrittenIsLeftAsItWas) {
+    QDir(m_dir.path()).mkdir("folder.ini"); // a folder where the file should be
+    const IniFile folder(m_dir.filePath("folder.ini"));
+    EXPECT_FALSE(folder.WriteSection("S", {{"K", "1"}}));
+    EXPECT_TRUE(folder.SectionNames().isEmpty());
+    const IniFile missing(m_dir.filePath("new.ini"));
+    EXPECT_TRUE(missing.SectionNames().isEmpty());
+    EXPECT_TRUE(missing.WriteSection("S", {{"K", "1"}}));
+    EXPECT_EQ(missing.ReadInt("S", "K", 0), 1);
 }
 
 } // namespace
