@@ -35,6 +35,7 @@
 #include "library/library_ids.h"
 #include "library/prototype_dialogs.h"
 #include "library/prototype_override.h"
+#include "library/start_page_view.h"
 #include "library/ws_tree_ctrl.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/shared_library.h"
@@ -237,7 +238,8 @@ int OnToggleOption149(long) {
     return 1;
 }
 int OnStartPage(long) {
-    return 0;
+    ShowStartPage();
+    return 1;
 }
 int OnRestoreDefaultProfile(long) {
     return 0;

@@ -106,7 +106,7 @@ const std::array<AppCommandDesc, kAppCommandRows + 1> AppCommandTable = {{
     A(ID_LIBRARY_WINDOW, OnLibraryWindow),
     A(ID_FOLDER_WINDOW, OnFolderWindow),
     A(ID_TOGGLE_OPTION_149, OnToggleOption149).Update(OnUpdateToggleOption149).Flag(),
-    A(ID_START_PAGE, OnStartPage).Update(OnUpdateUnavailable),
+    A(ID_START_PAGE, OnStartPage),
     // Rows 71-84: tool pane commands.
     Known(782),
     Known(783),

@@ -58,7 +58,6 @@ void CreateMacroWindow(CMainFrame& frame) {
 void LoadUserCommands(CMainFrame& frame) {
     frame.LoadUserCommands(QString::fromLatin1(kUserCommandsSection));
 }
-void ShowStartPage() {}
 QString CurrentOptionsSection() {
     return GetOptions().GetCurrentSectionName();
 }

@@ -32,7 +32,5 @@ bool MacroManagerExists();
 void CreateMacroWindow(CMainFrame& frame);
 // User commands from the profile key "UserCommands".
 void LoadUserCommands(CMainFrame& frame);
-// The start page in the main window.
-void ShowStartPage();
 // The profile section of the kernel options' current profile.
 QString CurrentOptionsSection();

@@ -32,6 +32,7 @@
 #include "kernel_api/workspace/ws_model.h"
 #include "kernel_api/zr_options.h"
 #include "library/prototype_override.h"
+#include "library/start_page_view.h"
 #include "panels/birds_eye_view.h"
 #include "panels/diagnostics_window.h"
 #include "panels/macro_window.h"
@@ -40,6 +41,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/texts.h"
 #include "platform/ui/command_bars.h"
+#include "platform/ui/doc_manager.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/registered_messages.h"
 #include "platform/ui/window.h"
@@ -102,6 +104,8 @@ CVek32App::~CVek32App() {
         ui::setApplicationTarget(nullptr);
     if (ui::recentFileList() == m_recentFiles.get())
         ui::setRecentFileList(nullptr);
+    if (ui::applicationDocManager() == m_pDocManager.get())
+        ui::setApplicationDocManager(nullptr);
     ui::setApplicationPreTranslate({});
     ui::setWndProcExceptionHandler({});
     if (GetServerAppProxyTargets().appParts == m_proxyParts.get())
@@ -139,6 +143,7 @@ bool CVek32App::InitInstance() {
     if (!m_pDocManager)
         m_pDocManager = std::make_unique<CWSDocManager>();
     m_pDocManager->AddDocTemplate(std::move(docTemplate));
+    ui::setApplicationDocManager(m_pDocManager.get());
     // A file chosen in the manager's chooser opens as any other: the open command's road.
     if (CWSDocManager* manager = GetWSDocManager())
         manager->SetOpenRoad([this](const QString& path) { return OpenDocumentFile(path); });
@@ -177,6 +182,7 @@ bool CVek32App::InitInstance() {
         return true;
     }
     UpdateAutomationRegistration();
+    GetOptions().LoadState();
     const StartAction action =
         DecideStartAction(GetOptions().GetInt(opt::ShowStartPage), GetOptions().GetInt(opt::PdmMode),
                           commandLine.shellCommand, RestoreDocumentsAfterCrash());
@@ -301,6 +307,8 @@ int CVek32App::ExitInstance() {
     m_instanceChannel.reset();
     if (m_pDocManager)
         m_pDocManager->CloseAllDocuments();
+    if (ui::applicationDocManager() == m_pDocManager.get())
+        ui::setApplicationDocManager(nullptr);
     m_pDocManager.reset();
     m_pMainFrame.reset();
     ExitApplicationPart();
@@ -413,13 +421,7 @@ ui::DocTemplate* CVek32App::GetDocTemplate() const {
 }
 
 CVek32Doc* CVek32App::NewDocumentFromPrototype(const QString& prototypePath) {
-    ui::DocTemplate* docTemplate = GetDocTemplate();
-    if (!docTemplate)
-        return nullptr;
-    CPrototypeOverride prototype(prototypePath);
-    ui::Document* document = docTemplate->OpenDocumentFile({}, true);
-    CVek32Doc::SaveAfterCreatingIfNeed(document);
-    return dynamic_cast<CVek32Doc*>(document);
+    return ::NewDocumentFromPrototype(GetDocTemplate(), prototypePath);
 }
 
 bool CVek32App::GetCommandState(unsigned id, bool& enabled, bool& checked) const {

@@ -4,6 +4,7 @@
 #include "kernel_api/messages.h"
 #include "kernel_api/option_ids.h"
 #include "platform/core/program_folder.h"
+#include "platform/core/win_app.h"
 
 #include <map>
 
@@ -16,6 +17,7 @@ ZROptions::ZROptions() : OstrelProfileItem(QStringLiteral("Options"), QStringLit
     m_values[opt::ReopenDocuments] = 1;
     m_values[opt::RecentFileCount] = 4;
     m_values[opt::DynamicToolbar] = 1;
+    m_values[opt::ShowStartPage] = 1;
     SetText(opt::TemplateFolderText, platform::AppendProgramPath(QLatin1String(kPrototypesFolder)) + u'/');
     SetText(opt::AnnotationPrototypeText, platform::AppendProgramPath(QLatin1String(kAnnotationPrototype)));
     SetText(opt::TemplateFolderText + 1,
@@ -38,6 +40,31 @@ QString ZROptions::GetPrototypeName(int kind) const {
 void ZROptions::SetPrototypeName(int kind, const QString& path) {
     if (kind == 0 || kind == 1)
         SetText(opt::PrototypeNameText + kind, path);
+}
+
+namespace {
+// The options kept in the profile, by their entry names.
+constexpr struct {
+    int option;
+    const char* entry;
+} kProfileOptions[] = {{opt::ShowStartPage, "ShowStartPage"}};
+} // namespace
+
+int ZROptions::LoadState() {
+    platform::WinApp* app = platform::WinApp::Current();
+    if (!app)
+        return 1;
+    for (const auto& kept : kProfileOptions)
+        m_values[kept.option] = app->GetProfileInt(GetCurrentSectionName(), QString::fromLatin1(kept.entry),
+                                                   m_values[kept.option]);
+    return 0;
+}
+
+void ZROptions::SaveState() {
+    if (platform::WinApp* app = platform::WinApp::Current())
+        for (const auto& kept : kProfileOptions)
+            app->WriteProfileInt(GetCurrentSectionName(), QString::fromLatin1(kept.entry),
+                                 m_values[kept.option]);
 }
 
 int ZROptions::GetInt(int index) const {

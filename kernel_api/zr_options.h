@@ -29,6 +29,11 @@ public:
     QString GetPrototypeName(int kind) const;
     void SetPrototypeName(int kind, const QString& path);
 
+    // The options the user sets in the program itself (the start page at start-up), in the
+    // current profile.
+    int LoadState() override;
+    void SaveState() override;
+
 private:
     std::array<int, kCount> m_values{};
     std::map<int, QString> m_texts;

@@ -51,6 +51,18 @@ void DocManager::CloseAllDocuments() {
         document->OnCloseDocument();
 }
 
+namespace {
+DocManager* g_applicationDocManager = nullptr;
+} // namespace
+
+DocManager* applicationDocManager() {
+    return g_applicationDocManager;
+}
+
+void setApplicationDocManager(DocManager* manager) {
+    g_applicationDocManager = manager;
+}
+
 bool IsSameFile(const QString& a, const QString& b) {
     const QString canonical = QFileInfo(a).canonicalFilePath();
     return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();

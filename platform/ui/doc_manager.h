@@ -28,6 +28,10 @@ private:
     std::vector<std::unique_ptr<DocTemplate>> m_templates;
 };
 
+// The application's document manager, null until the application sets it.
+DocManager* applicationDocManager();
+void setApplicationDocManager(DocManager* manager);
+
 // Two paths name the same file (the file must exist).
 bool IsSameFile(const QString& a, const QString& b);
 

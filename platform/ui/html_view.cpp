@@ -91,6 +91,9 @@ bool HtmlView::canGoBack() const {
 bool HtmlView::canGoForward() const {
     return browser_ && browser_->isForwardAvailable();
 }
+QTextBrowser* HtmlView::browser() const {
+    return browser_;
+}
 QUrl HtmlView::location() const {
     return browser_ ? browser_->source() : QUrl();
 }

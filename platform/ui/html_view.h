@@ -32,7 +32,7 @@ public:
     // The shown page's URL (empty before the first page) and its title.
     QUrl location() const;
     QString title() const;
-    QTextBrowser* browser() const { return browser_; }
+    QTextBrowser* browser() const;
 
     // What navigate would go to: text naming its scheme stands as it is; a plain path is a local
     // file; anything else is relative to the shown page.

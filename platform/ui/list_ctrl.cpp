@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <algorithm>
@@ -38,6 +39,22 @@ protected:
         const QPoint point = event->position().toPoint();
         if (!owner_.OnDoubleClick(owner_.hitTest(point), point))
             Base::mouseDoubleClickEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        Base::mouseReleaseEvent(event);
+        const QPoint point = event->position().toPoint();
+        if (event->button() == Qt::LeftButton)
+            owner_.OnClick(owner_.hitTest(point), point);
+    }
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            const QPoint point = static_cast<QHelpEvent*>(event)->pos();
+            if (const QString tip = owner_.OnGetInfoTip(owner_.hitTest(point)); !tip.isEmpty()) {
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, Base::viewport());
+                return true;
+            }
+        }
+        return Base::viewportEvent(event);
     }
     void keyPressEvent(QKeyEvent* event) override {
         if (!owner_.OnKeyDown(event->key(), event->modifiers()))

@@ -82,6 +82,10 @@ public:
 
 protected:
     virtual bool OnDoubleClick(int, const QPoint&) { return false; }
+    // A left click released on a row (-1 off rows), point in the view's client coordinates.
+    virtual void OnClick(int, const QPoint&) {}
+    // The tip of the row under the pointer; empty: the row's own tip, if any.
+    virtual QString OnGetInfoTip(int) { return {}; }
     virtual bool OnKeyDown(int, Qt::KeyboardModifiers) { return false; }
     virtual void OnContextMenu(int, const QPoint& screenPoint, bool fromKeyboard) {}
     // The pointer dragged the row (point in the view's client coordinates); the owner runs the drag.

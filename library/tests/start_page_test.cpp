@@ -1,0 +1,343 @@
+// The start page in a main window of its own: its layout, its lists, its hooks and its header.
+#include "kernel_api/documents/zr_doc_template.h"
+#include "kernel_api/global_container.h"
+#include "kernel_api/option_ids.h"
+#include "kernel_api/ostrel_server_app_proxy.h"
+#include "kernel_api/path_names.h"
+#include "kernel_api/zr_options.h"
+#include "library/start_page_header.h"
+#include "library/start_page_tabs.h"
+#include "library/start_page_view.h"
+#include "platform/core/registry.h"
+#include "platform/core/user_interaction.h"
+#include "platform/core/win_app.h"
+#include "platform/ui/doc_manager.h"
+#include "platform/ui/frame_window.h"
+#include "platform/ui/html_view.h"
+#include "platform/ui/menu_template.h"
+#include "platform/ui/recent_file_list.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSample = QStringLiteral(OSTREL_SAMPLE_DIR "/Fasteners/Bolt plate.grb");
+
+void Touch(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// The application's side as the start page sees it: the drawing template and the menus.
+class Proxy : public OstrelServerAppProxy {
+public:
+    ui::DocTemplate* drawings = nullptr;
+    std::vector<std::vector<unsigned>> menus; // the entries of each menu run
+    ui::DocTemplate* GetDocTemplate() const override { return drawings; }
+    unsigned GetDocTemplateId() override { return 1000; }
+    unsigned TrackPopupMenu(ui::MenuTemplate* menu, unsigned, int, int, ui::Window*, const unsigned*,
+                            const unsigned* const*, const ZRIconCommandPair*, const QRect*,
+                            unsigned) override {
+        std::vector<unsigned> ids;
+        for (const ui::MenuItem& item : menu->items)
+            ids.push_back(item.id);
+        menus.push_back(ids);
+        return 0;
+    }
+};
+
+class StartPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::CurrentUserHive().Reopen(m_home.filePath("registry"));
+        m_app.SetRegistryKey("Test");
+        platform::CurrentUserHive().Reopen(m_home.filePath("registry"));
+        m_frame.createFrame("Ostrel");
+        ui::setMainWindow(&m_frame);
+        m_manager.AddDocTemplate(std::make_unique<CZRDocTemplate>(1));
+        ui::setApplicationDocManager(&m_manager);
+        ui::setRecentFileList(&m_recent);
+        m_proxy.drawings = m_manager.GetFirstDocTemplate();
+        GlobalContainer::Instance().RegisterAppProxy(&m_proxy);
+        m_root = m_prototypes.path() + '/';
+        m_keptRoot = GetOptions().GetTemplateFolder(0);
+        GetOptions().SetTemplateFolder(0, m_root);
+        ASSERT_TRUE(QFile::copy(kSample, m_root + "Plate.grb"));
+        Touch(m_root + "Damaged.grb", "OSTREL-GRB\nversion 3\nnot a drawing\n");
+        QDir().mkpath(m_root + "Sheets");
+        ASSERT_TRUE(QFile::copy(kSample, m_root + "Sheets/A1.grb"));
+        QDir().mkpath(m_root + "Empty");
+    }
+    void TearDown() override {
+        m_manager.CloseAllDocuments();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        GetOptions().SetTemplateFolder(0, m_keptRoot);
+        GlobalContainer::Instance().ResetAppProxy();
+        ui::setRecentFileList(nullptr);
+        ui::setApplicationDocManager(nullptr);
+        ui::setMainWindow(nullptr);
+    }
+    CStartPageView* Page() const { return CStartPageView::FindStartPageView(); }
+    CStartPageView& Show() {
+        ShowStartPage();
+        EXPECT_NE(Page(), nullptr);
+        return *Page();
+    }
+    QStringList RecentRows() const {
+        QStringList rows;
+        for (int row = 0; row < Page()->RecentList().count(); ++row)
+            rows << Page()->RecentList().itemText(row);
+        return rows;
+    }
+    template <class Done> void WaitFor(Done done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    QTemporaryDir m_home, m_prototypes, m_files;
+    platform::ScopedUserInteraction m_user{std::make_unique<platform::ScriptedUserInteraction>()};
+    platform::WinApp m_app;
+    ui::MdiFrameWindow m_frame;
+    CWSDocManager m_manager;
+    ui::RecentFileList m_recent{4};
+    Proxy m_proxy;
+    QString m_root, m_keptRoot;
+};
+
+TEST_F(StartPage, ASecondShowBringsTheOpenPageForwardInsteadOfOpeningAnother) {
+    EXPECT_EQ(ShowStartPage(), 0);
+    ui::Document* drawing = m_manager.GetFirstDocTemplate()->OpenDocumentFile({});
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_NE(StartPageTemplate(), nullptr);
+    ui::DocChildFrame* page =
+        StartPageTemplate()->GetFrames(StartPageTemplate()->GetDocuments().front()).front();
+    EXPECT_NE(m_frame.activeChild(), page);
+    EXPECT_EQ(ShowStartPage(), 1);
+    EXPECT_EQ(StartPageTemplate()->GetDocuments().size(), 1u);
+    EXPECT_EQ(m_frame.activeChild(), page);
+    EXPECT_EQ(page->text(), "Start Page");
+
+    // Closed, it opens anew; the template stays.
+    Page()->send(ui::msg::Command, startpage::ClosePage);
+    QApplication::processEvents();
+    EXPECT_EQ(Page(), nullptr);
+    EXPECT_EQ(ShowStartPage(), 0);
+    EXPECT_NE(Page(), nullptr);
+}
+
+TEST_F(StartPage, TheAreasAreFramedAndStackedAsThePageLaysThemOut) {
+    m_recent.Add(m_files.filePath("one.grb"));
+    CStartPageView& page = Show();
+    ASSERT_TRUE(page.IsInitialized());
+    const QRect list = page.ControlRect(page.RecentList());
+    const QRect link = page.ControlRect(page.Link());
+    const QRect tabs = page.ControlRect(page.PrototypeTabs());
+    const QRect html = page.ControlRect(page.HtmlPane());
+    EXPECT_EQ(list.top(), startpage::RecentTop + 30) << "moved into the first frame";
+    EXPECT_EQ(link.top(), list.top() + list.height());
+    EXPECT_EQ(tabs.top() + tabs.height(), link.top() + link.height());
+    EXPECT_EQ(html.top(), tabs.top() + tabs.height() + 54);
+    EXPECT_EQ(html.left() + html.width(), tabs.left() + tabs.width());
+    ASSERT_EQ(page.Decorations().size(), 3u);
+    EXPECT_EQ(page.Decorations()[0]->Caption(), "Recent drawings");
+    EXPECT_EQ(*page.Decorations()[0]->GroupRect(), list.united(link));
+    EXPECT_EQ(page.RecentList().selectedRows(), std::vector<int>{0});
+
+    // A wider window gives the prototypes 80 % of the width and the recent list 20 %.
+    page.ResizeTo(page.Form().widget()->size() + QSize(100, 50));
+    EXPECT_EQ(page.ControlRect(page.RecentList()).width(), list.width() + 20);
+    EXPECT_EQ(page.ControlRect(page.PrototypeTabs()).left(), tabs.left() + 20);
+    EXPECT_EQ(page.ControlRect(page.PrototypeTabs()).width(), tabs.width() + 80);
+    EXPECT_EQ(page.ControlRect(page.HtmlPane()).size(), html.size() + QSize(100, 50));
+}
+
+TEST_F(StartPage, RecentRowsFollowTheListsHooks) {
+    const QString a = m_files.filePath("a.grb"), b = m_files.filePath("b.grb"), c = m_files.filePath("c.grb"),
+                  d = m_files.filePath("d.grb"), e = m_files.filePath("e.grb");
+    m_recent.Add(a);
+    m_recent.Add(b);
+    CStartPageView& page = Show();
+    EXPECT_EQ(RecentRows(), (QStringList{"b.grb", "a.grb"}));
+    const int linkTop = page.ControlRect(page.Link()).top();
+    const int rowHeight = page.RecentList().itemRect(0).height();
+
+    // The list is not full: a new row, and the page is laid out again.
+    m_recent.Add(c);
+    page.OnRecentFileAdded(3);
+    EXPECT_EQ(RecentRows(), (QStringList{"c.grb", "b.grb", "a.grb"}));
+    // A file already listed moves to the top.
+    m_recent.Add(a);
+    page.OnRecentFileAdded(2);
+    EXPECT_EQ(RecentRows(), (QStringList{"a.grb", "c.grb", "b.grb"}));
+    // A full list drops its last row.
+    m_recent.Add(d);
+    page.OnRecentFileAdded(3);
+    m_recent.Add(e);
+    page.OnRecentFileAdded(3);
+    EXPECT_EQ(RecentRows(), (QStringList{"e.grb", "d.grb", "a.grb", "c.grb"}));
+    m_recent.Remove(1);
+    page.OnRecentFileRemoved(1);
+    EXPECT_EQ(RecentRows(), (QStringList{"e.grb", "a.grb", "c.grb"}));
+    // The link stays right under the list whatever its height.
+    const QRect list = page.ControlRect(page.RecentList());
+    EXPECT_EQ(page.ControlRect(page.Link()).top(), list.top() + list.height());
+    EXPECT_GE(list.height(), int(3.5 * rowHeight));
+    EXPECT_GE(page.ControlRect(page.Link()).top(), linkTop);
+}
+
+TEST_F(StartPage, ARowOpensItsEntryAndPdmEntriesShowNoTip) {
+    m_recent.Add(m_files.filePath("a.grb"));
+    CStartPageView& page = Show();
+    struct TipList : CRecentDocumentsList {
+        using CRecentDocumentsList::OnGetInfoTip;
+    };
+    auto& list = static_cast<TipList&>(page.RecentList());
+    EXPECT_EQ(list.OnGetInfoTip(0), m_files.filePath("a.grb"));
+    EXPECT_EQ(list.OnGetInfoTip(1), QString()) << "no entry";
+}
+
+TEST_F(StartPage, PrototypeTabsHaveTheirIdsIconsAndOneViewStyle) {
+    Touch(m_root + "order.txt", "Sheets\nMissing\n");
+    // A folder's own icon wins over its prototypes' pictures.
+    QImage ico(16, 16, QImage::Format_ARGB32);
+    ico.fill(Qt::red);
+    ASSERT_TRUE(ico.save(m_root + "Sheets/Library.ico", "ICO"));
+    CStartPageView& page = Show();
+    CStartPageTabCtrl& tabs = page.PrototypeTabs();
+    const auto& lists = page.PrototypeLists();
+    ASSERT_EQ(lists.size(), 4u); // root, Sheets, Missing, Empty
+    QStringList labels;
+    for (int tab = 0; tab < tabs.TabCount(); ++tab)
+        labels << tabs.tabs()->tabText(tab);
+    EXPECT_EQ(labels, (QStringList{"Prototypes", "Sheets", "Missing", "Empty"}));
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        EXPECT_EQ(lists[i]->controlId(), kFirstPrototypeListId + i);
+    EXPECT_GE(tabs.TabImage(0), 0) << "the root's first prototype with a picture";
+    EXPECT_GE(tabs.TabImage(1), 0) << "Library.ico";
+    EXPECT_EQ(tabs.TabImage(2), -2) << "a missing folder";
+    EXPECT_EQ(tabs.TabImage(3), -2) << "no prototypes, no icon";
+    EXPECT_EQ(tabs.tabs()->tabIcon(1).pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+
+    // Only the root's list is filled at once; the others when first shown.
+    EXPECT_EQ(lists[0]->count(), 2);
+    EXPECT_FALSE(lists[1]->IsFilled());
+    // A damaged prototype keeps the drawing icon; one that reads gets its picture.
+    WaitFor([&] { return !lists[0]->HasPendingImages(); });
+    const int damaged = lists[0]->itemText(0) == "Damaged" ? 0 : 1;
+    EXPECT_EQ(lists[0]->itemImage(damaged), 0);
+    EXPECT_GT(lists[0]->itemImage(1 - damaged), 0);
+
+    // The view style chosen in one list goes to every list shown later.
+    lists[0]->send(ui::msg::Command, 2143);
+    EXPECT_EQ(lists[0]->style(), ui::ListCtrl::Style::SmallIcons);
+    tabs.SetActiveTab(1);
+    EXPECT_TRUE(lists[1]->IsFilled());
+    EXPECT_EQ(lists[1]->count(), 1);
+    EXPECT_EQ(lists[1]->style(), ui::ListCtrl::Style::SmallIcons);
+}
+
+TEST_F(StartPage, ADoubleClickedPrototypeStartsADrawing) {
+    CStartPageView& page = Show();
+    CNewTabItemsList& list = *page.PrototypeLists().front();
+    const std::size_t before = m_manager.GetFirstDocTemplate()->GetDocuments().size();
+    const int plate = list.itemText(0) == "Plate" ? 0 : 1;
+    list.CreateFromItem(plate);
+    EXPECT_EQ(m_manager.GetFirstDocTemplate()->GetDocuments().size(), before + 1);
+}
+
+TEST_F(StartPage, MenusOfThePageAndTheListsAndTheStartUpOption) {
+    CStartPageView& page = Show();
+    GetOptions().SetInt(opt::ShowStartPage, 1);
+    page.send(ui::msg::Command, startpage::ShowAtStartup);
+    EXPECT_EQ(GetOptions().GetInt(opt::ShowStartPage), 0);
+    // Kept in the profile: a new start reads it back.
+    GetOptions().SetInt(opt::ShowStartPage, 1);
+    GetOptions().LoadState();
+    EXPECT_EQ(GetOptions().GetInt(opt::ShowStartPage), 0);
+    page.send(ui::msg::Command, startpage::ShowAtStartup);
+    EXPECT_EQ(GetOptions().GetInt(opt::ShowStartPage), 1);
+
+    CNewTabItemsList& list = *page.PrototypeLists().front();
+    struct MenuList : CNewTabItemsList {
+        using CNewTabItemsList::OnContextMenu;
+    };
+    static_cast<MenuList&>(list).OnContextMenu(-1, {}, false);
+    static_cast<MenuList&>(list).OnContextMenu(0, {}, false);
+    ASSERT_EQ(m_proxy.menus.size(), 2u);
+    EXPECT_EQ(m_proxy.menus[0], (std::vector<unsigned>{2142, 2143, 2144})) << "empty space: the view styles";
+    EXPECT_EQ(m_proxy.menus[1], std::vector<unsigned>{2436}) << "an item: its own menu";
+}
+
+TEST_F(StartPage, TheHtmlPaneShowsTheShippedPageAndRunsNoLinkCommands) {
+    CStartPageView& page = Show();
+    ui::HtmlView& html = page.HtmlPane();
+    EXPECT_EQ(html.location().toLocalFile(), ZRAppendProgramPath(QStringLiteral("StartPage/index.htm"), 0));
+    EXPECT_EQ(html.title(), "Getting started");
+    EXPECT_FALSE(html.navigate("http://example.com/"));
+    EXPECT_EQ(html.title(), "Getting started") << "a remote page keeps the shown one";
+    // The program's link protocol is the help windows' own: here such a link opens nothing.
+    const std::size_t before = m_manager.GetDocuments().size();
+    html.navigate("shortcuts.htm?zrcommand=open Plate.grb");
+    EXPECT_EQ(m_manager.GetDocuments().size(), before);
+    EXPECT_EQ(html.title(), "Keyboard shortcuts");
+}
+
+TEST(StartPageHeader, WidthsForTheClient) {
+    const struct {
+        int current, client, width;
+    } cases[] = {{1000, 1200, 1926}, {1926, 1926, 1926}, {1926, 1927, 3386},
+                 {1926, 2920, 3386}, {1926, 2921, 4846}, {3386, 3000, 3386}};
+    QImage resource(1926, kHeaderHeight, QImage::Format_RGB32);
+    resource.fill(Qt::blue);
+    for (int x = kHeaderTileStart; x < 1926; ++x)
+        resource.setPixelColor(x, 0, QColor(x % 256, 0, 0));
+    for (const auto& c : cases) {
+        QImage current(c.current, kHeaderHeight, QImage::Format_RGB32);
+        current.fill(Qt::green);
+        const QImage header = HeaderForWidth(current, resource, c.client);
+        EXPECT_EQ(header.width(), c.width) << c.current << " for " << c.client;
+        EXPECT_EQ(header.height(), kHeaderHeight);
+        if (c.current < c.client && header.width() > 1926) // the tile repeats from column 1926 on
+            EXPECT_EQ(header.pixelColor(1926 + 5, 0), resource.pixelColor(kHeaderTileStart + 5, 0));
+    }
+    EXPECT_EQ(HeaderForWidth(QImage(), QImage(), 500).width(), 0) << "no resource: nothing to widen with";
+}
+
+TEST(StartPageHeader, AnUnreadableHeaderOrIniGivesTheDefaults) {
+    QTemporaryDir dir;
+    QImage resource(1926, kHeaderHeight, QImage::Format_RGB32);
+    resource.fill(Qt::blue);
+    const QString bmp = dir.filePath("header.bmp"), ini = dir.filePath("StartPage.ini");
+    EXPECT_EQ(LoadStartPageHeader(bmp, ini, resource).background, kStartPageBackground) << "no file";
+    Touch(bmp, "not a bitmap");
+    StartPageHeader header = LoadStartPageHeader(bmp, ini, resource);
+    EXPECT_EQ(header.bitmap.width(), 1926);
+    EXPECT_EQ(header.background, kStartPageBackground);
+
+    QImage own(800, kHeaderHeight, QImage::Format_RGB32);
+    own.fill(Qt::yellow);
+    ASSERT_TRUE(own.save(bmp, "BMP"));
+    header = LoadStartPageHeader(bmp, ini, resource);
+    EXPECT_EQ(header.bitmap.width(), 800);
+    EXPECT_EQ(header.background, kStartPageBackground) << "no ini file";
+    Touch(ini, "[Background]\nR=10\nG=266\n");
+    EXPECT_EQ(LoadStartPageHeader(bmp, ini, resource).background, QColor(10, 10, 247))
+        << "low bytes, defaults";
+}
+
+} // namespace
