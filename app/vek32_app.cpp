@@ -17,6 +17,7 @@
 #include "frame/frame_host.h"
 #include "frame/frame_ids.h"
 #include "frame/main_frame.h"
+#include "frame/sec_user_tool.h"
 #include "kernel_api/documents/kernel_windows.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
@@ -117,6 +118,8 @@ bool CVek32App::InitInstance() {
         return false;
     if (!RegisterWindowMessages())
         return false;
+    // Records that outside libraries may find in their archives by class name.
+    RegisterUserToolClass();
     FrameworkCommandLineInfo commandLine;
     ParseCommandLine(commandLine);
     m_started = 0;

@@ -101,7 +101,9 @@ public:
     // A user command runs; its menu item is enabled while a command holds its id.
     void RunUserCommand(unsigned id);
     void UpdateUserCommand(ui::CommandUpdate& update) const;
-    void LoadUserCommands(const QString& section) { m_userCommands.LoadState(section); }
+    // Buttons of the commands already on the bars take their prompts and icons; those of ids the
+    // profile no longer holds go.
+    void LoadUserCommands(const QString& section);
     void SaveUserCommands(const QString& section) const { m_userCommands.SaveState(section); }
     CZRUserCommands& UserCommands() { return m_userCommands; }
     // The engine's own prompt of a command id (the main bar's and toolbars' texts), empty when none.

@@ -273,8 +273,6 @@ void CMainFrame::BuildMessageMap() {
                      u.setRadio(set == manager.ActiveSet());
                  });
     map.onCommand(UserTools, [this](unsigned) { OnUserTools(); });
-    // The page lists the user's commands but cannot edit them yet.
-    map.onUpdate(UserTools, [](ui::CommandUpdate& u) { u.enable(false); });
     map.onCommand(UserCommandFirst, UserCommandLast, [this](unsigned id) { RunUserCommand(id); });
     map.onUpdate(UserCommandFirst, UserCommandLast, [this](ui::CommandUpdate& u) { UpdateUserCommand(u); });
     map.onCommand(ui::cmdid::Help, [](unsigned) {

@@ -154,8 +154,12 @@ CClipartView* OpenFolderWindow() {
     platform::FileChooserRequest request;
     request.owner = frame->widget();
     request.folder = true;
-    QString folder = platform::CurrentUserInteraction().ChooseFile(request);
-    if (folder.isEmpty())
+    const QString folder = platform::CurrentUserInteraction().ChooseFile(request);
+    return folder.isEmpty() ? nullptr : OpenFolderWindowOn(folder);
+}
+
+CClipartView* OpenFolderWindowOn(QString folder) {
+    if (!MainFrame())
         return nullptr;
     folder = QDir::cleanPath(folder);
     if (!folder.endsWith(QLatin1Char('/')))

@@ -30,6 +30,8 @@ ui::DockingPane* CreateToolWindowPane(CClipartView* view, const QString& title, 
                                       const QPoint* at, const QSize* size, ui::DockDirection direction);
 // Asks for a folder and opens a folder window on it; null when cancelled or on failure.
 CClipartView* OpenFolderWindow();
+// A folder window on the folder, floating at (100, 100), 320 x 240; null on failure.
+CClipartView* OpenFolderWindowOn(QString folder);
 // A PDM browser of the folder's document, floating, titled with message 3393; null on failure.
 CClipartView* OpenCartulaBrowserWindow(int rootId, CartulaHandle folder, int classRoot);
 // The add-on window of that name and kind, reused or made; null on failure.

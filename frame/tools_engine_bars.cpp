@@ -210,6 +210,8 @@ QString CFrameToolsEngine::GetCommandPrompt(unsigned id) const {
                 return prompt;
         return QStringLiteral(">");
     }
+    if (const CZRUserCommand* command = m_userCommands.Find(id))
+        return command->m_prompt;
     // 2001-2999 are the automatic toolbar's options.
     if (id >= 2001 && id <= 2999)
         if (const AutoToolBar* options = GetAutoToolBar())

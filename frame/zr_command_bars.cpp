@@ -1,8 +1,10 @@
 #include "frame/zr_command_bars.h"
 
+#include "frame/find_combo_box.h"
 #include "frame/frame_ids.h"
 #include "frame/main_frame.h"
 #include "frame/undo_list_popup.h"
+#include "frame/user_commands.h"
 #include "frame/zr_tab_tool_bar.h"
 #include "kernel_api/cartula_api.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
@@ -26,6 +28,11 @@ std::unique_ptr<ui::Control> CZRCommandBars::createControl(ui::CommandBar* paren
     if (id == CFilterConfigurationControl::kId)
         return std::make_unique<CFilterConfigurationControl>(parent);
     const bool onToolBar = parent && parent->kind() == ui::CommandBar::Kind::ToolBar;
+    if (onToolBar && id == CFindComboBox::kId) {
+        auto box = std::make_unique<CFindComboBox>(parent);
+        box->setFlags(box->flags() | ui::controlflag::ManualUpdate);
+        return box;
+    }
     std::unique_ptr<ui::Control> control =
         onToolBar && (id == CUndoListPopup::kUndo || id == CUndoListPopup::kRedo)
             ? std::make_unique<CUndoListPopup>(parent, id)
@@ -35,8 +42,12 @@ std::unique_ptr<ui::Control> CZRCommandBars::createControl(ui::CommandBar* paren
         control->setCaption(caption);
         control->setTooltip(caption);
     }
-    if (const auto* frame = dynamic_cast<const CMainFrame*>(site());
-        frame && frame->IsControlCreationOverride()) {
+    auto* frame = dynamic_cast<CMainFrame*>(site());
+    if (const CZRUserCommand* command = frame ? frame->UserCommands().Find(id) : nullptr) {
+        control->setCaption(command->m_prompt);
+        control->setTooltip(command->m_prompt);
+    }
+    if (frame && frame->IsControlCreationOverride()) {
         control->setDescription({});
         control->setTooltip({});
         control->setFlags(control->flags() | ui::controlflag::ManualUpdate);

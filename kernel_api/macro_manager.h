@@ -3,6 +3,8 @@
 
 #include "platform/ui/message.h"
 
+#include <QString>
+
 class CVek32Doc;
 class QIcon;
 
@@ -17,6 +19,10 @@ public:
     virtual void OnActiveDocumentChanged(CVek32Doc*, CVek32Doc*) {} // 25 (current, previous)
     // The document's icon changed.
     virtual void SetDocumentIcon(CVek32Doc*, const QIcon&) {} // 28
+    // Runs the macro of that name on the document (may be null); non-zero when it ran.
+    virtual int RunMacro(CVek32Doc*, const QString&, int, int) { return 0; } // 22
+    // The user picks a macro; empty when none was chosen.
+    virtual QString ChooseMacro(int, ui::WindowHandle) { return {}; } // 33
 };
 
 // Null when the session has no macro manager.

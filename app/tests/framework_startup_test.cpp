@@ -210,7 +210,7 @@ TEST_F(FrameworkStartup, APendingShellCommandIsCarriedOutOnceTheWindowShows) {
 TEST_F(FrameworkStartup, EveryMenuEntryOfTheShippedEditionsWorksOrShowsDisabled) {
     // Entries whose dialog, pane or service the program does not have yet; 785 needs the window
     // the 3D modeller gives its pane.
-    const std::set<unsigned> unavailable = {1215, 785};
+    const std::set<unsigned> unavailable = {785};
     ASSERT_TRUE(Start({}));
     CMainFrame* frame = m_app.MainFrame();
     const auto enabled = [frame](unsigned id) {

@@ -305,6 +305,10 @@ struct CountingCommand : CZRUserCommand {
     explicit CountingCommand(int* runs) : m_runs(runs) {}
     bool Run() override { return ++*m_runs, true; }
     int GetType() const override { return 3; }
+    bool Edit(QWidget*) override { return false; }
+    unsigned KindTextId() const override { return 41469; }
+    QString Target() const override { return "plan.grb"; }
+    std::vector<UserCommandField> KindFields() override { return {}; }
     int* m_runs;
 };
 } // namespace
@@ -345,7 +349,7 @@ TEST_F(EngineFixture, UserCommandsRunByTheirIdAndTheUserToolsPageShowsThem) {
     frame->send(ui::msg::Command, 1215);
     ASSERT_EQ(user.Dialogs(), std::vector<unsigned>{1299});
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0], "Open the plan");
+    EXPECT_EQ(lines[0], "Open the plan (Document: plan.grb)");
 }
 
 TEST(UserCommands, TheCollectionHoldsAtMostOneHundred) {

@@ -11,6 +11,7 @@
 #include "platform/ui/document.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -163,6 +164,10 @@ public:
     static constexpr int kIsALine = 1, kIsACircle = 2, kIsAnArc = 3, kIsAPolyline = 4, kIsAText = 5;
     int IsA(ZRObjectID id) const;
     QString GetDisplayName(ZRObjectID id) const;
+    // The kernel's 2D content of the document: its drawing.
+    ZRDocument& Cont2D() { return *this; }
+    // The names the find box found in this document, the latest first.
+    QStringList& GetLastFoundList() { return m_lastFound; }
     // The selection the views show.
     std::vector<ZRObjectID>& GetStoreSelection() { return m_selection; }
     bool IsSelected(ZRObjectID id) const;
@@ -200,6 +205,7 @@ private:
     std::set<ZRObjectID> m_blocked;
     DiagnosticsColumnLayout m_diagnosticsLayout;
     std::vector<ZRObjectID> m_selection;
+    QStringList m_lastFound;
 };
 
 // The prototype new drawings come from when no override is set: Prototypes/Default.grb in the

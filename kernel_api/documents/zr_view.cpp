@@ -114,3 +114,12 @@ bool CZRView::PreTranslateMessage(const ui::Message& m) {
         return true;
     return ui::DocView::PreTranslateMessage(m);
 }
+
+bool CZRView::SelectObject(ZRObjectID id) {
+    CVek32Doc* document = GetDocument();
+    if (!document || !document->GetObjectByID(id))
+        return false;
+    document->GetStoreSelection() = {id};
+    document->DisplaySelectorState(true, true);
+    return true;
+}

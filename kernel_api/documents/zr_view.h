@@ -2,6 +2,7 @@
 // The kernel's view of a drawing page. Commands that reach the view while a kernel command runs
 // go to that command.
 
+#include "kernel_api/documents/container_errors.h"
 #include "kernel_api/drawing/zr_gc.h"
 #include "platform/ui/doc_view.h"
 
@@ -68,6 +69,9 @@ public:
     void TestTerminateCommand(bool notify, bool redraw);
     // The help context of what the view shows, 0 for none.
     virtual unsigned GetViewHelpContext() const { return 0; } // 110
+    // Makes the element the document's one selected object; false when the document has no
+    // such element.
+    bool SelectObject(ZRObjectID id);
     // An add-on's command on the document's selected objects.
     virtual void OnObjectCommand(unsigned id) { m_lastObjectCommand = id; }
     unsigned LastObjectCommand() const { return m_lastObjectCommand; }

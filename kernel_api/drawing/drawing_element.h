@@ -94,6 +94,8 @@ struct DrawingElement {
     ElementId id = 0;
     ElementStyle style;
     ElementGeometry geometry;
+    // The name the user gave it (the find box looks elements up by it); empty for none.
+    QString name;
     bool operator==(const DrawingElement&) const = default;
 };
 

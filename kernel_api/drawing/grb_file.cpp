@@ -92,6 +92,8 @@ void appendElement(std::string& out, const DrawingElement& e) {
                            std::int64_t(e.style.lineStyle)})
         out += ' ' + num(v);
     std::visit(GeometryWriter{out}, e.geometry);
+    if (!e.name.isEmpty())
+        out += " name " + quoteGrbText(e.name);
     out += '\n';
 }
 
@@ -250,8 +252,9 @@ private:
         });
         if (kind == std::end(kElementKinds))
             damaged(QStringLiteral("expected an element"));
-        expectAtLeast(kElementHead);
         DrawingElement element;
+        element.name = takeElementName();
+        expectAtLeast(kElementHead);
         element.id = ElementId(integer(1, 1, std::numeric_limits<std::int64_t>::max(), "element id"));
         element.style = readStyle(2);
         checkLayer(element.style.layer);
@@ -260,6 +263,18 @@ private:
         if (auto problem = geometryProblem(element.geometry); !problem.isEmpty())
             damaged(problem);
         return element;
+    }
+
+    // Version 4: an element line may end in the word name and a non-empty text.
+    QString takeElementName() {
+        const std::size_t n = tokens_.size();
+        if (version_ < 4 || n < 3 || tokens_[n - 2].quoted || tokens_[n - 2].text != "name")
+            return {};
+        const QString name = text(n - 1);
+        if (name.isEmpty())
+            damaged(QStringLiteral("the element name is empty"));
+        tokens_.resize(n - 2);
+        return name;
     }
 
     // The geometry's values follow the element's head.
@@ -472,9 +487,15 @@ int VersionFor(const DrawingContent& content) {
         return std::all_of(page.elements.begin(), page.elements.end(),
                            [](auto& e) { return int(e.style.lineStyle) < 4; });
     });
+    const bool named = std::any_of(content.pages.begin(), content.pages.end(), [](auto& page) {
+        return std::any_of(page.elements.begin(), page.elements.end(),
+                           [](auto& e) { return !e.name.isEmpty(); });
+    });
+    if (named)
+        return kGrbVersion;
     if (!content.layers.empty() || !plainVariables || !firstLineTypes || content.current != ElementStyle{} ||
         !content.textFont.isEmpty())
-        return kGrbVersion;
+        return kGrbVersionWithoutNames;
     return content.summary.empty() ? kGrbVersionWithoutSummary : kGrbVersionWithoutTables;
 }
 

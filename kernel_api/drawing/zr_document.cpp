@@ -86,3 +86,14 @@ void ZRDocument::SetAnnotations(const ZRAnnotationList& list) {
     for (const AnnotationItem& item : list)
         m_annotations.push_back(std::make_unique<Annotation>(this, item));
 }
+
+ElementId ZRDocument::FindElementByName(const QString& name, bool ignoreCase) const {
+    if (name.isEmpty())
+        return 0;
+    const Qt::CaseSensitivity sensitivity = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (const DrawingPage& page : m_data.content().pages)
+        for (const DrawingElement& element : page.elements)
+            if (QString::compare(element.name, name, sensitivity) == 0)
+                return element.id;
+    return 0;
+}

@@ -58,6 +58,10 @@ public:
     // The annotations made afresh from the list.
     void SetAnnotations(const ZRAnnotationList& list);
 
+    // The first element, page by page, whose name is the text (compared exactly unless
+    // ignoreCase); 0 when none is.
+    ElementId FindElementByName(const QString& name, bool ignoreCase) const;
+
     // 0 outside an undo block, 1 inside.
     int GetUndoMode() const { return m_data.undoMode(); }
     void start_undo_block(int state, int id, bool, bool);

@@ -206,6 +206,18 @@ bool RegistryHive::SetValue(const QString& keyPath, const QString& name, const R
     return SaveLocked();
 }
 
+bool RegistryHive::SetValues(const QString& keyPath,
+                             const std::vector<std::pair<QString, RegistryValue>>& values) {
+    std::lock_guard lock(m_mutex);
+    LoadLocked();
+    if (m_readOnly)
+        return false;
+    Key& key = MakeKey(*m_root, keyPath);
+    for (const auto& [name, value] : values)
+        key.values[name] = value;
+    return SaveLocked();
+}
+
 bool RegistryHive::DeleteValue(const QString& keyPath, const QString& name) {
     std::lock_guard lock(m_mutex);
     LoadLocked();

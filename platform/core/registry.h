@@ -7,7 +7,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
@@ -31,6 +33,8 @@ public:
 
     // Each returns false when the hive is read-only or the file could not be written.
     bool SetValue(const QString& keyPath, const QString& name, const RegistryValue& value);
+    // Several values of one key in one write of the file.
+    bool SetValues(const QString& keyPath, const std::vector<std::pair<QString, RegistryValue>>& values);
     bool DeleteValue(const QString& keyPath, const QString& name);
     bool DeleteKey(const QString& keyPath);
 

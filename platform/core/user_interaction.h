@@ -94,6 +94,8 @@ public:
     virtual DialogResult RunDialog(const DialogRequest&) { return DialogResult::Cancel; }
     // The chosen colour, none when the user cancels (so does a service without a person).
     virtual std::optional<unsigned> ChooseColor(ColorChooserRequest&) { return std::nullopt; }
+    // The system's sound for the kind of message; without a person, none.
+    virtual void Beep(MessageIcon) {}
 };
 
 // The service in use; a batch service until the program installs another.
@@ -154,6 +156,9 @@ public:
     std::optional<unsigned> ChooseColor(ColorChooserRequest& request) override;
     const std::vector<ColorChooserRequest>& AskedColors() const { return m_askedColors; }
 
+    void Beep(MessageIcon icon) override { m_beeps.push_back(icon); }
+    const std::vector<MessageIcon>& Beeps() const { return m_beeps; }
+
     void SetDialogHandler(DialogHandler handler) { m_dialogHandler = std::move(handler); }
     DialogResult RunDialog(const DialogRequest& request) override;
     const std::vector<unsigned>& Dialogs() const { return m_dialogs; }
@@ -169,6 +174,7 @@ private:
     std::vector<unsigned> m_dialogs;
     std::vector<ColorAnswer> m_colors;
     std::vector<ColorChooserRequest> m_askedColors;
+    std::vector<MessageIcon> m_beeps;
 };
 
 // Installs a service for a scope and puts the previous one back.

@@ -2,6 +2,7 @@
 
 #include "platform/ui/dialog_frame.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -128,6 +129,10 @@ std::optional<unsigned> QtUserInteraction::ChooseColor(ColorChooserRequest& requ
     if (!chosen)
         return std::nullopt;
     return dialog.selectedColor().rgb() & 0xFFFFFF;
+}
+
+void QtUserInteraction::Beep(MessageIcon) {
+    QApplication::beep();
 }
 
 } // namespace platform

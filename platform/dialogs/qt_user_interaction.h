@@ -13,6 +13,7 @@ public:
     unsigned PopupMenu(const PopupMenuRequest& request) override;
     DialogResult RunDialog(const DialogRequest& request) override;
     std::optional<unsigned> ChooseColor(ColorChooserRequest& request) override;
+    void Beep(MessageIcon icon) override;
 };
 
 } // namespace platform

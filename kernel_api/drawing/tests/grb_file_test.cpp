@@ -109,9 +109,9 @@ TEST(GrbFile, DamagedFilesGiveAnErrorAndNoContent) {
         {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), GrbError::NotADrawing, 1},
         {"wrong magic", withLine(0, "OSTREL-GRX"), GrbError::NotADrawing, 1},
         {"magic with more", withLine(0, "OSTREL-GRB 1"), GrbError::NotADrawing, 1},
-        {"newer version", withLine(1, "version 4"), GrbError::NewerVersion, 2},
+        {"newer version", withLine(1, "version 5"), GrbError::NewerVersion, 2},
         {"summary missing", withLine(1, "version 2"), GrbError::Damaged, 4},
-        {"newer version saying more", withLine(1, "version 4 \"compressed\""), GrbError::NewerVersion, 2},
+        {"newer version saying more", withLine(1, "version 5 \"compressed\""), GrbError::NewerVersion, 2},
         {"our version saying more", withLine(1, "version 1 x"), GrbError::Damaged, 2},
         {"version zero", withLine(1, "version 0"), GrbError::Damaged, 2},
         {"version word", withLine(1, "version one"), GrbError::Damaged, 2},
@@ -226,6 +226,8 @@ TEST(GrbFile, ADrawingIsWrittenInTheLowestVersionThatHoldsIt) {
         {"Sheet 1", 297, 210, {{1, {0, 0, LineStyle::LongDash}, DrawingLine{{0, 0}, {1, 1}}}}}};
     DrawingContent current = plain;
     current.current.layer = 2;
+    DrawingContent named = newLineType;
+    named.pages[0].elements[0].name = QString::fromUtf8("Bore \"A\" ø");
     const struct {
         const char* name;
         DrawingContent content;
@@ -235,7 +237,8 @@ TEST(GrbFile, ADrawingIsWrittenInTheLowestVersionThatHoldsIt) {
                  {"layers", layered, "3"},
                  {"text variable", textVariable, "3"},
                  {"line type 5", newLineType, "3"},
-                 {"current layer", current, "3"}};
+                 {"current layer", current, "3"},
+                 {"named element", named, "4"}};
     for (const auto& c : cases) {
         EXPECT_EQ(versionOf(c.content), c.version) << c.name;
         const auto back = parseGrb(serializeGrb(c.content));
@@ -262,6 +265,13 @@ TEST(GrbFile, DamagedTablesGiveAnErrorThatNamesTheLine) {
          12},
         {"first version's variable", tablesWithLine(10, "variable \"width\" 12.5"), GrbError::Damaged, 11},
         {"no layer table", tablesWithLine(4, "variables 0"), GrbError::Damaged, 5},
+        {"a name before version 4", tablesWithLine(14, "line 1 3 1 5 0 0 10 10 name \"A\""),
+         GrbError::Damaged, 15},
+        {"an empty name", replaceLine(tablesWithLine(14, "line 1 3 1 5 0 0 10 10 name \"\""), 1, "version 4"),
+         GrbError::Damaged, 15},
+        {"a name without its text",
+         replaceLine(tablesWithLine(14, "line 1 3 1 5 0 0 10 10 name"), 1, "version 4"), GrbError::Damaged,
+         15},
     };
     for (const auto& c : cases) {
         const auto result = parseGrb(QByteArray::fromStdString(c.text));

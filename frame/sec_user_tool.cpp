@@ -1,0 +1,14 @@
+#include "frame/sec_user_tool.h"
+
+void CZRSECUserTool::Serialize(platform::Archive& archive) {
+    platform::SECUserTool::Serialize(archive);
+    if (archive.IsStoring())
+        archive.WriteString(m_text);
+    else
+        m_text = archive.ReadString();
+}
+
+void RegisterUserToolClass() {
+    platform::RegisterSerializableClass(QString::fromLatin1(CZRSECUserTool::kClassName),
+                                        [] { return std::make_unique<CZRSECUserTool>(); });
+}
