@@ -241,12 +241,6 @@ int OnStartPage(long) {
     ShowStartPage();
     return 1;
 }
-int OnRestoreDefaultProfile(long) {
-    return 0;
-}
-int OnCustomizeProfiles(long) {
-    return 0;
-}
 int OnNewWindow(CVek32Doc* document) {
     new_window(document);
     return 1;

@@ -40,8 +40,13 @@ int OnLibraryWindow(long);
 int OnFolderWindow(long);
 int OnToggleOption149(long);
 int OnStartPage(long);
+// Profiles: reset every setting to its default; the profiles page; switch to the saved profile
+// of that index (0-9) of the list, true when every setting loaded.
 int OnRestoreDefaultProfile(long);
 int OnCustomizeProfiles(long);
+int SwitchToProfile(int index);
+// The switch commands show the saved profiles by name; 1190 fills the bar it sits on.
+void OnUpdateSwitchProfile(CCmdUI* ui);
 
 // Sends the command `id` to the library browser's command window.
 template <unsigned id> int ForwardToLibraryBrowser(long);
@@ -84,7 +89,7 @@ int OnInstalledWorkspace(unsigned id);
 void OnUpdateInstalledWorkspace(CCmdUI* ui);
 void RegisterInstalledWorkspaceCommands(ZRCommandContainer& container);
 template <unsigned number> int OnSwitchProfile(long) {
-    return 0;
+    return SwitchToProfile(int(number) - 1);
 }
 
 } // namespace app_cmd

@@ -35,8 +35,6 @@ void InitializeWorkspaceGroup() {
     WSViewParam().Load();
     WSGroup().Initialize();
 }
-void RegisterAutomationServer() {}
-void UpdateAutomationRegistration() {}
 // Desktop file types are the installer's to register, not every start's.
 void ZRRegisterShellFileTypes(unsigned, bool) {}
 void UpdateInstalledLibrariesMenu(CMainFrame& frame) {

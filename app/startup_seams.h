@@ -18,9 +18,6 @@ void LoadTextBrowsers();
 void SaveTextBrowserSettings();
 // The kernel's workspace group.
 void InitializeWorkspaceGroup();
-// The automation server's class factories and their registration.
-void RegisterAutomationServer();
-void UpdateAutomationRegistration();
 // The desktop's file types of the drawing template.
 void ZRRegisterShellFileTypes(unsigned docTemplateId, bool compatibility);
 // The main frame's menu of installed workspaces and the menu bar's original controls.

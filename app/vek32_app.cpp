@@ -13,6 +13,7 @@
 #include "app/server_app_proxy.h"
 #include "app/splash_wnd.h"
 #include "app/start_decision.h"
+#include "app/automation_server.h"
 #include "app/startup_seams.h"
 #include "frame/frame_host.h"
 #include "frame/frame_ids.h"

@@ -5,6 +5,7 @@
 #include "frame/image_documents.h"
 #include "frame/main_frame.h"
 #include "frame/popup_toolbar.h"
+#include "frame/profile_combo_box.h"
 #include "frame/status_line.h"
 #include "frame/tool_windows.h"
 #include "frame/zr_tab_tool_bar.h"
@@ -219,6 +220,11 @@ void FramePartsProxy::ShowPopupToolbarForView(CZRView* view) {
 
 StatusLineProxy* FramePartsProxy::GetStatusLineProxy() {
     return GetMainStatusLine();
+}
+
+int FramePartsProxy::UpdateProfileComboBoxes(const QStringList& entries,
+                                             const std::vector<unsigned>& colours) {
+    return ::UpdateProfileComboBoxes(GetMainFrame(), entries, colours);
 }
 
 void FramePartsProxy::UpdateInstalledLibrariesMenu() {

@@ -37,6 +37,8 @@ public:
                             unsigned options) override;
     void ShowPopupToolbarForView(CZRView* view) override;
     StatusLineProxy* GetStatusLineProxy() override;
+    int UpdateProfileComboBoxes(const QStringList& entries,
+                                const std::vector<unsigned>& colours) override; // 154
 
     // Command images, add-on toolbars and the main bar's command sets, on the frame's bars.
     void SetCommandIcon(unsigned id, ZRIconHandle icon) override;                            // 90

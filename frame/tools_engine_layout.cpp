@@ -287,14 +287,11 @@ const std::array<SubProfile, 4>& SubProfiles() {
 } // namespace
 
 QString CFrameToolsEngine::LayoutFilePath() const {
-    platform::WinApp* app = platform::WinApp::Current();
-    if (!app)
-        return {};
-    // Beside the profile, in a folder per profile item section.
-    const QString profile = QFileInfo(platform::CurrentUserHivePath(app->RegistryKey())).path();
-    QString section = GetCurrentSectionName();
-    section.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return profile + QLatin1Char('/') + section + QLatin1Char('/') + kLayoutFile;
+    // In the item's data folder of the current profile, so the layout travels with the profile.
+    const QString folder = OstrelProfileManager::GetProfileSectionAppDataPath(
+        OstrelProfileManager::GetProfileSectionName(OstrelProfileManager::GetDefaultProfileName()),
+        GetRegistryName(), true);
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + kLayoutFile;
 }
 
 void CFrameToolsEngine::RemoveAppToolBars() {

@@ -3,6 +3,7 @@
 #include "frame/find_combo_box.h"
 #include "frame/frame_ids.h"
 #include "frame/main_frame.h"
+#include "frame/profile_combo_box.h"
 #include "frame/undo_list_popup.h"
 #include "frame/user_commands.h"
 #include "frame/zr_tab_tool_bar.h"
@@ -27,6 +28,8 @@ std::unique_ptr<ui::Control> CZRCommandBars::createControl(ui::CommandBar* paren
                                                            unsigned id) {
     if (id == CFilterConfigurationControl::kId)
         return std::make_unique<CFilterConfigurationControl>(parent);
+    if (id == CProfileComboBox::kId)
+        return std::make_unique<CProfileComboBox>(parent);
     const bool onToolBar = parent && parent->kind() == ui::CommandBar::Kind::ToolBar;
     if (onToolBar && id == CFindComboBox::kId) {
         auto box = std::make_unique<CFindComboBox>(parent);

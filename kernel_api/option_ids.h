@@ -2,10 +2,12 @@
 // Indices of the kernel's integer options (ZROptions) that the program reads and writes.
 
 namespace opt {
-inline constexpr int PdmMode = 142;              // 0 off, 2 the PDM integration layer
-inline constexpr int PdmVersion = 144;           // the PDM product's version
-inline constexpr int PdmPanesShown = 145;        // non-zero once PDM mode was on and showed its panes
-inline constexpr int PanelToggle149 = 149;       // a panel switch of the kernel's, toggled by command 1965
+inline constexpr int PdmMode = 142;         // 0 off, 2 the PDM integration layer
+inline constexpr int PdmVersion = 144;      // the PDM product's version
+inline constexpr int PdmPanesShown = 145;   // non-zero once PDM mode was on and showed its panes
+inline constexpr int PanelToggle149 = 149;  // a panel switch of the kernel's, toggled by command 1965
+inline constexpr int LinkUpdateFirst = 251; // 251 and 252: 0 while callers update links themselves
+inline constexpr int LinkUpdateSecond = 252;
 inline constexpr int ConstructionBaseMode = 267; // cleared when the construction-base mode goes off
 inline constexpr int WorkplaneSketchSet = 306;   // which of the two workplane sets the main bar shows
 inline constexpr int FirstSnap = 160;            // the fourteen object snaps, 160 to 173, 1 on

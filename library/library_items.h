@@ -3,6 +3,7 @@
 // and the small file helpers its windows share.
 
 #include "platform/ui/tree_ctrl.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -33,10 +34,4 @@ QIcon LoadFolderIcon(const QString& folder, int size);
 // None for a path without a folder or an extension.
 std::optional<QString> MakeFreeFileName(const QString& path);
 
-// The wait cursor for a scope.
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using ui::WaitCursor;

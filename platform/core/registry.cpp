@@ -242,6 +242,45 @@ bool RegistryHive::DeleteKey(const QString& keyPath) {
     return SaveLocked();
 }
 
+std::optional<QJsonObject> RegistryHive::Tree(const QString& keyPath) const {
+    std::lock_guard lock(m_mutex);
+    LoadLocked();
+    const Key* key = FindKey(*m_root, keyPath);
+    if (!key)
+        return std::nullopt;
+    return ToJson(*key);
+}
+
+bool RegistryHive::ReplaceTrees(const std::vector<TreeChange>& changes) {
+    std::lock_guard lock(m_mutex);
+    LoadLocked();
+    if (m_readOnly)
+        return false;
+    auto edited = std::make_unique<Key>();
+    if (!FromJson(ToJson(*m_root), *edited))
+        return false;
+    for (const auto& [keyPath, tree] : changes) {
+        QStringList parts = PathParts(keyPath);
+        if (parts.isEmpty())
+            return false;
+        const QString last = parts.takeLast();
+        if (!tree) {
+            if (Key* parent = FindKey(*edited, parts.join('\\')))
+                parent->keys.erase(last);
+            continue;
+        }
+        auto key = std::make_unique<Key>();
+        if (!FromJson(*tree, *key))
+            return false;
+        MakeKey(*edited, parts.join('\\')).keys[last] = std::move(key);
+    }
+    std::swap(m_root, edited);
+    if (SaveLocked())
+        return true;
+    std::swap(m_root, edited);
+    return false;
+}
+
 QString RegistryHive::FilePath() const {
     std::lock_guard lock(m_mutex);
     return m_path;

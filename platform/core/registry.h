@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,13 @@ public:
     bool SetValues(const QString& keyPath, const std::vector<std::pair<QString, RegistryValue>>& values);
     bool DeleteValue(const QString& keyPath, const QString& name);
     bool DeleteKey(const QString& keyPath);
+
+    // A key's whole subtree in the file's own form; none when the key does not exist.
+    std::optional<QJsonObject> Tree(const QString& keyPath) const;
+    // Puts each tree in place of its key (none deletes the key), all in one write: when the file
+    // cannot be written, or a tree is not of the file's form, nothing changes.
+    using TreeChange = std::pair<QString, std::optional<QJsonObject>>;
+    bool ReplaceTrees(const std::vector<TreeChange>& changes);
 
     QString FilePath() const;
     // Where a damaged file was moved at load; empty when none was.

@@ -388,7 +388,9 @@ void CommandBar::updateControls() {
     FrameWindow* site = owner_ ? owner_->site() : nullptr;
     if (!site)
         return;
-    for (const auto& c : controls_) {
+    // An update may add controls to the bar: walk the controls as they stood.
+    const std::vector<std::shared_ptr<Control>> laidOut = controls_;
+    for (const auto& c : laidOut) {
         if (c->id() == 0 || c->type() == ControlType::Popup)
             continue;
         CommandUpdate update(c->id());
