@@ -2,10 +2,15 @@
 
 #include "kernel_api/zr_command.h"
 
+#include <QStringList>
+
 // Handlers of the application command table. Each returns 1 when it handled the command and 0 when
 // it declined; until its command is built, a handler declines and its row's update handler
 // disables the command.
 class ZRCommandContainer;
+namespace ui {
+class CommandBar;
+}
 
 namespace app_cmd {
 
@@ -47,6 +52,9 @@ int OnCustomizeProfiles(long);
 int SwitchToProfile(int index);
 // The switch commands show the saved profiles by name; 1190 fills the bar it sits on.
 void OnUpdateSwitchProfile(CCmdUI* ui);
+// Puts the ten switch commands on the bar after 1190, shows those of the profiles by name and
+// starts a group at 1060 when there are any.
+void FillSwitchCommands(ui::CommandBar& bar, const QStringList& profiles);
 
 // Sends the command `id` to the library browser's command window.
 template <unsigned id> int ForwardToLibraryBrowser(long);

@@ -71,6 +71,10 @@ int IndexOf(const ui::CommandBar& bar, unsigned id) {
     return -1;
 }
 
+} // namespace
+
+namespace app_cmd {
+
 void FillSwitchCommands(ui::CommandBar& bar, const QStringList& profiles) {
     for (int i = 0; i < kSwitchCount; ++i) {
         const unsigned id = cmd::ID_PROFILE_1 + unsigned(i);
@@ -85,10 +89,6 @@ void FillSwitchCommands(ui::CommandBar& bar, const QStringList& profiles) {
     if (ui::Control* reset = bar.findControl(cmd::ID_PROFILE_DEFAULT))
         reset->setBeginGroup(!profiles.isEmpty());
 }
-
-} // namespace
-
-namespace app_cmd {
 
 int OnRestoreDefaultProfile(long) {
     CancelAllCommands();

@@ -116,6 +116,7 @@ QString ProfileFileFilter() {
 OstrelProfilePage::OstrelProfilePage(std::function<void()> closeSheet, QWidget* parent)
     : QWidget(parent), m_closeSheet(std::move(closeSheet)) {
     setWindowTitle(platform::LoadText(kTemplate));
+    setMinimumSize(480, 320);
     m_tree = new QTreeWidget;
     m_tree->setHeaderHidden(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -319,7 +319,7 @@ TEST(OpenDrawing, AWindowSavedOffTheScreenOrMinimizedStartsOnItNormal) {
 }
 
 QString LayoutPath(const ProgramFolder& folder) {
-    return folder.ConfigHome() + "/Quenmark/Profiles/Default/MainFrame/State.xml";
+    return folder.ConfigHome() + "/Quenmark/profiles/Default/MainFrame/State.xml";
 }
 QByteArray LayoutOf(const ProgramFolder& folder) {
     QFile file(LayoutPath(folder));

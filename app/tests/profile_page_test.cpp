@@ -8,6 +8,7 @@
 #include "platform/core/texts.h"
 #include "platform/core/user_interaction.h"
 #include "platform/core/win_app.h"
+#include "platform/ui/command_bars.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -273,6 +274,38 @@ TEST_F(ProfilePage, SwitchingCopiesTheProfileAndReportsWhatDidNotLoad) {
     ASSERT_FALSE(Ui().Asked().empty());
     EXPECT_TRUE(Ui().Asked().back().text.contains("Layout - " + ZRGetMessage(31016)));
     EXPECT_TRUE(Ui().Asked().back().text.contains("Extra - " + ZRGetMessage(31015)));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProfileSwitchMenu, ShowsTheFirstTenProfilesByNumberAndHidesTheRest) {
+    const struct {
+        int profiles;
+        int shown;
+    } cases[] = {{11, 10}, {2, 2}, {0, 0}};
+    for (const auto& c : cases) {
+        ui::CommandBars bars;
+        std::unique_ptr<ui::CommandBar> menu = bars.createPopup();
+        menu->addControl(ui::ControlType::Button, 1190);
+        menu->addControl(ui::ControlType::Button, 1060);
+        menu->addControl(ui::ControlType::Button, 1061);
+        QStringList profiles;
+        for (int n = 1; n <= c.profiles; ++n)
+            profiles << QString("P%1").arg(n);
+        app_cmd::FillSwitchCommands(*menu, profiles);
+        ASSERT_EQ(menu->controlCount(), 12) << c.profiles;
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(menu->control(i)->id(), 1190u + i) << c.profiles;
+            EXPECT_EQ(menu->control(i)->isVisible(), i < c.shown) << c.profiles << " " << i;
+        }
+        if (c.shown >= 10) {
+            EXPECT_EQ(menu->control(0)->caption(), "&1 P1");
+            EXPECT_EQ(menu->control(9)->caption(), "1&0 P10");
+        }
+        EXPECT_EQ(menu->control(10)->beginGroup(), c.profiles > 0) << c.profiles;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The wait cursor for a scope.
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace ui {
