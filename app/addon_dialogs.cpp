@@ -275,6 +275,15 @@ QTreeWidget* CZRAppDlg::List(int tab) const {
 void CZRAppDlg::SetColumns(QTreeWidget* list) {
     list->setHeaderLabels(
         {ZRGetMessage(kNameColumnText), ZRGetMessage(kPathColumnText), ZRGetMessage(kStateColumnText)});
+    SetColumnWidths(list);
+}
+
+void CZRAppDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    SetColumnWidths(List(CurrentTab()));
+}
+
+void CZRAppDlg::SetColumnWidths(QTreeWidget* list) {
     const int w = list->viewport()->width() - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int u = w / 9;
     list->setColumnWidth(0, 5 * u + w % 9);
@@ -312,6 +321,8 @@ void CZRAppDlg::ShowCurrentList() {
     List(1 - CurrentTab())->hide();
     List(CurrentTab())->show();
     List(CurrentTab())->raise();
+    if (isVisible())
+        SetColumnWidths(List(CurrentTab()));
 }
 
 void CZRAppDlg::InsertApplicationItem(CZRBaseApplication& record, QTreeWidget* list, bool select) {

@@ -91,10 +91,15 @@ public:
     void OnProperties();
     void OnAdd();
 
+protected:
+    // The columns share the list's width once the dialog is laid out.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Fill();
     void ShowCurrentList();
     void SetColumns(QTreeWidget* list);
+    void SetColumnWidths(QTreeWidget* list);
 
     QTabBar* m_tabs;
     QTreeWidget* m_lists[2];

@@ -14,6 +14,7 @@
 #include "platform/core/user_interaction.h"
 #include "platform/core/win_app.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -334,6 +335,13 @@ TEST_F(AddOns, TheManagerListsEachKindNewestFirstWithItsState) {
               QStringList({"", ZRGetMessage(addondlg::kStartedText), failed->GetErrorMessage()}));
     EXPECT_TRUE(failed->GetErrorMessage().contains("is not there"));
     EXPECT_EQ(CZRAppDlg::CurrentTab(), 0);
+    // Shown, the columns share the list's width: the name takes the most of it.
+    dialog.resize(720, 400);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_GT(native->columnWidth(0), native->viewport()->width() / 2);
+    EXPECT_GT(native->columnWidth(2), native->viewport()->width() / 6);
+    dialog.hide();
 
     // Start is for a selected add-on that is neither started nor failed.
     auto* start = dialog.findChild<QPushButton*>("1517");
