@@ -182,24 +182,31 @@ void MainbarModesDialog::RedrawBars() const {
         bars->redraw();
 }
 
+std::optional<QString> MainbarModesDialog::AskModeName(const QString& old, int except) {
+    MainbarModeNameDialog ask(old, this);
+    if (platform::CurrentUserInteraction().RunDialog({&ask, MainbarModeNameDialog::kTemplate}) !=
+        platform::DialogResult::Ok)
+        return std::nullopt;
+    const QString name = ask.m_name.trimmed();
+    if (name.isEmpty())
+        return std::nullopt;
+    for (int i = 0; i < m_mainBar->tabCount(); ++i)
+        if (i != except && m_mainBar->tab(i).caption == name)
+            return std::nullopt;
+    return name;
+}
+
 void MainbarModesDialog::OnNewMode() {
     if (!m_mainBar)
         return;
-    MainbarModeNameDialog ask(QString(), this);
-    if (platform::CurrentUserInteraction().RunDialog({&ask, MainbarModeNameDialog::kTemplate}) !=
-        platform::DialogResult::Ok)
+    const std::optional<QString> name = AskModeName(QString(), -1);
+    if (!name)
         return;
-    const QString name = ask.m_name.trimmed();
-    if (name.isEmpty())
-        return;
-    for (int i = 0; i < m_mainBar->tabCount(); ++i)
-        if (m_mainBar->tab(i).caption == name)
-            return;
     const bool full =
         platform::ShowMessageBox(platform::LoadText(kWithStandardButtons), QString(),
                                  platform::MessageButtons::YesNo,
                                  platform::MessageIcon::Question) == platform::DialogResult::Yes;
-    const int item = m_mainBar->AddUserCommandSet(name, full ? kFullModeButtons : kShortModeButtons);
+    const int item = m_mainBar->AddUserCommandSet(*name, full ? kFullModeButtons : kShortModeButtons);
     m_mainBar->setSelectedItem(item);
     m_list->addItem(QString());
     SetLine(m_list->count() - 1, item);
@@ -224,18 +231,11 @@ void MainbarModesDialog::OnRenameMode() {
     if (line < 0)
         return;
     const QString old = m_mainBar->tab(line).caption;
-    MainbarModeNameDialog ask(old, this);
-    if (platform::CurrentUserInteraction().RunDialog({&ask, MainbarModeNameDialog::kTemplate}) !=
-        platform::DialogResult::Ok)
+    const std::optional<QString> name = AskModeName(old, line);
+    if (!name)
         return;
-    const QString name = ask.m_name.trimmed();
-    if (name.isEmpty())
-        return;
-    for (int i = 0; i < m_mainBar->tabCount(); ++i)
-        if (i != line && m_mainBar->tab(i).caption == name)
-            return;
-    m_mainBar->setTabCaption(line, name);
-    m_mainBar->RenameCategory(old, name);
+    m_mainBar->setTabCaption(line, *name);
+    m_mainBar->RenameCategory(old, *name);
     SetLine(line, line);
     RedrawBars();
 }

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class CZRTabToolBar;
 class QCheckBox;
 class QLineEdit;
@@ -41,6 +43,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The name the user gives a mode (the old one shown first); none when cancelled, empty or
+    // already the caption of another tab than `except`.
+    std::optional<QString> AskModeName(const QString& old, int except);
     QString TextOfTab(int item) const;
     void SetLine(int row, int item);
     int Selected() const;
