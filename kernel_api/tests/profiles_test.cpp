@@ -1,5 +1,6 @@
 // User profiles: copies, renames, deletions and export files are whole or nothing.
 #include "kernel_api/profiles.h"
+#include "kernel_api/tests/test_files.h"
 #include "platform/core/registry.h"
 #include "platform/core/win_app.h"
 
@@ -18,18 +19,6 @@
 namespace {
 
 using Manager = OstrelProfileManager;
-
-void Write(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A user config folder of the test's own with two settings items; the default profile holds a
 // layout value and file, the saved profile "Work" its own.

@@ -2,6 +2,7 @@
 #include "kernel_api/base_construct_manager.h"
 #include "kernel_api/path_names.h"
 #include "kernel_api/template_folder.h"
+#include "kernel_api/tests/test_files.h"
 #include "kernel_api/zr_options.h"
 
 #include <QDir>
@@ -11,18 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void Write(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A shipped prototype folder and a user data folder of the test's own.
 class TemplateFolderCopy : public ::testing::Test {
