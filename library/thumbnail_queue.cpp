@@ -38,12 +38,13 @@ bool ThumbnailQueue::Request(const QString& path) {
             return;
         Answer answer = make(path, size);
         answer.path = path;
-        if (!context)
-            return;
+        // Posted to the application, never to the context: the context may go between a check
+        // here and the post, and an event for a deleted object crashes the loop. It is checked
+        // again on its own thread.
         QMetaObject::invokeMethod(
-            context.data(),
-            [this, shared, generation, answer = std::move(answer)]() mutable {
-                if (shared->alive)
+            QCoreApplication::instance(),
+            [this, shared, generation, context, answer = std::move(answer)]() mutable {
+                if (shared->alive && context)
                     Deliver(generation, std::move(answer));
             },
             Qt::QueuedConnection);

@@ -371,12 +371,11 @@ int CWSPropertyPV::SetFile(const QString& path, bool repaint) {
             QThreadPool::globalInstance()->start([this, path, alive, window] {
                 CStdSummaryInfo summary;
                 const bool read = summary.Load(path);
-                if (!window)
-                    return;
+                // Posted to the application: the window may go before the post lands.
                 QMetaObject::invokeMethod(
-                    window.data(),
-                    [this, path, alive, read, summary] {
-                        if (*alive)
+                    QCoreApplication::instance(),
+                    [this, path, alive, window, read, summary] {
+                        if (*alive && window)
                             OnSummary(path, read, summary);
                     },
                     Qt::QueuedConnection);
