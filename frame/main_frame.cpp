@@ -3,6 +3,7 @@
 
 #include "frame/frame_host.h"
 #include "frame/frame_ids.h"
+#include "frame/palettes.h"
 #include "frame/popup_toolbar.h"
 #include "frame/themes.h"
 #include "frame/window_list.h"
@@ -221,6 +222,13 @@ void CMainFrame::BuildMessageMap() {
         const ui::Control* owner = popup && *popup ? (*popup)->parentControl() : nullptr;
         if (owner && owner->id() == PopupCarrier1)
             FillModePopup(**popup);
+        if (popup && *popup)
+            OnPalettePopupOpened(**popup);
+        return ui::LResult{0};
+    });
+    map.onMessage(ui::msg::BarsTearOffDone, [](const ui::Message& m) {
+        if (auto* const* bar = ui::payloadAs<ui::CommandBar*>(m); bar && *bar)
+            OnPaletteTornOff(**bar);
         return ui::LResult{0};
     });
     map.onMessage(ui::msg::BarsToolbarNotify, [this](const ui::Message& m) {

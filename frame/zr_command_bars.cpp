@@ -1,8 +1,12 @@
 #include "frame/zr_command_bars.h"
 
+#include "frame/auto_tool_bar.h"
+#include "frame/control_adjustments.h"
+#include "frame/default_toolbars.h"
 #include "frame/find_combo_box.h"
 #include "frame/frame_ids.h"
 #include "frame/main_frame.h"
+#include "frame/palettes.h"
 #include "frame/profile_combo_box.h"
 #include "frame/undo_list_popup.h"
 #include "frame/user_commands.h"
@@ -13,6 +17,7 @@
 #include "kernel_api/messages.h"
 #include "library/cartula_frame.h"
 #include "panels/filter_controls.h"
+#include "panels/sys_panel_toolbar.h"
 #include "platform/core/texts.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/command_update.h"
@@ -24,6 +29,22 @@
 #include <functional>
 #include <typeinfo>
 
+namespace {
+
+// The frame's own controls of an ordinary toolbar (not the system panel's or the automenu's,
+// which make their own); null for a plain button.
+std::unique_ptr<ui::Control> CreateToolBarControl(ui::CommandBar* toolBar, unsigned id) {
+    if (dynamic_cast<CSysPanelToolbar*>(toolBar) || dynamic_cast<AutoToolBar*>(toolBar))
+        return nullptr;
+    if (id == CUndoListPopup::kUndo || id == CUndoListPopup::kRedo)
+        return std::make_unique<CUndoListPopup>(toolBar, id);
+    if (id == kModePopupCommand)
+        return CreateModePopup(toolBar);
+    return CreatePalette(toolBar, id);
+}
+
+} // namespace
+
 std::unique_ptr<ui::Control> CZRCommandBars::createControl(ui::CommandBar* parent, ui::ControlType type,
                                                            unsigned id) {
     if (id == CFilterConfigurationControl::kId)
@@ -31,16 +52,14 @@ std::unique_ptr<ui::Control> CZRCommandBars::createControl(ui::CommandBar* paren
     if (id == CProfileComboBox::kId)
         return std::make_unique<CProfileComboBox>(parent);
     const bool onToolBar = parent && parent->kind() == ui::CommandBar::Kind::ToolBar;
-    if (onToolBar && id == CFindComboBox::kId) {
-        auto box = std::make_unique<CFindComboBox>(parent);
-        box->setFlags(box->flags() | ui::controlflag::ManualUpdate);
-        return box;
-    }
-    std::unique_ptr<ui::Control> control =
-        onToolBar && (id == CUndoListPopup::kUndo || id == CUndoListPopup::kRedo)
-            ? std::make_unique<CUndoListPopup>(parent, id)
-            : std::make_unique<CZRControlButton>(parent, type, id);
-    // A button takes its caption and tooltip from its command's texts ("prompt\ntip").
+    std::unique_ptr<ui::Control> control;
+    if (onToolBar && id == CFindComboBox::kId)
+        control = std::make_unique<CFindComboBox>(parent);
+    else if (onToolBar)
+        control = CreateToolBarControl(parent, id);
+    if (!control)
+        control = std::make_unique<CZRControlButton>(parent, type, id);
+    // A control takes its caption and tooltip from its command's texts ("prompt\ntip").
     if (const QString caption = CommandCaption(id); !caption.isEmpty()) {
         control->setCaption(caption);
         control->setTooltip(caption);
@@ -50,11 +69,7 @@ std::unique_ptr<ui::Control> CZRCommandBars::createControl(ui::CommandBar* paren
         control->setCaption(command->m_prompt);
         control->setTooltip(command->m_prompt);
     }
-    if (frame && frame->IsControlCreationOverride()) {
-        control->setDescription({});
-        control->setTooltip({});
-        control->setFlags(control->flags() | ui::controlflag::ManualUpdate);
-    }
+    AfterCreateControl(*control, *this, frame && frame->IsControlCreationOverride());
     return control;
 }
 

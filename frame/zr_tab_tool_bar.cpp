@@ -519,3 +519,16 @@ void CZRTabToolBar::MergeToolBar(const CZRTabToolBar& other) {
     SetShowPrompts(other.m_showPrompts);
     updateTabs();
 }
+
+std::unique_ptr<ui::Control> CreateModePopup(ui::CommandBar* toolBar) {
+    auto mode = std::make_unique<CZRControlButton>(toolBar, ui::ControlType::Popup, kModePopupCommand);
+    unsigned command = mainbar::TabCommandFirst;
+    for (const DefaultToolBarGroup& group : GetDefaultToolBars()) {
+        if (group.Desc().kind != toolbarkind::MainBarTab)
+            continue;
+        if (command > mainbar::TabCommandLast)
+            break;
+        mode->popupBar()->addControl(ui::ControlType::Button, command++)->setCaption(group.Name());
+    }
+    return mode;
+}

@@ -6,6 +6,7 @@
 
 #include <QUuid>
 
+#include <memory>
 #include <vector>
 
 class CZRView;
@@ -121,6 +122,10 @@ private:
 
 // The frame's main bar, null when the edition has none.
 CZRTabToolBar* GetMainBar(ui::CommandBars* bars);
+
+// The mode button (1075) of a toolbar: its popup starts with the main-bar tabs of the built-in
+// table, each the command of its tab; opening it lists the main bar's tabs as they are.
+std::unique_ptr<ui::Control> CreateModePopup(ui::CommandBar* toolBar);
 
 // Main-bar numbers.
 namespace mainbar {

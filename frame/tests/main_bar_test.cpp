@@ -342,11 +342,15 @@ TEST_F(MainBarFixture, PromptsPutCaptionsUnderTheIcons) {
     frame->send(ui::msg::Command, 1126);
     EXPECT_TRUE(Bar()->IsShowPrompts());
     EXPECT_EQ(Update(1126).check().value_or(0), 1);
+    // Buttons captioned by their own look (the workplane ones) keep it.
+    const auto own = [&](int i) { return Bar()->control(i)->height() > 0; };
     for (int i = 0; i < Bar()->controlCount(); ++i)
-        EXPECT_EQ(Bar()->control(i)->style(), ui::ButtonStyle::IconAndCaptionBelow);
+        EXPECT_EQ(Bar()->control(i)->style(),
+                  own(i) ? ui::ButtonStyle::IconAndCaption : ui::ButtonStyle::IconAndCaptionBelow);
     frame->send(ui::msg::Command, 1126);
     for (int i = 0; i < Bar()->controlCount(); ++i)
-        EXPECT_EQ(Bar()->control(i)->style(), ui::ButtonStyle::Icon);
+        EXPECT_EQ(Bar()->control(i)->style(),
+                  own(i) ? ui::ButtonStyle::IconAndCaption : ui::ButtonStyle::Icon);
 }
 
 TEST_F(MainBarFixture, TheModePopupListsTheTabsToChoose) {

@@ -88,6 +88,11 @@ void Control::setStyle(ButtonStyle style) {
     if (parent_)
         parent_->applyStyle(this);
 }
+void Control::setHeight(int pixels) {
+    height_ = pixels;
+    if (parent_)
+        parent_->applyStyle(this);
+}
 bool Control::isEnabled() const {
     return action_->isEnabled();
 }
@@ -234,6 +239,8 @@ void CommandBar::applyStyle(Control* control) {
     auto* button = host ? qobject_cast<QToolButton*>(host->widgetForAction(control->action_)) : nullptr;
     if (!button)
         return;
+    if (control->height() > 0)
+        button->setFixedHeight(control->height());
     if (control->type() == ControlType::SplitButtonPopup)
         button->setPopupMode(QToolButton::MenuButtonPopup);
     else if (control->type() == ControlType::Popup)
@@ -467,6 +474,28 @@ void CommandBar::onMenuAboutToShow() {
         expander_->setVisible(anyCollapsed);
 }
 
+void CommandBar::setTearOff(const TearOff& tearOff) {
+    tearOff_ = tearOff;
+    QMenu* popup = menu();
+    if (!popup || tearOffHandle_)
+        return;
+    tearOffHandle_ = new QAction(QStringLiteral("- - - - - - - -"), popup);
+    tearOffHandle_->setToolTip(tearOff.caption);
+    popup->insertAction(popup->actions().value(0), tearOffHandle_);
+    // The menu closes first: the new bar must not be made while the menu is being torn down.
+    QObject::connect(tearOffHandle_, &QAction::triggered, popup,
+                     [this, popup] { QTimer::singleShot(0, popup, [this] { tearOffNow(); }); });
+}
+
+void CommandBar::setTearOffWidth(int pixels) {
+    if (tearOff_)
+        tearOff_->width = pixels;
+}
+
+CommandBar* CommandBar::tearOffNow() {
+    return tearOff_ && owner_ ? owner_->tearOffPopup(*this) : nullptr;
+}
+
 LResult CommandBar::defaultHandling(const Message& m) {
     if (m.id == msg::IdleUpdateCmdUi && kind_ == Kind::ToolBar && isBarVisible()) {
         updateControls();
@@ -559,6 +588,33 @@ CommandBars::CommandBars(FrameWindow* site) : site_(site) {
 CommandBars::~CommandBars() {
     menuBar_ = nullptr;
     bars_.clear();
+}
+
+CommandBar* CommandBars::tearOffPopup(const CommandBar& popup) {
+    const CommandBar::TearOff* tearOff = popup.tearOff();
+    if (!tearOff)
+        return nullptr;
+    if (CommandBar* shown = findBar(tearOff->barId)) {
+        shown->setBarVisible(true);
+        return shown;
+    }
+    CommandBar* bar = addToolBar(tearOff->caption, tearOff->barId);
+    if (!bar)
+        return nullptr;
+    bar->setCloseable(true);
+    for (int i = 0; i < popup.controlCount(); ++i) {
+        const Control* from = popup.control(i);
+        Control* to = bar->addControl(
+            from->type() == ControlType::Popup ? ControlType::Popup : ControlType::Button, from->id());
+        to->setCaption(from->caption());
+        to->setTooltip(from->tooltip());
+        to->setBeginGroup(from->beginGroup());
+    }
+    bar->setBarWidth(tearOff->width);
+    bar->setBarVisible(true);
+    if (site_)
+        site_->send(msg::BarsTearOffDone, 0, 0, bar);
+    return bar;
 }
 
 std::unique_ptr<CommandBar> CommandBars::createBar(CommandBar::Kind kind, unsigned barId) {

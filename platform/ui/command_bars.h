@@ -86,6 +86,9 @@ public:
     void setOutOfCategory(bool out);
     ButtonStyle style() const { return style_; }
     void setStyle(ButtonStyle style);
+    // The height of its button on a toolbar, 0 for the bar's own.
+    int height() const { return height_; }
+    void setHeight(int pixels);
     bool isEnabled() const;
     void setEnabled(bool enabled);
     bool isChecked() const;
@@ -123,6 +126,7 @@ private:
     bool outOfCategory_ = false;
     QString category_;
     ButtonStyle style_ = ButtonStyle::Automatic;
+    int height_ = 0;
     QAction* action_;
     QAction* separator_ = nullptr;
     std::unique_ptr<CommandBar> popup_;
@@ -189,6 +193,21 @@ public:
     // Runs each time the popup is about to show, before its controls are updated; it may change
     // the controls.
     void setBeforeShow(std::function<void()> beforeShow) { beforeShow_ = std::move(beforeShow); }
+    // The width the bar lays its controls out in (0: its own).
+    int barWidth() const { return barWidth_; }
+    void setBarWidth(int pixels) { barWidth_ = pixels; }
+    // A popup the user may tear off into a toolbar of its own, with that title, bar id and width;
+    // its menu shows a handle for it on top.
+    struct TearOff {
+        QString caption;
+        unsigned barId = 0;
+        int width = 0;
+    };
+    void setTearOff(const TearOff& tearOff);
+    const TearOff* tearOff() const { return tearOff_ ? &*tearOff_ : nullptr; }
+    void setTearOffWidth(int pixels);
+    // What the handle does: the toolbar of the torn-off popup (null when it cannot be made).
+    CommandBar* tearOffNow();
 
     QMenu* menu() const;
     QToolBar* toolBar() const;
@@ -221,6 +240,9 @@ private:
     std::vector<std::shared_ptr<Control>> controls_;
     std::function<void()> beforeShow_;
     QAction* expander_ = nullptr; // shows the hidden commands of a menu
+    QAction* tearOffHandle_ = nullptr;
+    std::optional<TearOff> tearOff_;
+    int barWidth_ = 0;
     bool expanded_ = false;
 };
 
@@ -305,6 +327,9 @@ public:
     virtual std::unique_ptr<CommandBar> createBar(CommandBar::Kind kind, unsigned barId);
     virtual std::unique_ptr<Control> createControl(CommandBar* parent, ControlType type, unsigned id);
 
+    // Makes the toolbar of a torn-off popup: its controls, title, bar id and width, then tells the
+    // site (BarsTearOffDone with the new bar). A bar of that id already there is shown instead.
+    CommandBar* tearOffPopup(const CommandBar& popup);
     // Takes a toolbar of the collection off the frame and destroys it.
     void removeBar(CommandBar* bar);
     // Docks the bar in the row of the other, to its right.

@@ -1,0 +1,196 @@
+// The controls the frame makes for the toolbars: palettes and their tear-offs, the mode button,
+// and what every made control gets by its id.
+#include "frame/default_toolbars.h"
+#include "frame/frame_host.h"
+#include "frame/main_frame.h"
+#include "frame/palettes.h"
+#include "frame/zr_command_bars.h"
+#include "kernel_api/app_command.h"
+#include "kernel_api/global_container.h"
+#include "kernel_api/ostrel_server_app_proxy.h"
+#include "platform/core/texts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MadeControlsTest : ::testing::Test {
+    void SetUp() override {
+        GetFrameHost() = FrameHost{};
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_TRUE(frame->Create());
+        ui::setMainWindow(frame.get());
+        bars = dynamic_cast<CZRCommandBars*>(frame->commandBars());
+        ASSERT_NE(bars, nullptr);
+        toolBar = bars->addToolBar(QStringLiteral("Probe"), 8);
+        ASSERT_NE(toolBar, nullptr);
+    }
+    void TearDown() override {
+        frame.reset();
+        ui::setMainWindow(nullptr);
+    }
+    static std::vector<unsigned> Ids(const ui::CommandBar& bar) {
+        std::vector<unsigned> ids;
+        for (int i = 0; i < bar.controlCount(); ++i)
+            ids.push_back(bar.control(i)->id());
+        return ids;
+    }
+    ui::Control* Make(unsigned id) { return toolBar->addControl(ui::ControlType::Button, id); }
+
+    std::unique_ptr<CMainFrame> frame;
+    CZRCommandBars* bars = nullptr;
+    ui::CommandBar* toolBar = nullptr;
+};
+
+TEST(PaletteGroups, EachIdFindsItsGroupAndASkippedHeadStartsNone) {
+    const unsigned table[] = {1255, 10, 11, 12, 0, 1255, 20, 21, 0};
+    const std::vector<PaletteGroup> groups = ReadPaletteGroups(table);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].head, 10u);
+    EXPECT_EQ(groups[0].members, (std::vector<unsigned>{11, 12}));
+    EXPECT_EQ(groups[1].head, 20u);
+    EXPECT_EQ(groups[1].members, (std::vector<unsigned>{21}));
+
+    const struct {
+        unsigned id, head; // head 0: no palette
+    } cases[] = {{41469, 41469}, {1027, 41469}, {1039, 41469}, {1666, 9018}, {1218, 9028},
+                 {1841, 9040},   {1255, 0},     {1122, 0},     {1093, 41469}};
+    for (const auto& c : cases) {
+        const PaletteGroup* group = FindPaletteGroup(c.id);
+        EXPECT_EQ(group ? group->head : 0u, c.head) << c.id;
+    }
+    EXPECT_EQ(FindPaletteGroup(9018)->members.size(), 12u);
+}
+
+TEST_F(MadeControlsTest, PalettesHoldTheirCommandsAndEndWithTheSpacerWhereTheyShould) {
+    const struct {
+        unsigned id;
+        ui::ControlType type;
+        std::vector<unsigned> buttons;
+        int barWidth;
+    } cases[] = {
+        {1027, ui::ControlType::SplitButtonPopup, {1027, 1093, 1265, 1201, 1036, 1039, 1202}, 10000},
+        {9037, ui::ControlType::SplitButtonPopup, {1658, 1654, 1655, 1656, 1202}, 10000},
+        {1122, ui::ControlType::Popup, {1236, 1043, 1993, 1706, 1237, 1239, 1202}, 10000},
+        {1339, ui::ControlType::Popup, {1365, 1324, 1323, 1325, 1342, 1396, 1202}, 10000},
+        {1341,
+         ui::ControlType::Popup,
+         {1352, 1348, 1353, 1338, 1350, 1346, 1351, 1347, 1336, 1349, 1337, 1338},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        ui::Control* palette = Make(c.id);
+        ASSERT_NE(palette->popupBar(), nullptr);
+        EXPECT_EQ(palette->type(), c.type);
+        const ui::CommandBar& popup = *palette->popupBar();
+        EXPECT_EQ(Ids(popup), c.buttons);
+        EXPECT_EQ(popup.barWidth(), c.barWidth);
+        ASSERT_NE(popup.tearOff(), nullptr);
+        EXPECT_EQ(popup.tearOff()->barId, c.id);
+        EXPECT_EQ(popup.tearOff()->width, 400);
+        EXPECT_FALSE(popup.tearOff()->caption.contains(u'&'));
+        for (int i = 0; i < popup.controlCount(); ++i)
+            EXPECT_FALSE(popup.control(i)->tooltip().contains(u'&'));
+    }
+    // The caption is the head's text; only toolbars get palettes; the 16 snaps carry no spacer.
+    EXPECT_EQ(Make(1093)->popupBar()->tearOff()->caption, QStringLiteral("Document"));
+    ui::CommandBar* snaps = Make(1340)->popupBar();
+    EXPECT_EQ(snaps->controlCount(), 16);
+    EXPECT_EQ(snaps->tearOff()->caption, QStringLiteral("Snaps"));
+    ui::CommandBar* menuPopup = Make(1122)->popupBar();
+    EXPECT_EQ(menuPopup->addControl(ui::ControlType::Button, 1027)->popupBar(), nullptr);
+}
+
+TEST_F(MadeControlsTest, ATornOffPaletteLosesItsSpacerAndTheGridPaletteGetsItsOwnButtons) {
+    ui::CommandBar* tornPopup = Make(1122)->popupBar();
+    ui::CommandBar* torn = tornPopup->tearOffNow();
+    ASSERT_NE(torn, nullptr);
+    EXPECT_EQ(torn->barId(), 1122u);
+    EXPECT_EQ(torn->title(), tornPopup->tearOff()->caption);
+    EXPECT_EQ(Ids(*torn), (std::vector<unsigned>{1236, 1043, 1993, 1706, 1237, 1239}));
+    EXPECT_EQ(torn->barWidth(), 400);
+    // Tearing it off again shows the same bar.
+    EXPECT_EQ(tornPopup->tearOffNow(), torn);
+
+    ui::CommandBar* grid = Make(1341)->popupBar();
+    frame->send(ui::msg::BarsPopupOpened, 0, 0, grid);
+    const int button = bars->iconSize() + 7;
+    EXPECT_EQ(grid->tearOff()->width, 5 * button);
+    EXPECT_EQ(grid->barWidth(), 4 * button);
+    ui::CommandBar* gridBar = grid->tearOffNow();
+    ASSERT_NE(gridBar, nullptr);
+    EXPECT_EQ(Ids(*gridBar),
+              (std::vector<unsigned>{1346, 1347, 1348, 1349, 1350, 1351, 1352, 1353, 1336, 1337}));
+    EXPECT_EQ(gridBar->barWidth(), 10 * bars->iconSize());
+}
+
+TEST_F(MadeControlsTest, TheModeButtonListsTheMainBarTabs) {
+    ResetDefaultToolBars();
+    GetFrameHost().EditionCode = [] { return 8u; };
+    ui::Control* mode = Make(1075);
+    ResetDefaultToolBars();
+    ASSERT_NE(mode->popupBar(), nullptr);
+    EXPECT_EQ(mode->type(), ui::ControlType::Popup);
+    const ui::CommandBar& popup = *mode->popupBar();
+    ASSERT_GT(popup.controlCount(), 1);
+    for (int i = 0; i < popup.controlCount(); ++i) {
+        EXPECT_EQ(popup.control(i)->id(), 3000u + unsigned(i));
+        EXPECT_FALSE(popup.control(i)->caption().isEmpty());
+    }
+}
+
+// An add-on's command with a prompt of its own.
+class AddOnProxy : public OstrelServerAppProxy {
+public:
+    IApplicationCommand* GetAppCommand(unsigned id) override { return id == 17005 ? &command : nullptr; }
+    CZRAppCommand command{QStringLiteral("Probe"), {}, {}, QStringLiteral("Runs the &probe\nP&robe"), 5};
+};
+
+TEST_F(MadeControlsTest, MadeControlsGetTheirLookByIdAndLoseAccessKeysAndCommandLetters) {
+    AddOnProxy proxy;
+    GlobalContainer::Instance().RegisterAppProxy(&proxy);
+    bars->m_toolBarList = {{0, 8, QStringLiteral("Probe"), true}};
+    const struct {
+        unsigned id;
+        bool manualUpdate;
+        ui::ButtonStyle style;
+        int height;
+        QString caption, description, tooltip; // empty: not checked
+    } cases[] = {
+        {913, true, ui::ButtonStyle::Automatic, 0, {}, {}, {}},
+        {1869, true, ui::ButtonStyle::Automatic, 0, {}, {}, {}},
+        {1254, false, ui::ButtonStyle::IconAndCaption, 0, {}, {}, {}},
+        {1628, false, ui::ButtonStyle::IconAndCaption, 20, platform::LoadText(41603), {}, {}},
+        {1636, false, ui::ButtonStyle::IconAndCaption, 20, platform::LoadText(41602), {}, {}},
+        {17005, false, ui::ButtonStyle::Automatic, 0, {}, "Runs the probe", "Probe"},
+        {700, false, ui::ButtonStyle::Automatic, 0, {}, "Shows or hides the toolbar \"Probe\"", "Probe"},
+        {1093, false, ui::ButtonStyle::Automatic, 0, {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        ui::Control* control = toolBar->addControl(ui::ControlType::Button, c.id);
+        EXPECT_EQ((control->flags() & ui::controlflag::ManualUpdate) != 0, c.manualUpdate);
+        EXPECT_EQ(control->style(), c.style);
+        EXPECT_EQ(control->height(), c.height);
+        if (!c.caption.isEmpty())
+            EXPECT_EQ(control->caption(), c.caption);
+        if (!c.description.isEmpty())
+            EXPECT_EQ(control->description(), c.description);
+        if (!c.tooltip.isEmpty())
+            EXPECT_EQ(control->tooltip(), c.tooltip);
+        EXPECT_FALSE(control->tooltip().contains(u'&'));
+        EXPECT_FALSE(control->description().contains(u'&'));
+    }
+    // While the frame overrides creation a control only loses its texts.
+    frame->SetControlCreationOverride(true);
+    ui::Control* plain = toolBar->addControl(ui::ControlType::Button, 1628);
+    EXPECT_TRUE(plain->tooltip().isEmpty());
+    EXPECT_TRUE(plain->description().isEmpty());
+    EXPECT_NE(plain->flags() & ui::controlflag::ManualUpdate, 0u);
+    EXPECT_EQ(plain->style(), ui::ButtonStyle::Automatic);
+    frame->SetControlCreationOverride(false);
+    GlobalContainer::Instance().ResetAppProxy();
+}
+
+} // namespace
