@@ -75,12 +75,15 @@ bool AttachWorkspace(const QString& path) {
 }
 
 // A button of a command the program has neither an icon nor a caption for would be an empty
-// gap on the bar: it stays off the bar.
+// gap on the bar, and so would a palette without an icon (its face shows the icon only): they
+// stay off the bar.
 void HideBlankButtons(ui::CommandBar& bar) {
-    for (int i = 0; i < bar.controlCount(); ++i)
-        if (ui::Control* c = bar.control(i); c->type() == ui::ControlType::Button && c->caption().isEmpty() &&
-                                             !bar.owner()->images().hasIcon(c->id()))
+    for (int i = 0; i < bar.controlCount(); ++i) {
+        ui::Control* c = bar.control(i);
+        const bool palette = c->popupBar() != nullptr;
+        if ((palette || c->caption().isEmpty()) && !bar.owner()->images().hasIcon(c->id()))
             c->setVisible(false);
+    }
 }
 
 bool IsEdH(unsigned edition) {
