@@ -4,6 +4,7 @@
 #include "kernel_api/messages.h"
 #include "platform/core/texts.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -120,6 +121,11 @@ const PaletteGroup* FindPaletteGroup(unsigned id) {
     }();
     const auto it = byId.find(id);
     return it == byId.end() ? nullptr : it->second;
+}
+
+bool IsPaletteId(unsigned id) {
+    return FindPaletteGroup(id) ||
+           std::ranges::any_of(FixedPalettes(), [id](const FixedPalette& p) { return p.id == id; });
 }
 
 std::unique_ptr<ui::Control> CreatePalette(ui::CommandBar* toolBar, unsigned id) {

@@ -27,6 +27,8 @@ inline constexpr unsigned kPaletteSpacer = 1202;
 // The palette whose torn-off bar is laid out anew.
 inline constexpr unsigned kGridPalette = 1341;
 
+// Whether a toolbar makes a palette for the id (so a layout can make it again by its id).
+bool IsPaletteId(unsigned id);
 // The palette button of that id on a toolbar, null when the id is no palette's.
 std::unique_ptr<ui::Control> CreatePalette(ui::CommandBar* toolBar, unsigned id);
 // A palette's popup is about to show: the grid palette's widths follow the button size.

@@ -7,6 +7,7 @@
 #include "frame/frame_ids.h"
 #include "frame/frame_tools_engine.h"
 #include "frame/main_frame.h"
+#include "frame/palettes.h"
 #include "frame/tool_windows.h"
 #include "frame/zr_tab_tool_bar.h"
 #include "kernel_api/cartula_api.h"
@@ -118,13 +119,15 @@ std::optional<std::vector<unsigned>> ParseButtons(const QString& text) {
     return ids;
 }
 
-// A toolbar of plain buttons whose buttons the layout keeps: its own, once the user changed them,
-// and an add-on's always. The menu bar, the main bar and the panels keep their controls.
+// A toolbar of plain buttons and palettes (made again by their ids) whose buttons the layout
+// keeps: its own, once the user changed them, and an add-on's always. The menu bar, the main bar
+// and the panels keep their controls.
 bool KeepsButtons(const ui::CommandBar& bar) {
     if (bar.kind() != ui::CommandBar::Kind::ToolBar || !dynamic_cast<const CZRToolBar*>(&bar))
         return false;
     for (int i = 0; i < bar.controlCount(); ++i)
-        if (bar.control(i)->type() != ui::ControlType::Button)
+        if (const ui::Control* c = bar.control(i);
+            c->type() != ui::ControlType::Button && !IsPaletteId(c->id()))
             return false;
     if (dynamic_cast<const CZRAppCustomToolBar*>(&bar))
         return true;
