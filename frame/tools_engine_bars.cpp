@@ -81,7 +81,8 @@ void HideBlankButtons(ui::CommandBar& bar) {
     for (int i = 0; i < bar.controlCount(); ++i) {
         ui::Control* c = bar.control(i);
         const bool palette = c->popupBar() != nullptr;
-        if ((palette || c->caption().isEmpty()) && !bar.owner()->images().hasIcon(c->id()))
+        const bool blank = c->type() == ui::ControlType::Button && c->caption().isEmpty();
+        if ((palette || blank) && !bar.owner()->images().hasIcon(c->id()))
             c->setVisible(false);
     }
 }
