@@ -1,14 +1,31 @@
 #include "kernel_api/documents/macro_manager_window.h"
 
 #include "kernel_api/documents/vek32_doc.h"
+#include "kernel_api/macro_files.h"
+#include "kernel_api/messages.h"
+#include "platform/core/user_interaction.h"
+#include "platform/ui/dialog_frame.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/window.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
 constexpr int kIconSide = 16;
+constexpr unsigned kNotFound = 30710, kDoesNotRun = 30711;
+
+void Tell(const QString& text) {
+    platform::ShowMessageBox(text, QString(), platform::MessageButtons::Ok, platform::MessageIcon::Error);
+}
 
 // The manager's window: a plain child the manager fills. It goes with its widget, which its
 // parent pane owns.
@@ -67,4 +84,53 @@ QString CZRMacroManager::ShownTitle() const {
 
 bool CZRMacroManager::ShowsIcon() const {
     return m_icon && !m_icon->pixmap().isNull();
+}
+
+int CZRMacroManager::RunMacro(CVek32Doc*, const QString& name, int, int) {
+    ui::Window* main = ui::mainWindow();
+    if (m_running || !main)
+        return 0;
+    const QString path = FindMacro(name);
+    if (path.isEmpty()) {
+        Tell(ZRGetMessage(kNotFound).arg(name));
+        return 0;
+    }
+    // The whole file is read and checked before any command runs.
+    QString error;
+    const std::optional<MacroFile> macro = ReadMacroFile(path, &error);
+    if (!macro) {
+        Tell(ZRGetMessage(kDoesNotRun).arg(name, error));
+        return 0;
+    }
+    m_running = true;
+    for (unsigned id : macro->commands)
+        main->send(ui::msg::Command, id, 0);
+    m_running = false;
+    return 1;
+}
+
+QString CZRMacroManager::ChooseMacro(int, ui::WindowHandle parent) {
+    const ui::Window* owner = ui::Window::fromHandle(parent);
+    QDialog dialog(owner ? owner->widget() : nullptr);
+    dialog.setObjectName(QString::number(kChooseTemplate));
+    dialog.setWindowTitle(ZRGetMessage(kChooseTemplate));
+    auto* list = new QListWidget;
+    list->setObjectName(QStringLiteral("macros"));
+    list->addItems(ListMacros());
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setEnabled(false);
+    QObject::connect(list, &QListWidget::currentRowChanged, ok, [ok](int row) { ok->setEnabled(row >= 0); });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    ui::useDialogFrame(dialog);
+    if (platform::CurrentUserInteraction().RunDialog({&dialog, kChooseTemplate}) !=
+            platform::DialogResult::Ok ||
+        !list->currentItem())
+        return {};
+    return list->currentItem()->text();
 }
