@@ -1,9 +1,9 @@
-// The profile commands: reset all settings (1060), manage profiles (1061) and switch to one of the
-// first ten saved profiles (1190-1199).
+// The profile commands: reset all settings (1060), the profiles page of the Customize sheet (1061) and switch
+// to one of the first ten saved profiles (1190-1199).
 #include "app/app_command_handlers.h"
 #include "app/app_command_ids.h"
-#include "app/profile_page.h"
 #include "app/vek32_app.h"
+#include "frame/customize_sheet.h"
 #include "frame/main_frame.h"
 #include "kernel_api/messages.h"
 #include "kernel_api/profiles.h"
@@ -11,12 +11,7 @@
 #include "platform/core/user_interaction.h"
 #include "platform/ui/command_bars.h"
 #include "platform/ui/command_update.h"
-#include "platform/ui/dialog_frame.h"
 #include "platform/ui/wait_cursor.h"
-
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QVBoxLayout>
 
 #include <functional>
 
@@ -121,18 +116,10 @@ int OnRestoreDefaultProfile(long) {
 }
 
 int OnCustomizeProfiles(long) {
-    CVek32App* app = GetVek32App();
-    CMainFrame* frame = app ? app->MainFrame() : nullptr;
-    QDialog sheet(frame ? frame->widget() : nullptr);
-    auto* page = new OstrelProfilePage([&sheet] { sheet.accept(); });
-    sheet.setWindowTitle(page->windowTitle());
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &sheet, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&sheet);
-    layout->addWidget(page);
-    layout->addWidget(buttons);
-    ui::useDialogFrame(sheet);
-    platform::CurrentUserInteraction().RunDialog({&sheet, OstrelProfilePage::kTemplate});
+    // The sheet opens on the profiles page, whichever pages come before it.
+    CZRCustomizeSheet::SetRememberedPage(CustomizePageSlot::Profiles);
+    if (ui::Window* main = ui::mainWindow())
+        main->post(ui::msg::Command, cmd::ID_CUSTOMIZE, 0);
     return 1;
 }
 

@@ -105,6 +105,12 @@ struct LoadReport {
 
 } // namespace
 
+void RegisterProfilePage() {
+    SetCustomizePageFactory(CustomizePageSlot::Profiles, [](CZRCustomizeSheet& sheet) {
+        return std::make_unique<OstrelProfilePage>([&sheet] { sheet.accept(); });
+    });
+}
+
 QString ProfileFileFilter() {
     QString filter = ZRGetMessage(kFileFilter);
     filter.replace(QStringLiteral("*.zrenv"), QStringLiteral("*.") + Manager::GetProfileFileExtension());
@@ -114,8 +120,8 @@ QString ProfileFileFilter() {
 }
 
 OstrelProfilePage::OstrelProfilePage(std::function<void()> closeSheet, QWidget* parent)
-    : QWidget(parent), m_closeSheet(std::move(closeSheet)) {
-    setWindowTitle(platform::LoadText(kTemplate));
+    : CZRCustomizePage(platform::LoadText(kTemplate), parent), m_closeSheet(std::move(closeSheet)) {
+    setWindowTitle(Title());
     setMinimumSize(480, 320);
     m_tree = new QTreeWidget;
     m_tree->setHeaderHidden(true);

@@ -4,8 +4,9 @@
 // export profiles. The checks only choose what the buttons act on: at most one profile (or the
 // current settings) has checks at a time.
 
+#include "frame/customize_sheet.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <map>
@@ -15,7 +16,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class OstrelProfilePage : public QWidget {
+class OstrelProfilePage : public CZRCustomizePage {
 public:
     static constexpr unsigned kTemplate = 21101;
     enum Button : unsigned {
@@ -46,8 +47,9 @@ public:
     // The end of a profile's label edit: false, with the old name kept, when the name is the same
     // (in any letter case), taken or unusable, or the rename failed.
     bool RenameProfileItem(QTreeWidgetItem* item, const QString& to);
-    // Whether a page may be left: not while a profile name is being edited.
+    // Whether the page may be left: not while a profile name is being edited.
     bool CanDeactivate() const { return !m_editing; }
+    bool OnKillActive() override { return CanDeactivate(); }
 
 private:
     void Fill();
@@ -87,3 +89,5 @@ private:
 
 // The file chooser's filter of profile export files.
 QString ProfileFileFilter();
+// The Customize sheet shows the page among its own; its Apply and Reset close the sheet as OK.
+void RegisterProfilePage();

@@ -2,6 +2,7 @@
 
 #include "app/app_command_ids.h"
 #include "app/app_proxy_parts.h"
+#include "app/automation_server.h"
 #include "app/command_line_info.h"
 #include "app/crash_recovery.h"
 #include "app/crash_report_context.h"
@@ -10,10 +11,10 @@
 #include "app/edition.h"
 #include "app/instance_channel.h"
 #include "app/pending_open.h"
+#include "app/profile_page.h"
 #include "app/server_app_proxy.h"
 #include "app/splash_wnd.h"
 #include "app/start_decision.h"
-#include "app/automation_server.h"
 #include "app/startup_seams.h"
 #include "frame/frame_host.h"
 #include "frame/frame_ids.h"
@@ -121,6 +122,7 @@ bool CVek32App::InitInstance() {
         return false;
     // Records that outside libraries may find in their archives by class name.
     RegisterUserToolClass();
+    RegisterProfilePage();
     FrameworkCommandLineInfo commandLine;
     ParseCommandLine(commandLine);
     m_started = 0;

@@ -13,16 +13,20 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QImage>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace {
 
 // The page that was active when the sheet last closed.
 int g_rememberedPage = 0;
+// A slot whose page the next sheet opens on instead.
+std::optional<CustomizePageSlot> g_rememberedSlot;
 
 std::map<CustomizePageSlot, CustomizePageFactory>& Factories() {
     static std::map<CustomizePageSlot, CustomizePageFactory> factories;
@@ -104,12 +108,9 @@ CZRCustomizeSheet::CZRCustomizeSheet(CZRCommandBars& bars, QWidget* parent)
     setWindowModality(Qt::NonModal);
     m_pages->setUsesScrollButtons(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CZRCustomizeSheet::OnOkPressed);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
-        if (CZRCustomizePage* page = Page(index))
-            page->OnSetActive();
-    });
+    connect(m_pages, &QTabWidget::currentChanged, this, &CZRCustomizeSheet::OnPageChanged);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
     layout->addWidget(buttons);
@@ -120,6 +121,36 @@ CZRCustomizeSheet::~CZRCustomizeSheet() = default;
 
 int CZRCustomizeSheet::AddPage(CZRCustomizePage* page) {
     return m_pages->addTab(page, page->Title());
+}
+
+bool CZRCustomizeSheet::AddSlotPage(CustomizePageSlot slot) {
+    const auto it = Factories().find(slot);
+    std::unique_ptr<CZRCustomizePage> page =
+        it != Factories().end() && it->second ? it->second(*this) : nullptr;
+    if (!page)
+        return false;
+    const int index = AddPage(page.release());
+    if (g_rememberedSlot == slot)
+        g_rememberedPage = index;
+    return true;
+}
+
+void CZRCustomizeSheet::OnPageChanged(int index) {
+    // A page that refuses to be left is shown again.
+    if (CZRCustomizePage* left = Page(m_shownPage); left && index != m_shownPage && !left->OnKillActive()) {
+        const QSignalBlocker quiet(m_pages);
+        m_pages->setCurrentIndex(m_shownPage);
+        return;
+    }
+    m_shownPage = index;
+    if (CZRCustomizePage* page = Page(index))
+        page->OnSetActive();
+}
+
+void CZRCustomizeSheet::OnOkPressed() {
+    if (CZRCustomizePage* page = Page(ActivePage()); page && !page->OnKillActive())
+        return;
+    accept();
 }
 
 int CZRCustomizeSheet::PageCount() const {
@@ -139,9 +170,11 @@ void CZRCustomizeSheet::SetActivePage(int index) {
 }
 
 bool CZRCustomizeSheet::Run() {
+    g_rememberedSlot.reset();
     if (PageCount() == 0)
         return false;
     SetActivePage(std::clamp(g_rememberedPage, 0, PageCount() - 1));
+    m_shownPage = ActivePage();
     // Bars show their controls as themselves while the sheet edits them.
     m_bars.setCustomizeMode(true);
     ui::setBarsCustomizing(m_bars, true, [this](ui::Control& control, unsigned command) {
@@ -165,12 +198,18 @@ void CZRCustomizeSheet::OnButtonImageCommand(ui::Control& control, unsigned comm
     const unsigned before = control.iconId();
     ApplyButtonImageCommand(m_bars, control, command, this);
     const unsigned after = control.iconId();
-    if (!hadIcon || after == before)
+    if (after == before)
+        return;
+    if (control.parent())
+        ui::markCustomized(*control.parent());
+    if (!hadIcon)
         return;
     for (ui::CommandBar* bar : ui::allBars(m_bars))
         for (int i = 0; i < bar->controlCount(); ++i)
-            if (ui::Control* other = bar->control(i); other->id() == control.id() && other != &control)
+            if (ui::Control* other = bar->control(i); other->id() == control.id() && other != &control) {
                 other->setIconId(after);
+                ui::markCustomized(*bar);
+            }
     m_bars.redraw();
 }
 
@@ -180,13 +219,13 @@ int CZRCustomizeSheet::RememberedPage() {
 
 void CZRCustomizeSheet::SetRememberedPage(int index) {
     g_rememberedPage = index;
+    g_rememberedSlot.reset();
+}
+
+void CZRCustomizeSheet::SetRememberedPage(CustomizePageSlot slot) {
+    g_rememberedSlot = slot;
 }
 
 void SetCustomizePageFactory(CustomizePageSlot slot, CustomizePageFactory factory) {
     Factories()[slot] = std::move(factory);
-}
-
-std::unique_ptr<CZRCustomizePage> CreateCustomizePage(CustomizePageSlot slot, CZRCustomizeSheet& sheet) {
-    const auto it = Factories().find(slot);
-    return it != Factories().end() && it->second ? it->second(sheet) : nullptr;
 }

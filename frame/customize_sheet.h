@@ -11,6 +11,7 @@
 
 class CMainFrame;
 class CZRCommandBars;
+class CZRCustomizeSheet;
 class QTabWidget;
 namespace ui {
 class Control;
@@ -27,10 +28,18 @@ public:
     virtual void OnSheetClosed() {}
     // The page becomes the shown one.
     virtual void OnSetActive() {}
+    // The page is about to be left (another page, or OK): false keeps it shown.
+    virtual bool OnKillActive() { return true; }
 
 private:
     QString m_title;
 };
+
+// Pages that other parts of the program add, made each time the sheet opens, at their place
+// among the sheet's own pages. A factory returns null when it has no page to show.
+enum class CustomizePageSlot { Profiles };
+using CustomizePageFactory = std::function<std::unique_ptr<CZRCustomizePage>(CZRCustomizeSheet&)>;
+void SetCustomizePageFactory(CustomizePageSlot slot, CustomizePageFactory factory);
 
 class CZRCustomizeSheet : public QDialog {
 public:
@@ -43,6 +52,8 @@ public:
     CZRCommandBars& CommandBars() const { return m_bars; }
     // Adds a page at the end and takes it; returns its index.
     int AddPage(CZRCustomizePage* page);
+    // Adds the page its factory makes for the slot; false when it makes none.
+    bool AddSlotPage(CustomizePageSlot slot);
     int PageCount() const;
     CZRCustomizePage* Page(int index) const;
     int ActivePage() const;
@@ -60,15 +71,15 @@ public:
     // The page index a new sheet opens on (process-wide).
     static int RememberedPage();
     static void SetRememberedPage(int index);
+    // The next sheet opens on the slot's page, wherever the pages before it put it (on the page
+    // last left when the slot makes no page).
+    static void SetRememberedPage(CustomizePageSlot slot);
 
 private:
+    void OnPageChanged(int index);
+    void OnOkPressed();
+
     CZRCommandBars& m_bars;
     QTabWidget* m_pages;
+    int m_shownPage = -1;
 };
-
-// Pages that other parts of the program add, made each time the sheet opens, at their place
-// among the sheet's own pages. A factory returns null when it has no page to show.
-enum class CustomizePageSlot { Profiles };
-using CustomizePageFactory = std::function<std::unique_ptr<CZRCustomizePage>(CZRCustomizeSheet&)>;
-void SetCustomizePageFactory(CustomizePageSlot slot, CustomizePageFactory factory);
-std::unique_ptr<CZRCustomizePage> CreateCustomizePage(CustomizePageSlot slot, CZRCustomizeSheet& sheet);

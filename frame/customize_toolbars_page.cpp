@@ -149,5 +149,6 @@ void CZRCustomizeToolbarsPage::OnReset() {
                                  platform::MessageIcon::Warning) != platform::DialogResult::Ok)
         return;
     bar->setButtons(bar->initialControls());
+    bar->setCustomized(false);
     m_sheet.CommandBars().updateControls();
 }

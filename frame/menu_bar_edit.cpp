@@ -131,6 +131,9 @@ bool CMainFrame::AddMenuCommand(const QString& caption, unsigned id, int anchor,
     ui::CommandBars* bars = commandBars();
     if (!bars || !bars->menuBar())
         return false;
+    // A menu bar the user shaped (kept by the layout) holds the command where they put it.
+    if (bars->menuBar()->isCustomized() && bars->menuBar()->findControl(id, true))
+        return true;
     return InsertAt(MenuInsertionPlace(bars->menuBar(), anchor, mode), mode,
                     [&](ui::CommandBar& bar, int index) {
                         ui::Control* button = bar.addControl(ui::ControlType::Button, id, index);

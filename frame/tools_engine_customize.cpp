@@ -73,8 +73,7 @@ void CFrameToolsEngine::ShowCustomizeDialog() {
         device)
         sheet.AddPage(new SpaceballSheetPage(std::move(device)));
     sheet.AddPage(new MainbarModesDialog);
-    if (std::unique_ptr<CZRCustomizePage> profiles = CreateCustomizePage(CustomizePageSlot::Profiles, sheet))
-        sheet.AddPage(profiles.release());
+    sheet.AddSlotPage(CustomizePageSlot::Profiles);
     sheet.AddPage(new CZRCustomizeOptionsPage(sheet));
     sheet.Run();
 }

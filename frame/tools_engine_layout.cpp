@@ -21,6 +21,7 @@
 #include "platform/core/win_app.h"
 #include "platform/ui/command_bars.h"
 #include "platform/ui/command_update.h"
+#include "platform/ui/control_tree_exchange.h"
 #include "platform/ui/docking.h"
 #include "platform/ui/prop_exchange.h"
 
@@ -157,6 +158,28 @@ void ExchangeMainBar(CZRTabToolBar& mainBar, ui::PropExchange& barSection) {
         mainBar.MergeToolBar(loaded);
 }
 
+// A toolbar or the menu bar the user edited by hand keeps its controls whole: popups, captions and
+// images too. An add-on's bar keeps the add-on's buttons instead.
+bool KeepsControls(const ui::CommandBar& bar) {
+    return (dynamic_cast<const CZRToolBar*>(&bar) && !dynamic_cast<const CZRAppCustomToolBar*>(&bar)) ||
+           dynamic_cast<const CZRMenuBar*>(&bar);
+}
+
+// True when the section held the bar's controls.
+bool ExchangeControls(ui::CommandBar& bar, ui::PropExchange& section) {
+    if (!KeepsControls(bar))
+        return false;
+    if (section.isStoring()) {
+        if (bar.isCustomized())
+            ui::storeControls(bar, section);
+        return bar.isCustomized();
+    }
+    if (!ui::loadControls(bar, section))
+        return false;
+    bar.setCustomized(true);
+    return true;
+}
+
 // An add-on's bar keeps its buttons in every layout: they are the add-on's, not the user's.
 void ExchangeBar(ui::CommandBar& bar, ui::PropExchange& section, bool withControls) {
     bool visible = bar.isBarVisible();
@@ -169,7 +192,7 @@ void ExchangeBar(ui::CommandBar& bar, ui::PropExchange& section, bool withContro
         if (section.isLoading())
             bar.setTitle(title);
     }
-    if (withControls || appBar) {
+    if ((withControls || appBar) && !ExchangeControls(bar, section)) {
         QString buttons;
         if (section.isStoring() && KeepsButtons(bar)) {
             buttons = ButtonsText(bar);
@@ -186,6 +209,25 @@ void ExchangeBar(ui::CommandBar& bar, ui::PropExchange& section, bool withContro
         bar.setBarVisible(visible);
 }
 
+const QString kMenuBarSection = QStringLiteral("MenuBar");
+
+// The images the user gave controls, stored before the bars so that they load first.
+void ExchangeUserImages(ui::CommandBars& bars, ui::PropExchange& section, bool withControls) {
+    if (!withControls)
+        return;
+    const QString name = QStringLiteral("UserImages");
+    if (section.isLoading()) {
+        ui::loadUserIcons(bars.images(), *section.section(name));
+        return;
+    }
+    std::vector<const ui::CommandBar*> kept;
+    for (ui::CommandBar* bar : bars.bars())
+        if (bar->isCustomized() && KeepsControls(*bar))
+            kept.push_back(bar);
+    if (const std::set<unsigned> ids = ui::userIconIds(kept); !ids.empty())
+        ui::storeUserIcons(bars.images(), ids, *section.section(name));
+}
+
 QString BarSectionName(unsigned barId) {
     return QStringLiteral("Bar%1").arg(barId);
 }
@@ -193,6 +235,9 @@ QString BarSectionName(unsigned barId) {
 // Each bar by its id; a bar the file does not name keeps its state. Add-on bars the file names
 // are made again (the load removed them first).
 void ExchangeBars(ui::CommandBars& bars, ui::PropExchange& section, bool withControls) {
+    ExchangeUserImages(bars, section, withControls);
+    if (withControls && bars.menuBar())
+        ExchangeControls(*bars.menuBar(), *section.section(kMenuBarSection));
     if (section.isStoring()) {
         QStringList appBars, userBars;
         for (ui::CommandBar* bar : bars.bars()) {

@@ -359,6 +359,19 @@ struct BarEditing : CustomizeFixture {
         ui::SetDragRunner(nullptr);
         CustomizeFixture::TearDown();
     }
+    // The layout of the frame, which is then made again as at the next start.
+    QByteArray StoreLayoutAndMakeFrameAgain() {
+        auto stored = ui::PropExchange::forStoring(QStringLiteral("Layout"));
+        frame->ExchangeLayout(*stored, true);
+        ui::setBarsCustomizing(Bars(), false);
+        frame.reset();
+        frame = std::make_unique<CMainFrame>();
+        EXPECT_TRUE(frame->Create());
+        ui::setMainWindow(frame.get());
+        return stored->toXml();
+    }
+    // Where drags start from: the drop, not the widget, decides.
+    QWidget* page() { return frame->widget(); }
     std::vector<unsigned> Ids(const ui::CommandBar& bar) {
         std::vector<unsigned> ids;
         for (int i = 0; i < bar.controlCount(); ++i)
@@ -407,21 +420,103 @@ TEST_F(BarEditing, ACommandDroppedOnAToolbarGoesInWhereItFellAndStaysThroughTheL
         << "the list keeps its command";
 
     // The layout keeps the button for the next run.
-    auto stored = ui::PropExchange::forStoring(QStringLiteral("Layout"));
-    frame->ExchangeLayout(*stored, true);
-    const QByteArray xml = stored->toXml();
-    ui::setBarsCustomizing(Bars(), false);
     const unsigned barId = toolbar->barId();
-    frame.reset();
-    frame = std::make_unique<CMainFrame>();
-    ASSERT_TRUE(frame->Create());
-    ui::setMainWindow(frame.get());
+    const QByteArray xml = StoreLayoutAndMakeFrameAgain();
     ui::CommandBar* again = Bars().findBar(barId);
     ASSERT_NE(again, nullptr);
     EXPECT_NE(Ids(*again), expected);
     frame->ExchangeLayout(*ui::PropExchange::fromXml(xml, QStringLiteral("Layout")), true);
     EXPECT_EQ(Ids(*again), expected);
     ui::setBarsCustomizing(Bars(), true);
+}
+
+// The bar's controls at any depth as "id" and, for a popup, "id(caption: ...)".
+QString Tree(const ui::CommandBar& bar) {
+    QStringList parts;
+    for (int i = 0; i < bar.controlCount(); ++i) {
+        const ui::Control* c = bar.control(i);
+        QString part = QString::number(c->id());
+        if (c->popupBar())
+            part += "(" + c->caption() + ": " + Tree(*c->popupBar()) + ")";
+        if (c->iconId() != c->id())
+            part += "#" + QString::number(c->iconId());
+        parts << part;
+    }
+    return parts.join(' ');
+}
+
+TEST_F(BarEditing, MenuEditsNewMenusOnToolbarsAndNewImagesStayThroughTheLayout) {
+    const auto menu = LoadMenuResource(GetFrameHost().MainFrameResourceId());
+    ASSERT_TRUE(menu);
+    std::vector<CustomizeCategory> categories = BuildCommandCategories(ZRBars(), *menu, nullptr);
+    const ui::Control* newMenu = nullptr;
+    for (const CustomizeCategory& c : categories)
+        if (c.title == platform::LoadText(9162))
+            newMenu = c.controls->control(0);
+    ASSERT_NE(newMenu, nullptr);
+    // Drops delivered straight to a bar, at its end or before a toolbar's button.
+    auto dropOn = [](ui::CommandBar& bar, QPoint at = {100000, 100000}) {
+        ui::SetDragRunner([target = &bar, at](QWidget*, std::unique_ptr<QMimeData>, const QPixmap&) {
+            return ui::dropDraggedControl(*target, at, false) ? ui::DropEffect::Move : ui::DropEffect::None;
+        });
+    };
+    // The program's own popup in the File menu, made again (not twice) after a layout loads.
+    frame->UpdateInstalledLibrariesMenu();
+    ui::CommandBar* menuBar = Bars().menuBar();
+    ui::CommandBar* file = menuBar->control(0)->popupBar();
+    ASSERT_NE(file, nullptr);
+    ASSERT_GT(file->controlCount(), 2);
+
+    // A new menu before the toolbar's second button, and a command of the File menu dragged into it.
+    dropOn(*toolbar, Before(*toolbar, 1));
+    ASSERT_TRUE(ui::dragControl(page(), {newMenu, nullptr}));
+    ui::CommandBar* made = toolbar->control(1)->popupBar();
+    ASSERT_NE(made, nullptr);
+    const unsigned moved = file->control(1)->id();
+    dropOn(*made);
+    ASSERT_TRUE(ui::dragControl(page(), {file->control(1), file}));
+    EXPECT_EQ(made->controlCount(), 1);
+    // The menu bar: the toolbar's first button into the File menu, and the File menu's first
+    // command off every bar.
+    const unsigned first = toolbar->control(0)->id();
+    dropOn(*file);
+    ASSERT_TRUE(ui::dragControl(page(), {toolbar->control(0), toolbar}));
+    ui::SetDragRunner(DropAt{});
+    ui::dragControl(page(), {file->control(0), file});
+    // A pasted image on the toolbar's last button.
+    CZRCustomizeSheet sheet(ZRBars());
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(red);
+    ui::Control* last = toolbar->control(toolbar->controlCount() - 1);
+    sheet.OnButtonImageCommand(*last, ui::kPasteButtonImage);
+    const unsigned pasted = last->iconId();
+    ASSERT_NE(pasted, last->id());
+    const QString barTree = Tree(*toolbar), menuTree = Tree(*menuBar);
+    EXPECT_TRUE(barTree.contains(QString::number(moved))) << barTree.toStdString();
+    EXPECT_TRUE(menuTree.contains(QString::number(first))) << menuTree.toStdString();
+
+    const unsigned barId = toolbar->barId();
+    const QByteArray xml = StoreLayoutAndMakeFrameAgain();
+    ASSERT_NE(Tree(*Bars().menuBar()), menuTree);
+    frame->ExchangeLayout(*ui::PropExchange::fromXml(xml, QStringLiteral("Layout")), true);
+    toolbar = Bars().findBar(barId);
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(Tree(*toolbar).toStdString(), barTree.toStdString());
+    EXPECT_EQ(Tree(*Bars().menuBar()).toStdString(), menuTree.toStdString());
+    EXPECT_EQ(Bars().images().icon(pasted).pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_FALSE(toolbar->control(toolbar->controlCount() - 1)->action()->icon().isNull());
+    // Kept whole from now on, at every save.
+    EXPECT_TRUE(toolbar->isCustomized());
+    EXPECT_TRUE(Bars().menuBar()->isCustomized());
+    ui::setBarsCustomizing(Bars(), true);
+}
+
+// A layout of a bar no one edited by hand keeps no controls of it.
+TEST_F(BarEditing, ABarNoOneEditedKeepsNoControlsInTheLayout) {
+    auto stored = ui::PropExchange::forStoring(QStringLiteral("Layout"));
+    frame->ExchangeLayout(*stored, true);
+    EXPECT_FALSE(stored->toXml().contains("<Controls")) << stored->toXml().toStdString();
 }
 
 TEST_F(BarEditing, AButtonMovesAlongItsBarToAnotherOrOffEveryBar) {

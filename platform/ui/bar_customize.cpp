@@ -201,6 +201,13 @@ CustomizeFilter*& Filter() {
 
 } // namespace
 
+void markCustomized(CommandBar& bar) {
+    CommandBar* top = &bar;
+    while (top->parentControl() && top->parentControl()->parent())
+        top = top->parentControl()->parent();
+    top->setCustomized(true);
+}
+
 std::vector<CommandBar*> allBars(const CommandBars& bars) {
     std::vector<CommandBar*> out;
     for (CommandBar* bar : bars.bars())
@@ -220,7 +227,8 @@ Control* copyControl(const Control& from, CommandBar& to, int index) {
         c->setIconId(from.iconId());
     else if (!from.action()->icon().isNull())
         c->setIcon(from.action()->icon());
-    if (from.popupBar() && c->popupBar())
+    // A popup its factory filled (a palette, a list) keeps what it was made with.
+    if (from.popupBar() && c->popupBar() && c->popupBar()->controlCount() == 0)
         for (int i = 0; i < from.popupBar()->controlCount(); ++i)
             copyControl(*from.popupBar()->control(i), *c->popupBar());
     return c;
@@ -253,6 +261,7 @@ bool dragControl(QWidget* from, const ControlDrag& drag) {
         if (index >= 0) {
             done.source->removeControl(index);
             done.source->tidySeparators();
+            markCustomized(*done.source);
         }
     }
     return effect != DropEffect::None;
@@ -277,6 +286,7 @@ Control* dropDraggedControl(CommandBar& bar, QPoint local, bool copy) {
     }
     Control* made = copyControl(*drag.control, bar, index);
     bar.tidySeparators();
+    markCustomized(bar);
     if (bar.owner())
         bar.owner()->updateControls();
     return made;

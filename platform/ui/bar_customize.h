@@ -19,6 +19,9 @@ inline constexpr char kControlDragFormat[] = "application/x-ostrel-bar-control";
 Control* copyControl(const Control& from, CommandBar& to, int index = -1);
 // Where a control dropped at a point of the bar's control widget goes in.
 int dropIndexAt(const CommandBar& bar, QPoint local);
+// The user changed the bar (a toolbar, the menu bar or a popup of theirs) by hand: the bar it
+// belongs to keeps its controls whole in a layout from now on.
+void markCustomized(CommandBar& bar);
 // Every bar of the collection and the popups of their controls, at any depth.
 std::vector<CommandBar*> allBars(const CommandBars& bars);
 

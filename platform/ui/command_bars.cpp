@@ -565,7 +565,6 @@ QString ShortcutManager::keysText(const Accelerator& a) const {
 }
 
 unsigned ImageManager::freeUserIconId() const {
-    constexpr unsigned kFirstUserIcon = 0x100000, kUserIconEnd = 0x200000;
     for (unsigned id = kFirstUserIcon; id < kUserIconEnd; ++id)
         if (!icons_.count(id))
             return id;

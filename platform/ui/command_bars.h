@@ -171,6 +171,9 @@ public:
     void setIconSize(int pixels);
     bool isBarVisible() const;
     void setBarVisible(bool visible);
+    // The user edited its controls (or those of its popups) by hand; a layout keeps them whole.
+    bool isCustomized() const { return customized_; }
+    void setCustomized(bool on) { customized_ = on; }
 
     int controlCount() const { return static_cast<int>(controls_.size()); }
     Control* control(int index) const { return controls_[index].get(); }
@@ -244,6 +247,7 @@ private:
     std::optional<TearOff> tearOff_;
     int barWidth_ = 0;
     bool expanded_ = false;
+    bool customized_ = false;
 };
 
 // One entry of a frame's key-to-command table.
@@ -286,6 +290,8 @@ public:
     bool hasIcon(unsigned id) const { return icons_.count(id) != 0; }
     // An id above every command's for an image the user brings; 0 when none is left.
     unsigned freeUserIconId() const;
+    static constexpr unsigned kFirstUserIcon = 0x100000, kUserIconEnd = 0x200000;
+    static bool isUserIconId(unsigned id) { return id >= kFirstUserIcon && id < kUserIconEnd; }
     const std::map<unsigned, QIcon>& icons() const { return icons_; }
 
 private:
