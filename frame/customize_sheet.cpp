@@ -13,7 +13,9 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -111,6 +113,8 @@ CZRCustomizeSheet::CZRCustomizeSheet(CZRCommandBars& bars, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &CZRCustomizeSheet::OnOkPressed);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_pages, &QTabWidget::currentChanged, this, &CZRCustomizeSheet::OnPageChanged);
+    m_pages->tabBar()->installEventFilter(this);
+    m_pages->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
     layout->addWidget(buttons);
@@ -133,6 +137,29 @@ bool CZRCustomizeSheet::AddSlotPage(CustomizePageSlot slot) {
     if (g_rememberedSlot == slot)
         g_rememberedPage = index;
     return true;
+}
+
+bool CZRCustomizeSheet::ActivePageRefusesToLeave() {
+    CZRCustomizePage* page = Page(ActivePage());
+    return page && !page->OnKillActive();
+}
+
+bool CZRCustomizeSheet::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        return watched == m_pages->tabBar() && ActivePageRefusesToLeave();
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool leaves = (key->modifiers() & Qt::ControlModifier) &&
+                            (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+                             key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown);
+        return leaves && ActivePageRefusesToLeave();
+    }
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
 }
 
 void CZRCustomizeSheet::OnPageChanged(int index) {

@@ -75,9 +75,15 @@ public:
     // last left when the slot makes no page).
     static void SetRememberedPage(CustomizePageSlot slot);
 
+protected:
+    // A page that refuses to be left keeps the clicks and keys that would leave it: taken before
+    // the tab changes, since hiding a page ends the edit that makes it refuse.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void OnPageChanged(int index);
     void OnOkPressed();
+    bool ActivePageRefusesToLeave();
 
     CZRCommandBars& m_bars;
     QTabWidget* m_pages;

@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -31,8 +32,10 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 
 namespace {
@@ -112,6 +115,44 @@ TEST_F(CustomizeFixture, TheSheetHasItsPagesInOrderAndOpensOnThePageLastLeft) {
     SetCustomizePageFactory(CustomizePageSlot::Profiles, nullptr);
     ASSERT_EQ(titles.size(), 6u);
     EXPECT_EQ(titles[4], "Profiles");
+}
+
+// A page that refuses to be left while it is being edited.
+struct RefusingPage : CZRCustomizePage {
+    using CZRCustomizePage::CZRCustomizePage;
+    bool OnKillActive() override { return !editing; }
+    bool editing = false;
+};
+
+TEST_F(CustomizeFixture, APageThatRefusesToBeLeftKeepsTheSheetOnIt) {
+    CZRCustomizeSheet sheet(ZRBars());
+    auto* first = new RefusingPage("First");
+    sheet.AddPage(first);
+    sheet.AddPage(new CZRCustomizePage("Second"));
+    sheet.show();
+    QApplication::processEvents();
+    auto* tabs = sheet.findChild<QTabBar*>();
+    auto* pages = sheet.findChild<QTabWidget*>();
+    QPushButton* ok = sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    ASSERT_TRUE(tabs && pages && ok);
+    const QPoint second = tabs->tabRect(1).center();
+
+    first->editing = true;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, second);
+    EXPECT_EQ(sheet.ActivePage(), 0);
+    QTest::keyClick(pages, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(sheet.ActivePage(), 0);
+    sheet.SetActivePage(1);
+    EXPECT_EQ(sheet.ActivePage(), 0);
+    ok->click();
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(sheet.result(), QDialog::Rejected);
+
+    first->editing = false;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, second);
+    EXPECT_EQ(sheet.ActivePage(), 1);
+    ok->click();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
 }
 
 // ---- the modes page
