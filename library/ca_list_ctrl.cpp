@@ -68,9 +68,10 @@ unsigned DrawingIconId() {
                                                                               : icon::Drawing;
 }
 
-// The image at n x n on the transparent colour, which then becomes transparent.
+// The image at n x n on the transparent colour, which then becomes transparent. Premultiplied,
+// the format pictures are shown in, so the window's thread never converts it.
 QImage OnTransparentSquare(const QImage& image, int n) {
-    QImage square(n, n, QImage::Format_ARGB32);
+    QImage square(n, n, QImage::Format_ARGB32_Premultiplied);
     square.fill(kTransparent);
     QPainter painter(&square);
     const QImage scaled = image.scaled(n, n, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -265,7 +266,7 @@ void CCAListCtrl::UseImageList(const ClipartImageList& images) {
     m_thumbnails.clear();
     clearImages();
     for (const QImage& image : images.standard)
-        addImage(image, image);
+        addImage(image, QImage());
     m_thumbnailSize = images.size;
     setLargeIconSize(std::max(images.size, 16));
     m_queue = std::make_unique<ThumbnailQueue>(
@@ -340,7 +341,7 @@ void CCAListCtrl::ApplyThumbnails(const std::vector<ThumbnailQueue::Answer>& ans
         m_waiting.erase(waiting);
         int image = answer.standardImage;
         if (!answer.image.isNull())
-            image = addImage(answer.image, answer.image);
+            image = addImage(answer.image, QImage());
         if (image < 0)
             continue;
         m_thumbnails.insert(key, image);

@@ -101,8 +101,9 @@ private:
         int size;
         bool operator==(const ThumbnailKey&) const = default;
     };
+    // Without the time: hashing a local time converts it, a time-zone look-up at every call.
     friend size_t qHash(const ThumbnailKey& key, size_t seed) {
-        return qHashMulti(seed, key.path, key.fileSize, key.modified, key.size);
+        return qHashMulti(seed, key.path, key.fileSize, key.size);
     }
     void ApplyThumbnails(const std::vector<ThumbnailQueue::Answer>& answers);
     int FirstSelectedItem() const;
