@@ -507,6 +507,24 @@ QString saveFailure(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot save the drawing \"%1\": %2.").arg(path, reason);
 }
 
+// At most one byte over the limit: a device that never ends cannot fill memory. The buffer grows
+// with what arrives (a file's own size first) instead of being the limit's size at once: a buffer
+// that large is mapped and unmapped for every small drawing read, and thousands of thumbnails read
+// on worker threads then stall every thread of the program on the memory map.
+QByteArray readAtMost(QFile& file, qint64 limit) {
+    constexpr qint64 kChunk = 64 * 1024;
+    QByteArray data;
+    qint64 want = file.isSequential() ? kChunk : std::max<qint64>(file.size(), 0) + 1;
+    while (data.size() <= limit) {
+        const QByteArray chunk = file.read(std::clamp<qint64>(want, 1, limit + 1 - data.size()));
+        if (chunk.isEmpty())
+            break;
+        data += chunk;
+        want = kChunk;
+    }
+    return data;
+}
+
 } // namespace
 
 QByteArray serializeGrb(const DrawingContent& content) {
@@ -560,8 +578,7 @@ GrbReadResult readGrbFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {std::nullopt, {GrbError::CannotOpen, 0, openFailure(path, file.errorString() + u'.')}};
-    // Read at most one byte over the limit: a device that never ends cannot fill memory.
-    const QByteArray data = file.read(kMaxGrbFileSize + 1);
+    const QByteArray data = readAtMost(file, kMaxGrbFileSize);
     if (data.size() > kMaxGrbFileSize)
         return {
             std::nullopt,
