@@ -15,7 +15,7 @@
 namespace {
 
 // The longest run of digits at the end that leaves the first character in the stem.
-qsizetype SuffixStart(const QString& text) {
+qsizetype SuffixStart(QStringView text) {
     qsizetype at = text.size();
     while (at > 1 && text[at - 1] >= u'0' && text[at - 1] <= u'9')
         --at;
@@ -27,21 +27,45 @@ int Sign(int value) {
 }
 
 // Two runs of digits by the numbers they write, however long: 7 and 07 are equal.
-int CompareNumbers(const QString& a, const QString& b) {
-    const auto significant = [](const QString& digits) {
+int CompareNumbers(QStringView a, QStringView b) {
+    const auto significant = [](QStringView digits) {
         qsizetype at = 0;
         while (at < digits.size() - 1 && digits[at] == u'0')
             ++at;
         return digits.mid(at);
     };
-    const QString x = significant(a), y = significant(b);
+    const QStringView x = significant(a), y = significant(b);
     if (x.size() != y.size())
         return x.size() < y.size() ? -1 : 1;
-    return Sign(QString::compare(x, y));
+    return Sign(x.compare(y));
 }
 
-int Collate(const QString& a, const QString& b) {
+int Collate(QStringView a, QStringView b) {
     return Sign(QString::localeAwareCompare(a, b));
+}
+
+// Views, not copies: a folder's sort compares thousands of names.
+int CompareNames(QStringView a, QStringView b) {
+    if (a.isEmpty())
+        return -1;
+    if (b.isEmpty())
+        return 1;
+    const bool underA = a.startsWith(u'_'), underB = b.startsWith(u'_');
+    if (underA != underB)
+        return underA ? -1 : 1;
+    if (underA)
+        return CompareNames(a.mid(1), b.mid(1));
+    const qsizetype atA = SuffixStart(a), atB = SuffixStart(b);
+    if (const int stems = Collate(a.left(atA), b.left(atB)))
+        return stems;
+    const QStringView suffixA = a.mid(atA), suffixB = b.mid(atB);
+    if (suffixA.isEmpty())
+        return -1;
+    if (suffixB.isEmpty())
+        return 1;
+    if (const int numbers = CompareNumbers(suffixA, suffixB))
+        return numbers;
+    return Collate(suffixA, suffixB);
 }
 
 // The file name up to its last "."; empty for a name whose only "." is its first character.
@@ -60,7 +84,7 @@ struct FileNameKey {
 
 int CompareFileNames(const FileNameKey& a, const FileNameKey& b) {
     const int extensions = Collate(a.extension, b.extension);
-    return extensions ? extensions : CompareItemNames(a.stem, b.stem);
+    return extensions ? extensions : CompareNames(a.stem, b.stem);
 }
 
 bool IsGroupKind(int kind) {
@@ -82,26 +106,7 @@ QString LibraryName(const CWSGItemData& record) {
 } // namespace
 
 int CompareItemNames(const QString& a, const QString& b) {
-    if (a.isEmpty())
-        return -1;
-    if (b.isEmpty())
-        return 1;
-    const bool underA = a.startsWith(u'_'), underB = b.startsWith(u'_');
-    if (underA != underB)
-        return underA ? -1 : 1;
-    if (underA)
-        return CompareItemNames(a.mid(1), b.mid(1));
-    const qsizetype atA = SuffixStart(a), atB = SuffixStart(b);
-    if (const int stems = Collate(a.left(atA), b.left(atB)))
-        return stems;
-    const QString suffixA = a.mid(atA), suffixB = b.mid(atB);
-    if (suffixA.isEmpty())
-        return -1;
-    if (suffixB.isEmpty())
-        return 1;
-    if (const int numbers = CompareNumbers(suffixA, suffixB))
-        return numbers;
-    return Collate(suffixA, suffixB);
+    return CompareNames(a, b);
 }
 
 int CompareLibraryItems(const CWSGItemData* a, const CWSGItemData* b, bool reverse) {
@@ -148,20 +153,28 @@ void SortLibraryItems(std::vector<CWSGItemData*>& records) {
 
 ui::TreeItem FindChildByText(const ui::TreeCtrl& tree, ui::TreeItem parent, ui::TreeItem previous,
                              const QString& text, bool caseSensitive) {
-    ui::TreeItem item = previous ? tree.nextSibling(previous) : nullptr;
-    if (!previous) {
-        const std::vector<ui::TreeItem> children = tree.children(parent);
-        item = children.empty() ? nullptr : children.front();
-    }
-    for (; item; item = tree.nextSibling(item)) {
-        const QString itemText = tree.itemText(item);
-        const bool same =
-            caseSensitive ? itemText == text
-                          : QString::localeAwareCompare(itemText.toCaseFolded(), text.toCaseFolded()) == 0;
+    // One walk over the children: a step to the next sibling looks the item up among all of them.
+    const std::vector<ui::TreeItem> children = tree.children(parent);
+    auto item = previous ? std::find(children.begin(), children.end(), previous) : children.begin();
+    if (previous && item != children.end())
+        ++item;
+    const QString folded = text.toCaseFolded();
+    for (; item < children.end(); ++item) {
+        const QString itemText = tree.itemText(*item);
+        const bool same = caseSensitive ? itemText == text
+                                        : QString::localeAwareCompare(itemText.toCaseFolded(), folded) == 0;
         if (same)
-            return item;
+            return *item;
     }
     return nullptr;
+}
+
+QSet<QString> IconFileNames(const QFileInfoList& files) {
+    QSet<QString> names;
+    for (const QFileInfo& file : files)
+        if (file.fileName().endsWith(QStringLiteral(".ico")))
+            names.insert(file.fileName());
+    return names;
 }
 
 namespace {

@@ -6,8 +6,10 @@
 #include "platform/ui/wait_cursor.h"
 
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -27,6 +29,9 @@ void SortLibraryItems(std::vector<CWSGItemData*>& records);
 // comparison ignores case unless asked not to.
 ui::TreeItem FindChildByText(const ui::TreeCtrl& tree, ui::TreeItem parent, ui::TreeItem previous,
                              const QString& text, bool caseSensitive);
+// The names of the ".ico" files among a folder's files: a drawing's own icon lies beside it, and
+// one listing tells for all the folder's drawings what a look-up per drawing would.
+QSet<QString> IconFileNames(const QFileInfoList& files);
 // The folder's "icon.ico" or "library.ico"; looked for in the PDM repository too when neither is
 // there. Null when none is found.
 QIcon LoadFolderIcon(const QString& folder, int size);

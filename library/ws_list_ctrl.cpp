@@ -2,6 +2,7 @@
 
 #include "kernel_api/cartula_api.h"
 #include "kernel_api/documents/lib_icons.h"
+#include "kernel_api/drawing/drawing_image.h"
 #include "kernel_api/messages.h"
 #include "kernel_api/path_names.h"
 #include "kernel_api/window_messages.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/messages.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPixmap>
@@ -65,7 +67,13 @@ bool CWSGListCtrl::Create(ui::Window* parent, unsigned controlId) {
         return false;
     m_thumbnails = std::make_unique<ThumbnailQueue>(
         widget(), 32,
-        [this](const std::vector<ThumbnailQueue::Answer>& answers) { ApplyThumbnails(answers); });
+        [this](const std::vector<ThumbnailQueue::Answer>& answers) { ApplyThumbnails(answers); },
+        [](const QString& path, int size) {
+            // The time before the picture: a file changed meanwhile is drawn again next time.
+            ThumbnailQueue::Answer answer{path, {}, -1, Modified(path)};
+            answer.image = VekLoadPreviewImage(path, size);
+            return answer;
+        });
     return true;
 }
 
@@ -162,6 +170,8 @@ void CWSGListCtrl::ShowFolder(std::optional<ui::TreeItem> folderArgument, bool k
     if (!m_tree || !isWindow())
         return;
     ClearItems();
+    // The folders' icon files are listed again for each fill.
+    m_iconFiles.clear();
     // Pictures still being made for the last folder are no longer wanted.
     if (m_thumbnails)
         m_thumbnails->Cancel();
@@ -169,36 +179,44 @@ void CWSGListCtrl::ShowFolder(std::optional<ui::TreeItem> folderArgument, bool k
                               ? *folderArgument
                               : LoadSelectionPath();
     m_filling = true;
+    // The rows are made first and go into the list at once; the selection follows.
+    std::vector<ui::ListCtrl::NewItem> items;
+    std::vector<ui::TreeItem> nodes; // the node of each row; null for the up entry
     if (folder) {
         m_tree->expand(folder, true);
         if (CWSGItemData* own = m_tree->Record(folder)) {
             CWSGItemData* up = own->Copy();
             up->kind = CWSGItemData::KindParentLink;
-            insertItem(platform::LoadText(kStrUpEntry), ImageUp, up);
+            items.push_back({{platform::LoadText(kStrUpEntry)}, ImageUp, up});
+            nodes.push_back(nullptr);
         }
     }
     for (ui::TreeItem child : m_tree->children(folder)) {
         CWSGItemData* record = m_tree->Record(child);
         if (!record || record->kind == CWSGItemData::KindPlaceholder)
             continue;
-        const int image = ImageOf(*record);
+        ui::ListCtrl::NewItem item{
+            {m_tree->itemText(child)}, ImageOf(*record), record, !m_tree->isItemEnabled(child)};
         const bool commented =
             record->kind == CWSGItemData::KindGroup || record->kind == CWSGItemData::KindWorkspace;
-        record->AddRef();
-        const int row = insertItem(m_tree->itemText(child), image, record);
-        if (record->IsFile())
-            m_rowOfFile[record->name] = row;
         if (commented && record->group)
-            setItemText(row, 1, record->group->GetComment());
-        if (!m_tree->isItemEnabled(child))
-            setItemCut(row, true);
-        if (keepSelection) {
-            if (m_tree->isSelected(child))
+            item.texts.push_back(record->group->GetComment());
+        record->AddRef();
+        if (record->IsFile())
+            m_rowOfFile[record->name] = int(items.size());
+        items.push_back(std::move(item));
+        nodes.push_back(child);
+    }
+    appendItems(std::move(items));
+    if (keepSelection)
+        for (int row = 0; row < int(nodes.size()); ++row) {
+            if (!nodes[std::size_t(row)])
+                continue;
+            if (m_tree->isSelected(nodes[std::size_t(row)]))
                 select(row, true);
-            if (m_tree->caretItem() == child)
+            if (m_tree->caretItem() == nodes[std::size_t(row)])
                 setFocusedRow(row);
         }
-    }
     m_filling = false;
     m_currentFolder = folder;
     m_shown = true;
@@ -263,14 +281,22 @@ bool CWSGListCtrl::SyncSelectionToTree() {
     return handled;
 }
 
+bool CWSGListCtrl::HasIconFile(const QString& iconPath) {
+    const QString folder = GetPathFolder(iconPath);
+    auto found = m_iconFiles.constFind(folder);
+    if (found == m_iconFiles.constEnd())
+        found = m_iconFiles.insert(
+            folder, IconFileNames(QDir(folder).entryInfoList({QStringLiteral("*.ico")}, QDir::Files)));
+    return found->contains(GetPathFileName(iconPath));
+}
+
 int CWSGListCtrl::GetIconIndex(const QString& path, int defaultImage) {
-    const QFileInfo info(path); // one look-up for the time and the kind: a folder lists thousands
-    const QDateTime modified = info.lastModified();
-    if (const auto cached = m_icons.find(path);
-        cached != m_icons.end() && cached->second.modified == modified)
+    // A folder lists thousands: the file's time is read only to check a picture made before.
+    const auto cached = m_icons.find(path);
+    if (cached != m_icons.end() && cached->second.modified == Modified(path))
         return cached->second.image;
     auto remember = [&](int image) {
-        m_icons[path] = CachedImage{image, modified};
+        m_icons[path] = CachedImage{image, Modified(path)};
         return image;
     };
     if (IsFolderPath(path)) {
@@ -284,14 +310,14 @@ int CWSGListCtrl::GetIconIndex(const QString& path, int defaultImage) {
     QIcon small = VekLoadDocIcon(path, 16), large = VekLoadDocIcon(path, 32);
     if (small.isNull() && large.isNull() && path.contains(u'.')) {
         const QString icon = path.left(path.lastIndexOf(u'.')) + QStringLiteral(".ico");
-        if (QFileInfo(icon).isFile())
+        if (HasIconFile(icon))
             small = large = QIcon(icon);
     }
     if (small.isNull() && large.isNull()) {
-        // The page is drawn off the window's thread; the default stands in meanwhile and is
-        // replaced when the picture comes.
+        // The page is drawn off the window's thread (which reads regular files only); the default
+        // stands in meanwhile and is replaced when the picture comes.
         // Not remembered: a request a later folder cancels is made again when the file shows again.
-        if (m_thumbnails && info.isFile()) {
+        if (m_thumbnails) {
             m_thumbnails->Request(path);
             return defaultImage;
         }
@@ -338,17 +364,16 @@ int CWSGListCtrl::GetFileImage(const QString& path, int kind) {
 }
 
 void CWSGListCtrl::ApplyThumbnails(const std::vector<ThumbnailQueue::Answer>& answers) {
-    std::map<QString, int> images;
+    std::vector<std::pair<int, int>> rowImages;
     for (const ThumbnailQueue::Answer& answer : answers) {
         if (answer.image.isNull())
             continue;
         const int index = addImage(Scaled(answer.image, 16), Scaled(answer.image, 32));
-        m_icons[answer.path] = CachedImage{index, Modified(answer.path)};
-        images[answer.path] = index;
+        m_icons[answer.path] = CachedImage{index, answer.modified};
+        if (const auto row = m_rowOfFile.constFind(answer.path); row != m_rowOfFile.constEnd())
+            rowImages.emplace_back(row.value(), index);
     }
-    for (const auto& [path, image] : images)
-        if (const auto row = m_rowOfFile.find(path); row != m_rowOfFile.end())
-            setItemImage(row->second, image);
+    setItemImages(rowImages);
 }
 
 bool CWSGListCtrl::ThumbnailsPending() const {

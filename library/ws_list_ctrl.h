@@ -10,6 +10,8 @@
 #include "platform/ui/list_ctrl.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 
 #include <map>
 #include <memory>
@@ -88,15 +90,18 @@ private:
     void SendCommandToContainer(unsigned id);
     void ApplyThumbnails(const std::vector<ThumbnailQueue::Answer>& answers);
     int AddImage(const QIcon& icon);
+    // Whether that ".ico" file is there, told by one listing of its folder per fill.
+    bool HasIconFile(const QString& iconPath);
     QString ListSection() const;
 
     CWSGTreeCtrl* m_tree = nullptr;
     CWSGroup* m_group = nullptr;
     CWSViewParam* m_options = nullptr;
     ui::TreeItem m_currentFolder = nullptr;
-    bool m_shown = false;                   // a folder was shown once
-    std::map<QString, CachedImage> m_icons; // exact path -> image
-    std::map<QString, int> m_rowOfFile;     // the shown folder's files by exact path
+    bool m_shown = false;                      // a folder was shown once
+    std::map<QString, CachedImage> m_icons;    // exact path -> image
+    QHash<QString, int> m_rowOfFile;           // the shown folder's files by exact path
+    QHash<QString, QSet<QString>> m_iconFiles; // folder -> its ".ico" files' names, this fill
     bool m_renaming = false;
     bool m_filling = false; // rows come and go: no notices
     int m_nameWidth = 150;

@@ -12,15 +12,15 @@
 #include "platform/core/win_app.h"
 
 #include <QAbstractItemView>
-#include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPixmap>
-#include <QThreadPool>
-#include <QTimer>
+#include <QRegularExpression>
+#include <QSet>
 #include <QWidget>
 
 namespace {
@@ -45,7 +45,7 @@ CWSGTreeCtrl::CWSGTreeCtrl() {
 }
 
 CWSGTreeCtrl::~CWSGTreeCtrl() {
-    *m_alive = false;
+    m_thumbnails.reset();
     DeleteAllNodes();
 }
 
@@ -56,6 +56,11 @@ bool CWSGTreeCtrl::Create(ui::Window* parent, unsigned controlId) {
     LoadStandardLibIcons(images);
     for (const QIcon& icon : images)
         addImage(icon);
+    m_thumbnails = std::make_unique<ThumbnailQueue>(
+        widget(), 16, [this](const std::vector<ThumbnailQueue::Answer>& answers) { ShowThumbnails(answers); },
+        [](const QString& path, int size) {
+            return ThumbnailQueue::Answer{path, VekLoadZRDocImage(path, size)};
+        });
     new CWSGListTip(static_cast<QAbstractItemView*>(widget())); // the view owns it
     RegisterDropTarget(*this);
     return true;
@@ -239,25 +244,40 @@ void CWSGTreeCtrl::ListFolder(CZRLibrary* library, ui::TreeItem node, bool fresh
     };
     const QStringList none;
     std::vector<CWSGItemData*> found;
+    // A refresh keeps the nodes of files shown already; most names are found by their folded
+    // text at once, the rest by the tree's own comparison.
+    QSet<QString> shown;
+    if (!fresh)
+        for (ui::TreeItem child : children(node))
+            shown.insert(itemText(child).toCaseFolded());
+    auto isShown = [&](const QString& name) {
+        return shown.contains(name.toCaseFolded()) || FindChildByText(*this, node, nullptr, name, false);
+    };
     const Source sources[] = {
         {m_options ? &m_options->documentExtensions : &none, false},
         {m_options && PicturesShown() ? &m_options->pictureExtensions : &none, true},
     };
+    // The folder is read once and matched against every extension: a name filter per extension
+    // would read a folder of thousands again for each.
+    const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Name);
+    const QSet<QString> iconFiles = IconFileNames(files);
     for (const Source& source : sources) {
         for (const QString& extension : *source.extensions) {
             const int kind = source.pictures ? CWSGItemData::KindPicture
                              : PicturesShown() && m_options->IsPicExt(extension)
                                  ? CWSGItemData::KindPictureDocument
                                  : CWSGItemData::KindDocument;
-            // Only regular files: reading a pipe or a device would hang the window.
-            for (const QFileInfo& file :
-                 dir.entryInfoList({QStringLiteral("*.") + extension}, QDir::Files, QDir::Name)) {
-                if (!file.isFile() || file.isHidden())
+            const QRegularExpression pattern(
+                QRegularExpression::wildcardToRegularExpression(QStringLiteral("*.") + extension),
+                QRegularExpression::CaseInsensitiveOption);
+            for (const QFileInfo& file : files) {
+                // Only regular files: reading a pipe or a device would hang the window.
+                if (!pattern.match(file.fileName()).hasMatch() || !file.isFile() || file.isHidden())
                     continue;
                 content = true;
                 if (probe)
                     return;
-                if (!fresh && FindChildByText(*this, node, nullptr, file.fileName(), false))
+                if (!fresh && isShown(file.fileName()))
                     continue;
                 found.push_back(CWSGItemData::Make(CWSGItemData::Kind(kind), folder + file.fileName()));
             }
@@ -265,10 +285,21 @@ void CWSGTreeCtrl::ListFolder(CZRLibrary* library, ui::TreeItem node, bool fresh
     }
     // Added in order, the node's sort finds nothing to move.
     SortLibraryItems(found);
+    std::vector<ui::TreeCtrl::NewItem> items;
+    items.reserve(found.size());
     for (CWSGItemData* record : found) {
-        const int image =
-            record->kind == CWSGItemData::KindPicture ? int(ImagePicture) : GetFileIconIndex(record->name);
-        Insert(node, record->name.mid(folder.size()), image, record);
+        const int image = record->kind == CWSGItemData::KindPicture
+                              ? int(ImagePicture)
+                              : GetFileIconIndex(record->name, &iconFiles);
+        items.push_back({record->name.mid(folder.size()), image, record});
+    }
+    // One insertion for the folder: the view hears of thousands of nodes once.
+    const std::vector<ui::TreeItem> nodes = insertItems(node, items);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (i < nodes.size())
+            found[i]->treeItem = nodes[i];
+        else
+            found[i]->Release();
     }
 }
 
@@ -299,7 +330,8 @@ void CWSGTreeCtrl::FillLibrary(CZRLibrary* library, ui::TreeItem node, bool fres
         expand(node, false);
         if (probe)
             setHasChildrenMark(node, content);
-    } else {
+    } else if (!fresh) {
+        // Fresh children came in order; kept ones and new ones need the sort.
         SortChildren(node);
     }
     g_libraryFill = previousFill;
@@ -444,7 +476,7 @@ bool CWSGTreeCtrl::Contains(ui::TreeItem node) const {
 
 // File icons.
 
-int CWSGTreeCtrl::GetFileIconIndex(const QString& path) {
+int CWSGTreeCtrl::GetFileIconIndex(const QString& path, const QSet<QString>* iconFiles) {
     if (const auto cached = m_icons.find(path); cached != m_icons.end() && cached->second != 0)
         return cached->second;
     QIcon icon;
@@ -455,68 +487,37 @@ int CWSGTreeCtrl::GetFileIconIndex(const QString& path) {
     } else {
         icon = VekLoadDocIcon(path, 16);
         if (icon.isNull()) {
-            const QString sibling = GetPathFolder(path) + GetPathBaseName(path) + QStringLiteral(".ico");
-            if (QFileInfo(sibling).isFile())
-                icon = QIcon(sibling);
+            const QString name = GetPathBaseName(path) + QStringLiteral(".ico");
+            if (iconFiles ? iconFiles->contains(name) : QFileInfo(GetPathFolder(path) + name).isFile())
+                icon = QIcon(GetPathFolder(path) + name);
         }
         if (icon.isNull()) {
             // The page is drawn off the window's thread; the plain image stands in meanwhile.
-            RenderThumbnail(path);
+            if (m_thumbnails)
+                m_thumbnails->Request(path);
             return m_icons[path] = ImageFile;
         }
     }
     return m_icons[path] = addImage(icon);
 }
 
-void CWSGTreeCtrl::RenderThumbnail(const QString& path) {
-    if (!m_thumbnailsPending.insert(path).second || !widget())
+void CWSGTreeCtrl::ShowThumbnails(const std::vector<ThumbnailQueue::Answer>& answers) {
+    QHash<QString, int> images;
+    for (const ThumbnailQueue::Answer& answer : answers)
+        if (!answer.image.isNull())
+            images[answer.path] = m_icons[answer.path] = addImage(QIcon(QPixmap::fromImage(answer.image)));
+    if (images.empty())
         return;
-    std::shared_ptr<bool> alive = m_alive;
-    QThreadPool::globalInstance()->start([this, path, alive] {
-        const QImage image = VekLoadZRDocImage(path, 16);
-        if (image.isNull())
-            return;
-        // Back on the window's thread; the tree may be gone by then.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [this, path, image, alive] {
-                if (*alive)
-                    ApplyThumbnail(path, image);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void CWSGTreeCtrl::ApplyThumbnail(const QString& path, const QImage& image) {
-    // Pictures arrive one by one; the tree is walked once for all that came meanwhile.
-    const bool first = m_thumbnailsReady.empty();
-    m_thumbnailsReady.emplace_back(path, image);
-    if (first && widget())
-        QTimer::singleShot(1, widget(), [this] { ShowReadyThumbnails(); });
-}
-
-void CWSGTreeCtrl::ShowReadyThumbnails() {
-    // A bounded share per pass keeps the window answering while thousands arrive; the passes
-    // run on a timer (posted calls would run back to back in one turn of the loop).
-    constexpr std::size_t kPerPass = 256;
-    const std::size_t count = std::min(kPerPass, m_thumbnailsReady.size());
-    std::map<QString, int> images;
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto& [path, image] = m_thumbnailsReady[i];
-        m_thumbnailsPending.erase(path);
-        images[path] = m_icons[path] = addImage(QIcon(QPixmap::fromImage(image)));
-    }
-    m_thumbnailsReady.erase(m_thumbnailsReady.begin(), m_thumbnailsReady.begin() + std::ptrdiff_t(count));
-    if (!m_thumbnailsReady.empty() && widget())
-        QTimer::singleShot(1, widget(), [this] { ShowReadyThumbnails(); });
+    // The tree is walked once for all the pictures of the batch; only nodes still showing the
+    // plain image wait for one.
     std::vector<ui::TreeItem> pending = children(nullptr);
     while (!pending.empty()) {
         ui::TreeItem node = pending.back();
         pending.pop_back();
-        if (const CWSGItemData* record = Record(node);
-            record && record->IsFile() && itemImage(node) == ImageFile)
-            if (const auto found = images.find(record->name); found != images.end())
-                setItemImage(node, found->second);
+        if (itemImage(node) == ImageFile)
+            if (const CWSGItemData* record = Record(node); record && record->IsFile())
+                if (const auto found = images.constFind(record->name); found != images.constEnd())
+                    setItemImage(node, found.value());
         for (ui::TreeItem child : children(node))
             pending.push_back(child);
     }

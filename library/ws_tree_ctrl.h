@@ -4,12 +4,14 @@
 // Each node carries a counted CWSGItemData; the selection stays among siblings; renames happen in
 // place; the expanded nodes are kept in the profile.
 
+#include "library/thumbnail_queue.h"
 #include "library/ws_item_data.h"
 #include "platform/ui/drag_drop.h"
 #include "platform/ui/menu_template.h"
 #include "platform/ui/tree_ctrl.h"
 
 #include <QImage>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -80,7 +82,8 @@ public:
     ui::TreeItem RangeAnchor() const { return m_anchor; }
 
     // The image of a file or (with a final separator) a folder.
-    int GetFileIconIndex(const QString& path);
+    // `iconFiles`: the names of the ".ico" files in the path's folder, when its listing has them.
+    int GetFileIconIndex(const QString& path, const QSet<QString>* iconFiles = nullptr);
 
     QStringList CollectExpandedPaths() const;
     void ExpandPaths(const QStringList& paths);
@@ -152,9 +155,7 @@ private:
     bool PicturesShown() const;
     bool InSubtree(ui::TreeItem node, ui::TreeItem root) const;
     void ListFolder(CZRLibrary* library, ui::TreeItem node, bool fresh, bool probe, bool& content);
-    void RenderThumbnail(const QString& path);
-    void ApplyThumbnail(const QString& path, const QImage& image);
-    void ShowReadyThumbnails();
+    void ShowThumbnails(const std::vector<ThumbnailQueue::Answer>& answers);
     void ExtendRange(ui::TreeItem end);
     void ShowContextMenu(ui::TreeItem node, const QPoint& screenPoint);
     void RegisterCommands();
@@ -196,10 +197,8 @@ private:
 
     CWSGroup* m_group = nullptr;
     CWSViewParam* m_options = nullptr;
-    std::map<QString, int> m_icons; // exact path -> image
-    std::set<QString> m_thumbnailsPending;
-    std::vector<std::pair<QString, QImage>> m_thumbnailsReady;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::map<QString, int> m_icons;               // exact path -> image
+    std::unique_ptr<ThumbnailQueue> m_thumbnails; // the drawings' icons, made off the window's thread
     ui::TreeItem m_anchor = nullptr;
     bool m_renaming = false;
     const qint64 m_dragIdentity = ui::NewDragIdentity();

@@ -15,8 +15,10 @@
 #include "platform/ui/messages.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -363,6 +365,41 @@ TEST_F(Browser, ListImagesByKindAndThumbnailsOnceMade) {
     Pane().SetViewMode(8);
     List().ShowFolder(Node({"Work", "Parts", "Bolts"}), false);
     EXPECT_EQ(List().itemImage(Row("photo.png")), CWSGTreeCtrl::ImagePicture);
+}
+
+TEST_F(Browser, ADrawingsOwnIconFileServesAtOnceAChangedDrawingIsDrawnAgain) {
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::green);
+    ASSERT_TRUE(icon.save(dir.filePath("lib/M10.ico"), "ICO"));
+    options.flags = CWSViewParam::ShowPictures | CWSViewParam::ShowGroups | 0x1;
+    Tree().Rebuild(false);
+    Pane().ApplyViewMode();
+    const QStringList bolts{"Work", "Parts", "Bolts"};
+    List().ShowFolder(Node(bolts), false);
+    // The icon beside M10 is its image at once, in the tree and the list; M20 waits for its page.
+    const auto treeImage = [&](const QString& name) {
+        return Tree().itemImage(Node(bolts + QStringList{name}));
+    };
+    EXPECT_GT(treeImage("M10.grb"), CWSGTreeCtrl::ImageActivePdmWorkspace);
+    EXPECT_EQ(treeImage("M20.grb"), CWSGTreeCtrl::ImageFile);
+    EXPECT_GT(List().itemImage(Row("M10.grb")), CWSGTreeCtrl::ImageActivePdmWorkspace);
+    EXPECT_EQ(List().itemImage(Row("M20.grb")), CWSGTreeCtrl::ImageFile);
+    WaitFor([&] { return !List().ThumbnailsPending(); });
+    const int drawn = List().itemImage(Row("M20.grb"));
+    EXPECT_GT(drawn, CWSGTreeCtrl::ImageActivePdmWorkspace);
+
+    // Unchanged, the picture serves again; changed, the drawing is drawn again.
+    List().ShowFolder(Node(bolts), false);
+    EXPECT_EQ(List().itemImage(Row("M20.grb")), drawn);
+    QFile changed(dir.filePath("lib/M20.grb"));
+    ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        changed.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    changed.close();
+    List().ShowFolder(Node(bolts), false);
+    EXPECT_EQ(List().itemImage(Row("M20.grb")), CWSGTreeCtrl::ImageFile);
+    WaitFor([&] { return !List().ThumbnailsPending(); });
+    EXPECT_GT(List().itemImage(Row("M20.grb")), drawn);
 }
 
 TEST(PropertyPreview, TheLastRowCanAlwaysBeScrolledIntoView) {

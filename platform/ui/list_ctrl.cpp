@@ -2,6 +2,7 @@
 
 #include "platform/ui/label_edit_delegate.h"
 
+#include <QAbstractTableModel>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QHeaderView>
@@ -10,9 +11,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QTreeView>
@@ -21,13 +20,101 @@
 
 namespace ui {
 
-namespace {
+// The control's rows as the views see them. A folder lists thousands of rows: they are kept as
+// plain records and answered when a view asks, not made into an item per cell.
+class ListModel final : public QAbstractTableModel {
+public:
+    struct Row {
+        QStringList texts; // from the first column on; missing ones are empty
+        int image = -1;
+        QIcon icon; // the image's picture when the row got it
+        void* data = nullptr;
+        bool cut = false;
+    };
 
-constexpr int kDataRole = Qt::UserRole + 1;
-constexpr int kImageRole = Qt::UserRole + 2;
-constexpr int kCutRole = Qt::UserRole + 3;
+    ListModel(const ListCtrl& owner, QObject* parent) : QAbstractTableModel(parent), owner_(owner) {}
 
-} // namespace
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(titles_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        const Row* row = Find(index.row());
+        if (!row || index.column() < 0 || index.column() >= columnCount())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return row->texts.value(index.column());
+        case Qt::DecorationRole:
+            return index.column() == 0 && !row->icon.isNull() ? QVariant(row->icon) : QVariant();
+        case Qt::ForegroundRole:
+            return row->cut ? QVariant(owner_.widget()->palette().brush(QPalette::Disabled, QPalette::Text))
+                            : QVariant();
+        default:
+            return {};
+        }
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid())
+            return Qt::ItemIsDropEnabled;
+        const Qt::ItemFlags flags =
+            Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+        // Only the label is edited in place.
+        return index.column() == 0 ? flags | Qt::ItemIsEditable : flags;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < int(titles_.size()))
+            return titles_[std::size_t(section)];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    void setTitle(int column, const QString& title) {
+        if (column < 0)
+            return;
+        if (column >= columnCount()) {
+            beginInsertColumns({}, columnCount(), column);
+            titles_.resize(std::size_t(column) + 1);
+            endInsertColumns();
+        }
+        titles_[std::size_t(column)] = title;
+        emit headerDataChanged(Qt::Horizontal, column, column);
+    }
+
+    Row* Find(int row) { return row >= 0 && row < rowCount() ? &rows_[std::size_t(row)] : nullptr; }
+    const Row* Find(int row) const {
+        return row >= 0 && row < rowCount() ? &rows_[std::size_t(row)] : nullptr;
+    }
+
+    void Insert(int at, std::vector<Row> rows) {
+        if (rows.empty())
+            return;
+        beginInsertRows({}, at, at + int(rows.size()) - 1);
+        rows_.insert(rows_.begin() + at, std::make_move_iterator(rows.begin()),
+                     std::make_move_iterator(rows.end()));
+        endInsertRows();
+    }
+    void Remove(int first, int last) {
+        if (first > last)
+            return;
+        beginRemoveRows({}, first, last);
+        rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
+        endRemoveRows();
+    }
+    // The views repaint the rows' cells of the column.
+    void Changed(int first, int last, int column, const QList<int>& roles) {
+        if (first <= last)
+            emit dataChanged(index(first, column), index(last, column), roles);
+    }
+
+private:
+    const ListCtrl& owner_;
+    std::vector<Row> rows_;
+    std::vector<QString> titles_;
+};
 
 // Input on either view goes to the owner first.
 template <class Base> class ListInputView : public Base {
@@ -86,7 +173,8 @@ bool ListCtrl::create(Window* parent, unsigned controlId) {
     if (widget() || !parent || !parent->widget())
         return false;
     stack_ = new QStackedWidget(parent->widget());
-    model_ = new QStandardItemModel(0, 1, stack_);
+    model_ = new ListModel(*this, stack_);
+    model_->setTitle(0, QString());
     auto* icons = new ListInputView<QListView>(*this);
     auto* details = new ListInputView<QTreeView>(*this);
     details->setRootIsDecorated(false);
@@ -199,15 +287,13 @@ void ListCtrl::setLargeIconSize(int size) {
 
 void ListCtrl::setColumnTitle(int column, const QString& title) {
     if (model_)
-        model_->setHeaderData(column, Qt::Horizontal, title);
+        model_->setTitle(column, title);
 }
 
 void ListCtrl::insertColumn(int column, const QString& title, int width) {
     if (!model_)
         return;
-    if (model_->columnCount() <= column)
-        model_->setColumnCount(column + 1);
-    model_->setHeaderData(column, Qt::Horizontal, title);
+    model_->setTitle(column, title);
     setColumnWidth(column, width);
 }
 
@@ -235,6 +321,10 @@ void ListCtrl::clearImages() {
     imageCount_ = 0;
 }
 
+QIcon ListCtrl::Icon(int image) const {
+    return image >= 0 && image < imageCount_ ? images_[std::size_t(image)] : QIcon();
+}
+
 int ListCtrl::insertItem(const QString& text, int image, void* data) {
     return insertItemAt(count(), text, image, data);
 }
@@ -242,93 +332,89 @@ int ListCtrl::insertItem(const QString& text, int image, void* data) {
 int ListCtrl::insertItemAt(int row, const QString& text, int image, void* data) {
     if (!model_)
         return -1;
-    row = std::clamp(row, 0, model_->rowCount());
-    QList<QStandardItem*> cells;
-    auto* item = new QStandardItem(text);
-    item->setData(QVariant::fromValue(data), kDataRole);
-    item->setEditable(true);
-    item->setData(image, kImageRole);
-    item->setIcon(image >= 0 && image < imageCount_ ? images_[std::size_t(image)] : QIcon());
-    cells.push_back(item);
-    for (int column = 1; column < model_->columnCount(); ++column) {
-        auto* cell = new QStandardItem;
-        cell->setEditable(false);
-        cells.push_back(cell);
-    }
-    model_->insertRow(row, cells);
+    row = std::clamp(row, 0, count());
+    std::vector<ListModel::Row> rows(1);
+    rows.front() = ListModel::Row{{text}, image, Icon(image), data, false};
+    model_->Insert(row, std::move(rows));
     return row;
 }
 
+void ListCtrl::appendItems(std::vector<NewItem> items) {
+    if (!model_)
+        return;
+    std::vector<ListModel::Row> rows;
+    rows.reserve(items.size());
+    for (NewItem& item : items)
+        rows.push_back({std::move(item.texts), item.image, Icon(item.image), item.data, item.cut});
+    model_->Insert(count(), std::move(rows));
+}
+
 void ListCtrl::setItemText(int row, int column, const QString& text) {
-    if (QStandardItem* item = model_ ? model_->item(row, column) : nullptr)
-        item->setText(text);
+    ListModel::Row* found = model_ ? model_->Find(row) : nullptr;
+    if (!found || column < 0 || column >= model_->columnCount())
+        return;
+    if (found->texts.size() <= column)
+        found->texts.resize(column + 1);
+    found->texts[column] = text;
+    model_->Changed(row, row, column, {Qt::DisplayRole, Qt::EditRole});
 }
 
 QString ListCtrl::itemText(int row, int column) const {
-    const QStandardItem* item = model_ ? model_->item(row, column) : nullptr;
-    return item ? item->text() : QString();
+    const ListModel::Row* found = model_ ? model_->Find(row) : nullptr;
+    return found ? found->texts.value(column) : QString();
 }
 
 int ListCtrl::itemImage(int row) const {
-    const QStandardItem* item = model_ ? model_->item(row) : nullptr;
-    return item ? item->data(kImageRole).toInt() : -1;
+    const ListModel::Row* found = model_ ? model_->Find(row) : nullptr;
+    return found ? found->image : -1;
 }
 
 void ListCtrl::setItemImage(int row, int image) {
-    QStandardItem* item = model_ ? model_->item(row) : nullptr;
-    if (!item)
-        return;
-    item->setData(image, kImageRole);
-    item->setIcon(image >= 0 && image < imageCount_ ? images_[std::size_t(image)] : QIcon());
+    setItemImages({{row, image}});
 }
 
 void ListCtrl::setItemImages(const std::vector<std::pair<int, int>>& rowImages) {
     if (!model_)
         return;
     int first = count(), last = -1;
-    {
-        // Each row's own notice would make the hidden details view look the row up among all.
-        const QSignalBlocker quiet(model_);
-        for (const auto& [row, image] : rowImages) {
-            QStandardItem* item = model_->item(row);
-            if (!item)
-                continue;
-            item->setData(image, kImageRole);
-            item->setIcon(image >= 0 && image < imageCount_ ? images_[std::size_t(image)] : QIcon());
-            first = std::min(first, row);
-            last = std::max(last, row);
-        }
+    for (const auto& [row, image] : rowImages) {
+        ListModel::Row* found = model_->Find(row);
+        if (!found)
+            continue;
+        found->image = image;
+        found->icon = Icon(image);
+        first = std::min(first, row);
+        last = std::max(last, row);
     }
-    if (last >= 0)
-        emit model_->dataChanged(model_->index(first, 0), model_->index(last, 0), {Qt::DecorationRole});
+    model_->Changed(first, last, 0, {Qt::DecorationRole});
 }
 
 void* ListCtrl::itemData(int row) const {
-    const QStandardItem* item = model_ ? model_->item(row) : nullptr;
-    return item ? item->data(kDataRole).value<void*>() : nullptr;
+    const ListModel::Row* found = model_ ? model_->Find(row) : nullptr;
+    return found ? found->data : nullptr;
 }
 
 void ListCtrl::setItemCut(int row, bool cut) {
-    QStandardItem* item = model_ ? model_->item(row) : nullptr;
-    if (!item)
+    ListModel::Row* found = model_ ? model_->Find(row) : nullptr;
+    if (!found)
         return;
-    item->setData(cut, kCutRole);
-    item->setForeground(cut ? stack_->palette().brush(QPalette::Disabled, QPalette::Text) : QBrush());
+    found->cut = cut;
+    model_->Changed(row, row, 0, {Qt::ForegroundRole});
 }
 
 bool ListCtrl::isItemCut(int row) const {
-    const QStandardItem* item = model_ ? model_->item(row) : nullptr;
-    return item && item->data(kCutRole).toBool();
+    const ListModel::Row* found = model_ ? model_->Find(row) : nullptr;
+    return found && found->cut;
 }
 
 void ListCtrl::deleteItem(int row) {
-    if (model_ && row >= 0 && row < model_->rowCount())
-        model_->removeRow(row);
+    if (model_ && row >= 0 && row < count())
+        model_->Remove(row, row);
 }
 
 void ListCtrl::deleteAllItems() {
     if (model_)
-        model_->removeRows(0, model_->rowCount());
+        model_->Remove(0, count() - 1);
 }
 
 int ListCtrl::count() const {

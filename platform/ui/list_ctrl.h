@@ -11,12 +11,14 @@
 #include <QPoint>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
 namespace ui {
+
+class ListModel;
 
 class ListCtrl : public Window {
 public:
@@ -50,8 +52,18 @@ public:
     // Forgets every image; rows keep their indexes until set again.
     void clearImages();
 
+    // A row of `appendItems`: a text per column from the first on.
+    struct NewItem {
+        QStringList texts;
+        int image = -1;
+        void* data = nullptr;
+        bool cut = false;
+    };
+
     // Appended; returns the row.
     int insertItem(const QString& text, int image, void* data);
+    // Many rows at once: the views hear of one inserted range, not of each row.
+    void appendItems(std::vector<NewItem> items);
     // Inserted before the row (appended past the end); returns its row.
     int insertItemAt(int row, const QString& text, int image, void* data);
     void setItemText(int row, int column, const QString& text);
@@ -99,11 +111,13 @@ protected:
 
 private:
     template <class Base> friend class ListInputView;
+    friend class ListModel;
+    QIcon Icon(int image) const;
     void ApplyStyle();
 
     // Qt deletes them with the window's widget.
     QPointer<QStackedWidget> stack_;
-    QPointer<QStandardItemModel> model_;
+    QPointer<ListModel> model_;           // the rows, answered to the views on demand
     QPointer<QAbstractItemView> icons_;   // the QListView of the three icon and list styles
     QPointer<QAbstractItemView> details_; // the QTreeView of the details style
     std::vector<QIcon> images_;

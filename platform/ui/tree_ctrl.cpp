@@ -141,15 +141,30 @@ void TreeCtrl::setImage(int index, const QIcon& icon) {
 }
 
 TreeItem TreeCtrl::insertItem(TreeItem parent, const QString& text, int image, void* data) {
+    const std::vector<TreeItem> items = insertItems(parent, {{text, image, data}});
+    return items.empty() ? nullptr : items.front();
+}
+
+std::vector<TreeItem> TreeCtrl::insertItems(TreeItem parent, const std::vector<NewItem>& items) {
     QTreeWidget* tree = Tree(*this);
     if (!tree)
-        return nullptr;
-    auto* item = parent ? new Item(parent) : new Item(tree);
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    item->setText(0, text);
-    item->setData(0, kDataRole, QVariant::fromValue(data));
-    setItemImage(item, image);
-    return item;
+        return {};
+    // Made outside the tree, they tell it nothing while they are set up.
+    QList<QTreeWidgetItem*> made;
+    made.reserve(qsizetype(items.size()));
+    for (const NewItem& wanted : items) {
+        auto* item = new Item;
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        item->setText(0, wanted.text);
+        item->setData(0, kDataRole, QVariant::fromValue(wanted.data));
+        setItemImage(item, wanted.image);
+        made.push_back(item);
+    }
+    if (parent)
+        parent->addChildren(made);
+    else
+        tree->addTopLevelItems(made);
+    return {made.begin(), made.end()};
 }
 
 void TreeCtrl::deleteItem(TreeItem item) {

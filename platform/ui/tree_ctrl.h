@@ -28,8 +28,18 @@ public:
     void setImage(int index, const QIcon& icon);
     int imageCount() const { return int(images_.size()); }
 
+    // An item of `insertItems`.
+    struct NewItem {
+        QString text;
+        int image = -1;
+        void* data = nullptr;
+    };
+
     // Appended as the last child of the parent (null: top level). Null without a window.
     TreeItem insertItem(TreeItem parent, const QString& text, int image, void* data);
+    // Many children appended at once: the view hears of one inserted range, not of each item.
+    // The new items in order; none without a window.
+    std::vector<TreeItem> insertItems(TreeItem parent, const std::vector<NewItem>& items);
     // Deletes the item and its children; the owner has released their data first.
     void deleteItem(TreeItem item);
     // Deletes every child of the item (null: every item) in one step.

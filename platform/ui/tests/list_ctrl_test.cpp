@@ -1,0 +1,112 @@
+#include "platform/ui/list_ctrl.h"
+
+#include <QAbstractItemModel>
+#include <QBrush>
+#include <QIcon>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Plain : public ui::Window {
+public:
+    Plain() { attachWidget(new QWidget, "Plain"); }
+};
+
+QImage Filled(Qt::GlobalColor colour, int side) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+// A control of two columns and two images on a window of its own.
+struct ListCtrlTest : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(list.create(&owner, 5));
+        list.insertColumn(0, "Name", 120);
+        list.insertColumn(1, "Comment", 80);
+        red = list.addImage(Filled(Qt::red, 16), Filled(Qt::red, 32));
+        blue = list.addImage(Filled(Qt::blue, 16), Filled(Qt::blue, 32));
+    }
+    QAbstractItemModel& Model() { return *list.view()->model(); }
+    QStringList Texts(int column = 0) {
+        QStringList texts;
+        for (int row = 0; row < list.count(); ++row)
+            texts.push_back(list.itemText(row, column));
+        return texts;
+    }
+    QColor IconColour(int row) {
+        const QIcon icon = Model().index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+        return icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+    }
+
+    Plain owner;
+    ui::ListCtrl list;
+    int red = -1, blue = -1;
+    int first = 1, second = 2, third = 3; // data pointers
+};
+
+} // namespace
+
+TEST_F(ListCtrlTest, RowsAddedAtOnceOrOneByOneKeepTheirTextsImagesAndData) {
+    list.appendItems({{{"a", "first"}, red, &first}, {{"c"}, blue, &third, true}});
+    EXPECT_EQ(list.insertItemAt(1, "b", blue, &second), 1);
+    EXPECT_EQ(list.insertItemAt(99, "d", -1, nullptr), 3) << "past the end appends";
+
+    EXPECT_EQ(Texts(), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(Texts(1), QStringList({"first", "", "", ""}));
+    const struct {
+        int row;
+        int image;
+        void* data;
+        bool cut;
+    } rows[] = {
+        {0, red, &first, false}, {1, blue, &second, false}, {2, blue, &third, true}, {3, -1, nullptr, false}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(list.itemImage(r.row), r.image) << r.row;
+        EXPECT_EQ(list.itemData(r.row), r.data) << r.row;
+        EXPECT_EQ(list.isItemCut(r.row), r.cut) << r.row;
+    }
+    // What the views draw: the pictures, the titles, a cut row in the disabled text colour.
+    EXPECT_EQ(IconColour(0), QColor(Qt::red));
+    EXPECT_EQ(IconColour(1), QColor(Qt::blue));
+    EXPECT_TRUE(Model().index(3, 0).data(Qt::DecorationRole).isNull());
+    EXPECT_EQ(Model().headerData(1, Qt::Horizontal).toString(), "Comment");
+    EXPECT_EQ(Model().index(2, 0).data(Qt::ForegroundRole).value<QBrush>(),
+              list.widget()->palette().brush(QPalette::Disabled, QPalette::Text));
+    EXPECT_FALSE(Model().index(0, 0).data(Qt::ForegroundRole).isValid());
+    EXPECT_TRUE(Model().flags(Model().index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(Model().flags(Model().index(0, 1)) & Qt::ItemIsEditable) << "only the label is edited";
+}
+
+TEST_F(ListCtrlTest, ChangesReachTheRowAndTheViewsAndDeletionsCloseTheGap) {
+    list.appendItems({{{"a"}, red, &first}, {{"b"}, red, &second}, {{"c"}, red, &third}});
+    list.setItemText(1, 1, "note");
+    list.setItemText(1, 5, "no such column");
+    list.setItemImages({{0, blue}, {2, blue}, {7, blue}});
+    list.setItemCut(0, true);
+    EXPECT_EQ(list.itemText(1, 1), "note");
+    EXPECT_EQ(Model().columnCount(), 2);
+    EXPECT_EQ(IconColour(0), QColor(Qt::blue));
+    EXPECT_EQ(IconColour(1), QColor(Qt::red));
+    EXPECT_EQ(IconColour(2), QColor(Qt::blue));
+
+    list.select(2, true);
+    list.setFocusedRow(2);
+    list.deleteItem(0);
+    EXPECT_EQ(Texts(), QStringList({"b", "c"}));
+    EXPECT_EQ(list.itemText(0, 1), "note");
+    EXPECT_EQ(list.selectedRows(), std::vector<int>{1}) << "the selection moves with its row";
+    EXPECT_EQ(list.focusedRow(), 1);
+    EXPECT_FALSE(list.isItemCut(0));
+
+    // Both styles show the same rows and selection.
+    list.setStyle(ui::ListCtrl::Style::LargeIcons);
+    EXPECT_TRUE(list.view()->selectionModel()->isSelected(Model().index(1, 0)));
+    list.deleteAllItems();
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_TRUE(list.selectedRows().empty());
+    EXPECT_EQ(list.itemData(0), nullptr);
+}
