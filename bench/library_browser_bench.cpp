@@ -112,8 +112,7 @@ void BM_EventLoopWhileTheIconsAreDrawn(benchmark::State& state) {
     for (auto _ : state) {
         Pane pane;
         pane.OpenLibrary();
-        const auto [longest, drawn] =
-            LongestGapUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
+        const auto [longest, drawn] = LongestGapUntil([&] { return !pane.Tree().ThumbnailsPending(); });
         state.counters["longest_gap_ms"] = double(longest);
         state.counters["all_icons_ms"] = double(drawn);
     }

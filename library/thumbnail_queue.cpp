@@ -14,7 +14,7 @@
 namespace {
 // Workers of one queue at most, so other windows' pictures and the window's thread find room.
 int WorkerLimit() {
-    return std::max(1, QThreadPool::globalInstance()->maxThreadCount() / 2);
+    return std::max(1, QThreadPool::globalInstance()->maxThreadCount() / 4);
 }
 // Requests one worker takes before it queues itself again behind other work of the pool.
 constexpr int kRequestsPerRun = 64;

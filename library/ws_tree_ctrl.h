@@ -85,6 +85,9 @@ public:
     // `iconFiles`: the names of the ".ico" files in the path's folder, when its listing has them.
     int GetFileIconIndex(const QString& path, const QSet<QString>* iconFiles = nullptr);
 
+    // Drawings' icons are still being made or shown.
+    bool ThumbnailsPending() const { return m_thumbnails && m_thumbnails->HasPending(); }
+
     QStringList CollectExpandedPaths() const;
     void ExpandPaths(const QStringList& paths);
     void SaveExpandedState() const;
