@@ -332,6 +332,8 @@ void CStartPageView::OnInitialUpdate() {
         view->setPalette(colours);
     }
     list.setStyle(ui::ListCtrl::Style::Details);
+    // One click opens a row: the row under the pointer shows it.
+    list.setHotTracking(true);
     list.insertColumn(0, QStringLiteral("Recent"), kRecentRect.width() - 10);
     if (ui::RecentFileList* recent = ui::recentFileList()) {
         for (int i = 0; i < recent->Entries().size(); ++i)

@@ -21,8 +21,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFont>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -209,6 +211,57 @@ TEST_F(StartPage, ARowOpensItsEntryAndPdmEntriesShowNoTip) {
     auto& list = static_cast<TipList&>(page.RecentList());
     EXPECT_EQ(list.OnGetInfoTip(0), m_files.filePath("a.grb"));
     EXPECT_EQ(list.OnGetInfoTip(1), QString()) << "no entry";
+}
+
+TEST_F(StartPage, TheRecentRowUnderThePointerIsUnderlinedUnderAHand) {
+    m_recent.Add(m_files.filePath("a.grb"));
+    m_recent.Add(m_files.filePath("b.grb"));
+    CStartPageView& page = Show();
+    m_frame.widget()->show();
+    QApplication::processEvents();
+    CRecentDocumentsList& list = page.RecentList();
+    QWidget* area = list.view()->viewport();
+    const auto send = [](QWidget* to, QEvent::Type type, QPoint point) {
+        QMouseEvent move(type, point, to->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(to, &move);
+    };
+    const auto underlined = [&](int row) {
+        return list.view()->model()->index(row, 0).data(Qt::FontRole).value<QFont>().underline();
+    };
+    const QPoint below(5, list.itemRect(1).bottom() + 20);
+    ASSERT_LT(below.y(), area->height()) << "room under the rows";
+    const struct {
+        const char* where;
+        QPoint point;
+        int hot;
+    } moves[] = {{"over the second row", list.itemRect(1).center(), 1},
+                 {"over the first row", list.itemRect(0).center(), 0},
+                 {"under the rows", below, -1},
+                 {"back on the second row", list.itemRect(1).center(), 1}};
+    for (const auto& move : moves) {
+        send(area, QEvent::MouseMove, move.point);
+        EXPECT_EQ(list.hotRow(), move.hot) << move.where;
+        for (int row = 0; row < list.count(); ++row)
+            EXPECT_EQ(underlined(row), row == move.hot) << move.where << ", row " << row;
+        EXPECT_EQ(area->cursor().shape(), move.hot >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor)
+            << move.where;
+    }
+    // A file put at the top moves the hot row down with its entry.
+    m_recent.Add(m_files.filePath("c.grb"));
+    page.OnRecentFileAdded(2);
+    EXPECT_EQ(list.hotRow(), 2);
+    EXPECT_TRUE(underlined(2));
+    EXPECT_FALSE(underlined(1));
+    // The pointer leaving the list leaves no row underlined.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(area, &leave);
+    EXPECT_EQ(list.hotRow(), -1);
+    EXPECT_FALSE(underlined(2));
+
+    // The prototype lists open on a double click: no hot row there.
+    CNewTabItemsList& prototypes = *page.PrototypeLists().front();
+    send(prototypes.view()->viewport(), QEvent::MouseMove, prototypes.itemRect(0).center());
+    EXPECT_EQ(prototypes.hotRow(), -1);
 }
 
 TEST_F(StartPage, PrototypeTabsHaveTheirIdsIconsAndOneViewStyle) {

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -53,6 +54,9 @@ public:
         case Qt::ForegroundRole:
             return row->cut ? QVariant(owner_.widget()->palette().brush(QPalette::Disabled, QPalette::Text))
                             : QVariant();
+        case Qt::FontRole:
+            return index.row() == owner_.hotRow() && index.column() == 0 ? QVariant(UnderlinedFont())
+                                                                         : QVariant();
         default:
             return {};
         }
@@ -111,6 +115,12 @@ public:
     }
 
 private:
+    QFont UnderlinedFont() const {
+        QFont font = owner_.view()->font();
+        font.setUnderline(true);
+        return font;
+    }
+
     const ListCtrl& owner_;
     std::vector<Row> rows_;
     std::vector<QString> titles_;
@@ -133,7 +143,14 @@ protected:
         if (event->button() == Qt::LeftButton)
             owner_.OnClick(owner_.hitTest(point), point);
     }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        Base::mouseMoveEvent(event);
+        if (owner_.hotTracking_)
+            owner_.SetHotRow(owner_.hitTest(event->position().toPoint()));
+    }
     bool viewportEvent(QEvent* event) override {
+        if (event->type() == QEvent::Leave && owner_.hotTracking_)
+            owner_.SetHotRow(-1);
         if (event->type() == QEvent::ToolTip) {
             const QPoint point = static_cast<QHelpEvent*>(event)->pos();
             if (const QString tip = owner_.OnGetInfoTip(owner_.hitTest(point)); !tip.isEmpty()) {
@@ -474,6 +491,31 @@ void ListCtrl::editLabel(int row) {
 
 bool ListCtrl::isEditingLabel() const {
     return editingRow_ >= 0;
+}
+
+void ListCtrl::setHotTracking(bool on) {
+    hotTracking_ = on;
+    for (QAbstractItemView* v : views())
+        if (v)
+            v->viewport()->setMouseTracking(on);
+    if (!on)
+        SetHotRow(-1);
+}
+
+void ListCtrl::SetHotRow(int row) {
+    if (!model_)
+        return;
+    const int hot = hotRow();
+    const int next = model_->Find(row) ? row : -1;
+    if (hot == next)
+        return;
+    hot_ = next >= 0 ? QPersistentModelIndex(model_->index(next, 0)) : QPersistentModelIndex();
+    for (int changed : {hot, next})
+        model_->Changed(changed, changed, 0, {Qt::FontRole});
+    if (next >= 0)
+        view()->viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        view()->viewport()->unsetCursor();
 }
 
 } // namespace ui

@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QImage>
+#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QPointer>
 #include <QStackedWidget>
@@ -92,6 +93,12 @@ public:
     void editLabel(int row);
     bool isEditingLabel() const;
 
+    // The row under the pointer is drawn underlined under a pointing hand, as lists that open a
+    // row with one click show it.
+    void setHotTracking(bool on);
+    // The row under the pointer while hot tracking; -1 when none.
+    int hotRow() const { return hot_.isValid() ? hot_.row() : -1; }
+
 protected:
     virtual bool OnDoubleClick(int, const QPoint&) { return false; }
     // A left click released on a row (-1 off rows), point in the view's client coordinates.
@@ -114,6 +121,7 @@ private:
     friend class ListModel;
     QIcon Icon(int image) const;
     void ApplyStyle();
+    void SetHotRow(int row);
 
     // Qt deletes them with the window's widget.
     QPointer<QStackedWidget> stack_;
@@ -126,6 +134,8 @@ private:
     Style style_ = Style::Details;
     bool allowEdit_ = false;
     int editingRow_ = -1;
+    bool hotTracking_ = false;
+    QPersistentModelIndex hot_; // follows its row as rows come and go
 };
 
 } // namespace ui
