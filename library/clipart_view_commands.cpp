@@ -9,6 +9,8 @@
 #include "library/document_properties.h"
 #include "library/fragment_path.h"
 #include "library/library_ids.h"
+#include "library/tool_windows.h"
+#include "library/ws_dialogs.h"
 #include "platform/core/texts.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/registered_messages.h"
@@ -93,6 +95,8 @@ void CClipartView::BuildMessageMap() {
     map.onCommand(cmd::Properties, [this](unsigned) {
         if (const ClipartItem* item = SelectedItem())
             ShowDocumentProperties(item->path, this);
+        else if (m_library && EditLibraryProperties(*m_library, m_library->GetWorkSpace(), widget()))
+            NotifyBrowser(wsview::LibraryContentChanged, m_library);
         setFocus();
     });
     map.onUpdate(cmd::Properties, [this](ui::CommandUpdate& update) { update.enable(m_library != nullptr); });

@@ -265,17 +265,8 @@ void CLibrariesDlg::OnProperties() {
     CZRLibrary* library = row && row->isSelected() ? LibraryOf(row) : nullptr;
     if (!library)
         return;
-    CLibraryDlg dialog(this);
-    dialog.name = library->GetName();
-    dialog.workSpace = library->GetWorkSpace();
-    dialog.parentGroup = library->GetWorkSpace();
-    dialog.isEdit = 1;
-    dialog.folder = library->GetFolder();
-    if (dialog.DoModal() != platform::DialogResult::Ok)
+    if (!EditLibraryProperties(*library, library->GetWorkSpace(), this))
         return;
-    if (dialog.name != library->GetName())
-        library->SetName(dialog.name);
-    library->AttachFolder(dialog.folder);
     WriteRow(row);
     m_list->setFocus();
 }

@@ -169,6 +169,21 @@ CLibraryDlg::CLibraryDlg(QWidget* parent) : CWorkspaceDialog(Template, dlgtext::
     });
 }
 
+bool EditLibraryProperties(CZRLibrary& library, CZRLibGroup* holder, QWidget* parent) {
+    CLibraryDlg dialog(parent);
+    dialog.isEdit = 1;
+    dialog.name = library.GetName();
+    dialog.workSpace = library.GetWorkSpace();
+    dialog.parentGroup = holder;
+    dialog.folder = library.GetFolder();
+    if (dialog.DoModal() != platform::DialogResult::Ok)
+        return false;
+    if (dialog.name != library.GetName())
+        library.SetName(dialog.name);
+    library.AttachFolder(dialog.folder);
+    return true;
+}
+
 void CLibraryDlg::ReadControls() {
     isNewLibrary = m_isNew->isChecked() ? 1 : 0;
     folder = m_folder->text();

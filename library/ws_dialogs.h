@@ -126,6 +126,10 @@ private:
     QCheckBox* m_isNew;
 };
 
+// The library's properties dialog: on OK its name and folder are applied; false when cancelled.
+// `holder` is the group whose libraries the name must not repeat.
+bool EditLibraryProperties(CZRLibrary& library, CZRLibGroup* holder, QWidget* parent);
+
 class CWorkSpaceDlg : public CWorkspaceDialog {
 public:
     enum : unsigned {

@@ -577,17 +577,10 @@ void CWSGTreeCtrl::OnProperties() {
         setItemText(node, group->GetName());
     } else if (record->kind == CWSGItemData::KindLibrary && record->library) {
         CZRLibrary* library = record->library;
-        CLibraryDlg dialog(widget());
-        dialog.isEdit = 1;
-        dialog.name = library->GetName();
-        dialog.workSpace = library->GetWorkSpace();
-        dialog.parentGroup = record->group;
-        dialog.folder = library->GetFolder();
-        if (!Confirmed(dialog, parent()))
+        if (!EditLibraryProperties(*library, record->group, widget()))
             return;
-        if (dialog.name != library->GetName())
-            library->SetName(dialog.name);
-        library->AttachFolder(dialog.folder);
+        if (ui::Window* container = parent())
+            container->setFocus();
         BroadcastToToolWindows(g_wmWSViewCmd, wsview::LibraryChanged, 0, library);
         RefreshNodesOf(library, nullptr, true);
         RefreshLibraryIcons(nullptr);

@@ -4,10 +4,15 @@
 #include "kernel_api/ostrel_server_app_proxy.h"
 #include "kernel_api/window_messages.h"
 #include "kernel_api/workspace/ws_model.h"
+#include "library/ca_list_ctrl.h"
 #include "library/clipart_view.h"
+#include "library/document_properties.h"
 #include "library/library_ids.h"
 #include "library/tests/pane_frame.h"
+#include "library/tool_windows.h"
+#include "library/ws_dialogs.h"
 #include "platform/core/user_interaction.h"
+#include "platform/ui/command_update.h"
 #include "platform/ui/docking.h"
 #include "platform/ui/frame_window.h"
 #include "platform/ui/prop_exchange.h"
@@ -17,7 +22,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
 #include <QIcon>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -25,6 +33,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+const QString kSample = QStringLiteral(OSTREL_SAMPLE_DIR "/Fasteners/Bolt plate.grb");
 
 // Records the context menu's entries and answers with a chosen command.
 struct MenuProxy : OstrelServerAppProxy {
@@ -165,6 +175,96 @@ TEST_F(ClipartFixture, LibraryNoticesDetachRefreshAndRebindByName) {
     EXPECT_EQ(view.entries[0]->library, nullptr) << "no entry keeps a library that goes";
     EXPECT_EQ(view.entries[1]->library, libraries[1]);
     EXPECT_EQ(view.send(g_wmWSViewCmd, 4242, 0), 1);
+}
+
+TEST_F(ClipartFixture, PropertiesWithNothingSelectedEditTheShownLibrary) {
+    QDir(dir.path()).mkdir("Moved");
+    ASSERT_TRUE(QFile::copy(kSample, dir.filePath("Moved/Plate.grb")));
+    ASSERT_TRUE(QFile::copy(kSample, dir.filePath("Bolts/Bolt.grb")));
+    // The browser hears of the change as the tree of the drawing-menu pane would.
+    struct Browser : ui::Window {
+        std::vector<std::pair<ui::WParam, std::any>> told;
+        bool OnWndMsg(const ui::Message& m, ui::LResult& result) override {
+            if (m.id != g_wmWSViewCmd)
+                return Window::OnWndMsg(m, result);
+            told.emplace_back(m.wParam, m.payload);
+            result = 1;
+            return true;
+        }
+    } browser;
+    ASSERT_TRUE(browser.createChild(&frame, 900, "STATIC"));
+    SetBrowserWindowLocator([&] { return &browser; });
+    CClipartView& view = Shown(std::make_unique<CClipartView>(libraries[0]));
+    CClipartView& other = Shown(std::make_unique<CClipartView>(libraries[0]));
+    CClipartView& folder = Shown(std::make_unique<CClipartView>(dir.filePath("Nuts") + "/"));
+    const auto labels = [](CClipartView& v) {
+        QStringList shown;
+        for (int row = 0; row < v.listCtrl->count(); ++row)
+            shown << v.listCtrl->itemText(row);
+        return shown;
+    };
+    const auto enabled = [](CClipartView& v) {
+        ui::CommandUpdate update(755);
+        v.OnCmdMsg(755, ui::UpdateCode, &update, nullptr);
+        return update.enabled();
+    };
+    EXPECT_TRUE(enabled(view));
+    EXPECT_FALSE(enabled(folder)) << "a folder has no properties of its own";
+
+    platform::ScopedUserInteraction scope(std::make_unique<platform::ScriptedUserInteraction>());
+    auto& user = static_cast<platform::ScriptedUserInteraction&>(scope.Service());
+    const struct {
+        const char* what;
+        bool selected;
+        bool ok;
+        unsigned dialog;
+        QString folderAfter;
+        QStringList listed; // by both views of the library
+    } cases[] = {
+        {"a selected drawing: its own properties",
+         true,
+         true,
+         kDocumentPropertiesTemplate,
+         dir.filePath("Bolts"),
+         {"Bolt"}},
+        {"nothing selected, cancelled", false, false, CLibraryDlg::Template, dir.filePath("Bolts"), {"Bolt"}},
+        {"nothing selected, another folder",
+         false,
+         true,
+         CLibraryDlg::Template,
+         dir.filePath("Moved"),
+         {"Plate"}},
+    };
+    for (const auto& c : cases) {
+        browser.told.clear();
+        view.listCtrl->select(0, c.selected);
+        view.listCtrl->setFocusedRow(c.selected ? 0 : -1);
+        user.SetDialogHandler([&](const platform::DialogRequest& request) {
+            auto* dialog = dynamic_cast<CLibraryDlg*>(request.dialog);
+            if (!dialog || !c.ok)
+                return platform::DialogResult::Cancel;
+            dialog->findChild<QLineEdit*>(QString::number(CLibraryDlg::Folder))
+                ->setText(dir.filePath("Moved"));
+            dialog->OnOK();
+            return dialog->result() == QDialog::Accepted ? platform::DialogResult::Ok
+                                                         : platform::DialogResult::Cancel;
+        });
+        const std::size_t asked = user.Dialogs().size();
+        view.OnCmdMsg(755, ui::CommandCode, nullptr, nullptr);
+        ASSERT_EQ(user.Dialogs().size(), asked + 1) << c.what;
+        EXPECT_EQ(user.Dialogs().back(), c.dialog) << c.what;
+        EXPECT_EQ(libraries[0]->GetFolder(), c.folderAfter) << c.what;
+        EXPECT_EQ(labels(view), c.listed) << c.what;
+        EXPECT_EQ(labels(other), c.listed) << c.what << ": every view of the library";
+        const bool changed = c.dialog == CLibraryDlg::Template && c.ok;
+        ASSERT_EQ(browser.told.size(), changed ? 1u : 0u) << c.what;
+        if (changed) {
+            EXPECT_EQ(browser.told[0].first, wsview::LibraryContentChanged);
+            EXPECT_EQ(std::any_cast<CZRLibrary*>(browser.told[0].second), libraries[0]);
+        }
+    }
+    EXPECT_EQ(labels(folder), QStringList()) << "the folder view is not another view of the library";
+    SetBrowserWindowLocator(nullptr);
 }
 
 TEST_F(ClipartFixture, PaneSettingsRoundTripWithTheirDefaults) {
