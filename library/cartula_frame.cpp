@@ -15,6 +15,7 @@
 #include "platform/ui/docking.h"
 #include "platform/ui/frame_window.h"
 #include "platform/ui/registered_messages.h"
+#include "platform/ui/sunken_background.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -64,14 +65,6 @@ void PlaceInside(ui::Window& host, ui::Window* control) {
         inner->setParent(area);
     inner->setGeometry(area->rect().adjusted(2, 2, -2, -2));
     inner->show();
-}
-
-// The margin shows the window colour, as an empty pane does.
-void PaintAsEmptyPane(ui::Window& host) {
-    if (QWidget* area = host.widget()) {
-        area->setBackgroundRole(QPalette::Base);
-        area->setAutoFillBackground(true);
-    }
 }
 
 int IndexOfMessage(const std::array<unsigned, 6>& ids, ui::MsgId id) {
@@ -262,7 +255,8 @@ CCartulaFrame::~CCartulaFrame() {
 }
 
 CCartulaFrame* CCartulaFrame::Find(int kind) {
-    const auto it = std::find_if(Frames().begin(), Frames().end(), [kind](auto* f) { return f->Kind() == kind; });
+    const auto it =
+        std::find_if(Frames().begin(), Frames().end(), [kind](auto* f) { return f->Kind() == kind; });
     return it == Frames().end() ? nullptr : *it;
 }
 
@@ -371,7 +365,7 @@ void CCartulaFrame::MakeControl() {
 }
 
 void CCartulaFrame::PlaceControl() {
-    PaintAsEmptyPane(*this);
+    ui::setSunkenBackground(widget());
     if (m_controlWindow && m_controlWindow->isWindow())
         PlaceInside(*this, m_controlWindow);
 }
@@ -498,7 +492,7 @@ void CCartulaAssemblyWnd::RefreshIconIfVisible() {
 }
 
 void CCartulaAssemblyWnd::PlaceControl() {
-    PaintAsEmptyPane(*this);
+    ui::setSunkenBackground(widget());
     if (m_current)
         PlaceInside(*this, m_current->GetWindow());
 }
@@ -589,7 +583,7 @@ bool CCartulaAssemblyWnd::OnWndMsg(const ui::Message& m, ui::LResult& result) {
     } else if (m.id == ui::msg::Size) {
         PlaceControl();
     } else if (m.id == ui::msg::Create) {
-        PaintAsEmptyPane(*this);
+        ui::setSunkenBackground(widget());
         if (Tessel().IsIntegrationOn())
             SetIcon();
     } else if (m.id == ui::msg::Destroy) {

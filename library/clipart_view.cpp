@@ -12,6 +12,7 @@
 #include "platform/ui/frame_window.h"
 #include "platform/ui/registered_messages.h"
 #include "platform/ui/resource_icons.h"
+#include "platform/ui/sunken_background.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -128,6 +129,8 @@ ui::DockingPane* CClipartView::UpdatePaneTitle(ui::DockingPane* pane) {
 }
 
 bool CClipartView::CreateContent(ui::DockingPane* pane) {
+    // Shown where no content covers the view: a pane left empty.
+    ui::setSunkenBackground(widget());
     switch (mode) {
     case ModePdmFolder:
         return m_hasContent = CreateCartulaControl(pane);

@@ -56,6 +56,34 @@ TEST_F(PdmPanes, InPdmModeEachPaneHostsItsKindsControlOnce) {
     EXPECT_EQ(CCartulaFrame::MessageIds()[1], 0u);
 }
 
+TEST_F(PdmPanes, APaneShowsASunkenEdgeAroundItsControlOrAloneWhenEmpty) {
+    PdmModeOn();
+    Show(1013);
+    Show(1019); // no drawing: the assembly pane has no control
+    const struct {
+        unsigned pane;
+        bool control;
+    } cases[] = {{1013, true}, {1019, false}};
+    for (const auto& c : cases) {
+        QWidget* area = m_app.MainFrame()->GetPaneWindow(c.pane)->widget();
+        ASSERT_TRUE(area && area->width() > 8 && area->height() > 8) << c.pane;
+        const QImage shown = area->grab().toImage();
+        const QColor window = area->palette().color(QPalette::Base);
+        const int right = shown.width() - 1, bottom = shown.height() - 1;
+        // Sunken: dark above and left, light below and right, on both of its two lines.
+        for (int line : {0, 1}) {
+            const QColor topLeft = shown.pixelColor(line, shown.height() / 2);
+            const QColor bottomRight = shown.pixelColor(right - line, shown.height() / 2);
+            EXPECT_NE(topLeft, window) << c.pane << ", line " << line;
+            EXPECT_LT(topLeft.lightness(), bottomRight.lightness()) << c.pane << ", line " << line;
+            EXPECT_EQ(shown.pixelColor(shown.width() / 2, line), topLeft) << c.pane << ", the top edge";
+            EXPECT_EQ(shown.pixelColor(shown.width() / 2, bottom - line), bottomRight) << c.pane;
+        }
+        if (!c.control)
+            EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), window) << "an empty pane";
+    }
+}
+
 TEST_F(PdmPanes, WithoutThePdmLayerThePaneAsksTheProductForItsControl) {
     ASSERT_FALSE(Tessel().IsIntegrationOn());
     CCartulaFrame* desktop = Frame(1013);
