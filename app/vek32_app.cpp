@@ -261,6 +261,8 @@ bool CVek32App::CreateMainFrame() {
     // Windows need the window system: a run without a QApplication has no main window.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;
+    // The panes keep their settings as they are made: one write of the profile for all.
+    const platform::RegistryBatch oneWrite(platform::CurrentUserHive());
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->Create()) {
         m_pMainFrame.reset();

@@ -23,6 +23,7 @@
 #include "library/fragment_path.h"
 #include "library/ws_tree_ctrl.h"
 #include "panels/diagnostics_window.h"
+#include "platform/core/registry.h"
 #include "platform/core/texts.h"
 #include "platform/core/user_interaction.h"
 #include "platform/core/win_app.h"
@@ -494,6 +495,7 @@ void CMainFrame::OnClose() {
     host.CancelAllCommands(nullptr);
     if (!host.SaveAllModified())
         return;
+    const platform::RegistryBatch oneWrite(platform::CurrentUserHive());
     SaveOpenDocuments();
     host.SetSkipSaveAll();
     host.SaveChangedWorkspace();

@@ -147,9 +147,18 @@ void RegistryHive::LoadLocked() const {
     m_writable = !m_setAsidePath.isEmpty();
 }
 
-bool RegistryHive::SaveLocked() {
+bool RegistryHive::SaveLocked(bool now) {
     if (m_readOnly || !m_writable)
         return false;
+    if (m_batchDepth > 0 && !now) {
+        m_unsaved = true;
+        return true;
+    }
+    return WriteLocked();
+}
+
+bool RegistryHive::WriteLocked() {
+    m_unsaved = false;
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return false;
     QSaveFile file(m_path);
@@ -275,7 +284,8 @@ bool RegistryHive::ReplaceTrees(const std::vector<TreeChange>& changes) {
         MakeKey(*edited, parts.join('\\')).keys[last] = std::move(key);
     }
     std::swap(m_root, edited);
-    if (SaveLocked())
+    // Written at once even within a batch: the caller must learn whether the trees are kept.
+    if (SaveLocked(true))
         return true;
     std::swap(m_root, edited);
     return false;
@@ -300,8 +310,29 @@ bool RegistryHive::IsUnreadable() const {
 
 void RegistryHive::Reopen(const QString& filePath) {
     std::lock_guard lock(m_mutex);
+    if (m_unsaved)
+        WriteLocked(); // the changes belong to the file they were made for
     m_path = filePath;
     m_loaded = false;
+}
+
+void RegistryHive::BeginBatch() {
+    std::lock_guard lock(m_mutex);
+    ++m_batchDepth;
+}
+
+void RegistryHive::EndBatch() {
+    std::lock_guard lock(m_mutex);
+    if (--m_batchDepth == 0 && m_unsaved)
+        WriteLocked();
+}
+
+RegistryBatch::RegistryBatch(RegistryHive& hive) : m_hive(hive) {
+    m_hive.BeginBatch();
+}
+
+RegistryBatch::~RegistryBatch() {
+    m_hive.EndBatch();
 }
 
 QString CompanyFolderName(const QString& company) {

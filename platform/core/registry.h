@@ -19,7 +19,8 @@ using RegistryValue = std::variant<QString, int>;
 
 // One file-backed key/value tree. Key paths are backslash-separated ("Software\\Quenmark\\...");
 // key and value names compare without regard to case. The file is read on first use and written
-// whole (temporary file, then rename) after every change, so a crash never leaves a torn file.
+// whole (temporary file, then rename) after every change, so a crash never leaves a torn file;
+// within a `RegistryBatch` the changes are written once, when the batch ends.
 // A file that cannot be parsed is moved aside and the hive starts empty; a file that can be
 // neither read nor moved aside is never overwritten (the hive then keeps changes in memory only).
 class RegistryHive {
@@ -59,8 +60,13 @@ public:
     struct Key;
 
 private:
+    friend class RegistryBatch;
     void LoadLocked() const;
-    bool SaveLocked();
+    // Within a batch the change is only marked; `now` writes it at once all the same.
+    bool SaveLocked(bool now = false);
+    bool WriteLocked();
+    void BeginBatch();
+    void EndBatch();
 
     mutable std::mutex m_mutex;
     QString m_path;
@@ -70,6 +76,23 @@ private:
     mutable bool m_unreadable = false;
     mutable QString m_setAsidePath;
     mutable std::unique_ptr<Key> m_root;
+    int m_batchDepth = 0;
+    bool m_unsaved = false;
+};
+
+// While one lives, the hive's changes are kept and written in one go when the last one ends: a
+// burst of settings (the panes made at start, the layout kept at exit) costs one write of the
+// file, not one synced write per value. A change still answers false when the hive cannot be
+// written at all.
+class RegistryBatch {
+public:
+    explicit RegistryBatch(RegistryHive& hive);
+    ~RegistryBatch();
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+
+private:
+    RegistryHive& m_hive;
 };
 
 // The current user's hive: $XDG_CONFIG_HOME (default ~/.config), the company, "registry".

@@ -89,6 +89,34 @@ TEST_F(RegistryTest, ReadOnlyHiveRefusesChanges) {
     EXPECT_FALSE(hive.SetValue("Software", "x", 1));
 }
 
+TEST_F(RegistryTest, ABatchWritesItsChangesOnceWhenTheLastBatchEnds) {
+    RegistryHive hive(Path(), false);
+    const auto onDisk = [&](const char* name) { return RegistryHive(Path(), false).Value("Software", name); };
+    {
+        const RegistryBatch outer(hive);
+        EXPECT_TRUE(hive.SetValue("Software", "a", 1));
+        {
+            const RegistryBatch inner(hive);
+            EXPECT_TRUE(hive.SetValue("Software", "b", 2));
+        }
+        EXPECT_EQ(hive.Value("Software", "b"), RegistryValue(2)) << "read back from memory";
+        EXPECT_FALSE(QFileInfo::exists(Path())) << "nothing written while a batch lives";
+        // A profile switch writes what was made for the old file before it leaves it.
+        hive.Reopen(m_dir.filePath("Other/registry"));
+        EXPECT_EQ(onDisk("b"), RegistryValue(2));
+        EXPECT_TRUE(hive.SetValue("Software", "c", 3));
+    }
+    EXPECT_EQ(RegistryHive(m_dir.filePath("Other/registry"), false).Value("Software", "c"), RegistryValue(3));
+    EXPECT_FALSE(onDisk("c"));
+}
+
+TEST_F(RegistryTest, ABatchOnAFileThatCannotBeWrittenStillRefusesChanges) {
+    QDir().mkpath(Path());
+    RegistryHive hive(Path(), false);
+    const RegistryBatch batch(hive);
+    EXPECT_FALSE(hive.SetValue("Software", "x", 1));
+}
+
 TEST(CurrentUserHivePath, UnderAnAbsoluteConfigHomeOnly) {
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", "/tmp/config");
