@@ -9,6 +9,7 @@
 #include "frame/main_frame.h"
 #include "frame/palettes.h"
 #include "frame/tool_windows.h"
+#include "frame/window_placement.h"
 #include "frame/zr_tab_tool_bar.h"
 #include "kernel_api/cartula_api.h"
 #include "kernel_api/documents/application_manager.h"
@@ -34,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -232,6 +234,34 @@ QString BarSectionName(unsigned barId) {
     return QStringLiteral("Bar%1").arg(barId);
 }
 
+// A toolbar's side, row and order, or its floating window's corner, in the bar's "Place"
+// section; none when the section has no place (a layout of an earlier version).
+std::optional<ui::BarPlace> ExchangeBarPlace(ui::PropExchange& barSection,
+                                             std::optional<ui::BarPlace> place) {
+    if (barSection.isLoading() && !barSection.hasSection(QStringLiteral("Place")))
+        return std::nullopt;
+    if (barSection.isStoring() && !place)
+        return std::nullopt;
+    ui::BarPlace p = place.value_or(ui::BarPlace{});
+    ui::PropExchange& s = *barSection.section(QStringLiteral("Place"));
+    int side = int(p.area), x = p.at.x(), y = p.at.y();
+    s.exchange(QStringLiteral("Side"), side, int(Qt::TopToolBarArea));
+    s.exchange(QStringLiteral("Row"), p.row, 0);
+    s.exchange(QStringLiteral("Index"), p.index, 0);
+    s.exchange(QStringLiteral("Floating"), p.floating, false);
+    s.exchange(QStringLiteral("X"), x, 0);
+    s.exchange(QStringLiteral("Y"), y, 0);
+    constexpr int kSides[] = {Qt::LeftToolBarArea, Qt::RightToolBarArea, Qt::TopToolBarArea,
+                              Qt::BottomToolBarArea};
+    if (std::find(std::begin(kSides), std::end(kSides), side) == std::end(kSides) || p.row < 0 || p.index < 0)
+        return std::nullopt;
+    p.area = Qt::ToolBarArea(side);
+    // A window on a screen that is gone comes back onto one that is there.
+    p.at =
+        p.floating ? FitWindowRect(QRect(QPoint(x, y), QSize(100, 30)), ScreenAreas()).topLeft() : QPoint();
+    return p;
+}
+
 // Each bar by its id; a bar the file does not name keeps its state. Add-on bars the file names
 // are made again (the load removed them first).
 void ExchangeBars(ui::CommandBars& bars, ui::PropExchange& section, bool withControls) {
@@ -252,6 +282,7 @@ void ExchangeBars(ui::CommandBars& bars, ui::PropExchange& section, bool withCon
                 barSection.exchange(QStringLiteral("Title"), title, QString());
             }
             ExchangeBar(*bar, barSection, withControls || IsUserToolBar(*bar));
+            ExchangeBarPlace(barSection, bars.barPlace(bar));
         }
         for (const auto& [key, ids] : {std::pair{QStringLiteral("AppToolBars"), appBars},
                                        std::pair{QStringLiteral("UserToolBars"), userBars}})
@@ -285,10 +316,16 @@ void ExchangeBars(ui::CommandBars& bars, ui::PropExchange& section, bool withCon
             made->enableDocking(kUserToolBarDocking);
         }
     }
-    for (ui::CommandBar* bar : bars.bars())
-        if (bar->barId() != 0 && section.hasSection(BarSectionName(bar->barId())))
-            ExchangeBar(*bar, *section.section(BarSectionName(bar->barId())),
-                        withControls || IsUserToolBar(*bar));
+    std::vector<std::pair<ui::CommandBar*, ui::BarPlace>> places;
+    for (ui::CommandBar* bar : bars.bars()) {
+        if (bar->barId() == 0 || !section.hasSection(BarSectionName(bar->barId())))
+            continue;
+        ui::PropExchange& barSection = *section.section(BarSectionName(bar->barId()));
+        ExchangeBar(*bar, barSection, withControls || IsUserToolBar(*bar));
+        if (const auto place = ExchangeBarPlace(barSection, std::nullopt))
+            places.emplace_back(bar, *place);
+    }
+    bars.placeBars(places);
 }
 
 // The layout of the other screen mode, as a storing exchange with its "FullScreenLayout" section;

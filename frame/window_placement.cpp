@@ -34,6 +34,8 @@ QRect NearestScreen(const QRect& rect, const std::vector<QRect>& screens) {
     });
 }
 
+} // namespace
+
 std::vector<QRect> ScreenAreas() {
     std::vector<QRect> areas;
     if (QScreen* primary = QGuiApplication::primaryScreen())
@@ -43,8 +45,6 @@ std::vector<QRect> ScreenAreas() {
             areas.push_back(screen->availableGeometry());
     return areas;
 }
-
-} // namespace
 
 QRect FitWindowRect(QRect saved, const std::vector<QRect>& screens) {
     saved = saved.normalized();

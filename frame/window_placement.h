@@ -11,6 +11,8 @@
 // it lies on the screen it is nearest; one larger than that screen is made to fit it. A
 // rectangle that only hangs partly off a screen stays where it is.
 QRect FitWindowRect(QRect saved, const std::vector<QRect>& screens);
+// The screens' available areas, the primary first.
+std::vector<QRect> ScreenAreas();
 
 // The main window's normal rectangle from the profile, fitted to the screens; by default the
 // primary screen's area less 15 pixels on every side.

@@ -341,11 +341,18 @@ TEST(WindowLayout, PanesAndBarsComeBackAfterARestart) {
         EXPECT_TRUE(layout.contains(section)) << section;
 
     // What the user changed: the system panel hidden or shown, the drawing menu's pane closed.
-    const QRegularExpression bar(R"#(<Bar1002 Visible="(\d)"/>)#");
+    const QRegularExpression bar(R"#(<Bar1002 Visible="(\d)")#");
     const QRegularExpressionMatch panel = bar.match(QString::fromUtf8(layout));
     ASSERT_TRUE(panel.hasMatch());
-    const QString flipped = QString(R"(<Bar1002 Visible="%1"/>)").arg(panel.captured(1) == "1" ? 0 : 1);
+    const QString flipped = QString(R"(<Bar1002 Visible="%1")").arg(panel.captured(1) == "1" ? 0 : 1);
     layout.replace(panel.captured(0).toUtf8(), flipped.toUtf8());
+    // The View bar moved from its side to the bottom.
+    const QRegularExpression viewBar(R"#(<Bar1063 Visible="1">\s*<Place Side="\d+")#");
+    const QRegularExpressionMatch view = viewBar.match(QString::fromUtf8(layout));
+    ASSERT_TRUE(view.hasMatch()) << layout.toStdString();
+    QString moved = view.captured(0);
+    moved.replace(QRegularExpression(R"(Side="\d+")"), QStringLiteral(R"(Side="8")"));
+    layout.replace(view.captured(0).toUtf8(), moved.toUtf8());
     const QRegularExpression drawingMenu(R"#(<Pane\d+ Id="1004"[^>]* Closed="0")#");
     const QRegularExpressionMatch pane = drawingMenu.match(QString::fromUtf8(layout));
     ASSERT_TRUE(pane.hasMatch()) << "the drawing menu shows by default";
@@ -353,7 +360,7 @@ TEST(WindowLayout, PanesAndBarsComeBackAfterARestart) {
     closed.replace(R"(Closed="0")", R"(Closed="1")");
     layout.replace(pane.captured(0).toUtf8(), closed.toUtf8());
     // The automatic toolbar hidden.
-    const QRegularExpression automenu(R"#(<Automenu>\s*<Bar1 Visible="1"/>)#");
+    const QRegularExpression automenu(R"#(<Automenu>\s*<Bar1 Visible="1")#");
     const QRegularExpressionMatch autoBar = automenu.match(QString::fromUtf8(layout));
     ASSERT_TRUE(autoBar.hasMatch()) << layout.toStdString();
     QString hidden = autoBar.captured(0);
@@ -365,8 +372,10 @@ TEST(WindowLayout, PanesAndBarsComeBackAfterARestart) {
     ASSERT_EQ(folder.Start().status, 0);
     const QByteArray kept = LayoutOf(folder);
     EXPECT_TRUE(kept.contains(flipped.toUtf8())) << kept.toStdString();
+    EXPECT_TRUE(QRegularExpression(moved).match(QString::fromUtf8(kept)).hasMatch())
+        << "the View bar stays at the bottom";
     EXPECT_TRUE(
-        QRegularExpression(R"#(<Automenu>\s*<Bar1 Visible="0"/>)#").match(QString::fromUtf8(kept)).hasMatch())
+        QRegularExpression(R"#(<Automenu>\s*<Bar1 Visible="0")#").match(QString::fromUtf8(kept)).hasMatch())
         << kept.toStdString();
     EXPECT_TRUE(QRegularExpression(R"#(<Pane\d+ Id="1004"[^>]* Closed="1")#")
                     .match(QString::fromUtf8(kept))

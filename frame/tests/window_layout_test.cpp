@@ -102,6 +102,69 @@ TEST_F(LayoutFixture, AChangedToolbarKeepsItsButtonsOnlyWithControls) {
     EXPECT_TRUE(bar->control(1)->beginGroup());
 }
 
+TEST_F(LayoutFixture, ToolbarsComeBackToTheirSidesRowsAndFloatingPlaces) {
+    std::vector<ui::CommandBar*> toolbars;
+    for (ui::CommandBar* bar : Bars().bars())
+        if (bar->barId() != 0 && bar->kind() == ui::CommandBar::Kind::ToolBar)
+            toolbars.push_back(bar);
+    ASSERT_GE(toolbars.size(), 4u);
+    QMainWindow* w = frame->mainWidget();
+    const auto settle = [&] {
+        for (ui::CommandBar* bar : toolbars)
+            bar->setBarVisible(true);
+        QApplication::processEvents();
+    };
+    // Two on the left, one below the other in one column; one in a row of its own at the bottom;
+    // one floating; the rest as they are.
+    Bars().placeBars({{toolbars[0], {Qt::LeftToolBarArea, 0, 0}},
+                      {toolbars[1], {Qt::LeftToolBarArea, 0, 1}},
+                      {toolbars[2], {Qt::BottomToolBarArea, 0, 0}},
+                      {toolbars[3], {Qt::TopToolBarArea, 0, 0, true, w->mapToGlobal(QPoint(300, 200))}}});
+    settle();
+    std::vector<std::optional<ui::BarPlace>> placed;
+    for (ui::CommandBar* bar : toolbars)
+        placed.push_back(Bars().barPlace(bar));
+    ASSERT_TRUE(placed[0] && placed[1] && placed[2] && placed[3]);
+    EXPECT_EQ(placed[0]->area, Qt::LeftToolBarArea);
+    EXPECT_EQ(placed[1]->index, 1);
+    EXPECT_EQ(placed[2]->area, Qt::BottomToolBarArea);
+    EXPECT_TRUE(placed[3]->floating);
+    const QByteArray xml = Stored(false);
+
+    // Everything back on the top side; the layout puts each where it was.
+    std::vector<std::pair<ui::CommandBar*, ui::BarPlace>> top;
+    for (std::size_t i = 0; i < toolbars.size(); ++i)
+        top.push_back({toolbars[i], {Qt::TopToolBarArea, 0, int(i)}});
+    Bars().placeBars(top);
+    settle();
+    ASSERT_EQ(w->toolBarArea(toolbars[0]->toolBar()), Qt::TopToolBarArea);
+    Load(xml, false);
+    settle();
+    for (std::size_t i = 0; i < toolbars.size(); ++i) {
+        SCOPED_TRACE(toolbars[i]->title().toStdString());
+        const auto now = Bars().barPlace(toolbars[i]);
+        ASSERT_TRUE(now && placed[i]);
+        EXPECT_EQ(now->floating, placed[i]->floating);
+        if (now->floating) {
+            EXPECT_EQ(now->at, placed[i]->at);
+            continue;
+        }
+        EXPECT_EQ(now->area, placed[i]->area);
+        EXPECT_EQ(now->row, placed[i]->row);
+        EXPECT_EQ(now->index, placed[i]->index);
+    }
+
+    // A place that does not read leaves the bar where it is.
+    QByteArray damaged = xml;
+    const QByteArray side = QByteArray("Side=\"") + QByteArray::number(int(Qt::LeftToolBarArea)) + '"';
+    ASSERT_TRUE(damaged.contains(side));
+    Bars().placeBars(top);
+    settle();
+    Load(damaged.replace(side, "Side=\"3\""), false);
+    settle();
+    EXPECT_EQ(w->toolBarArea(toolbars[0]->toolBar()), Qt::TopToolBarArea);
+}
+
 TEST_F(LayoutFixture, AddOnBarsComeBackFromTheLayoutHiddenUntilTheirAddOnClaimsThem) {
     const unsigned id =
         CreateAppToolBarWithButtons(Bars(), "AddOn", "Tools", std::vector<unsigned>{57600, 57601}, true);

@@ -693,6 +693,83 @@ void CommandBars::floatBar(CommandBar* bar, std::optional<QPoint> at) {
     bar->setBarVisible(shown);
 }
 
+namespace {
+
+// Across a side its rows follow one another: down on the top and bottom sides, rightwards on the
+// left and right ones; along a row the bars do the other way.
+bool RunsAcross(Qt::ToolBarArea area) {
+    return area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
+}
+int RowCoordinate(const QToolBar* tool, Qt::ToolBarArea area) {
+    return RunsAcross(area) ? tool->geometry().y() : tool->geometry().x();
+}
+int AlongCoordinate(const QToolBar* tool, Qt::ToolBarArea area) {
+    return RunsAcross(area) ? tool->geometry().x() : tool->geometry().y();
+}
+
+} // namespace
+
+std::optional<BarPlace> CommandBars::barPlace(const CommandBar* bar) const {
+    QMainWindow* w = site_ ? site_->mainWidget() : nullptr;
+    const QToolBar* tool = bar ? bar->toolBar() : nullptr;
+    if (!w || !tool || bar->kind() != CommandBar::Kind::ToolBar)
+        return std::nullopt;
+    BarPlace place;
+    if (tool->isWindow()) {
+        place.floating = true;
+        place.at = tool->pos();
+        return place;
+    }
+    place.area = w->toolBarArea(tool);
+    const int row = RowCoordinate(tool, place.area);
+    const int along = AlongCoordinate(tool, place.area);
+    std::set<int> rows;
+    for (const auto& other : bars_) {
+        const QToolBar* o = other->toolBar();
+        if (!o || o->isWindow() || other->kind() != CommandBar::Kind::ToolBar ||
+            w->toolBarArea(o) != place.area)
+            continue;
+        const int otherRow = RowCoordinate(o, place.area);
+        rows.insert(otherRow);
+        if (otherRow == row && AlongCoordinate(o, place.area) < along)
+            ++place.index;
+    }
+    place.row = int(std::distance(rows.begin(), rows.find(row)));
+    return place;
+}
+
+void CommandBars::placeBars(const std::vector<std::pair<CommandBar*, BarPlace>>& places) {
+    QMainWindow* w = site_ ? site_->mainWidget() : nullptr;
+    if (!w)
+        return;
+    std::vector<std::pair<CommandBar*, BarPlace>> docked;
+    for (const auto& [bar, place] : places) {
+        if (!bar || !bar->toolBar() || bar->kind() != CommandBar::Kind::ToolBar)
+            continue;
+        if (place.floating)
+            floatBar(bar, place.at);
+        else
+            docked.emplace_back(bar, place);
+    }
+    std::sort(docked.begin(), docked.end(), [](const auto& a, const auto& b) {
+        return std::tuple(int(a.second.area), a.second.row, a.second.index) <
+               std::tuple(int(b.second.area), b.second.row, b.second.index);
+    });
+    for (std::size_t i = 0; i < docked.size(); ++i) {
+        auto& [bar, place] = docked[i];
+        const bool newRow =
+            i > 0 && docked[i - 1].second.area == place.area && docked[i - 1].second.row != place.row;
+        const bool shown = bar->isBarVisible();
+        QToolBar* tool = bar->toolBar();
+        if (tool->isWindow()) // a floating bar docks again with the flags it had on a side
+            tool->setWindowFlags(Qt::Widget);
+        if (newRow)
+            w->addToolBarBreak(place.area);
+        w->addToolBar(place.area, tool);
+        bar->setBarVisible(shown);
+    }
+}
+
 void CommandBars::setLargeIconSize(int pixels) {
     largeIconSize_ = pixels;
     setLargeIcons(largeIcons_);

@@ -306,6 +306,16 @@ struct CommandBarsOptions {
 };
 
 // The command bars of one frame (its site).
+// Where a toolbar stands: its side, its row on that side (0 the first Qt lays out) and its order
+// in the row; or floating, with its window's top left corner on the screen.
+struct BarPlace {
+    Qt::ToolBarArea area = Qt::TopToolBarArea;
+    int row = 0;
+    int index = 0;
+    bool floating = false;
+    QPoint at;
+};
+
 class CommandBars {
 public:
     explicit CommandBars(FrameWindow* site = nullptr);
@@ -343,6 +353,11 @@ public:
     // Takes the bar out of its side into a window of its own at the screen point (none: beside
     // the main window's top left corner); the user docks it again by dragging its handle.
     void floatBar(CommandBar* bar, std::optional<QPoint> at = std::nullopt);
+    // A toolbar's place as the window shows it; none for the menu bar, a popup, or without a site.
+    std::optional<BarPlace> barPlace(const CommandBar* bar) const;
+    // Puts the bars at their places, side by side and row by row after the bars already there;
+    // each keeps its visibility.
+    void placeBars(const std::vector<std::pair<CommandBar*, BarPlace>>& places);
     // A right click on a toolbar whose context menu is on, at a screen point.
     virtual void showContextMenu(CommandBar*, QPoint) {}
     // Toolbar icons are 16 pixels, or the large size while large icons are on.
