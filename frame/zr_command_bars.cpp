@@ -19,6 +19,7 @@
 #include "panels/filter_controls.h"
 #include "panels/sys_panel_toolbar.h"
 #include "platform/core/texts.h"
+#include "platform/ui/bar_customize.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/frame_window.h"
@@ -175,6 +176,18 @@ std::unique_ptr<ui::CommandBar> CreateBarByClassName(CZRCommandBars& bars, const
         if (className == QLatin1String(c.name))
             return c.make(bars, barId);
     return nullptr;
+}
+
+std::unique_ptr<ui::CommandBar> DuplicateBar(CZRCommandBars& bars, const ui::CommandBar& source,
+                                             bool recursive) {
+    const QString className = BarClassName(source);
+    if (className != QLatin1String("CZRToolBar") && className != QLatin1String("CZRMenuBar"))
+        return nullptr;
+    std::unique_ptr<ui::CommandBar> copy = CreateBarByClassName(bars, className, source.barId());
+    copy->setTitle(source.title());
+    for (int i = 0; i < source.controlCount(); ++i)
+        ui::copyControl(*source.control(i), *copy, -1, recursive);
+    return copy;
 }
 
 CZRCommandBars* GetFrameCommandBars(ui::Window* frame) {

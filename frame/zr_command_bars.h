@@ -57,6 +57,10 @@ QString BarClassName(const ui::CommandBar& bar);
 class CZRCommandBars;
 std::unique_ptr<ui::CommandBar> CreateBarByClassName(CZRCommandBars& bars, const QString& className,
                                                      unsigned barId);
+// A copy of a toolbar or the menu bar in a new bar of its own class: its id, title and controls,
+// and with `recursive` the controls of their popups at any depth. Null for a bar of another class.
+std::unique_ptr<ui::CommandBar> DuplicateBar(CZRCommandBars& bars, const ui::CommandBar& source,
+                                             bool recursive);
 
 class CZRCommandBars : public ui::CommandBars {
 public:

@@ -533,6 +533,41 @@ TEST_F(MainBarFixture, BarsAreMadeAgainByTheirClassNames) {
     EXPECT_EQ(BarClassName(*bars->menuBar()), QStringLiteral("CZRMenuBar"));
 }
 
+TEST_F(MainBarFixture, ADuplicatedBarIsOfItsOwnClassWithItsControlsAndPopupsWhenAsked) {
+    Make(8);
+    auto* bars = dynamic_cast<CZRCommandBars*>(frame->commandBars());
+    ASSERT_NE(bars, nullptr);
+    ui::CommandBar* menu = bars->menuBar();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_GT(menu->controlCount(), 0);
+    ui::Control* file = menu->control(0);
+    ASSERT_NE(file->popupBar(), nullptr);
+    ASSERT_GT(file->popupBar()->controlCount(), 0);
+    for (const bool recursive : {true, false}) {
+        SCOPED_TRACE(recursive);
+        const std::unique_ptr<ui::CommandBar> copy = DuplicateBar(*bars, *menu, recursive);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(BarClassName(*copy), QStringLiteral("CZRMenuBar"));
+        EXPECT_EQ(copy->barId(), menu->barId());
+        EXPECT_EQ(copy->title(), menu->title());
+        ASSERT_EQ(copy->controlCount(), menu->controlCount());
+        EXPECT_EQ(copy->control(0)->caption(), file->caption());
+        ASSERT_NE(copy->control(0)->popupBar(), nullptr);
+        EXPECT_EQ(copy->control(0)->popupBar()->controlCount(),
+                  recursive ? file->popupBar()->controlCount() : 0);
+    }
+    ui::CommandBar* view = bars->findBar(1063);
+    ASSERT_NE(view, nullptr);
+    const std::unique_ptr<ui::CommandBar> copy = DuplicateBar(*bars, *view, true);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(BarClassName(*copy), QStringLiteral("CZRToolBar"));
+    for (int i = 0; i < copy->controlCount(); ++i)
+        if (copy->control(i)->type() == ui::ControlType::Button)
+            EXPECT_NE(dynamic_cast<CZRControlButton*>(copy->control(i)), nullptr)
+                << "buttons stay of their class";
+    EXPECT_EQ(DuplicateBar(*bars, *Bar(), true), nullptr) << "the main bar has no copy of its own";
+}
+
 TEST_F(MainBarFixture, ToolbarsKeepTheirControlsInALayoutUntilTheWindowFirstShowsThenOnlyWhenChanged) {
     Make(8);
     ui::CommandBar* view = frame->commandBars()->findBar(1063);

@@ -215,7 +215,7 @@ std::vector<CommandBar*> allBars(const CommandBars& bars) {
     return out;
 }
 
-Control* copyControl(const Control& from, CommandBar& to, int index) {
+Control* copyControl(const Control& from, CommandBar& to, int index, bool recursive) {
     Control* c = to.addControl(from.type(), from.id(), index);
     c->setCaption(from.caption());
     c->setTooltip(from.tooltip());
@@ -228,7 +228,7 @@ Control* copyControl(const Control& from, CommandBar& to, int index) {
     else if (!from.action()->icon().isNull())
         c->setIcon(from.action()->icon());
     // A popup its factory filled (a palette, a list) keeps what it was made with.
-    if (from.popupBar() && c->popupBar() && c->popupBar()->controlCount() == 0)
+    if (recursive && from.popupBar() && c->popupBar() && c->popupBar()->controlCount() == 0)
         for (int i = 0; i < from.popupBar()->controlCount(); ++i)
             copyControl(*from.popupBar()->control(i), *c->popupBar());
     return c;

@@ -15,8 +15,9 @@ namespace ui {
 inline constexpr char kControlDragFormat[] = "application/x-ostrel-bar-control";
 
 // Copies a control onto a bar at index (-1: at the end): its kind, id, texts, group mark and
-// style, and for a popup the controls of the bar it opens, at any depth.
-Control* copyControl(const Control& from, CommandBar& to, int index = -1);
+// style, and for a popup, when `recursive`, the controls of the bar it opens, at any depth. The
+// control is made by the bars' collection, so it is of the class the collection makes.
+Control* copyControl(const Control& from, CommandBar& to, int index = -1, bool recursive = true);
 // Where a control dropped at a point of the bar's control widget goes in.
 int dropIndexAt(const CommandBar& bar, QPoint local);
 // The user changed the bar (a toolbar, the menu bar or a popup of theirs) by hand: the bar it
