@@ -88,6 +88,10 @@ void PrintCurves(const TopoDS_Shape& shape) {
     PrintBox(box);
 }
 
+// Relative error at which the adaptive integration of areas and volumes stops: the plain one's
+// fixed number of points misses by tenths of a percent on some faces.
+constexpr double kSettled = 1e-9;
+
 // A root's faces: their number, total area and box.
 struct Faces {
     int count = 0;
@@ -100,7 +104,7 @@ Faces FacesOf(const TopoDS_Shape& shape) {
     for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next())
         ++f.count;
     GProp_GProps props;
-    BRepGProp::SurfaceProperties(shape, props);
+    BRepGProp::SurfaceProperties(shape, props, kSettled);
     f.area = props.Mass();
     BRepBndLib::AddOptimal(shape, f.box, Standard_False, Standard_False);
     return f;
@@ -119,7 +123,7 @@ void PrintSolids(const TopoDS_Shape& shape) {
     for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next()) {
         ++solids;
         GProp_GProps props;
-        BRepGProp::VolumeProperties(s.Current(), props);
+        BRepGProp::VolumeProperties(s.Current(), props, kSettled);
         volume += props.Mass();
     }
     const Faces f = FacesOf(shape);

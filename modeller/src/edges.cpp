@@ -1,14 +1,13 @@
 // Where an edge runs on its curve, and the box and area of a body or a piece of its topology.
 #include "bodies.h"
 #include "call.h"
+#include "mass_props.h"
 
 #include <modeller/pk.h>
 
 #include <BRepBndLib.hxx>
-#include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
-#include <GProp_GProps.hxx>
 #include <TopoDS.hxx>
 
 using pk::Session;
@@ -68,9 +67,7 @@ PK_ERROR_code_t PK_TOPOL_eval_area(int n_topols, const PK_TOPOL_t* topols, doubl
             TopoDS_Shape shape;
             if (PK_ERROR_code_t error = pk::shape_of(s, topols[i], &shape))
                 return error;
-            GProp_GProps props;
-            BRepGProp::SurfaceProperties(shape, props);
-            total += props.Mass();
+            total += pk::area_of(shape);
         }
         *area = total;
         return PK_ERROR_no_errors;

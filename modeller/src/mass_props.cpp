@@ -1,3 +1,5 @@
+#include "mass_props.h"
+
 #include "bodies.h"
 #include "call.h"
 
@@ -7,6 +9,25 @@
 #include <GProp_GProps.hxx>
 
 using pk::Session;
+
+namespace pk {
+
+// Relative error at which the adaptive integration stops.
+constexpr double kSettled = 1e-9;
+
+double area_of(const TopoDS_Shape& shape) {
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(shape, props, kSettled);
+    return props.Mass();
+}
+
+double volume_of(const TopoDS_Shape& shape) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props, kSettled);
+    return props.Mass();
+}
+
+} // namespace pk
 
 PK_ERROR_code_t PK_TOPOL_eval_mass_props(int n_topols, const PK_TOPOL_t* topols, double accuracy,
                                          const PK_TOPOL_eval_mass_props_o_t* options, double* amount,
@@ -28,23 +49,23 @@ PK_ERROR_code_t PK_TOPOL_eval_mass_props(int n_topols, const PK_TOPOL_t* topols,
                 shape = topol->shape;
             else
                 return PK_ERROR_wrong_class;
-            GProp_GProps inside, round;
+            GProp_GProps lengths;
             switch (pk::body_type(shape)) {
             case PK_BODY_type_solid_c:
             case PK_BODY_type_general_c:
-                BRepGProp::VolumeProperties(shape, inside);
-                BRepGProp::SurfaceProperties(shape, round);
+                *amount += pk::volume_of(shape);
+                *periphery += pk::area_of(shape);
                 break;
             case PK_BODY_type_sheet_c:
-                BRepGProp::SurfaceProperties(shape, inside);
-                BRepGProp::LinearProperties(shape, round);
+                *amount += pk::area_of(shape);
+                BRepGProp::LinearProperties(shape, lengths);
+                *periphery += lengths.Mass();
                 break;
             default:
-                BRepGProp::LinearProperties(shape, inside);
+                BRepGProp::LinearProperties(shape, lengths);
+                *amount += lengths.Mass();
                 break;
             }
-            *amount += inside.Mass();
-            *periphery += round.Mass();
         }
         return PK_ERROR_no_errors;
     });
