@@ -4,6 +4,7 @@
 #include "entity_lists.h"
 #include "import/curve_import.h"
 #include "import/import_state.h"
+#include "import/surface_import.h"
 
 #include <modeller/pk.h>
 
@@ -97,6 +98,26 @@ PK_BCURVE_t SweptRescaled(PK_CURVE_t curve) {
             out.push_back(k == 1 ? v[k] * LastSweepLength : v[k]);
         return dim;
     });
+}
+
+// (generatrix, angle) pairs of a 120's curve as the spun surface's (angle, generatrix): the modeller's
+// spun surface runs by angle first, its generatrix as converted.
+PK_BCURVE_t SpunSwapped(PK_CURVE_t curve, double generatrixScale) {
+    return RebuiltBCurve(curve, [generatrixScale](const double* v, int dim, std::vector<double>& out) {
+        out.push_back(v[1]);
+        out.push_back(v[0] * generatrixScale);
+        out.insert(out.end(), v + 2, v + dim);
+        return dim;
+    });
+}
+
+// A curve of the file's parameter space in the surface's own; none when it cannot be rebuilt.
+PK_CURVE_t InSurfaceParameters(PK_CURVE_t curve, PK_CLASS_t surfaceClass, const cIGES000* surfaceEntity) {
+    if (surfaceClass == PK_CLASS_swept)
+        return SweptRescaled(curve);
+    if (surfaceClass == PK_CLASS_spun)
+        return SpunSwapped(curve, RevolvedGeneratrixScale(surfaceEntity));
+    return curve;
 }
 
 // One coordinate fewer: (u, v), with the weight when rational.
@@ -201,8 +222,8 @@ Road ModelSpaceCurves(cIGES000* curve, bool canSwitch, std::vector<Made>& out) {
     }
 }
 
-Road ParameterSpaceCurves(cIGES000* curve, PK_SURF_t surface, PK_CLASS_t surfaceClass, bool canSwitch,
-                          std::vector<Made>& out) {
+Road ParameterSpaceCurves(cIGES000* curve, PK_SURF_t surface, PK_CLASS_t surfaceClass,
+                          const cIGES000* surfaceEntity, bool canSwitch, std::vector<Made>& out) {
     const Road abandon = canSwitch ? Road::Switch : Road::Fail;
     switch (curve->GetType()) {
     case 102:
@@ -210,10 +231,8 @@ Road ParameterSpaceCurves(cIGES000* curve, PK_SURF_t surface, PK_CLASS_t surface
             cIGES000* member = GetEntity(de);
             CurveConversionContext context = ParameterSpaceContext(surface);
             PK_CURVE_t made = member ? ConvertCurve(member, context, true) : PK_ENTITY_null;
-            if (made != PK_ENTITY_null && surfaceClass == PK_CLASS_swept) {
-                const PK_BCURVE_t rescaled = SweptRescaled(made);
-                made = rescaled;
-            }
+            if (made != PK_ENTITY_null)
+                made = InSurfaceParameters(made, surfaceClass, surfaceEntity);
             const PK_CURVE_t spcurve = made ? EmbedMember(made, surface) : PK_ENTITY_null;
             if (spcurve == PK_ENTITY_null)
                 return abandon;
@@ -234,9 +253,13 @@ Road ParameterSpaceCurves(cIGES000* curve, PK_SURF_t surface, PK_CLASS_t surface
             pieces.push_back(made);
         else if (!CreateBCurveFromEntity(curve, pieces, ParameterSpaceContext(surface)))
             return abandon;
-        for (PK_CURVE_t piece : pieces)
-            if (!EmbedCurveInSurface(piece, surface, out))
+        for (PK_CURVE_t piece : pieces) {
+            const PK_CURVE_t own = surfaceClass == PK_CLASS_spun
+                                       ? SpunSwapped(piece, RevolvedGeneratrixScale(surfaceEntity))
+                                       : piece;
+            if (!own || !EmbedCurveInSurface(own, surface, out))
                 return abandon;
+        }
         return out.empty() ? abandon : Road::Made;
     }
     default:
@@ -559,7 +582,8 @@ int MakeBoundaryCurves(cIGES000* entity, PK_SURF_t surface, BoundaryCurves& out)
             return 0;
         const Road result = road == kModelSpaceCurve
                                 ? ModelSpaceCurves(source, curve.BPTR != 0 && surface != PK_ENTITY_null, made)
-                                : ParameterSpaceCurves(source, surface, surfaceClass, curve.CPTR != 0, made);
+                                : ParameterSpaceCurves(source, surface, surfaceClass, GetEntity(curve.SPTR),
+                                                       curve.CPTR != 0, made);
         if (result == Road::Made) {
             AppendAll(made, out);
             return static_cast<int>(made.size());

@@ -281,6 +281,16 @@ PK_SURF_t MakeTabulatedCylinder(const cIGES122& tabulated, PK_UVBOX_t* uvbox) {
 
 } // namespace
 
+double RevolvedGeneratrixScale(const cIGES000* entity) {
+    if (!entity || entity->GetType() != 120)
+        return 1.0;
+    const auto* line = EntityOfType<cIGES110>(static_cast<const cIGES120*>(entity)->C, 110);
+    if (!line)
+        return 1.0;
+    const double length = Length(Minus(Vec(line->GetEnd(), UnitScale), Vec(line->GetStart(), UnitScale)));
+    return length > 0.0 ? length : 1.0;
+}
+
 PK_SURF_t ConvertSurface(cIGES000* entity, int* reverse, PK_UVBOX_t* uvbox) {
     if (!entity)
         return PK_ENTITY_null;

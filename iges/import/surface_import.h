@@ -18,6 +18,11 @@ inline constexpr PK_UVBOX_t kNoUvBox = {{0, 0, -1, 0}};
 // 122 give the box their sheet covers.
 PK_SURF_t ConvertSurface(cIGES000* entity, int* reverse, PK_UVBOX_t* uvbox);
 
+// The factor from a 120's generatrix parameter as the file runs it to the spun surface's: a line
+// runs from 0 to 1 in the file and by its length in the modeller; other curves keep theirs. 1 for any
+// other entity.
+double RevolvedGeneratrixScale(const cIGES000* entity);
+
 // A sheet body of a 114 (one face per patch) or of a 128 that the modeller takes only patch by
 // patch; 0 for other types.
 PK_BODY_t ConvertSurfaceToSheet(cIGES000* entity);

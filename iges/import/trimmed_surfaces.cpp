@@ -258,9 +258,10 @@ bool ImprintOuterBoundary(PK_BODY_t& sheet, cIGES000* outer, PK_SURF_t surface, 
 }
 
 // The holes' curves, all of them, or none when any hole gives none.
-bool CollectHoles(const std::vector<cIGES000*>& holes, PK_SURF_t surface, BoundaryCurves& curves) {
+bool CollectHoles(const std::vector<cIGES000*>& holes, PK_SURF_t surface,
+                  std::vector<BoundaryCurves>& curves) {
     for (cIGES000* hole : holes)
-        if (MakeBoundaryCurves(hole, surface, curves) == 0)
+        if (MakeBoundaryCurves(hole, surface, curves.emplace_back()) == 0)
             return false;
     return true;
 }
@@ -289,6 +290,17 @@ bool RunsAlongBorder(const BoundaryCurves& curves, PK_BODY_t sheet) {
         }
     }
     return true;
+}
+
+// The curves of the holes that cut the sheet: a hole along its own border (the open end of a tube)
+// takes nothing away.
+BoundaryCurves CuttingHoles(const std::vector<BoundaryCurves>& holes, PK_BODY_t sheet) {
+    BoundaryCurves cutting;
+    for (const BoundaryCurves& hole : holes)
+        if (!RunsAlongBorder(hole, sheet))
+            for (int i = 0; i < hole.Count(); ++i)
+                cutting.Append(hole.curves[i], hole.intervals[i]);
+    return cutting;
 }
 
 bool IsOfType(cIGES000* entity, int32_t type) {
@@ -505,9 +517,10 @@ PK_BODY_t ImportTrimmedSurface(cIGES000* entity) {
         if (kept == PK_ENTITY_null)
             return PK_ENTITY_null;
     }
-    BoundaryCurves holeCurves;
-    if (!CollectHoles(holes, surface, holeCurves))
+    std::vector<BoundaryCurves> holeBoundaries;
+    if (!CollectHoles(holes, surface, holeBoundaries))
         return PK_ENTITY_null;
+    BoundaryCurves holeCurves = CuttingHoles(holeBoundaries, kept);
     PK_BODY_t result = kept;
     if (holeCurves.Count() > 0) {
         Tracking holeTracking;
@@ -544,21 +557,26 @@ PK_BODY_t ImportBoundedSurface(cIGES000* entity) {
     Tracking tracking;
     ImprintAndKeepInside(sheet, curves, tracking.r);
     // Curves that cut nothing are the surface's own boundary, or lie off it.
-    if (NewEdges(tracking.r).empty() && !RunsAlongBorder(curves, sheet))
+    const bool alongBorder = NewEdges(tracking.r).empty();
+    if (alongBorder && !RunsAlongBorder(curves, sheet))
         return PK_ENTITY_null;
-    std::vector<PK_EDGE_t> bounds;
-    if (!SelectBoundEdges(tracking.r, curves.Count(), bounds))
-        return PK_ENTITY_null;
-    const Seed seed = ChooseSeed(sheet, bounds, curves.Count(), SeedRule::Bounded);
-    if (seed.face == PK_ENTITY_null)
-        return PK_ENTITY_null;
-    PK_BODY_t kept = KeepInside(sheet, bounds, seed);
-    if (kept == PK_ENTITY_null)
-        return PK_ENTITY_null;
-    BoundaryCurves holeCurves;
-    for (size_t i = 1; i < boundaries.size(); ++i)
-        if (AssembleBoundaryLoops(GetEntity(boundaries[i]), surface, holeCurves) == 0)
+    PK_BODY_t kept = sheet;
+    if (!alongBorder) {
+        std::vector<PK_EDGE_t> bounds;
+        if (!SelectBoundEdges(tracking.r, curves.Count(), bounds))
             return PK_ENTITY_null;
+        const Seed seed = ChooseSeed(sheet, bounds, curves.Count(), SeedRule::Bounded);
+        if (seed.face == PK_ENTITY_null)
+            return PK_ENTITY_null;
+        kept = KeepInside(sheet, bounds, seed);
+        if (kept == PK_ENTITY_null)
+            return PK_ENTITY_null;
+    }
+    std::vector<BoundaryCurves> holes;
+    for (size_t i = 1; i < boundaries.size(); ++i)
+        if (AssembleBoundaryLoops(GetEntity(boundaries[i]), surface, holes.emplace_back()) == 0)
+            return PK_ENTITY_null;
+    BoundaryCurves holeCurves = CuttingHoles(holes, kept);
     if (holeCurves.Count() == 0)
         return kept;
     Tracking holeTracking;

@@ -55,8 +55,8 @@ const std::vector<SolidDifference> kSolidDifferences = {
      "its subfigure definitions hold only curves, which instances do not convert: no part is made"},
     {"sw2016_fuse_holder_asm.igs", true, false, false,
      "its instances hold 236 trimmed surfaces (144), one face each for Open CASCADE's reader, which give "
-     "300 faces here with twice the area: the trimmed-surface import keeps more than the trimmed face of "
-     "some of them"},
+     "242 faces here with half as much area again: the trimmed-surface import keeps more than the trimmed "
+     "face of some of them"},
 };
 
 struct Shapes {

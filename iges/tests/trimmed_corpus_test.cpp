@@ -46,16 +46,15 @@ struct Difference {
     const char* reason;
 };
 constexpr Difference kDifferences[] = {
-    {"acad2015_general_test.iges", true, false,
-     "two planar faces bounded by B-splines come out 0.3% and 0.8% larger"},
     {"eggtol_Sphere.igs", true, false, "Open CASCADE's transfer gives the sphere a face of no area"},
-    {"ext_GB-Fin_sw2015.IGS", false, false, "14 faces against 10: some 144s keep more than their boundary"},
-    {"occt_CTS17806-38038.igs", true, false, "0.7% more area"},
-    {"occt_OCC131-1.igs", true, false, "0.2% more area"},
+    {"occt_CTS17806-38038.igs", true, false,
+     "9% more area: its boundary's model-space curves, which PREF 0 prefers, are written to three digits"},
+    {"occt_OCC131-1.igs", true, false,
+     "box 4e-6 m off: two members of its parameter-space boundary are points, which do not embed, so its "
+     "model-space curves, written to six digits, are used"},
     {"occt_PRO19800.igs", true, false, "its one face, half a cone, comes out whole"},
-    {"pygeo_fuse_sw2008.igs", true, false, "3% less area"},
-    {"sw2006_sphere_standard__internal_cuts2.IGS", false, false, "30 faces against 34, 13% less area"},
-    {"sw2018_hollowvase.igs", true, false, "the 143s keep a fifth of the area"},
+    {"sw2006_sphere_standard__internal_cuts2.IGS", false, false,
+     "28 faces against 34: four 144s on a sphere spun from a half circle that crosses its axis"},
 };
 
 struct Received {

@@ -259,6 +259,64 @@ TEST_F(TrimmedImport, AFaceOnAWholeTurnIsCutWhereverItsBoundaryMeetsTheSeam) {
     }
 }
 
+// A cylinder of radius 5 and height 10 spun from a line: its parameters in the file run along the
+// generatrix from 0 to 1, then round by angle.
+TEST_F(TrimmedImport, FacesOnASpunSurfaceTakeTheirBoundariesInTheFilesParameters) {
+    IgesText t;
+    const int axis = t.Entity(110, "110,0.,0.,0.,0.,0.,1.;");
+    const int generatrix = t.Entity(110, "110,5.,0.,0.,5.,0.,10.;");
+    const int cylinder = t.Entity(120, "120," + std::to_string(axis) + "," + std::to_string(generatrix) +
+                                           ",0.,6.283185307179586;");
+    const auto line = [&](double t0, double a0, double t1, double a1) {
+        return t.Entity(126, "126,1,1,1,0,1,0,0.,0.,1.,1.,1.,1.," + Real(t0) + Real(a0) + "0.," + Real(t1) +
+                                 Real(a1) + "0.,0.,1.,0.,0.,1.;");
+    };
+    const auto composite = [&](const std::vector<int>& members) {
+        std::string record = "102," + std::to_string(members.size());
+        for (int de : members)
+            record += "," + std::to_string(de);
+        return t.Entity(102, record + ";");
+    };
+    const auto trimmed = [&](int boundary) {
+        return Trimmed(t, cylinder, OnSurface(t, cylinder, boundary, 0, 1), {});
+    };
+    // Its left side a quadratic whose middle pole stands outside the generatrix's range, the curve
+    // keeping within it: bulging 0.01 past t = 0.02 over an angle of 1.
+    const int bulge =
+        t.Entity(126, "126,2,2,1,0,1,0,0.,0.,0.,1.,1.,1.,1.,1.,1.,0.02,2.,0.,-0.01,1.5,0.,0.02,1.,"
+                      "0.,0.,1.,0.,0.,1.;");
+    const struct {
+        const char* name;
+        int entity;
+        double area;
+    } cases[] = {
+        {"a rectangle",
+         trimmed(composite({line(0.2, 0.5, 0.8, 0.5), line(0.8, 0.5, 0.8, 2.0), line(0.8, 2.0, 0.2, 2.0),
+                            line(0.2, 2.0, 0.2, 0.5)})),
+         5 * 1.5 * 10 * 0.6},
+        {"a side whose pole lies outside",
+         trimmed(composite(
+             {line(0.02, 1.0, 0.6, 1.0), line(0.6, 1.0, 0.6, 2.0), line(0.6, 2.0, 0.02, 2.0), bulge})),
+         5 * 1.0 * 10 * (0.58 + 0.01)},
+        // The two ends of the tube are its own border: they take nothing away.
+        {"a 143 bounded by its open ends",
+         Bounded(t, cylinder,
+                 {Boundary(t, cylinder, Circle(t, 0, 0, 5)),
+                  Boundary(t, cylinder, t.Entity(100, "100,10.,0.,0.,5.,0.,5.,0.;"))}),
+         2 * kPi * 5 * 10},
+    };
+    Load(t, 1.0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cIGES000* entity = GetEntity(c.entity);
+        const std::optional<Measured> got =
+            Measure(entity->GetType() == 144 ? ImportTrimmedSurface(entity) : ImportBoundedSurface(entity));
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(got->faces, 1);
+        EXPECT_NEAR(got->area, c.area, 1e-6 * c.area);
+    }
+}
+
 TEST_F(TrimmedImport, BoundedSurfacesByEachRoad) {
     using Area = std::optional<double>;
     struct Case {

@@ -4,6 +4,8 @@
 #include <modeller/pk_geom.h>
 
 #include <Adaptor3d_CurveOnSurface.hxx>
+#include <BndLib_Add2dCurve.hxx>
+#include <Bnd_Box2d.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
 #include <Geom2dConvert.hxx>
 #include <Geom2d_BSplineCurve.hxx>
@@ -33,19 +35,19 @@ Handle(Geom2d_BSplineCurve) uv_curve(const Handle(Geom_BSplineCurve) & curve) {
                : new Geom2d_BSplineCurve(poles, curve->Knots(), curve->Multiplicities(), curve->Degree());
 }
 
-// The (u, v) curve must stay within the surface's box where that is bounded.
+// The (u, v) curve must stay within the surface's box where that is bounded. The curve itself, not
+// its poles: a pole may stand outside while the curve keeps within.
 bool within_surface(const Handle(Geom2d_BSplineCurve) & uv, const Handle(Geom_Surface) & surf) {
     double u0, u1, v0, v1;
     surf->Bounds(u0, u1, v0, v1);
+    Bnd_Box2d box;
+    BndLib_Add2dCurve::AddOptimal(uv, uv->FirstParameter(), uv->LastParameter(), 0.0, box);
+    double x0, y0, x1, y1;
+    box.Get(x0, y0, x1, y1);
     const double slack = Precision::PConfusion();
-    for (int i = 1; i <= uv->NbPoles(); ++i) {
-        const gp_Pnt2d& p = uv->Pole(i);
-        if (!surf->IsUPeriodic() && (p.X() < u0 - slack || p.X() > u1 + slack))
-            return false;
-        if (!surf->IsVPeriodic() && (p.Y() < v0 - slack || p.Y() > v1 + slack))
-            return false;
-    }
-    return true;
+    if (!surf->IsUPeriodic() && (x0 < u0 - slack || x1 > u1 + slack))
+        return false;
+    return surf->IsVPeriodic() || (y0 >= v0 - slack && y1 <= v1 + slack);
 }
 
 PK_ERROR_code_t embed(Session& s, PK_CURVE_t curve, PK_SURF_t surf, std::optional<PK_INTERVAL_t> interval,
