@@ -195,20 +195,6 @@ PK_BODY_t TwoColourBlock(const PK_AXIS2_sf_t& basis) {
     return block;
 }
 
-// Exports that a reader does not take back whole, and why.
-struct FaceExportDifference {
-    const char* source; // the end of the transmit file's path
-    double occtWithin;  // the share within which Open CASCADE's reader finds the area
-    bool zrigesAgrees;  // zriges imports the file back to the same faces and area
-    const char* reason;
-};
-constexpr FaceExportDifference kFaceExportDifferences[] = {
-    {"modeller/cylinder.xmt_txt", 1e-2, false,
-     "the side face lies on a closed rational B-surface bounded through its seam: Open CASCADE's reader "
-     "finds it 0.2% larger, and zriges's import of that 144 gives no face"},
-    {"ext_example_ideas5/iges_import_1.xmt_txt", 1e-3, false, "zriges imports 20 of the 22 faces back"},
-};
-
 TEST_F(TrimmedCorpus, FaceExportsReadBackByOpenCascadeAndByZriges) {
     std::vector<fs::path> sources;
     const PK_AXIS2_sf_t basis{{{0.001, 0.002, 0.003}}, {{0, 0, 1}}, {{0.6, 0.8, 0}}};
@@ -231,8 +217,8 @@ TEST_F(TrimmedCorpus, FaceExportsReadBackByOpenCascadeAndByZriges) {
         ASSERT_EQ(PK_PART_transmit(1, &body, sources.back().string().c_str(), &options), PK_ERROR_no_errors);
     }
     // Corpus files whose import agrees with Open CASCADE's.
-    for (const char* file :
-         {"gmsh_cube1000.igs", "sw2005_cube.IGS", "sw2006_torus_std.IGS", "ext_example_ideas5.igs"}) {
+    for (const char* file : {"gmsh_cube1000.igs", "sw2005_cube.IGS", "sw2006_torus_std.IGS",
+                             "ext_example_ideas5.igs", "sw2018_hollowvase.igs"}) {
         const fs::path out = work_ / fs::path(file).stem();
         const std::string log = ImportThroughCaller(CorpusDir() / file, work_ / "tmp", out);
         ASSERT_TRUE(fs::exists(out / "iges_import_1.xmt_txt")) << log;
@@ -251,17 +237,11 @@ TEST_F(TrimmedCorpus, FaceExportsReadBackByOpenCascadeAndByZriges) {
         ASSERT_TRUE(r.theirs.done);
         std::printf("%s: %d faces, area %.9g; Open CASCADE's read %d faces, area %.9g\n",
                     sources[i].string().c_str(), ours.faces, ours.area, r.theirs.faces, r.theirs.area);
-        const FaceExportDifference* known = nullptr;
-        for (const FaceExportDifference& k : kFaceExportDifferences)
-            if (sources[i].string().ends_with(k.source))
-                known = &k;
         EXPECT_EQ(r.theirs.faces, ours.faces);
-        EXPECT_NEAR(r.theirs.area, ours.area, (known ? known->occtWithin : 1e-3) * ours.area);
+        EXPECT_NEAR(r.theirs.area, ours.area, 1e-3 * ours.area);
         ASSERT_FALSE(r.theirs.box.empty);
         for (int c = 0; c < 6; ++c)
             EXPECT_NEAR(r.theirs.box.c[c], ours.box.c[c], 1e-3 * 0.1) << "box coordinate " << c;
-        if (known && !known->zrigesAgrees)
-            continue;
         SCOPED_TRACE("read back by zriges");
         const Received again = Receive(r.back / "iges_import_1.xmt_txt");
         EXPECT_EQ(again.faces, ours.faces);
