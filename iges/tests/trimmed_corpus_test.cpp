@@ -50,8 +50,8 @@ constexpr Difference kDifferences[] = {
     {"occt_CTS17806-38038.igs", true, false,
      "9% more area: its boundary's model-space curves, which PREF 0 prefers, are written to three digits"},
     {"occt_OCC131-1.igs", true, false,
-     "box 4e-6 m off: two members of its parameter-space boundary are points, which do not embed, so its "
-     "model-space curves, written to six digits, are used"},
+     "box 4e-6 m off: no strategy imprints its parameter-space boundary, two of whose members are about "
+     "1e-8 m long, so the PREF switch takes its model-space curves, written to six digits"},
     {"occt_PRO19800.igs", true, false, "its one face, half a cone, comes out whole"},
     {"sw2006_sphere_standard__internal_cuts2.IGS", false, false,
      "28 faces against 34: four 144s on a sphere spun from a half circle that crosses its axis"},
