@@ -47,8 +47,7 @@ struct Difference {
 };
 constexpr Difference kDifferences[] = {
     {"eggtol_Sphere.igs", true, false, "Open CASCADE's transfer gives the sphere a face of no area"},
-    {"occt_CTS17806-38038.igs", true, false,
-     "9% more area: its boundary's model-space curves, which PREF 0 prefers, are written to three digits"},
+    {"occt_CTS17806-38038.igs", true, false, "9% more area, from either of its boundary's representations"},
     {"occt_OCC131-1.igs", true, false,
      "box 4e-6 m off: no strategy imprints its parameter-space boundary, two of whose members are about "
      "1e-8 m long, so the PREF switch takes its model-space curves, written to six digits"},
