@@ -166,7 +166,9 @@ std::vector<platform::PopupMenuItem> PopupItemsOf(const std::vector<ui::MenuItem
             ui::CommandUpdate update(item.id);
             update.inMenu = true;
             ui::routeUpdate(target, update);
-            entries.push_back({item.id, item.text, update.enabled(), update.check().value_or(0) != 0});
+            // A radio entry is marked like a checked one.
+            const bool marked = update.check().value_or(0) != 0 || update.radio().value_or(false);
+            entries.push_back({item.id, item.text, update.enabled(), marked});
             entries.back().isDefault = update.isDefault();
             break;
         }

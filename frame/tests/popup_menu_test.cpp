@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -121,6 +122,29 @@ TEST_F(PopupMenuFixture, TheDefaultEntryIsMarkedForTheMenuToDrawBold) {
     Track(withDefault, kReturnCommand);
     EXPECT_FALSE(Shown(kFirst).isDefault);
     EXPECT_TRUE(Shown(kDefault).isDefault);
+}
+
+TEST_F(PopupMenuFixture, CheckedAndRadioEntriesAreMarkedAndOthersNot) {
+    struct Case {
+        unsigned id;
+        std::function<void(ui::CommandUpdate&)> update;
+        bool marked;
+    };
+    const std::vector<Case> cases{
+        {50011, [](ui::CommandUpdate& u) { u.setRadio(true); }, true},
+        {50012, [](ui::CommandUpdate& u) { u.setRadio(false); }, false},
+        {50013, [](ui::CommandUpdate& u) { u.setCheck(1); }, true},
+        {50014, [](ui::CommandUpdate& u) { u.setCheck(0); }, false},
+        {50015, [](ui::CommandUpdate& u) { u.enable(); }, false},
+    };
+    ui::MenuTemplate menu;
+    for (const Case& c : cases) {
+        frame.messageMap().onUpdate(c.id, c.update);
+        menu.items.push_back({Kind::Command, c.id, "Entry", {}});
+    }
+    Track(menu, kReturnCommand);
+    for (const Case& c : cases)
+        EXPECT_EQ(Shown(c.id).checked, c.marked) << c.id;
 }
 
 TEST_F(PopupMenuFixture, TheMenusImagesComeFromTheBarsTheIconsAndNoWhereElse) {
