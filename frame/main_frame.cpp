@@ -487,6 +487,8 @@ void CMainFrame::ShowMainWindow() {
         errors->ResetAutoActivated();
     w->raise();
     w->activateWindow();
+    if (commandBars())
+        commandBars()->raiseFloatingBars();
     m_bShown = true;
 }
 

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,7 @@ TEST_F(LayoutFixture, ToolbarsComeBackToTheirSidesRowsAndFloatingPlaces) {
         EXPECT_EQ(now->floating, placed[i]->floating);
         if (now->floating) {
             EXPECT_EQ(now->at, placed[i]->at);
+            EXPECT_EQ(toolbars[i]->toolBar()->orientation(), Qt::Horizontal);
             continue;
         }
         EXPECT_EQ(now->area, placed[i]->area);

@@ -688,9 +688,12 @@ void CommandBars::floatBar(CommandBar* bar, std::optional<QPoint> at) {
     // The flags the toolbar takes when the user drags it off a side: the main window's layout
     // then leaves it out, and a drag of its handle docks it again.
     tool->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    tool->setOrientation(Qt::Horizontal); // as a bar the user drags off a side
     tool->adjustSize();
     tool->move(at.value_or(w->mapToGlobal(QPoint(40, 80))));
     bar->setBarVisible(shown);
+    // Once its layout has run across: it wants more room than it had on its side.
+    QTimer::singleShot(0, tool, [tool] { tool->adjustSize(); });
 }
 
 namespace {
@@ -717,7 +720,7 @@ std::optional<BarPlace> CommandBars::barPlace(const CommandBar* bar) const {
     BarPlace place;
     if (tool->isWindow()) {
         place.floating = true;
-        place.at = tool->pos();
+        place.at = tool->geometry().topLeft(); // where floatBar puts it: without a frame
         return place;
     }
     place.area = w->toolBarArea(tool);
@@ -768,6 +771,12 @@ void CommandBars::placeBars(const std::vector<std::pair<CommandBar*, BarPlace>>&
         w->addToolBar(place.area, tool);
         bar->setBarVisible(shown);
     }
+}
+
+void CommandBars::raiseFloatingBars() {
+    for (const auto& bar : bars_)
+        if (QToolBar* tool = bar->toolBar(); tool && tool->isWindow() && tool->isVisible())
+            tool->raise();
 }
 
 void CommandBars::setLargeIconSize(int pixels) {

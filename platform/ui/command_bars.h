@@ -358,6 +358,9 @@ public:
     // Puts the bars at their places, side by side and row by row after the bars already there;
     // each keeps its visibility.
     void placeBars(const std::vector<std::pair<CommandBar*, BarPlace>>& places);
+    // Floating bars above the main window: one floated before the window showed would stay under
+    // it where no window manager keeps tool windows on top.
+    void raiseFloatingBars();
     // A right click on a toolbar whose context menu is on, at a screen point.
     virtual void showContextMenu(CommandBar*, QPoint) {}
     // Toolbar icons are 16 pixels, or the large size while large icons are on.
