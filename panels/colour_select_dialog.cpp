@@ -417,6 +417,16 @@ void CColorPopupControl::onExecute() {
     m_dialog->FillStandardList();
     m_dialog->FillUserList();
     m_dialog->show();
+    // Active from the start, so that a click elsewhere closes it.
+    m_dialog->raise();
+    m_dialog->activateWindow();
+}
+
+bool CColorPopupControl::onDoubleClick() {
+    if (!isEnabled())
+        return false;
+    onExecute();
+    return true;
 }
 
 void CColorPopupControl::SetColor(int colour) {

@@ -100,8 +100,9 @@ public:
     PanelData GetData() override { return m_value; }
     int Value() const { return m_value; }
 
-    // A click opens the dialog under the control.
+    // A click, and a double click, open the dialog under the control.
     void onExecute() override;
+    bool onDoubleClick() override;
     CColorSelectDialog* Dialog() const { return m_dialog.data(); }
     // From the dialog: the colour chosen, or closed without one.
     void SetColor(int colour);

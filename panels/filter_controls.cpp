@@ -23,10 +23,11 @@ void CFilterControlButton::onExecute() {
     SendPanelCommand(m_commandId);
 }
 
-void CFilterControlButton::OnDoubleClick() {
+bool CFilterControlButton::onDoubleClick() {
     CZRView::SetFilterDoubleClicked(true);
     SendPanelCommand(m_commandId);
     CZRView::SetFilterDoubleClicked(false);
+    return true;
 }
 
 void CFilterControlButton::DoPropExchange(ui::PropExchange& exchange) {

@@ -21,7 +21,7 @@ public:
     unsigned CommandId() const { return m_commandId; }
     void onExecute() override;
     // Sends the command with the view told of the double click.
-    void OnDoubleClick();
+    bool onDoubleClick() override;
     // The command id travels with the bar's layout and with a copy.
     void DoPropExchange(ui::PropExchange& exchange);
     void Copy(const CFilterControlButton& other) { m_commandId = other.m_commandId; }

@@ -6,6 +6,7 @@
 #include "panels/sys_panel_controls.h"
 #include "platform/core/registry.h"
 #include "platform/core/win_app.h"
+#include "platform/ui/tests/mouse_gestures.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -115,6 +116,28 @@ TEST_F(ColourDialogTest, LeavingTheDialogClosesItWithoutAColourAndKeepsItsSize) 
     // The next opening takes the size back.
     CColorSelectDialog& again = Open(3);
     EXPECT_EQ(again.size(), QSize(260, 320));
+}
+
+TEST_F(ColourDialogTest, ADoubleClickOpensTheDialogUnlessTheControlIsDisabled) {
+    ShowFrame();
+    QToolButton* button = testmouse::ButtonOf(*colour);
+    ASSERT_NE(button, nullptr);
+    const struct {
+        bool enabled;
+        bool opens;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& c : cases) {
+        colour->Close();
+        colour->setEnabled(c.enabled);
+        testmouse::DoubleClick(button);
+        QApplication::processEvents();
+        EXPECT_EQ(colour->Dialog() != nullptr, c.opens) << c.enabled;
+        EXPECT_EQ(colour->Dialog() && colour->Dialog()->isVisible(), c.opens) << c.enabled;
+        EXPECT_EQ(colour->isChecked(), c.opens) << c.enabled;
+    }
+    // Asked directly, a disabled control leaves the double click unhandled.
+    EXPECT_FALSE(colour->onDoubleClick());
+    colour->setEnabled(true);
 }
 
 TEST_F(ColourDialogTest, APickAppliesAtOnceAndSendsTheColourCommand) {

@@ -4,6 +4,7 @@
 #include "panel_fixture.h"
 #include "panels/filter_controls.h"
 #include "platform/ui/prop_exchange.h"
+#include "platform/ui/tests/mouse_gestures.h"
 
 namespace {
 
@@ -29,15 +30,19 @@ TEST(FilterControlButton, ADoubleClickSendsTheCommandWithTheFlagSetAndLeavesItCl
     } cases[] = {{970, 1854}, {964, 1848}, {978, 1862}, {0, 0}, {979, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(CFilterControlButton(bar, c.id).CommandId(), c.command) << c.id;
-    CFilterControlButton button(bar, 970);
-    button.onExecute();
-    button.OnDoubleClick();
+    auto shown = std::make_shared<CFilterControlButton>(bar, 970);
+    ASSERT_NE(bar->insertControl(shown), nullptr);
+    frame.widget()->show();
+    QToolButton* widget = testmouse::ButtonOf(*shown);
+    ASSERT_NE(widget, nullptr);
+    // The click the double click begins with, then the double click itself.
+    testmouse::DoubleClick(widget);
     EXPECT_EQ(frame.commands, (std::vector<unsigned>{1854, 1854}));
     EXPECT_EQ(frame.doubleClicked, (std::vector<bool>{false, true}));
     EXPECT_FALSE(CZRView::IsFilterDoubleClicked());
 
     auto stored = ui::PropExchange::forStoring(QStringLiteral("Control"));
-    button.DoPropExchange(*stored);
+    shown->DoPropExchange(*stored);
     auto loaded = ui::PropExchange::fromXml(stored->toXml(), QStringLiteral("Control"));
     CFilterControlButton restored(bar, 0);
     restored.DoPropExchange(*loaded);

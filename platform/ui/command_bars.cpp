@@ -6,14 +6,61 @@
 #include "platform/ui/message_loop.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace ui {
+
+namespace {
+
+// Hands a left double click on a control's button to the control. A handled one leaves the
+// button up, so the release that follows is no second click. The watch lives as long as the
+// control's action, so it never outlives the control.
+class DoubleClickWatch : public QObject {
+public:
+    DoubleClickWatch(Control& control, QAction* action) : QObject(action), control_(control) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonDblClick ||
+            static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || !control_.onDoubleClick())
+            return false;
+        if (auto* button = qobject_cast<QToolButton*>(watched))
+            button->setDown(false);
+        return true;
+    }
+
+private:
+    Control& control_;
+};
+
+// Where a window of that place and size stands whole on the screen (its top left when it is
+// larger than the screen).
+QPoint OnScreen(const QRect& window, const QScreen* screen) {
+    if (!screen)
+        return window.topLeft();
+    const QRect area = screen->availableGeometry();
+    return {std::max(area.left(), std::min(window.left(), area.right() + 1 - window.width())),
+            std::max(area.top(), std::min(window.top(), area.bottom() + 1 - window.height()))};
+}
+
+void WatchDoubleClicks(Control& control, QToolButton& button) {
+    const char* const kWatched = "ostrelDoubleClickWatched";
+    if (button.property(kWatched).toBool())
+        return;
+    button.setProperty(kWatched, true);
+    button.installEventFilter(new DoubleClickWatch(control, control.action()));
+}
+
+} // namespace
 
 // ---- Control
 
@@ -239,6 +286,7 @@ void CommandBar::applyStyle(Control* control) {
     auto* button = host ? qobject_cast<QToolButton*>(host->widgetForAction(control->action_)) : nullptr;
     if (!button)
         return;
+    WatchDoubleClicks(*control, *button);
     if (control->height() > 0)
         button->setFixedHeight(control->height());
     if (control->type() == ControlType::SplitButtonPopup)
@@ -483,8 +531,11 @@ void CommandBar::setTearOff(const TearOff& tearOff) {
     tearOffHandle_->setToolTip(tearOff.caption);
     popup->insertAction(popup->actions().value(0), tearOffHandle_);
     // The menu closes first: the new bar must not be made while the menu is being torn down.
-    QObject::connect(tearOffHandle_, &QAction::triggered, popup,
-                     [this, popup] { QTimer::singleShot(0, popup, [this] { tearOffNow(); }); });
+    // The bar floats where the menu stood.
+    QObject::connect(tearOffHandle_, &QAction::triggered, popup, [this, popup] {
+        const QPoint at = popup->pos();
+        QTimer::singleShot(0, popup, [this, at] { tearOffNow(at); });
+    });
 }
 
 void CommandBar::setTearOffWidth(int pixels) {
@@ -492,8 +543,8 @@ void CommandBar::setTearOffWidth(int pixels) {
         tearOff_->width = pixels;
 }
 
-CommandBar* CommandBar::tearOffNow() {
-    return tearOff_ && owner_ ? owner_->tearOffPopup(*this) : nullptr;
+CommandBar* CommandBar::tearOffNow(std::optional<QPoint> at) {
+    return tearOff_ && owner_ ? owner_->tearOffPopup(*this, at) : nullptr;
 }
 
 LResult CommandBar::defaultHandling(const Message& m) {
@@ -589,7 +640,7 @@ CommandBars::~CommandBars() {
     bars_.clear();
 }
 
-CommandBar* CommandBars::tearOffPopup(const CommandBar& popup) {
+CommandBar* CommandBars::tearOffPopup(const CommandBar& popup, std::optional<QPoint> at) {
     const CommandBar::TearOff* tearOff = popup.tearOff();
     if (!tearOff)
         return nullptr;
@@ -613,6 +664,7 @@ CommandBar* CommandBars::tearOffPopup(const CommandBar& popup) {
     bar->setBarVisible(true);
     if (site_)
         site_->send(msg::BarsTearOffDone, 0, 0, bar);
+    floatBar(bar, at.value_or(QCursor::pos()));
     return bar;
 }
 
@@ -690,7 +742,7 @@ void CommandBars::floatBar(CommandBar* bar, std::optional<QPoint> at) {
     tool->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     tool->setOrientation(Qt::Horizontal); // as a bar the user drags off a side
     tool->adjustSize();
-    tool->move(at.value_or(w->mapToGlobal(QPoint(40, 80))));
+    tool->move(OnScreen(QRect(at.value_or(w->mapToGlobal(QPoint(40, 80))), tool->size()), w->screen()));
     bar->setBarVisible(shown);
     // Once its layout has run across: it wants more room than it had on its side.
     QTimer::singleShot(0, tool, [tool] { tool->adjustSize(); });

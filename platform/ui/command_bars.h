@@ -101,6 +101,9 @@ public:
 
     // Carries out the control: by default sends WM_COMMAND with its id to the bars' site.
     virtual void onExecute();
+    // A left double click on its toolbar button, after the click it began was carried out; true
+    // when the control handled it (Qt then does not take it for another press).
+    virtual bool onDoubleClick() { return false; }
     // Its popup is about to be laid out and shown: a control may add or remove controls beside it.
     virtual void onBarLayout() {}
 
@@ -209,8 +212,9 @@ public:
     void setTearOff(const TearOff& tearOff);
     const TearOff* tearOff() const { return tearOff_ ? &*tearOff_ : nullptr; }
     void setTearOffWidth(int pixels);
-    // What the handle does: the toolbar of the torn-off popup (null when it cannot be made).
-    CommandBar* tearOffNow();
+    // What the handle does: the toolbar of the torn-off popup (null when it cannot be made),
+    // floating at the screen point (none: at the pointer).
+    CommandBar* tearOffNow(std::optional<QPoint> at = std::nullopt);
 
     QMenu* menu() const;
     QToolBar* toolBar() const;
@@ -344,8 +348,9 @@ public:
     virtual std::unique_ptr<Control> createControl(CommandBar* parent, ControlType type, unsigned id);
 
     // Makes the toolbar of a torn-off popup: its controls, title, bar id and width, then tells the
-    // site (BarsTearOffDone with the new bar). A bar of that id already there is shown instead.
-    CommandBar* tearOffPopup(const CommandBar& popup);
+    // site (BarsTearOffDone with the new bar) and floats it at the screen point (none: at the
+    // pointer). A bar of that id already there is shown instead, where it stands.
+    CommandBar* tearOffPopup(const CommandBar& popup, std::optional<QPoint> at = std::nullopt);
     // Takes a toolbar of the collection off the frame and destroys it.
     void removeBar(CommandBar* bar);
     // Docks the bar in the row of the other, to its right.
