@@ -40,7 +40,11 @@ void ZRRegisterShellFileTypes(unsigned, bool) {}
 void UpdateInstalledLibrariesMenu(CMainFrame& frame) {
     frame.UpdateInstalledLibrariesMenu();
 }
-void CreateOriginalMenuControls(CMainFrame&) {}
+// What the customisation goes back to, and what a saved layout compares the menu bar with.
+void CreateOriginalMenuControls(CMainFrame& frame) {
+    if (ui::CommandBar* menu = frame.commandBars() ? frame.commandBars()->menuBar() : nullptr)
+        menu->recordInitialControls();
+}
 void InitializeMacroManagerInstance() {
     static CZRMacroManager manager;
     if (!MacroManagerInstance())

@@ -39,6 +39,10 @@ std::unique_ptr<ui::Control> CreateToolBarControl(ui::CommandBar* toolBar, unsig
         return nullptr;
     if (id == CUndoListPopup::kUndo || id == CUndoListPopup::kRedo)
         return std::make_unique<CUndoListPopup>(toolBar, id);
+    if (id == CProfileComboBox::kId)
+        return std::make_unique<CProfileComboBox>(toolBar);
+    if (id == CFindComboBox::kId)
+        return std::make_unique<CFindComboBox>(toolBar);
     if (id == kModePopupCommand)
         return CreateModePopup(toolBar);
     return CreatePalette(toolBar, id);
@@ -50,13 +54,8 @@ std::unique_ptr<ui::Control> CZRCommandBars::createControl(ui::CommandBar* paren
                                                            unsigned id) {
     if (id == CFilterConfigurationControl::kId)
         return std::make_unique<CFilterConfigurationControl>(parent);
-    if (id == CProfileComboBox::kId)
-        return std::make_unique<CProfileComboBox>(parent);
-    const bool onToolBar = parent && parent->kind() == ui::CommandBar::Kind::ToolBar;
     std::unique_ptr<ui::Control> control;
-    if (onToolBar && id == CFindComboBox::kId)
-        control = std::make_unique<CFindComboBox>(parent);
-    else if (onToolBar)
+    if (parent && parent->kind() == ui::CommandBar::Kind::ToolBar)
         control = CreateToolBarControl(parent, id);
     if (!control)
         control = std::make_unique<CZRControlButton>(parent, type, id);

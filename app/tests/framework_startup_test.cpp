@@ -95,6 +95,17 @@ TEST_F(FrameworkStartup, APlainStartShowsTheWindowWithoutAnEmptyDrawing) {
     EXPECT_TRUE(Asked().empty());
 }
 
+TEST_F(FrameworkStartup, TheMenuBarsControlsAtStartAreItsOriginalSetAndALayoutKeepsItOnlyOnceChanged) {
+    ASSERT_TRUE(Start({}));
+    ui::CommandBar* menu = m_app.MainFrame()->commandBars()->menuBar();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_GT(menu->controlCount(), 0);
+    EXPECT_FALSE(menu->initialControls().empty());
+    EXPECT_FALSE(menu->shouldSerializeBar());
+    menu->addControl(ui::ControlType::Button, 1027);
+    EXPECT_TRUE(menu->shouldSerializeBar());
+}
+
 TEST_F(FrameworkStartup, EmbeddingEndsStartUpBeforeTheWindowShows) {
     automenu(3);
     ASSERT_TRUE(Start({"/Embedding", Sample("Bracket.grb")}));

@@ -1,14 +1,19 @@
 // The controls the frame makes for the toolbars: palettes and their tear-offs, the mode button,
 // and what every made control gets by its id.
 #include "frame/default_toolbars.h"
+#include "frame/find_combo_box.h"
 #include "frame/frame_host.h"
 #include "frame/main_frame.h"
 #include "frame/palettes.h"
+#include "frame/profile_combo_box.h"
 #include "frame/zr_command_bars.h"
 #include "kernel_api/app_command.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
 #include "platform/core/texts.h"
+
+#include <QScreen>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -102,10 +107,42 @@ TEST_F(MadeControlsTest, PalettesHoldTheirCommandsAndEndWithTheSpacerWhereTheySh
     EXPECT_EQ(menuPopup->addControl(ui::ControlType::Button, 1027)->popupBar(), nullptr);
 }
 
+TEST_F(MadeControlsTest, OrdinaryToolbarsMakeTheProfileAndFindBoxesAndPopupsMakeButtons) {
+    std::unique_ptr<ui::CommandBar> popup = bars->createPopup();
+    const struct {
+        ui::CommandBar* bar;
+        unsigned id;
+        bool profileBox, findBox;
+    } cases[] = {
+        {toolBar, CProfileComboBox::kId, true, false},
+        {toolBar, CFindComboBox::kId, false, true},
+        {popup.get(), CProfileComboBox::kId, false, false},
+        {popup.get(), CFindComboBox::kId, false, false},
+    };
+    for (const auto& c : cases) {
+        ui::Control* made = c.bar->addControl(ui::ControlType::Button, c.id);
+        EXPECT_EQ(dynamic_cast<CProfileComboBox*>(made) != nullptr, c.profileBox) << c.id;
+        EXPECT_EQ(dynamic_cast<CFindComboBox*>(made) != nullptr, c.findBox) << c.id;
+    }
+    // The find box keeps itself up to date.
+    EXPECT_TRUE(toolBar->findControl(CFindComboBox::kId)->flags() & ui::controlflag::ManualUpdate);
+}
+
 TEST_F(MadeControlsTest, ATornOffPaletteLosesItsSpacerAndTheGridPaletteGetsItsOwnButtons) {
     ui::CommandBar* tornPopup = Make(1122)->popupBar();
-    ui::CommandBar* torn = tornPopup->tearOffNow();
+    const QPoint tornTo(300, 200);
+    ui::CommandBar* torn = tornPopup->tearOffNow(tornTo);
     ASSERT_NE(torn, nullptr);
+    // It floats where it was torn to, not docked at a side.
+    ASSERT_NE(torn->toolBar(), nullptr);
+    EXPECT_TRUE(torn->toolBar()->isFloating());
+    EXPECT_EQ(torn->toolBar()->pos(), tornTo);
+    EXPECT_TRUE(torn->isBarVisible());
+    // Torn off at the screen's edge it stays whole on the screen.
+    const QRect screen = frame->widget()->screen()->availableGeometry();
+    ui::CommandBar* atEdge = Make(1339)->popupBar()->tearOffNow(screen.bottomRight());
+    ASSERT_NE(atEdge, nullptr);
+    EXPECT_TRUE(screen.contains(atEdge->toolBar()->frameGeometry()));
     EXPECT_EQ(torn->barId(), 1122u);
     EXPECT_EQ(torn->title(), tornPopup->tearOff()->caption);
     EXPECT_EQ(Ids(*torn), (std::vector<unsigned>{1236, 1043, 1993, 1706, 1237, 1239}));
