@@ -11,9 +11,12 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -29,6 +32,8 @@ namespace {
 int g_rememberedPage = 0;
 // A slot whose page the next sheet opens on instead.
 std::optional<CustomizePageSlot> g_rememberedSlot;
+// The sheet that runs now: one at a time.
+CZRCustomizeSheet* g_runningSheet = nullptr;
 
 std::map<CustomizePageSlot, CustomizePageFactory>& Factories() {
     static std::map<CustomizePageSlot, CustomizePageFactory> factories;
@@ -145,6 +150,11 @@ bool CZRCustomizeSheet::ActivePageRefusesToLeave() {
 }
 
 bool CZRCustomizeSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_main && event->type() == QEvent::Close) {
+        event->ignore();
+        reject();
+        return true;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -207,8 +217,32 @@ bool CZRCustomizeSheet::Run() {
     ui::setBarsCustomizing(m_bars, true, [this](ui::Control& control, unsigned command) {
         OnButtonImageCommand(control, command);
     });
+    // The frame's bars stay in reach while the sheet runs, nothing else of the frame: its
+    // drawings and panes wait, and closing it closes the sheet first.
+    std::vector<std::pair<QPointer<QWidget>, bool>> waiting;
+    auto* main = parentWidget() ? qobject_cast<QMainWindow*>(parentWidget()->window()) : nullptr;
+    m_main = main;
+    if (main) {
+        std::vector<QWidget*> parts{main->centralWidget()};
+        for (QDockWidget* dock : main->findChildren<QDockWidget*>())
+            parts.push_back(dock);
+        for (QWidget* part : parts)
+            if (part) {
+                waiting.emplace_back(part, part->isEnabled());
+                part->setEnabled(false);
+            }
+        main->installEventFilter(this);
+    }
+    g_runningSheet = this;
     const bool ok =
-        platform::CurrentUserInteraction().RunDialog({this, kTemplate}) == platform::DialogResult::Ok;
+        platform::CurrentUserInteraction().RunDialog({this, kTemplate, true}) == platform::DialogResult::Ok;
+    g_runningSheet = nullptr;
+    if (main)
+        main->removeEventFilter(this);
+    m_main = nullptr;
+    for (const auto& [part, enabled] : waiting)
+        if (part)
+            part->setEnabled(enabled);
     ui::setBarsCustomizing(m_bars, false);
     m_bars.setCustomizeMode(false);
     for (int i = 0; i < PageCount(); ++i)
@@ -238,6 +272,10 @@ void CZRCustomizeSheet::OnButtonImageCommand(ui::Control& control, unsigned comm
                 ui::markCustomized(*bar);
             }
     m_bars.redraw();
+}
+
+CZRCustomizeSheet* CZRCustomizeSheet::Running() {
+    return g_runningSheet;
 }
 
 int CZRCustomizeSheet::RememberedPage() {

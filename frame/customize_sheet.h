@@ -68,6 +68,9 @@ public:
     // every bar and popup of the frame.
     void OnButtonImageCommand(ui::Control& control, unsigned command);
 
+    // The sheet that runs now, null when none does.
+    static CZRCustomizeSheet* Running();
+
     // The page index a new sheet opens on (process-wide).
     static int RememberedPage();
     static void SetRememberedPage(int index);
@@ -88,4 +91,5 @@ private:
     CZRCommandBars& m_bars;
     QTabWidget* m_pages;
     int m_shownPage = -1;
+    QWidget* m_main = nullptr; // the main window, while the sheet runs
 };

@@ -57,6 +57,12 @@ void CFrameToolsEngine::ShowCustomizeDialog() {
     CZRCommandBars* bars = frame ? GetFrameCommandBars(frame) : nullptr;
     if (!bars)
         return;
+    // One sheet at a time: the bars' customize mode is its.
+    if (CZRCustomizeSheet* open = CZRCustomizeSheet::Running()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
     const auto menu = LoadMenuResource(GetFrameHost().MainFrameResourceId());
     const ui::MenuTemplate menus = menu ? *menu : ui::MenuTemplate{};
 

@@ -24,12 +24,15 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -37,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -115,6 +119,32 @@ TEST_F(CustomizeFixture, TheSheetHasItsPagesInOrderAndOpensOnThePageLastLeft) {
     SetCustomizePageFactory(CustomizePageSlot::Profiles, nullptr);
     ASSERT_EQ(titles.size(), 6u);
     EXPECT_EQ(titles[4], "Profiles");
+}
+
+TEST_F(CustomizeFixture, WhileTheSheetRunsOnlyTheBarsOfTheFrameStayInReach) {
+    QMainWindow* main = frame->mainWidget();
+    ASSERT_TRUE(main->centralWidget()->isEnabled());
+    bool centralEnabled = true, barsEnabled = false, closeTaken = false;
+    std::size_t sheets = 0;
+    RunSheet([&](CZRCustomizeSheet& sheet) {
+        EXPECT_EQ(CZRCustomizeSheet::Running(), &sheet);
+        centralEnabled = main->centralWidget()->isEnabled();
+        barsEnabled = Bars().menuBar()->menuBar()->isEnabled() && MainBar().toolBar()->isEnabled();
+        // A second Customize shows the one that runs; closing the frame ends the sheet instead.
+        frame->send(ui::msg::Command, frameid::Customize, 0);
+        sheets = User().Dialogs().size();
+        QCloseEvent close;
+        QApplication::sendEvent(main, &close);
+        closeTaken = !close.isAccepted();
+        return platform::DialogResult::Cancel;
+    });
+    EXPECT_FALSE(centralEnabled);
+    EXPECT_TRUE(barsEnabled);
+    EXPECT_EQ(sheets, 1u);
+    EXPECT_TRUE(closeTaken);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->centralWidget()->isEnabled());
+    EXPECT_EQ(CZRCustomizeSheet::Running(), nullptr);
 }
 
 // A page that refuses to be left while it is being edited.
@@ -855,6 +885,26 @@ std::vector<ui::Control*> ControlsOf(ui::CommandBars& bars, unsigned id) {
             if (bar->control(i)->id() == id)
                 found.push_back(bar->control(i));
     return found;
+}
+
+TEST_F(BarEditing, ARightClickOnAButtonOffersItsImageCommands) {
+    ui::setBarsCustomizing(Bars(), false);
+    std::vector<std::pair<unsigned, unsigned>> chosen;
+    ui::setBarsCustomizing(Bars(), true, [&](ui::Control& c, unsigned command) {
+        chosen.push_back({c.id(), command});
+    });
+    QToolButton* button = nullptr;
+    for (QToolButton* b : toolbar->controlHost()->findChildren<QToolButton*>())
+        if (b->defaultAction() == toolbar->control(1)->action())
+            button = b;
+    ASSERT_NE(button, nullptr);
+    User().QueuePopupChoice(ui::kChangeButtonImage);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, button->rect().center(),
+                            button->mapToGlobal(button->rect().center()));
+    QApplication::sendEvent(button, &click);
+    ASSERT_EQ(User().Popups().size(), 1u);
+    EXPECT_EQ(chosen, (std::vector<std::pair<unsigned, unsigned>>{
+                          {toolbar->control(1)->id(), ui::kChangeButtonImage}}));
 }
 
 TEST_F(BarEditing, ANewButtonImageGoesToEveryControlOfTheCommandWhenTheButtonHadOne) {

@@ -78,6 +78,9 @@ struct ColorChooserRequest {
 struct DialogRequest {
     QObject* dialog = nullptr;
     unsigned templateId = 0;
+    // The caller is still waited for, but the other windows keep their input (the customize
+    // sheet edits the main window's bars while it runs); the caller guards what that allows.
+    bool othersStayReachable = false;
 };
 
 // Everything that blocks to ask the user goes through this service, so that tests and batch runs

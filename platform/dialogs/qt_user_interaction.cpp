@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFont>
 #include <QIcon>
@@ -116,7 +117,15 @@ DialogResult QtUserInteraction::RunDialog(const DialogRequest& request) {
     if (!dialog)
         return DialogResult::Cancel;
     ui::useDialogFrame(*dialog);
-    return dialog->exec() == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
+    if (!request.othersStayReachable)
+        return dialog->exec() == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
+    // exec() would block every other window; a loop of its own leaves them their input.
+    QEventLoop loop;
+    QObject::connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
+    loop.exec(QEventLoop::DialogExec);
+    return dialog->result() == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
 }
 
 std::optional<unsigned> QtUserInteraction::ChooseColor(ColorChooserRequest& request) {
