@@ -12,8 +12,17 @@
 
 namespace iges::testing {
 
-// What to break in a cube's B-rep.
-enum class CubeFault { none, missingFace, edgeIndexPastList, vertexIndexPastList, openShell };
+// What to break in a cube's B-rep: the reader's faults, then faults a solid is healed of.
+enum class CubeFault {
+    none,
+    missingFace,
+    edgeIndexPastList,
+    vertexIndexPastList,
+    openShell,
+    planeAgainstItsFace, // one face's plane faces into the cube, its flag still says along
+    facesInwards,        // every face flagged against its outward plane
+    edgeOffItsFaces,     // one line 0.05 away from both its faces
+};
 
 // A cube of side 10 at the origin as a 186 with its 514, 510s, 508s, one 504 of 110 lines and one
 // 502; returns the 186's DE.
@@ -33,11 +42,14 @@ inline int AddCube(IgesText& text, CubeFault fault = CubeFault::none) {
                 const int b = a | (1 << k);
                 edges.push_back({a, b});
                 edgeOf[{a, b}] = static_cast<int>(edges.size());
-                lines.push_back(text.Entity(
-                    110, "110," + std::to_string(10 * bit(a, 0)) + ".," + std::to_string(10 * bit(a, 1)) +
-                             ".," + std::to_string(10 * bit(a, 2)) + ".," + std::to_string(10 * bit(b, 0)) +
-                             ".," + std::to_string(10 * bit(b, 1)) + ".," + std::to_string(10 * bit(b, 2)) +
-                             ".;"));
+                // The first edge runs along x at y = z = 0: away from its faces is towards -y, -z.
+                const std::string off =
+                    fault == CubeFault::edgeOffItsFaces && edges.size() == 1 ? "-0.05" : "0.";
+                const auto at = [&](int v, int axis) {
+                    return axis > 0 && !bit(v, axis) ? off : std::to_string(10 * bit(v, axis)) + ".";
+                };
+                lines.push_back(text.Entity(110, "110," + at(a, 0) + "," + at(a, 1) + "," + at(a, 2) + "," +
+                                                     at(b, 0) + "," + at(b, 1) + "," + at(b, 2) + ";"));
             }
     const int lastVertex = fault == CubeFault::vertexIndexPastList ? 9 : 0;
     std::string edgeList = "504," + std::to_string(edges.size());
@@ -67,10 +79,16 @@ inline int AddCube(IgesText& text, CubeFault fault = CubeFault::none) {
             const int loopDe = text.Entity(508, loop + ";", 1);
             double normal[3] = {0, 0, 0};
             normal[k] = side ? 1 : -1;
+            if (fault == CubeFault::planeAgainstItsFace && faces.empty())
+                normal[k] = -normal[k];
             const double d = side ? 10 : 0;
-            const int plane = text.Entity(
-                108, "108," + std::to_string(normal[0]) + "," + std::to_string(normal[1]) + "," +
-                         std::to_string(normal[2]) + "," + std::to_string(d * normal[k]) + ",0,0.,0.,0.,0.;");
+            double at[3] = {0, 0, 0}; // the plane's point
+            at[k] = d;
+            const int plane =
+                text.Entity(108, "108," + std::to_string(normal[0]) + "," + std::to_string(normal[1]) + "," +
+                                     std::to_string(normal[2]) + "," + std::to_string(d * normal[k]) + ",0," +
+                                     std::to_string(at[0]) + "," + std::to_string(at[1]) + "," +
+                                     std::to_string(at[2]) + ",0.;");
             faces.push_back(
                 text.Entity(510, "510," + std::to_string(plane) + ",1,1," + std::to_string(loopDe) + ";", 1));
         }
@@ -78,7 +96,8 @@ inline int AddCube(IgesText& text, CubeFault fault = CubeFault::none) {
         faces.pop_back();
     std::string shell = "514," + std::to_string(faces.size());
     for (size_t f = 0; f < faces.size(); ++f)
-        shell += "," + std::to_string(fault == CubeFault::missingFace && f == 2 ? 9999 : faces[f]) + ",1";
+        shell += "," + std::to_string(fault == CubeFault::missingFace && f == 2 ? 9999 : faces[f]) +
+                 (fault == CubeFault::facesInwards ? ",0" : ",1");
     const int shellDe = text.Entity(514, shell + ";", 1);
     return text.Entity(186, "186," + std::to_string(shellDe) + ",1,0;");
 }

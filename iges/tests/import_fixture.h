@@ -42,6 +42,17 @@ inline PK_CLASS_t ClassOf(PK_ENTITY_t entity) {
     return cls;
 }
 
+// How many faults the checker finds in the body; -1 when it cannot check it.
+inline int FaultCount(PK_BODY_t body) {
+    PK_BODY_check_o_t options;
+    int n = -1;
+    PK_check_fault_t* faults = nullptr;
+    if (PK_BODY_check(body, &options, &n, &faults) != PK_ERROR_no_errors)
+        return -1;
+    PK_MEMORY_free(faults);
+    return n;
+}
+
 inline void ExpectPoint(const PK_VECTOR_t& v, double x, double y, double z, double tolerance = 1e-9) {
     EXPECT_NEAR(v.coord[0], x, tolerance);
     EXPECT_NEAR(v.coord[1], y, tolerance);

@@ -22,6 +22,7 @@ namespace {
 
 using testing::ClassOf;
 using testing::ExpectPoint;
+using testing::FaultCount;
 using testing::IgesText;
 using SheetImport = testing::ImportFixture;
 
@@ -372,12 +373,7 @@ TEST_F(SheetImport, SheetsOverWholeSpheresAndToriAreValid) {
         SCOPED_TRACE(de);
         const PK_BODY_t sheet = MakeSheetFromSurface(GetEntity(de), nullptr);
         ASSERT_NE(sheet, PK_ENTITY_null);
-        PK_BODY_check_o_t options;
-        int n = -1;
-        PK_check_fault_t* faults = nullptr;
-        ASSERT_EQ(PK_BODY_check(sheet, &options, &n, &faults), PK_ERROR_no_errors);
-        PK_MEMORY_free(faults);
-        EXPECT_EQ(n, 0);
+        EXPECT_EQ(FaultCount(sheet), 0);
     }
 }
 

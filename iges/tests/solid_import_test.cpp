@@ -7,6 +7,7 @@
 #include "import_fixture.h"
 
 #include <modeller/pk.h>
+#include <modeller/pk_mass.h>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,33 @@ TEST_F(SolidImport, CubeBuildsAsSolidOrFallsBackToSheets) {
                 EXPECT_EQ(FaceCount(sheet), 1);
             }
         }
+        SolidGroupList.clear();
+        DeleteAllEntities(GetEntityCount());
+    }
+}
+
+// Faults of geometry or orientation that the topology does not show: the solid is the same cube
+// whichever way it is built, valid for the checker, looking outwards.
+TEST_F(SolidImport, CubeIsAValidOutwardSolidWhateverItsFileGotWrong) {
+    for (CubeFault fault : {CubeFault::none, CubeFault::planeAgainstItsFace, CubeFault::facesInwards,
+                            CubeFault::edgeOffItsFaces}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        IgesText text;
+        const int de = AddCube(text, fault);
+        Load(text);
+        const PK_BODY_t body = ImportManifoldSolid(GetEntity(de), nullptr);
+        ASSERT_NE(body, PK_ENTITY_null);
+        EXPECT_EQ(TypeOf(body), PK_BODY_type_solid_c);
+        EXPECT_EQ(FaceCount(body), 6);
+        double volume = 0, periphery = 0;
+        PK_TOPOL_eval_mass_props_o_t options;
+        ASSERT_EQ(PK_TOPOL_eval_mass_props(1, &body, 0.99, &options, &volume, &periphery),
+                  PK_ERROR_no_errors);
+        EXPECT_NEAR(volume, 1e-6, 1e-8);
+        // A copy is a body the checker has not seen.
+        PK_ENTITY_t copy = PK_ENTITY_null;
+        ASSERT_EQ(PK_ENTITY_copy(body, &copy), PK_ERROR_no_errors);
+        EXPECT_EQ(FaultCount(copy), 0);
         SolidGroupList.clear();
         DeleteAllEntities(GetEntityCount());
     }

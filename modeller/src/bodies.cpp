@@ -83,6 +83,7 @@ void reshape_body(Session& s, PK_BODY_t body_tag, const TopoDS_Shape& shape) {
         }
     }
     body.shape = shape;
+    body.sound = false;
     body.sub_shapes.clear();
     body.topol_tags.Clear();
     for (const Place& place : places) {

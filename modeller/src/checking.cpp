@@ -38,6 +38,8 @@ PK_ERROR_code_t PK_BODY_check(PK_BODY_t body, const PK_BODY_check_o_t* options, 
         pk::BodyData* data = nullptr;
         if (PK_ERROR_code_t error = s.entities.get(body, data))
             return error;
+        if (data->sound)
+            return pk::give_array(std::vector<PK_check_fault_t>{}, n_faults, faults);
         const std::vector<PK_check_fault_t> found =
             pk::check_faults(s, body, data->shape, {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX},
                              // the fault lies in a shell or in the body's own structure
@@ -160,6 +162,9 @@ PK_ERROR_code_t PK_BODY_fix(PK_BODY_t body, double tolerance, PK_LOGICAL_t* chan
         pk::BodyData* data = nullptr;
         if (PK_ERROR_code_t error = s.entities.get(body, data))
             return error;
+        *changed = PK_LOGICAL_false;
+        if (data->sound)
+            return PK_ERROR_no_errors;
         ShapeFix_Shape fixer(data->shape);
         fixer.SetPrecision(tolerance);
         fixer.SetMaxTolerance(std::max(tolerance, 1e-4));

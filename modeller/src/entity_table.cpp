@@ -66,6 +66,7 @@ void EntityTable::replace_shape(PK_BODY_t body_tag, const TopoDS_Shape& shape) {
     body.topol_tags.Clear();
     body.fin_tags.clear();
     body.sub_shapes.clear();
+    body.sound = false;
     body.shape = shape;
 }
 

@@ -58,6 +58,8 @@ struct BodyData {
     std::map<std::tuple<PK_LOOP_t, PK_EDGE_t, int>, PK_FIN_t> fin_tags;
     // Sub-shapes of each kind in their fixed order; built when first asked.
     std::map<TopAbs_ShapeEnum, TopTools_IndexedMapOfShape> sub_shapes;
+    // Built as a valid solid, oriented outwards, and not changed since: nothing to fix or find.
+    bool sound = false;
 
     const TopTools_IndexedMapOfShape& shapes_of(TopAbs_ShapeEnum kind);
 };

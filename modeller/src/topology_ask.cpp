@@ -89,9 +89,13 @@ PK_ERROR_code_t PK_SHELL_find_sign(PK_SHELL_t shell, PK_SHELL_sign_t* sign) {
         pk::TopolData* topol = nullptr;
         if (PK_ERROR_code_t error = pk::get_topol(s, shell, PK_CLASS_shell, entity, topol))
             return error;
+        const pk::BodyData& body = std::get<pk::BodyData>(s.entities.find(entity->body)->data);
+        if (body.sound) {
+            *sign = PK_SHELL_sign_positive_c; // its only shell, oriented outwards when it was built
+            return PK_ERROR_no_errors;
+        }
         // The shell as its body holds it, and the volume its faces enclose, signed by the way they look.
-        const TopoDS_Shape held =
-            pk::as_held(std::get<pk::BodyData>(s.entities.find(entity->body)->data), topol->shape);
+        const TopoDS_Shape held = pk::as_held(body, topol->shape);
         if (!BRep_Tool::IsClosed(held)) {
             *sign = PK_SHELL_sign_open_c;
             return PK_ERROR_no_errors;

@@ -1,6 +1,7 @@
 #include "bodies.h"
 #include "call.h"
 #include "geometry.h"
+#include "sound_solid.h"
 #include "wire_faces.h"
 
 #include <modeller/pk_topol_create.h>
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -291,25 +293,70 @@ TopoDS_Edge build_edge(const Draft& d, int edge, const std::vector<TopoDS_Vertex
     return result;
 }
 
-// The shape of a draft whose geometry is all there; a null shape when it will not make one.
-TopoDS_Shape build(const Draft& d) {
+// The draft's edges with their vertices, by entry; none when a point or curve is missing.
+std::optional<std::vector<TopoDS_Edge>> build_edges(const Draft& d) {
     const int n = static_cast<int>(d.classes.size());
     BRep_Builder builder;
     std::vector<TopoDS_Vertex> vertices(n);
     std::vector<TopoDS_Edge> edges(n);
-    std::vector<TopoDS_Face> faces(n);
     for (int i = 0; i < n; ++i)
         if (d.classes[i] == PK_CLASS_vertex) {
             if (!d.has_point[i])
-                return {};
+                return std::nullopt;
             builder.MakeVertex(vertices[i], d.points[i], build_tolerance);
         }
     for (int i = 0; i < n; ++i)
         if (d.classes[i] == PK_CLASS_edge) {
             if (d.curves[i].IsNull())
-                return {};
+                return std::nullopt;
             edges[i] = build_edge(d, i, vertices);
         }
+    return edges;
+}
+
+// The faces of the draft's only shell; none when it has more than one.
+std::optional<std::vector<FaceDraft>> one_shell(const Draft& d) {
+    const auto shells = std::count(d.classes.begin(), d.classes.end(), PK_CLASS_shell);
+    if (shells != 1)
+        return std::nullopt;
+    const int shell =
+        static_cast<int>(std::find(d.classes.begin(), d.classes.end(), PK_CLASS_shell) - d.classes.begin());
+    std::vector<FaceDraft> faces;
+    for (const Child& face : d.children[shell]) {
+        if (d.classes[face.index] != PK_CLASS_face)
+            continue;
+        FaceDraft& draft = faces.emplace_back(FaceDraft{d.surfs[face.index], d.face_senses[face.index], {}});
+        for (const Child& loop : d.children[face.index]) {
+            std::vector<FinDraft>& fins = draft.loops.emplace_back();
+            for (const Child& fin : d.children[loop.index])
+                fins.push_back({fin.index, fin.sense == PK_TOPOL_sense_positive_c});
+        }
+    }
+    return faces;
+}
+
+// The shape of a draft whose geometry is all there; a null shape when it will not make one. A solid
+// whose geometry agrees with its topology is built as it stands (`sound`); any other shape is
+// healed into its curves on faces, tolerances and orientation.
+TopoDS_Shape build(const Draft& d, bool& sound) {
+    sound = false;
+    if (const std::optional<std::vector<FaceDraft>> faces = one_shell(d)) {
+        const std::optional<std::vector<TopoDS_Edge>> edges = build_edges(d);
+        if (!edges)
+            return {};
+        if (TopoDS_Shape solid = sound_solid(*edges, *faces); !solid.IsNull()) {
+            sound = true;
+            return solid;
+        }
+    }
+    // The healer starts from edges of their own, without what the attempt gave them.
+    const std::optional<std::vector<TopoDS_Edge>> built = build_edges(d);
+    if (!built)
+        return {};
+    const std::vector<TopoDS_Edge>& edges = *built;
+    const int n = static_cast<int>(d.classes.size());
+    BRep_Builder builder;
+    std::vector<TopoDS_Face> faces(n);
     for (int i = 0; i < n; ++i) {
         if (d.classes[i] != PK_CLASS_face)
             continue;
@@ -366,9 +413,11 @@ PK_ERROR_code_t build_when_complete(Session& s, PK_BODY_t body) {
     for (size_t i = 0; i < d.classes.size(); ++i)
         if (d.classes[i] == PK_CLASS_face && d.surfs[i].IsNull())
             return PK_ERROR_no_errors;
-    const TopoDS_Shape shape = build(d);
+    bool sound = false;
+    const TopoDS_Shape shape = build(d, sound);
     drafts().erase(body);
     s.entities.replace_shape(body, shape);
+    std::get<BodyData>(s.entities.find(body)->data).sound = sound;
     return shape.IsNull() ? PK_ERROR_bad_topology : PK_ERROR_no_errors;
 }
 
