@@ -21,6 +21,7 @@
 #include <ShapeFix_Face.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <ShapeFix_Wire.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopTools_HSequenceOfShape.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -344,9 +345,13 @@ TopoDS_Shape build(const Draft& d, bool& sound) {
         const std::optional<std::vector<TopoDS_Edge>> edges = build_edges(d);
         if (!edges)
             return {};
-        if (TopoDS_Shape solid = sound_solid(*edges, *faces); !solid.IsNull()) {
-            sound = true;
-            return solid;
+        try {
+            if (TopoDS_Shape solid = sound_solid(*edges, *faces); !solid.IsNull()) {
+                sound = true;
+                return solid;
+            }
+        } catch (const Standard_Failure&) {
+            // a projection or classification that gives up leaves the body to the healer
         }
     }
     // The healer starts from edges of their own, without what the attempt gave them.
