@@ -113,6 +113,12 @@ public:
         if (first <= last)
             emit dataChanged(index(first, column), index(last, column), roles);
     }
+    // The icon views take one item size for all rows, measured once per layout: rows whose
+    // picture changed size are laid out again, or a picture and label stay clipped to the old size.
+    void Reshaped() {
+        emit layoutAboutToBeChanged();
+        emit layoutChanged();
+    }
 
 private:
     QFont UnderlinedFont() const {
@@ -394,16 +400,22 @@ void ListCtrl::setItemImages(const std::vector<std::pair<int, int>>& rowImages) 
     if (!model_)
         return;
     int first = count(), last = -1;
+    bool reshaped = false;
+    const QSize bounds(largeIconSize_, largeIconSize_);
     for (const auto& [row, image] : rowImages) {
         ListModel::Row* found = model_->Find(row);
         if (!found)
             continue;
+        const QSize before = found->icon.actualSize(bounds);
         found->image = image;
         found->icon = Icon(image);
+        reshaped = reshaped || found->icon.actualSize(bounds) != before;
         first = std::min(first, row);
         last = std::max(last, row);
     }
     model_->Changed(first, last, 0, {Qt::DecorationRole});
+    if (reshaped)
+        model_->Reshaped();
 }
 
 void* ListCtrl::itemData(int row) const {

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QBrush>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QImage>
 #include <QWidget>
@@ -109,4 +110,34 @@ TEST_F(ListCtrlTest, ChangesReachTheRowAndTheViewsAndDeletionsCloseTheGap) {
     EXPECT_EQ(list.count(), 0);
     EXPECT_TRUE(list.selectedRows().empty());
     EXPECT_EQ(list.itemData(0), nullptr);
+}
+
+// The icon views take one item size for all rows; rows laid out before their pictures came must
+// still get the room of a picture and a label once the pictures are set.
+TEST_F(ListCtrlTest, IconRowsLaidOutBeforeTheirPicturesGrowToHoldPictureAndLabel) {
+    const struct {
+        ui::ListCtrl::Style style;
+        int side;
+    } cases[] = {{ui::ListCtrl::Style::LargeIcons, 32}, {ui::ListCtrl::Style::SmallIcons, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.style));
+        list.deleteAllItems();
+        list.setStyle(c.style);
+        list.appendItems({{{"Sheet A4"}}, {{"Sheet A3"}}});
+        owner.widget()->resize(600, 400);
+        list.widget()->resize(600, 400);
+        owner.widget()->show();
+        QCoreApplication::processEvents();
+        ASSERT_GT(list.itemRect(0).height(), 0);
+
+        list.setItemImages({{0, red}, {1, blue}});
+        QCoreApplication::processEvents();
+        const int textLine = list.view()->fontMetrics().height();
+        const int needed = c.style == ui::ListCtrl::Style::LargeIcons ? c.side + textLine : c.side;
+        for (int row : {0, 1})
+            EXPECT_GE(list.itemRect(row).height(), needed) << "row " << row;
+        list.setItemImage(0, -1);
+        QCoreApplication::processEvents();
+        EXPECT_GE(list.itemRect(1).height(), needed) << "a row losing its picture shrinks no other";
+    }
 }
