@@ -32,6 +32,13 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+QIcon PrototypeDrawingIcon() {
+    constexpr unsigned kPlainDrawingIcon = 1000;
+    OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application();
+    const QIcon own = proxy ? LoadResourceIcon(proxy->GetDocTemplateId()) : QIcon();
+    return own.isNull() ? LoadResourceIcon(kPlainDrawingIcon) : own;
+}
+
 int g_nLastPrototypeTab = 0;
 
 namespace {
@@ -50,11 +57,6 @@ const QString kViewStyleEntry = QStringLiteral("ViewStyle");
 
 platform::WinApp* App() {
     return platform::WinApp::Current();
-}
-
-QIcon DrawingIcon() {
-    OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application();
-    return proxy ? LoadResourceIcon(proxy->GetDocTemplateId()) : QIcon();
 }
 
 bool AskYes(const QString& text, QWidget* owner) {
@@ -178,7 +180,7 @@ void CNewFromBase::Init() {
     const int style = App() ? App()->GetProfileInt(StateSection(), kViewStyleEntry, m_listCtrl->viewStyle())
                             : m_listCtrl->viewStyle();
     m_listCtrl->send(ui::msg::Command, kStyleCommands[ValidStyle(style)]);
-    m_images = {DrawingIcon()};
+    m_images = {PrototypeDrawingIcon()};
     FillTabs();
 }
 

@@ -23,6 +23,10 @@ class QTabBar;
 // The tab either dialog showed last, for the rest of the run.
 extern int g_nLastPrototypeTab;
 
+// The icon of a prototype without a picture of its own: the drawing template's icon, else the
+// plain drawing icon (an edition that keeps the template id has no icon of its own).
+QIcon PrototypeDrawingIcon();
+
 // One tab's folder and, once read, its prototypes.
 struct TabItem {
     struct ListItem {

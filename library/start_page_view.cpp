@@ -6,6 +6,7 @@
 #include "kernel_api/ostrel_server_app_proxy.h"
 #include "kernel_api/path_names.h"
 #include "kernel_api/zr_options.h"
+#include "library/prototype_dialogs.h"
 #include "library/prototype_folders.h"
 #include "library/resource_popup.h"
 #include "library/start_page_header.h"
@@ -412,8 +413,7 @@ void CStartPageView::BuildPrototypeTabs() {
     const QRect rect = ControlRect(tabs);
     tabs.widget()->setGeometry(QRect(QPoint(rect.left(), startpage::RecentTop),
                                      QPoint(Right(rect) - 1, Bottom(ControlRect(*m_link)) - 30 - 1)));
-    OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application();
-    const QIcon drawingIcon = proxy ? LoadResourceIcon(proxy->GetDocTemplateId()) : QIcon();
+    const QIcon drawingIcon = PrototypeDrawingIcon();
     const std::vector<QString> folders = PrototypeFolders(GetOptions().GetTemplateFolder(0));
     for (std::size_t i = 0; i < folders.size(); ++i) {
         auto list = std::make_unique<CNewTabItemsList>(folders[i], drawingIcon);

@@ -1,5 +1,5 @@
-// The real program on the offscreen platform: its main window comes up, is pictured at the
-// first idle pass, closes in order and the program ends well.
+// The real program on the offscreen platform: its main window comes up with the start page, is
+// pictured at the first idle pass, closes in order and the program ends well.
 
 #include <QColor>
 #include <QDir>
@@ -12,6 +12,19 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace {
+// Pixels of strong colour in a band of the picture: the bars' icons, where grey text and frames
+// have none.
+int ColouredPixels(const QImage& image, int top, int bottom) {
+    int coloured = 0;
+    for (int y = top; y < bottom && y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); c.hsvSaturation() > 100 && c.value() > 60)
+                ++coloured;
+    return coloured;
+}
+} // namespace
 
 TEST(MainWindow, OpensIsPicturedAtFirstIdleAndClosesInOrder) {
     QTemporaryDir folder;
@@ -37,6 +50,9 @@ TEST(MainWindow, OpensIsPicturedAtFirstIdleAndClosesInOrder) {
     ASSERT_FALSE(image.isNull());
     EXPECT_GE(image.width(), 640);
     EXPECT_GE(image.height(), 480);
+    // A first start shows the start page: its header band and framed areas fill the client area
+    // with strong blue, where the bare client area and the panes are grey and white.
+    EXPECT_GT(ColouredPixels(image, 150, image.height()), 20000);
 
     // The close saved the window's place and theme: the steps after the save question ran.
     QFile registry(folder.filePath("config/Quenmark/registry"));
@@ -46,19 +62,6 @@ TEST(MainWindow, OpensIsPicturedAtFirstIdleAndClosesInOrder) {
     EXPECT_TRUE(text.contains("\"Theme\"")) << text.toStdString();
     EXPECT_TRUE(text.contains("\"Right\"")) << text.toStdString();
 }
-
-namespace {
-// Pixels of strong colour in a band of the picture: the bars' icons, where grey text and frames
-// have none.
-int ColouredPixels(const QImage& image, int top, int bottom) {
-    int coloured = 0;
-    for (int y = top; y < bottom && y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (const QColor c = image.pixelColor(x, y); c.hsvSaturation() > 100 && c.value() > 60)
-                ++coloured;
-    return coloured;
-}
-} // namespace
 
 TEST(MainWindow, WithADrawingTheBarsShowTheirIconsInThePicture) {
     QTemporaryDir folder;

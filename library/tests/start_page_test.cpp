@@ -48,7 +48,8 @@ public:
     ui::DocTemplate* drawings = nullptr;
     std::vector<std::vector<unsigned>> menus; // the entries of each menu run
     ui::DocTemplate* GetDocTemplate() const override { return drawings; }
-    unsigned GetDocTemplateId() override { return 1000; }
+    unsigned templateId = 1000;
+    unsigned GetDocTemplateId() override { return templateId; }
     unsigned TrackPopupMenu(ui::MenuTemplate* menu, unsigned, int, int, ui::Window*, const unsigned*,
                             const unsigned* const*, const ZRIconCommandPair*, const QRect*,
                             unsigned) override {
@@ -302,6 +303,24 @@ TEST_F(StartPage, PrototypeTabsHaveTheirIdsIconsAndOneViewStyle) {
     EXPECT_TRUE(lists[1]->IsFilled());
     EXPECT_EQ(lists[1]->count(), 1);
     EXPECT_EQ(lists[1]->style(), ui::ListCtrl::Style::SmallIcons);
+}
+
+// An edition that keeps the template id 0 has no template icon of its own.
+TEST_F(StartPage, PrototypesShowWholeWithAnIconWhenTheTemplateHasNone) {
+    m_proxy.templateId = 0;
+    CStartPageView& page = Show();
+    CNewTabItemsList& list = *page.PrototypeLists().front();
+    m_frame.widget()->resize(1400, 900);
+    m_frame.widget()->show();
+    WaitFor([&] { return !list.HasPendingImages(); });
+    QApplication::processEvents();
+    ASSERT_EQ(list.count(), 2);
+    const int whole = list.largeIconSize() + list.view()->fontMetrics().height();
+    for (int row = 0; row < list.count(); ++row) {
+        SCOPED_TRACE(list.itemText(row).toStdString());
+        EXPECT_FALSE(list.view()->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+        EXPECT_GE(list.itemRect(row).height(), whole);
+    }
 }
 
 TEST_F(StartPage, ADoubleClickedPrototypeStartsADrawing) {
