@@ -1,12 +1,16 @@
 // The icon list with documents' own icons, and the command states the kernel reports.
+#include "app/edition.h"
 #include "app/vek32_app.h"
 #include "kernel_api/drawing/grb_file.h"
 #include "kernel_api/drawing/shipped_drawings.h"
 #include "platform/core/program_folder.h"
+#include "platform/ui/resource_icons.h"
 
 #include <QFile>
 #include <QPixmap>
 #include <QTemporaryDir>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,24 @@ TEST(IconList, TheStartupListHoldsItsIdsWithTheTemplatesIconAt82) {
     EXPECT_EQ(ids[82], 128u);
     EXPECT_EQ(ids[83], 343u);
     EXPECT_EQ(ids.back(), 1542u);
+}
+
+// Each edition's list, the template's icon included, finds an image for every id; a missing one
+// fails with its id.
+TEST(IconList, EveryIdTheListAsksForHasAnImage) {
+    std::set<unsigned> ids;
+    for (const char* config :
+         {"EdA", "EdB", "EdC", "EdD", "EdE", "EdF", "EdG", "EdH", "EdHAdministrator", "EdI", ""}) {
+        const unsigned templateId = FindEdition(QString::fromLatin1(config)).templateId;
+        for (unsigned id : StartupIconIds(templateId))
+            if (id != edition::kUnchanged)
+                ids.insert(id);
+    }
+    for (unsigned id : ids) {
+        const QIcon icon = LoadResourceIcon(id);
+        EXPECT_FALSE(icon.isNull()) << "no image for icon " << id;
+        EXPECT_FALSE(icon.pixmap(16).isNull()) << "icon " << id << " gives no 16-pixel image";
+    }
 }
 
 class DocumentIcons : public ::testing::Test {
