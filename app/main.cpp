@@ -1,4 +1,4 @@
-#include "app/ostrel_app.h"
+#include "app/program_globals.h"
 #include "platform/core/user_interaction.h"
 #include "platform/dialogs/qt_user_interaction.h"
 #include "platform/ui/message_loop.h"
@@ -11,9 +11,14 @@
 #include <cstdlib>
 #include <exception>
 
-extern OstrelApp theApp;
-
 namespace {
+
+// Made once the window system is there and undone before it ends.
+ProgramGlobals* g_program = nullptr;
+
+OstrelApp& App() {
+    return g_program->App();
+}
 
 // Exit status of a start-up that failed.
 constexpr int kStartupFailed = 1;
@@ -29,12 +34,12 @@ void InstallFirstIdleActions(bool batch) {
     if (!batch && snapshot.isEmpty())
         return;
     ui::setIdleHandler([batch, snapshot](long count) {
-        const bool more = theApp.OnIdle(count);
+        const bool more = App().OnIdle(count);
         ui::Window* main = ui::mainWindow();
         if (count == 0 && main && main->widget()) {
             if (!snapshot.isEmpty())
                 main->widget()->grab().save(snapshot, "PNG");
-            ui::setIdleHandler([](long next) { return theApp.OnIdle(next); });
+            ui::setIdleHandler([](long next) { return App().OnIdle(next); });
             if (batch || !snapshot.isEmpty())
                 main->post(ui::msg::Close);
         }
@@ -52,18 +57,41 @@ public:
 
 } // namespace
 
-OstrelApp theApp;
-
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    if (!g_program)
+        return QApplication::notify(receiver, event);
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& fault) {
-        theApp.OnLoopFault(QString::fromLocal8Bit(fault.what()));
+        App().OnLoopFault(QString::fromLocal8Bit(fault.what()));
     } catch (...) {
-        theApp.OnLoopFault(QStringLiteral("unknown exception"));
+        App().OnLoopFault(QStringLiteral("unknown exception"));
     }
     return false;
 }
+
+namespace {
+
+// The application's own life: start-up, the loop and the exit sequence.
+int Run(const QApplication& qt) {
+    App().SetArguments(qt.arguments().mid(1));
+    if (!App().InitInstance()) {
+        App().ExitInstance();
+        return App().HandedToRunningInstance() ? 0 : kStartupFailed;
+    }
+    if (ui::mainWindow()) {
+        InstallFirstIdleActions(BatchMode());
+        const int code = App().Run();
+        if (App().LoopFaulted()) {
+            // Nothing of the run's state is trusted any more: no exit sequence, no destructors.
+            std::fflush(nullptr);
+            std::_Exit(code);
+        }
+    }
+    return App().ExitInstance();
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // A batch run asks no person, so it needs no display either.
@@ -75,19 +103,9 @@ int main(int argc, char* argv[]) {
     else
         platform::InstallUserInteraction(std::make_unique<platform::QtUserInteraction>());
 
-    theApp.SetArguments(qt.arguments().mid(1));
-    if (!theApp.InitInstance()) {
-        theApp.ExitInstance();
-        return theApp.HandedToRunningInstance() ? 0 : kStartupFailed;
-    }
-    if (ui::mainWindow()) {
-        InstallFirstIdleActions(BatchMode());
-        const int code = theApp.Run();
-        if (theApp.LoopFaulted()) {
-            // Nothing of the run's state is trusted any more: no exit sequence, no destructors.
-            std::fflush(nullptr);
-            std::_Exit(code);
-        }
-    }
-    return theApp.ExitInstance();
+    ProgramGlobals program;
+    g_program = &program;
+    const int status = Run(qt);
+    g_program = nullptr;
+    return status;
 }

@@ -12,6 +12,7 @@
 #include "app/instance_channel.h"
 #include "app/pending_open.h"
 #include "app/profile_page.h"
+#include "app/program_globals.h"
 #include "app/server_app_proxy.h"
 #include "app/splash_wnd.h"
 #include "app/start_decision.h"
@@ -19,7 +20,6 @@
 #include "frame/frame_host.h"
 #include "frame/frame_ids.h"
 #include "frame/main_frame.h"
-#include "frame/sec_user_tool.h"
 #include "kernel_api/documents/kernel_windows.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
@@ -120,8 +120,9 @@ bool CVek32App::InitInstance() {
         return false;
     if (!RegisterWindowMessages())
         return false;
-    // Records that outside libraries may find in their archives by class name.
-    RegisterUserToolClass();
+    // Also for an application made without the program's globals (tests): the classes saved
+    // layouts and archives name.
+    AddProgramRuntimeClasses();
     RegisterProfilePage();
     FrameworkCommandLineInfo commandLine;
     ParseCommandLine(commandLine);

@@ -52,7 +52,7 @@ void FillDefaultToolBarCommands(const DefaultToolBarDesc& record, std::vector<un
 std::vector<DefaultToolBarGroup> BuildDefaultToolBars(unsigned editionCode);
 // The groups of the running edition, built on the first call that finds them empty.
 const std::vector<DefaultToolBarGroup>& GetDefaultToolBars();
-// Forgets the built groups, for a session of another edition (tests).
+// Forgets the built groups: at exit, and for a session of another edition (tests).
 void ResetDefaultToolBars();
 
 // The main bar's mode pop-up button, leading every tab.

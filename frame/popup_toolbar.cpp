@@ -342,6 +342,10 @@ CZRPopupToolbar::CUsedObjectCommands& CZRPopupToolbar::UsedObjectCommands() {
     return used;
 }
 
+void CZRPopupToolbar::DeleteInstance() {
+    Instance().reset();
+}
+
 namespace {
 // Made with the program, so that the profile manager loads and saves it with the other items.
 const CZRPopupToolbar::CUsedObjectCommands& g_usedObjectCommands = CZRPopupToolbar::UsedObjectCommands();

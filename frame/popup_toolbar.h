@@ -50,6 +50,8 @@ public:
         std::vector<std::unique_ptr<CUsedObjectCommandsForType>> m_records;
     };
     static CUsedObjectCommands& UsedObjectCommands();
+    // Deletes the program's one bar when it was made, while its window can still go.
+    static void DeleteInstance();
 
     CZRPopupToolbar();
     ~CZRPopupToolbar();

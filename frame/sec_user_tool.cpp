@@ -7,8 +7,3 @@ void CZRSECUserTool::Serialize(platform::Archive& archive) {
     else
         m_text = archive.ReadString();
 }
-
-void RegisterUserToolClass() {
-    platform::RegisterSerializableClass(QString::fromLatin1(CZRSECUserTool::kClassName),
-                                        [] { return std::make_unique<CZRSECUserTool>(); });
-}

@@ -1,7 +1,7 @@
 #pragma once
 // The program's user-tool record: the toolkit's record with one text more. The program makes and
 // reads none itself; archives of the outside libraries may hold it under its class name, so the
-// class is registered for creation by that name at start-up.
+// class is in the framework's class list.
 
 #include "platform/core/user_tool.h"
 
@@ -14,6 +14,3 @@ public:
 
     QString m_text;
 };
-
-// Makes the class creatable by its name.
-void RegisterUserToolClass();

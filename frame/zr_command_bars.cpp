@@ -133,7 +133,7 @@ bool CZRMenuBar::onHookMessage(ui::Window* window, const ui::Message& m, ui::LRe
 }
 
 namespace {
-using BarMaker = std::unique_ptr<ui::CommandBar> (*)(CZRCommandBars&, unsigned);
+using BarMaker = std::unique_ptr<ui::CommandBar> (*)(ui::CommandBars&, unsigned);
 struct BarClass {
     const char* name;
     BarMaker make;
@@ -145,17 +145,17 @@ template <class Bar> bool IsOf(const ui::CommandBar& bar) {
 // The class names are stored in layouts: never rename one.
 const BarClass kBarClasses[] = {
     {"CZRToolBar",
-     [](CZRCommandBars& bars, unsigned id) -> std::unique_ptr<ui::CommandBar> {
+     [](ui::CommandBars& bars, unsigned id) -> std::unique_ptr<ui::CommandBar> {
          return std::make_unique<CZRToolBar>(&bars, ui::CommandBar::Kind::ToolBar, id);
      },
      IsOf<CZRToolBar>},
     {"CZRMenuBar",
-     [](CZRCommandBars& bars, unsigned id) -> std::unique_ptr<ui::CommandBar> {
+     [](ui::CommandBars& bars, unsigned id) -> std::unique_ptr<ui::CommandBar> {
          return std::make_unique<CZRMenuBar>(&bars, ui::CommandBar::Kind::MenuBar, id);
      },
      IsOf<CZRMenuBar>},
     {"CZRTabToolBar",
-     [](CZRCommandBars& bars, unsigned id) -> std::unique_ptr<ui::CommandBar> {
+     [](ui::CommandBars& bars, unsigned id) -> std::unique_ptr<ui::CommandBar> {
          return std::make_unique<CZRTabToolBar>(&bars, id);
      },
      IsOf<CZRTabToolBar>},
@@ -175,6 +175,13 @@ std::unique_ptr<ui::CommandBar> CreateBarByClassName(CZRCommandBars& bars, const
         if (className == QLatin1String(c.name))
             return c.make(bars, barId);
     return nullptr;
+}
+
+std::vector<ui::RuntimeClass> BarRuntimeClasses() {
+    std::vector<ui::RuntimeClass> classes;
+    for (const BarClass& c : kBarClasses)
+        classes.push_back({QLatin1String(c.name), c.make, {}, {}});
+    return classes;
 }
 
 std::unique_ptr<ui::CommandBar> DuplicateBar(CZRCommandBars& bars, const ui::CommandBar& source,

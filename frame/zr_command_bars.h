@@ -3,11 +3,13 @@
 
 #include "platform/core/user_interaction.h"
 #include "platform/ui/command_bars.h"
+#include "platform/ui/runtime_classes.h"
 
 #include <QPoint>
 
 #include <functional>
 #include <set>
+#include <vector>
 
 // A button of the program's bars: a snap from a popup goes to the main window by post; the
 // expand item unfolds its popup into buttons; an item of a split popup becomes its face.
@@ -51,12 +53,13 @@ public:
 // The answer of both bar classes: true while the main frame has not shown yet.
 bool SerializeUntilFirstShow(const ui::CommandBar& bar);
 
-// A saved layout names its bars by class; these make them again. The name is empty for a bar of
-// another class, and an unknown name makes nothing.
+// A saved layout names its bars by class: the name of this bar's class, empty for a bar of
+// another class; the same table makes them again, here and as rows of the framework's class list.
 QString BarClassName(const ui::CommandBar& bar);
 class CZRCommandBars;
 std::unique_ptr<ui::CommandBar> CreateBarByClassName(CZRCommandBars& bars, const QString& className,
                                                      unsigned barId);
+std::vector<ui::RuntimeClass> BarRuntimeClasses();
 // A copy of a toolbar or the menu bar in a new bar of its own class: its id, title and controls,
 // and with `recursive` the controls of their popups at any depth. Null for a bar of another class.
 std::unique_ptr<ui::CommandBar> DuplicateBar(CZRCommandBars& bars, const ui::CommandBar& source,

@@ -4,6 +4,7 @@
 #include "frame/default_toolbars.h"
 #include "frame/frame_host.h"
 #include "frame/frame_ids.h"
+#include "frame/frame_runtime_classes.h"
 #include "frame/main_frame.h"
 #include "frame/zr_command_bars.h"
 #include "frame/zr_tab_tool_bar.h"
@@ -520,14 +521,16 @@ TEST_F(MainBarFixture, BarsAreMadeAgainByTheirClassNames) {
     Make(8);
     auto* bars = dynamic_cast<CZRCommandBars*>(frame->commandBars());
     ASSERT_NE(bars, nullptr);
+    for (ui::RuntimeClass& c : FrameRuntimeClasses())
+        ui::AddRuntimeClass(std::move(c));
     for (const char* name : {"CZRToolBar", "CZRMenuBar", "CZRTabToolBar"}) {
         SCOPED_TRACE(name);
-        const std::unique_ptr<ui::CommandBar> bar = CreateBarByClassName(*bars, QLatin1String(name), 5100);
+        const std::unique_ptr<ui::CommandBar> bar = ui::CreateBarByName(QLatin1String(name), *bars, 5100);
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(BarClassName(*bar), QLatin1String(name));
         EXPECT_EQ(bar->barId(), 5100u);
     }
-    EXPECT_EQ(CreateBarByClassName(*bars, QStringLiteral("CXTPToolBar"), 5100), nullptr);
+    EXPECT_EQ(ui::CreateBarByName(QStringLiteral("CXTPToolBar"), *bars, 5100), nullptr);
     EXPECT_EQ(BarClassName(*Bar()), QStringLiteral("CZRTabToolBar"));
     EXPECT_EQ(BarClassName(*bars->findBar(1063)), QStringLiteral("CZRToolBar"));
     EXPECT_EQ(BarClassName(*bars->menuBar()), QStringLiteral("CZRMenuBar"));

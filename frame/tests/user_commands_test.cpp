@@ -1,4 +1,5 @@
 #include "frame/frame_host.h"
+#include "frame/frame_runtime_classes.h"
 #include "frame/program_start.h"
 #include "frame/sec_user_tool.h"
 #include "frame/tests/argv_record.h"
@@ -480,7 +481,8 @@ TEST_F(ProgramFixture, ARunningWaitKeepsTheMainWindowDisabled) {
 }
 
 TEST(UserToolRecord, TheRecordIsMadeByItsClassNameAndKeepsItsText) {
-    RegisterUserToolClass();
+    for (ui::RuntimeClass& c : FrameRuntimeClasses())
+        ui::AddRuntimeClass(std::move(c));
     CZRSECUserTool tool;
     tool.m_menuText = "Plot";
     tool.m_command = "/usr/bin/plot";

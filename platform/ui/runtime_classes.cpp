@@ -1,0 +1,49 @@
+#include "platform/ui/runtime_classes.h"
+
+#include "platform/ui/command_bars.h"
+
+#include <vector>
+
+namespace ui {
+namespace {
+
+std::vector<RuntimeClass>& Classes() {
+    static std::vector<RuntimeClass> classes;
+    return classes;
+}
+
+} // namespace
+
+void AddRuntimeClass(RuntimeClass runtimeClass) {
+    if (FindRuntimeClass(runtimeClass.name))
+        return;
+    if (runtimeClass.makeRecord)
+        platform::RegisterSerializableClass(runtimeClass.name, runtimeClass.makeRecord);
+    Classes().push_back(std::move(runtimeClass));
+}
+
+const RuntimeClass* FindRuntimeClass(const QString& name) {
+    for (const RuntimeClass& c : Classes())
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+QStringList RuntimeClassNames() {
+    QStringList names;
+    for (const RuntimeClass& c : Classes())
+        names << c.name;
+    return names;
+}
+
+std::unique_ptr<CommandBar> CreateBarByName(const QString& name, CommandBars& owner, unsigned id) {
+    const RuntimeClass* c = FindRuntimeClass(name);
+    return c && c->makeBar ? c->makeBar(owner, id) : nullptr;
+}
+
+std::unique_ptr<Control> CreateControlByName(const QString& name, CommandBar* parent, unsigned id) {
+    const RuntimeClass* c = FindRuntimeClass(name);
+    return c && c->makeControl ? c->makeControl(parent, id) : nullptr;
+}
+
+} // namespace ui
