@@ -300,8 +300,9 @@ int OnSave(CVek32Doc* document) {
     document->DoFileSave();
     return 1;
 }
-int OnCheckLinks(CVek32Doc*) {
-    return 0;
+int OnCheckLinks(CVek32Doc* document) {
+    document->CheckLinks();
+    return 1;
 }
 int OnPdmMaterial(CVek32Doc* document) {
     return TakeMaterialFromCatalogue(document);

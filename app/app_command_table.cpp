@@ -78,7 +78,7 @@ const std::array<AppCommandDesc, kAppCommandRows + 1> AppCommandTable = {{
     A(ID_CUSTOMIZE, OnCustomize),
     Known(1027),
     Known(1254),
-    CheckLinks().Update(OnUpdateUnavailableWithDocument).Flag(),
+    CheckLinks().Flag(),
     A(ID_API_HELP, OnApiHelp).Mask(kEditionsWithApiHelp),
     A(ID_DOCUMENT_ACCESS_WIZARD, OnDocumentAccessWizard).Update(OnUpdateDocumentAccessWizard),
     A(ID_WORKSPACE_NEW, ForwardToLibraryBrowser<ID_WORKSPACE_NEW>).Update(OnUpdateUnavailable),

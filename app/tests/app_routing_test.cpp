@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -265,6 +266,43 @@ TEST_F(AppRouting, HelpShowsContextOneWithoutADrawingAndTheCommandsPageInOne) {
     ASSERT_EQ(User().Asked().size(), 1u);
     EXPECT_EQ(User().Asked()[0].icon, platform::MessageIcon::Error);
     EXPECT_EQ(m_app.HelpContext(), 5);
+}
+
+TEST_F(AppRouting, TheApiHelpAndTheAccessWizardShipBesideTheProgram) {
+    Start();
+    Command(cmd::ID_API_HELP);
+    const auto shown = ShownHelpTopic();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(QFileInfo(shown->page).fileName(), "ostrelapi.html");
+    EXPECT_TRUE(User().Asked().empty());
+
+    // The wizard's library is there: without a saved drawing it says what it needs.
+    Command(cmd::ID_DOCUMENT_ACCESS_WIZARD);
+    ASSERT_EQ(User().Asked().size(), 1u);
+    EXPECT_FALSE(User().Asked()[0].text.contains("Cannot load module"));
+    EXPECT_EQ(User().Asked()[0].icon, platform::MessageIcon::Information);
+
+    const QString copy = m_tmp.filePath("Bracket.grb");
+    ASSERT_TRUE(QFile::copy(Sample("Bracket.grb"), copy));
+    ASSERT_TRUE(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+    auto* doc = dynamic_cast<CVek32Doc*>(m_app.OpenDocumentFile(copy));
+    ASSERT_TRUE(doc);
+    m_app.SetActiveDocument(doc);
+    const auto choose = [this, &copy](const char* choice) {
+        User().SetDialogHandler([choice](const platform::DialogRequest& request) {
+            auto* button = request.dialog->findChild<QRadioButton*>(QLatin1String(choice));
+            if (!button)
+                return platform::DialogResult::Cancel;
+            button->setChecked(true);
+            return platform::DialogResult::Ok;
+        });
+        Command(cmd::ID_DOCUMENT_ACCESS_WIZARD);
+        return QFile::permissions(copy);
+    };
+    EXPECT_FALSE(choose("protect") & QFile::WriteOwner);
+    EXPECT_TRUE(choose("open") & QFile::WriteOwner);
+    EXPECT_TRUE(choose("none") & QFile::WriteOwner); // cancelled: left as it was
+    EXPECT_EQ(User().Asked().size(), 1u);
 }
 
 TEST_F(AppRouting, KeysAreRecordedOnTheDrawingAndOfferedToTheRepository) {

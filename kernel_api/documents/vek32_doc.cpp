@@ -4,6 +4,7 @@
 
 #include "kernel_api/diagnostics/recovery_copies.h"
 #include "kernel_api/documents/document_message_ids.h"
+#include "kernel_api/documents/file_links.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
 #include "kernel_api/documents/zr_doc_template.h"
 #include "kernel_api/documents/zr_session_state.h"
@@ -127,6 +128,29 @@ bool CVek32Doc::OnOpenDocument(const QString& path) {
         drawings && drawings->IsOpeningErrorCopy())
         m_drawing.setModified(true);
     return true;
+}
+
+int CVek32Doc::CheckLinks() {
+    const std::vector<FileLink> links = FileLinksOf(m_drawing.content(), GetPathName());
+    QStringList broken;
+    for (const FileLink& link : links) {
+        if (link.flags & filelink::Missing)
+            broken << ZRGetFormatMessage(msgid::LinkMissing).arg(link.path);
+        else if (!readGrbFile(link.path).status.ok())
+            broken << ZRGetFormatMessage(msgid::LinkUnreadable).arg(link.path);
+    }
+    // Fragments read their files again when these changed; the views show them as they are now.
+    UpdateAllViews();
+    if (links.empty())
+        platform::ShowMessageBox(ZRGetMessage(msgid::NoLinks), QString(), platform::MessageButtons::Ok,
+                                 platform::MessageIcon::Information);
+    else if (broken.isEmpty())
+        platform::ShowMessageBox(ZRGetFormatMessage(msgid::LinksInPlace).arg(links.size()), QString(),
+                                 platform::MessageButtons::Ok, platform::MessageIcon::Information);
+    else
+        platform::ShowMessageBox(ZRGetMessage(msgid::LinksBroken) + QStringLiteral("\n") + broken.join(u'\n'),
+                                 QString(), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+    return int(broken.size());
 }
 
 bool CVek32Doc::OnSaveDocument(const QString& path) {

@@ -51,6 +51,9 @@ public:
     // failed save leaves the file as it was, each with a message to the user.
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
+    // Tells the user which linked drawings are missing or cannot be read (or that all are in
+    // place) and shows the fragments again as their files stand now. Returns the broken links.
+    int CheckLinks();
     // The drawing's icon, which changes with each save.
     CZRDocumentImageManager& GetImageManager() { return m_imageManager; }
     // The program hears of the closing drawing first; when it was the active one, none is.

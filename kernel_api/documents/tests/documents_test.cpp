@@ -1,3 +1,4 @@
+#include "kernel_api/documents/fragment_insert.h"
 #include "kernel_api/documents/kernel_windows.h"
 #include "kernel_api/documents/undo_commands.h"
 #include "kernel_api/documents/vek32_doc.h"
@@ -330,6 +331,33 @@ TEST_F(DocumentsTest, ClosingOneOfTwoFramesKeepsTheDocument) {
     EXPECT_EQ(doc->GetViews().size(), 1u);
     EXPECT_EQ(m_manager.GetDocuments(), std::vector<ui::Document*>{doc});
     EXPECT_TRUE(User().Asked().empty()); // not the last frame: nothing to ask
+}
+
+// The link check names each fragment's drawing that is gone or no longer a drawing, and only those.
+TEST_F(DocumentsTest, CheckingLinksNamesTheBrokenOnes) {
+    CVek32Doc* doc = New();
+    ASSERT_NE(doc, nullptr);
+    const QString gone = m_dir.filePath("gone.grb"), spoilt = m_dir.filePath("spoilt.grb");
+    for (const QString& path : {gone, spoilt})
+        Write(path, serializeGrb(readGrbFile(Sample("Flange.grb")).content.value()));
+
+    EXPECT_EQ(doc->CheckLinks(), 0);
+    for (const QString& path : {Sample("Flange.grb"), gone, spoilt})
+        ASSERT_TRUE(PlaceFragment(*doc, 0, path, DrawingPoint{10, 10}));
+    EXPECT_EQ(doc->CheckLinks(), 0);
+
+    ASSERT_TRUE(QFile::remove(gone));
+    Write(spoilt, "not a drawing");
+    EXPECT_EQ(doc->CheckLinks(), 2);
+
+    const std::vector<platform::MessageBoxRequest>& asked = User().Asked();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].text, "This drawing links no other files.");
+    EXPECT_EQ(asked[1].text, "All 3 linked files are in place.");
+    EXPECT_EQ(asked[2].icon, platform::MessageIcon::Warning);
+    EXPECT_TRUE(asked[2].text.contains(gone + ": the file is missing"));
+    EXPECT_TRUE(asked[2].text.contains(spoilt + ": the file is not a whole drawing"));
+    EXPECT_FALSE(asked[2].text.contains("Flange.grb"));
 }
 
 } // namespace
