@@ -21,6 +21,7 @@
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -557,9 +558,16 @@ void UpdateAutomationRegistration() {
     const QString program = QCoreApplication::applicationFilePath();
     if (program.isEmpty() || !QDir().mkpath(folder))
         return;
-    QSaveFile file(folder + u'/' + QLatin1String(ZRServer::kServiceName) + QStringLiteral(".service"));
+    const QString path = folder + u'/' + QLatin1String(ZRServer::kServiceName) + QStringLiteral(".service");
+    const QByteArray contents = AutomationServiceFile(program).toUtf8();
+    // Every start registers; a file already right is not rewritten (and synced) again.
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.read(contents.size() + 1) == contents)
+        return;
+    current.close();
+    QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
-        file.write(AutomationServiceFile(program).toUtf8());
+        file.write(contents);
         file.commit();
     }
 }
