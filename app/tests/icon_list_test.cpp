@@ -44,6 +44,34 @@ TEST(IconList, EveryIdTheListAsksForHasAnImage) {
     }
 }
 
+// A resource icon, read on first use, draws as the icon Qt reads from the same file: at its own
+// size and scaled, in every mode, and through a copy that gains a pixmap.
+TEST(IconList, AResourceIconDrawsAsTheFileItCameFrom) {
+    const unsigned id = StartupIconIds(128).front();
+    const QIcon deferred = LoadResourceIcon(id);
+    const QIcon direct(QStringLiteral(":/icons/%1.png").arg(id));
+    ASSERT_FALSE(direct.isNull());
+    EXPECT_FALSE(deferred.isNull());
+    EXPECT_EQ(deferred.availableSizes(), direct.availableSizes());
+    for (int size : {16, 24, 32})
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+            EXPECT_EQ(deferred.actualSize(QSize(size, size), mode),
+                      direct.actualSize(QSize(size, size), mode));
+            EXPECT_EQ(deferred.pixmap(size, mode).toImage(), direct.pixmap(size, mode).toImage())
+                << size << " px, mode " << mode;
+            EXPECT_EQ(deferred.pixmap(QSize(size, size), 2.0, mode).toImage(),
+                      direct.pixmap(QSize(size, size), 2.0, mode).toImage())
+                << size << " px at scale 2, mode " << mode;
+        }
+    QPixmap red(8, 8);
+    red.fill(Qt::red);
+    QIcon grown = deferred;
+    grown.addPixmap(red);
+    EXPECT_EQ(grown.pixmap(8).toImage(), red.toImage());
+    EXPECT_EQ(deferred.availableSizes(), direct.availableSizes());
+    EXPECT_TRUE(LoadResourceIcon(999999).isNull());
+}
+
 class DocumentIcons : public ::testing::Test {
 protected:
     DocumentIcons() {

@@ -73,6 +73,9 @@ std::optional<FileVersion> ReadFileVersion(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLibraryBytes)
         return std::nullopt;
+    // Mapped, so only the headers and the symbol tables are read, not the whole module.
+    if (const uchar* mapped = file.map(0, file.size()))
+        return FindVersion(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size()));
     return FindVersion(file.readAll());
 }
 
