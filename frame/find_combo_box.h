@@ -10,7 +10,10 @@ public:
     static constexpr unsigned kId = 1251;
     static constexpr int kWidth = 120;
 
+    static constexpr char kClassName[] = "CFindComboBox";
+
     explicit CFindComboBox(ui::CommandBar* parent);
+    QString runtimeClass() const override { return QLatin1String(kClassName); }
 
     // The list takes the active document's names found before.
     void OnSetFocus();

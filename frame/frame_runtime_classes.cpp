@@ -28,7 +28,7 @@ std::vector<ui::RuntimeClass> FrameRuntimeClasses() {
         auto* bar = dynamic_cast<AutoToolBar*>(parent);
         return bar ? ui::WithSavedId(std::make_unique<CZRAutoMenuControlPopup>(bar, id), id) : nullptr;
     }));
-    classes.push_back(control("CFindComboBox", [](ui::CommandBar* parent, unsigned id) {
+    classes.push_back(control(CFindComboBox::kClassName, [](ui::CommandBar* parent, unsigned id) {
         return ui::WithSavedId(std::make_unique<CFindComboBox>(parent), id);
     }));
     classes.push_back(control("CProfileComboBox", [](ui::CommandBar* parent, unsigned id) {

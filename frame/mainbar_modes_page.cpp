@@ -207,6 +207,8 @@ void MainbarModesDialog::OnNewMode() {
                                  platform::MessageButtons::YesNo,
                                  platform::MessageIcon::Question) == platform::DialogResult::Yes;
     const int item = m_mainBar->AddUserCommandSet(*name, full ? kFullModeButtons : kShortModeButtons);
+    // The new tab's buttons, like a renamed tab's, come back only with the bar's controls kept.
+    m_mainBar->setCustomized(true);
     m_mainBar->setSelectedItem(item);
     m_list->addItem(QString());
     SetLine(m_list->count() - 1, item);
@@ -236,6 +238,7 @@ void MainbarModesDialog::OnRenameMode() {
         return;
     m_mainBar->setTabCaption(line, *name);
     m_mainBar->RenameCategory(old, *name);
+    m_mainBar->setCustomized(true);
     SetLine(line, line);
     RedrawBars();
 }

@@ -160,11 +160,12 @@ void ExchangeMainBar(CZRTabToolBar& mainBar, ui::PropExchange& barSection) {
         mainBar.MergeToolBar(loaded);
 }
 
-// A toolbar or the menu bar the user edited by hand keeps its controls whole: popups, captions and
-// images too. An add-on's bar keeps the add-on's buttons instead.
+// A toolbar, the main bar or the menu bar the user edited by hand keeps its controls whole: popups,
+// captions, images and the main bar's tab of each too. An add-on's bar keeps the add-on's buttons
+// instead.
 bool KeepsControls(const ui::CommandBar& bar) {
     return (dynamic_cast<const CZRToolBar*>(&bar) && !dynamic_cast<const CZRAppCustomToolBar*>(&bar)) ||
-           dynamic_cast<const CZRMenuBar*>(&bar);
+           dynamic_cast<const CZRMenuBar*>(&bar) || dynamic_cast<const CZRTabToolBar*>(&bar);
 }
 
 // True when the section held the bar's controls.

@@ -1,6 +1,6 @@
 // The Customize sheet in the started program, pictured page by page into the build tree: the
-// profiles command opens it on the profiles page, edits made on the bars while it runs come back
-// after a restart, and a macro user command runs its macro.
+// profiles command opens it on the profiles page, edits made on the bars (the main bar's too)
+// while it runs come back after a restart, and a macro user command runs its macro.
 #include "app/ostrel_app.h"
 #include "app/profile_page.h"
 #include "frame/customize_pages.h"
@@ -20,8 +20,10 @@
 #include "platform/ui/message_loop.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QListWidget>
 #include <QMainWindow>
@@ -130,6 +132,17 @@ void DropNextDragOn(ui::CommandBar& bar, QPoint at = {100000, 100000}) {
     });
 }
 
+// Drags the Customize command from the page's all-commands category onto the end of the bar.
+bool DragCustomizeOnto(CZRCustomizeCommandsPage& commands, ui::CommandBar& bar) {
+    commands.Categories()->setCurrentRow(commands.Categories()->count() - 4);
+    int row = 0;
+    while (row < commands.Commands()->count() &&
+           commands.Commands()->item(row)->data(Qt::UserRole).toUInt() != kCustomizeSheet)
+        ++row;
+    DropNextDragOn(bar);
+    return ui::dragControl(commands.Commands(), {commands.ControlOf(row), nullptr});
+}
+
 } // namespace
 
 TEST_F(CustomizeInProgram, TheProfilesCommandOpensTheSheetOnItsPageAndEveryPageShows) {
@@ -188,13 +201,7 @@ TEST_F(CustomizeInProgram, EditsMadeOnTheBarsWhileTheSheetRunsComeBackAfterARest
         if (!commands)
             return platform::DialogResult::Cancel;
         // Customize, from the all-commands category, onto the end of the toolbar.
-        commands->Categories()->setCurrentRow(commands->Categories()->count() - 4);
-        int row = 0;
-        while (row < commands->Commands()->count() &&
-               commands->Commands()->item(row)->data(Qt::UserRole).toUInt() != kCustomizeSheet)
-            ++row;
-        DropNextDragOn(*toolbar);
-        EXPECT_TRUE(ui::dragControl(commands->Commands(), {commands->ControlOf(row), nullptr}));
+        EXPECT_TRUE(DragCustomizeOnto(*commands, *toolbar));
         expectedBar.push_back(kCustomizeSheet);
         // The toolbar's first button into the File menu.
         ui::CommandBar* file = frame->commandBars()->menuBar()->control(0)->popupBar();
@@ -215,6 +222,59 @@ TEST_F(CustomizeInProgram, EditsMadeOnTheBarsWhileTheSheetRunsComeBackAfterARest
     EXPECT_EQ(Ids(*again), expectedBar);
     EXPECT_EQ(Ids(*frame->commandBars()->menuBar()->control(0)->popupBar()), expectedFile);
     frame->widget()->grab().save(QStringLiteral(BUILD_DIR "/customize_after_restart.png"));
+}
+
+// The ids of the main bar's buttons on the tab of that caption.
+std::vector<unsigned> TabIds(const CZRTabToolBar& bar, const QString& caption) {
+    std::vector<unsigned> ids;
+    for (int i = 0; i < bar.controlCount(); ++i)
+        if (bar.control(i)->category() == caption)
+            ids.push_back(bar.control(i)->id());
+    return ids;
+}
+
+TEST_F(CustomizeInProgram, MainBarEditsComeBackOnTheirTabAfterARestart) {
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    CZRTabToolBar* main = frame->MainBar();
+    ASSERT_NE(main, nullptr);
+    ASSERT_GE(main->selectedTab(), 0);
+    const QString tab = main->tab(main->selectedTab()).caption;
+    std::vector<unsigned> expected = TabIds(*main, tab);
+    ui::Control* imaged = nullptr;
+    for (int i = 0; i < main->controlCount() && !imaged; ++i)
+        if (ui::Control* c = main->control(i); c->category() == tab && !c->action()->icon().isNull())
+            imaged = c;
+    ASSERT_NE(imaged, nullptr);
+    const unsigned imagedId = imaged->id();
+    unsigned pasted = 0;
+    RunSheet(kCustomizeSheet, [&](CZRCustomizeSheet& sheet) {
+        auto* commands = dynamic_cast<CZRCustomizeCommandsPage*>(sheet.Page(1));
+        EXPECT_NE(commands, nullptr);
+        if (!commands)
+            return platform::DialogResult::Cancel;
+        EXPECT_TRUE(DragCustomizeOnto(*commands, *main));
+        expected.push_back(kCustomizeSheet);
+        QImage green(16, 16, QImage::Format_ARGB32);
+        green.fill(Qt::green);
+        QGuiApplication::clipboard()->setImage(green);
+        sheet.OnButtonImageCommand(*imaged, ui::kPasteButtonImage);
+        pasted = imaged->iconId();
+        return platform::DialogResult::Ok;
+    });
+    ASSERT_NE(pasted, imagedId);
+    EXPECT_EQ(TabIds(*main, tab), expected);
+    Stop();
+
+    frame = Start();
+    ASSERT_NE(frame, nullptr);
+    main = frame->MainBar();
+    EXPECT_EQ(TabIds(*main, tab), expected);
+    const ui::Control* back = main->findControl(imagedId);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->iconId(), pasted);
+    EXPECT_EQ(back->action()->icon().pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::green));
+    frame->widget()->grab().save(QStringLiteral(BUILD_DIR "/customize_main_bar_after_restart.png"));
 }
 
 TEST_F(CustomizeInProgram, AMacroUserCommandRunsItsMacro) {

@@ -71,6 +71,17 @@ struct CustomizeFixture : ShownMainFrame {
                 return i;
         return -1;
     }
+    // The layout of the frame, which is then made again as at the next start.
+    QByteArray StoreLayoutAndMakeFrameAgain() {
+        auto stored = ui::PropExchange::forStoring(QStringLiteral("Layout"));
+        frame->ExchangeLayout(*stored, true);
+        ui::setBarsCustomizing(Bars(), false);
+        frame.reset();
+        frame = std::make_unique<CMainFrame>();
+        EXPECT_TRUE(frame->Create());
+        ui::setMainWindow(frame.get());
+        return stored->toXml();
+    }
     std::vector<unsigned> CategoryIds(const QString& caption) {
         std::vector<unsigned> ids;
         for (int i = 0; i < MainBar().controlCount(); ++i)
@@ -317,6 +328,26 @@ TEST_F(ModesPage, RenamingKeepsTheButtonsAndRefusesATakenName) {
     EXPECT_TRUE(page->List()->item(0)->text().startsWith("Renamed"));
 }
 
+// Before this, both came back empty at the next start: the tabs were kept, not their buttons.
+TEST_F(ModesPage, ANewAndARenamedModeKeepTheirButtonsThroughTheLayout) {
+    const QString first = MainBar().tab(0).caption;
+    const std::vector<unsigned> ids = CategoryIds(first);
+    ASSERT_FALSE(ids.empty());
+    Select(0);
+    AnswerName(QStringLiteral("Renamed"));
+    Click(MainbarModesDialog::kRename);
+    AnswerName(QStringLiteral("Mine"));
+    User().QueueAnswer(platform::DialogResult::No);
+    Click(MainbarModesDialog::kNew);
+    page.reset();
+    const QByteArray xml = StoreLayoutAndMakeFrameAgain();
+    frame->ExchangeLayout(*ui::PropExchange::fromXml(xml, QStringLiteral("Layout")), true);
+    EXPECT_EQ(MainBar().tab(0).caption, "Renamed");
+    EXPECT_EQ(CategoryIds(QStringLiteral("Renamed")), ids);
+    EXPECT_TRUE(CategoryIds(first).empty());
+    EXPECT_EQ(CategoryIds(QStringLiteral("Mine")), (std::vector<unsigned>{1075, 1115, 1117}));
+}
+
 TEST_F(ModesPage, MovingDeletingAndHidingActOnTheBarsTabs) {
     const QString first = MainBar().tab(0).caption, second = MainBar().tab(1).caption;
     Select(0);
@@ -430,16 +461,18 @@ struct BarEditing : CustomizeFixture {
         ui::SetDragRunner(nullptr);
         CustomizeFixture::TearDown();
     }
-    // The layout of the frame, which is then made again as at the next start.
-    QByteArray StoreLayoutAndMakeFrameAgain() {
-        auto stored = ui::PropExchange::forStoring(QStringLiteral("Layout"));
-        frame->ExchangeLayout(*stored, true);
-        ui::setBarsCustomizing(Bars(), false);
-        frame.reset();
-        frame = std::make_unique<CMainFrame>();
-        EXPECT_TRUE(frame->Create());
-        ui::setMainWindow(frame.get());
-        return stored->toXml();
+    // The commands page's categories for the frame's menu.
+    std::vector<CustomizeCategory> CommandCategories() {
+        const auto menu = LoadMenuResource(GetFrameHost().MainFrameResourceId());
+        return menu ? BuildCommandCategories(ZRBars(), *menu, nullptr) : std::vector<CustomizeCategory>{};
+    }
+    // The control of the command in the category of that title (id 0: its first); null when none.
+    static const ui::Control* CategoryControl(const std::vector<CustomizeCategory>& categories,
+                                              unsigned title, unsigned id) {
+        for (const CustomizeCategory& c : categories)
+            if (c.title == platform::LoadText(title) && c.controls->controlCount() > 0)
+                return id ? c.controls->findControl(id) : c.controls->control(0);
+        return nullptr;
     }
     // Where drags start from: the drop, not the widget, decides.
     QWidget* page() { return frame->widget(); }
@@ -517,13 +550,8 @@ QString Tree(const ui::CommandBar& bar) {
 }
 
 TEST_F(BarEditing, MenuEditsNewMenusOnToolbarsAndNewImagesStayThroughTheLayout) {
-    const auto menu = LoadMenuResource(GetFrameHost().MainFrameResourceId());
-    ASSERT_TRUE(menu);
-    std::vector<CustomizeCategory> categories = BuildCommandCategories(ZRBars(), *menu, nullptr);
-    const ui::Control* newMenu = nullptr;
-    for (const CustomizeCategory& c : categories)
-        if (c.title == platform::LoadText(9162))
-            newMenu = c.controls->control(0);
+    const std::vector<CustomizeCategory> categories = CommandCategories();
+    const ui::Control* newMenu = CategoryControl(categories, 9162, 0);
     ASSERT_NE(newMenu, nullptr);
     // Drops delivered straight to a bar, at its end or before a toolbar's button.
     auto dropOn = [](ui::CommandBar& bar, QPoint at = {100000, 100000}) {
@@ -588,6 +616,72 @@ TEST_F(BarEditing, ABarNoOneEditedKeepsNoControlsInTheLayout) {
     auto stored = ui::PropExchange::forStoring(QStringLiteral("Layout"));
     frame->ExchangeLayout(*stored, true);
     EXPECT_FALSE(stored->toXml().contains("<Controls")) << stored->toXml().toStdString();
+}
+
+// The main bar keeps its hand edits tab by tab: a command dropped while a tab shows joins that
+// tab, a button dragged off stays off, a new image stays, and the other tabs keep theirs.
+TEST_F(BarEditing, MainBarEditsStayOnTheirTabThroughTheLayout) {
+    ASSERT_GE(MainBar().tabCount(), 2);
+    const QString edited = MainBar().tab(0).caption, other = MainBar().tab(1).caption;
+    MainBar().selectTab(0);
+    const std::vector<unsigned> otherIds = CategoryIds(other);
+    std::vector<unsigned> ids = CategoryIds(edited);
+    ASSERT_GE(ids.size(), 3u);
+    // The tab's plain buttons after its mode button: one goes off, one gets an image.
+    std::vector<ui::Control*> buttons;
+    for (int i = 0; i < MainBar().controlCount(); ++i)
+        if (ui::Control* c = MainBar().control(i);
+            c->category() == edited && c->type() == ui::ControlType::Button && !c->action()->icon().isNull())
+            buttons.push_back(c);
+    ASSERT_GE(buttons.size(), 2u);
+    const unsigned dropped = frameid::Customize;
+    ASSERT_EQ(MainBar().findControl(dropped), nullptr);
+
+    const std::vector<CustomizeCategory> categories = CommandCategories();
+    const ui::Control* command = CategoryControl(categories, 9169, dropped);
+    ASSERT_NE(command, nullptr);
+    ui::SetDragRunner([&](QWidget*, std::unique_ptr<QMimeData>, const QPixmap&) {
+        return ui::dropDraggedControl(MainBar(), {100000, 100000}, false) ? ui::DropEffect::Move
+                                                                          : ui::DropEffect::None;
+    });
+    ASSERT_TRUE(ui::dragControl(page(), {command, nullptr}));
+    ids.push_back(dropped);
+    EXPECT_EQ(CategoryIds(edited), ids);
+    EXPECT_EQ(CategoryIds(other), otherIds);
+
+    const unsigned gone = buttons[0]->id();
+    ui::SetDragRunner(DropAt{});
+    ui::dragControl(page(), {buttons[0], &MainBar()});
+    ids.erase(std::find(ids.begin(), ids.end(), gone));
+    EXPECT_EQ(CategoryIds(edited), ids);
+
+    CZRCustomizeSheet sheet(ZRBars());
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(red);
+    const unsigned imaged = buttons[1]->id();
+    sheet.OnButtonImageCommand(*buttons[1], ui::kPasteButtonImage);
+    const unsigned pasted = buttons[1]->iconId();
+    ASSERT_NE(pasted, imaged);
+
+    const QByteArray xml = StoreLayoutAndMakeFrameAgain();
+    ASSERT_NE(CategoryIds(edited), ids);
+    frame->ExchangeLayout(*ui::PropExchange::fromXml(xml, QStringLiteral("Layout")), true);
+    EXPECT_EQ(CategoryIds(edited), ids);
+    EXPECT_EQ(CategoryIds(other), otherIds);
+    const ui::Control* withImage = MainBar().findControl(imaged);
+    ASSERT_NE(withImage, nullptr);
+    EXPECT_EQ(withImage->iconId(), pasted);
+    EXPECT_EQ(Bars().images().icon(pasted).pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    // The dropped button shows with its tab only.
+    const ui::Control* back = MainBar().findControl(dropped);
+    ASSERT_NE(back, nullptr);
+    MainBar().selectTab(0);
+    EXPECT_TRUE(back->action()->isVisible());
+    MainBar().selectTab(1);
+    EXPECT_FALSE(back->action()->isVisible());
+    EXPECT_TRUE(MainBar().isCustomized());
+    ui::setBarsCustomizing(Bars(), true);
 }
 
 TEST_F(BarEditing, AButtonMovesAlongItsBarToAnotherOrOffEveryBar) {

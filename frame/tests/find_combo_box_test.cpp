@@ -2,6 +2,7 @@
 #include "frame/default_toolbars.h"
 #include "frame/find_combo_box.h"
 #include "frame/frame_host.h"
+#include "frame/frame_runtime_classes.h"
 #include "frame/main_frame.h"
 #include "kernel_api/documents/kernel_windows.h"
 #include "kernel_api/documents/vek32_doc.h"
@@ -10,6 +11,10 @@
 #include "kernel_api/global_container.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
 #include "platform/core/user_interaction.h"
+#include "platform/ui/bar_customize.h"
+#include "platform/ui/control_tree_exchange.h"
+#include "platform/ui/prop_exchange.h"
+#include "platform/ui/runtime_classes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -142,4 +147,57 @@ TEST_F(FindBoxFixture, WithoutAnActiveViewNothingIsSearchedAndNothingBeeps) {
     EXPECT_TRUE(box->comboBox()->currentText().isEmpty());
     box->OnSetFocus();
     EXPECT_EQ(box->comboBox()->count(), 0);
+}
+
+// A find box copied to another bar (dragged with Ctrl, a bar duplicated) is a new find box that
+// takes the box's members and searches; a layout that names its class gets a find box back,
+// whatever the id it was saved under.
+TEST_F(FindBoxFixture, ACopyIsAWorkingFindBoxAndALayoutMakesOneByItsClassName) {
+    ASSERT_TRUE(box);
+    for (ui::RuntimeClass& c : FrameRuntimeClasses())
+        ui::AddRuntimeClass(std::move(c));
+    ui::CommandBar* other = nullptr;
+    for (ui::CommandBar* bar : frame->commandBars()->bars())
+        if (bar->kind() == ui::CommandBar::Kind::ToolBar && bar != box->parent() && !other)
+            other = bar;
+    ASSERT_TRUE(other);
+    box->setCaption("Find");
+    box->comboBox()->addItems({"Bore A", "Hole 2"});
+    box->comboBox()->setEditText("Bo");
+
+    auto* copy = dynamic_cast<CFindComboBox*>(ui::copyControl(*box, *other, 0));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->id(), CFindComboBox::kId);
+    EXPECT_EQ(copy->caption(), "Find");
+    EXPECT_EQ(copy->comboBox()->maximumWidth(), CFindComboBox::kWidth);
+    EXPECT_TRUE(copy->comboBox()->isEditable());
+    ASSERT_EQ(copy->comboBox()->count(), 2);
+    EXPECT_EQ(copy->comboBox()->itemText(1), "Hole 2");
+    EXPECT_EQ(copy->comboBox()->currentText(), "Bo");
+    CVek32Doc* document = OpenNamed();
+    ASSERT_TRUE(document);
+    copy->comboBox()->setEditText("Hole 2");
+    copy->Search();
+    EXPECT_EQ(document->GetStoreSelection(), std::vector<ZRObjectID>{2});
+
+    auto stored = ui::PropExchange::forStoring("Bar");
+    ui::storeControls(*other, *stored);
+    EXPECT_TRUE(stored->toXml().contains("CFindComboBox")) << stored->toXml().toStdString();
+    // One control of the combo kind under an id no factory knows, with and without the class.
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named);
+        auto layout = ui::PropExchange::forStoring("Bar");
+        ui::PropExchange& list = *layout->section("Controls");
+        int count = 1, type = 4, id = 7777;
+        QString name = CFindComboBox::kClassName;
+        list.exchange("Count", count, 0);
+        list.section("Control0")->exchange("Type", type, 0);
+        list.section("Control0")->exchange("Id", id, 0);
+        if (named)
+            list.section("Control0")->exchange("Class", name, QString());
+        ASSERT_TRUE(ui::loadControls(*other, *ui::PropExchange::fromXml(layout->toXml(), "Bar")));
+        ASSERT_EQ(other->controlCount(), 1);
+        EXPECT_EQ(other->control(0)->id(), 7777u);
+        EXPECT_EQ(dynamic_cast<CFindComboBox*>(other->control(0)) != nullptr, named);
+    }
 }

@@ -190,6 +190,25 @@ ComboBoxControl::ComboBoxControl(CommandBar* parent, unsigned id, int width, boo
     QObject::connect(combo_, &QComboBox::activated, combo_, [this] { onSelectionChanged(); });
 }
 
+void ComboBoxControl::copyFrom(const Control& from) {
+    Control::copyFrom(from);
+    const auto* other = dynamic_cast<const ComboBoxControl*>(&from);
+    if (!other)
+        return;
+    const QComboBox* box = other->comboBox();
+    const QSignalBlocker block(combo_);
+    combo_->setEditable(box->isEditable());
+    if (box->minimumWidth() == box->maximumWidth())
+        combo_->setFixedWidth(box->maximumWidth());
+    combo_->clear();
+    for (int i = 0; i < box->count(); ++i)
+        combo_->addItem(box->itemText(i));
+    if (combo_->isEditable())
+        combo_->setEditText(box->currentText());
+    else
+        combo_->setCurrentIndex(box->currentIndex());
+}
+
 // ---- CheckBoxControl
 
 CheckBoxControl::CheckBoxControl(CommandBar* parent, unsigned id)

@@ -81,6 +81,8 @@ public:
     // The control takes the combo box (an owner-drawn one, say).
     ComboBoxControl(CommandBar* parent, unsigned id, int width, bool editable, QComboBox* combo);
     QComboBox* comboBox() const { return combo_; }
+    // Also its width, whether it takes typing, its entries and its text.
+    void copyFrom(const Control& from) override;
 
 protected:
     // The user picked an entry; by default the control executes (WM_COMMAND with its id).

@@ -3,6 +3,7 @@
 #include "platform/core/texts.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/drag_drop.h"
+#include "platform/ui/runtime_classes.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -216,17 +217,9 @@ std::vector<CommandBar*> allBars(const CommandBars& bars) {
 }
 
 Control* copyControl(const Control& from, CommandBar& to, int index, bool recursive) {
-    Control* c = to.addControl(from.type(), from.id(), index);
-    c->setCaption(from.caption());
-    c->setTooltip(from.tooltip());
-    c->setDescription(from.description());
-    c->setParameter(from.parameter());
-    c->setStyle(from.style());
+    Control* c = addControlOfClass(to, from.runtimeClass(), from.type(), from.id(), index);
+    c->copyFrom(from);
     c->setBeginGroup(from.beginGroup() && to.indexOf(c) > 0);
-    if (from.iconId() != from.id())
-        c->setIconId(from.iconId());
-    else if (!from.action()->icon().isNull())
-        c->setIcon(from.action()->icon());
     // A popup its factory filled (a palette, a list) keeps what it was made with.
     if (recursive && from.popupBar() && c->popupBar() && c->popupBar()->controlCount() == 0)
         for (int i = 0; i < from.popupBar()->controlCount(); ++i)
@@ -285,6 +278,7 @@ Control* dropDraggedControl(CommandBar& bar, QPoint local, bool copy) {
         }
     }
     Control* made = copyControl(*drag.control, bar, index);
+    bar.onControlDropped(*made);
     bar.tidySeparators();
     markCustomized(bar);
     if (bar.owner())

@@ -163,6 +163,18 @@ void Control::setIconId(unsigned iconId) {
     action_->setIcon(bars ? bars->images().icon(iconId) : QIcon());
 }
 
+void Control::copyFrom(const Control& from) {
+    setCaption(from.caption());
+    setTooltip(from.tooltip());
+    setDescription(from.description());
+    setParameter(from.parameter());
+    setStyle(from.style());
+    if (from.iconId() != from.id())
+        setIconId(from.iconId());
+    else if (!from.action()->icon().isNull())
+        setIcon(from.action()->icon());
+}
+
 void Control::onExecute() {
     CommandBars* bars = parent_ ? parent_->owner() : nullptr;
     if (bars && bars->site() && id_ != 0)

@@ -106,6 +106,12 @@ public:
     virtual bool onDoubleClick() { return false; }
     // Its popup is about to be laid out and shown: a control may add or remove controls beside it.
     virtual void onBarLayout() {}
+    // The name the framework's class list makes it again by; empty for a control its kind and id
+    // make.
+    virtual QString runtimeClass() const { return {}; }
+    // Takes the members of a control of its class (a copy is a new control, then this): texts,
+    // parameter, style and image here; a derived control adds its own.
+    virtual void copyFrom(const Control& from);
 
     QAction* action() const { return action_; }
 
@@ -165,6 +171,8 @@ public:
     // Whether a saved layout keeps this bar's controls: only when they are no longer the ones
     // it was made with.
     virtual bool shouldSerializeBar() const;
+    // A control the user dropped on the bar in the customize mode.
+    virtual void onControlDropped(Control&) {}
     // The frame's messages pass here before the frame handles them; true takes the message.
     virtual bool onHookMessage(Window* window, const Message& m, LResult& result);
     // Lays the menu bar out again, so the corner buttons of a maximised child follow it.

@@ -1,5 +1,7 @@
 #include "platform/ui/control_tree_exchange.h"
 
+#include "platform/ui/runtime_classes.h"
+
 #include <QBuffer>
 #include <QPixmap>
 
@@ -44,6 +46,10 @@ void StoreControl(const Control& c, PropExchange& section) {
         section.exchange(QStringLiteral("Style"), style, 0);
     if (c.iconId() != c.id())
         section.exchange(QStringLiteral("Icon"), icon, 0);
+    if (QString category = c.category(); !category.isEmpty())
+        section.exchange(QStringLiteral("Category"), category, QString());
+    if (QString runtimeClass = c.runtimeClass(); !runtimeClass.isEmpty())
+        section.exchange(QStringLiteral("Class"), runtimeClass, QString());
     if (const CommandBar* popup = c.popupBar())
         storeControls(*popup, section);
 }
@@ -51,7 +57,7 @@ void StoreControl(const Control& c, PropExchange& section) {
 // Adds the stored control at the end of the bar; false when its kind or id does not read.
 bool LoadControl(CommandBar& bar, PropExchange& section) {
     int type = -1, id = -1, style = 0, icon = 0;
-    QString caption, parameter;
+    QString caption, parameter, category, runtimeClass;
     bool group = false, visible = true;
     section.exchange(QStringLiteral("Type"), type, -1);
     section.exchange(QStringLiteral("Id"), id, -1);
@@ -63,7 +69,10 @@ bool LoadControl(CommandBar& bar, PropExchange& section) {
     section.exchange(QStringLiteral("Visible"), visible, true);
     section.exchange(QStringLiteral("Style"), style, 0);
     section.exchange(QStringLiteral("Icon"), icon, 0);
-    Control* c = bar.addControl(kStoredTypes[type], static_cast<unsigned>(id));
+    section.exchange(QStringLiteral("Category"), category, QString());
+    section.exchange(QStringLiteral("Class"), runtimeClass, QString());
+    Control* c = addControlOfClass(bar, runtimeClass, kStoredTypes[type], static_cast<unsigned>(id));
+    c->setCategory(category);
     if (!caption.isEmpty())
         c->setCaption(caption);
     c->setParameter(parameter);

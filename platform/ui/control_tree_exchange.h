@@ -1,7 +1,7 @@
 #pragma once
 // A bar's controls kept in a property exchange as the user shaped them: each control's kind, id,
-// caption, group mark, style, image and visibility, and the controls of a popup at any depth;
-// with the images the user brought, so they come back under the same ids.
+// class, caption, group mark, style, image, visibility and tab category, and the controls of a
+// popup at any depth; with the images the user brought, so they come back under the same ids.
 
 #include "platform/ui/command_bars.h"
 #include "platform/ui/prop_exchange.h"

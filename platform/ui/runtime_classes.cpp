@@ -46,4 +46,14 @@ std::unique_ptr<Control> CreateControlByName(const QString& name, CommandBar* pa
     return c && c->makeControl ? c->makeControl(parent, id) : nullptr;
 }
 
+Control* addControlOfClass(CommandBar& bar, const QString& name, ControlType type, unsigned id, int index) {
+    if (!name.isEmpty())
+        if (std::unique_ptr<Control> made = CreateControlByName(name, &bar, id); made && made->type() == type)
+            if (Control* c = bar.insertControl(std::move(made), index)) {
+                c->setIconId(id);
+                return c;
+            }
+    return bar.addControl(type, id, index);
+}
+
 } // namespace ui

@@ -31,6 +31,12 @@ QStringList RuntimeClassNames();
 std::unique_ptr<CommandBar> CreateBarByName(const QString& name, CommandBars& owner, unsigned id);
 std::unique_ptr<Control> CreateControlByName(const QString& name, CommandBar* parent, unsigned id);
 
+// Adds a control to the bar at index (-1: at the end): made by the class of that name, or, when
+// the name is empty, not listed or makes a control of another kind, by the bars' factory from
+// its kind and id.
+Control* addControlOfClass(CommandBar& bar, const QString& name, ControlType type, unsigned id,
+                           int index = -1);
+
 // A control made by name takes the id its layout saved (0: its own).
 template <class Made> std::unique_ptr<Control> WithSavedId(std::unique_ptr<Made> control, unsigned id) {
     if (control && id != 0)

@@ -142,6 +142,11 @@ void TabToolBar::updateTabs() {
     syncStrip();
 }
 
+void TabToolBar::onControlDropped(Control& control) {
+    control.setCategory(selected_ >= 0 ? tabs_[selected_].caption : QString());
+    updateTabs();
+}
+
 void TabToolBar::setAllowReorder(bool on) {
     tabBar_->setMovable(on);
 }

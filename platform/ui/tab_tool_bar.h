@@ -57,6 +57,9 @@ public:
 
     QTabBar* tabBar() const { return tabBar_; }
 
+    // A control dropped on the bar joins the selected tab's category.
+    void onControlDropped(Control& control) override;
+
 protected:
     // The kind of control a category's id becomes.
     virtual ControlType controlTypeOf(unsigned) const { return ControlType::Button; }
