@@ -450,6 +450,13 @@ bool CZRTabToolBar::TearOffCommandSet(int item) {
     return true;
 }
 
+void CZRTabToolBar::onControlDropped(ui::Control& control) {
+    ui::TabToolBar::onControlDropped(control);
+    // A button dropped while the captions show shows its caption too, as the tab's own do.
+    if (m_showPrompts)
+        SetShowPrompts(true);
+}
+
 void CZRTabToolBar::DoPropExchange(ui::PropExchange& px) {
     bool showTabs = m_showTabs;
     px.exchange(QStringLiteral("ShowTabs"), showTabs, false);

@@ -93,6 +93,7 @@ public:
     ViewCommandSets GetViewCommandSets(CZRView* view) const;
 
     void setSelectedItem(int index) override;
+    void onControlDropped(ui::Control& control) override;
     ui::LResult defaultHandling(const ui::Message& m) override;
 
     void DoPropExchange(ui::PropExchange& exchange);

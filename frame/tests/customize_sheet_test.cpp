@@ -644,9 +644,12 @@ TEST_F(BarEditing, MainBarEditsStayOnTheirTabThroughTheLayout) {
         return ui::dropDraggedControl(MainBar(), {100000, 100000}, false) ? ui::DropEffect::Move
                                                                           : ui::DropEffect::None;
     });
+    // With the captions under the buttons shown, the dropped one shows its caption as well.
+    MainBar().SetShowPrompts(true);
     ASSERT_TRUE(ui::dragControl(page(), {command, nullptr}));
     ids.push_back(dropped);
     EXPECT_EQ(CategoryIds(edited), ids);
+    EXPECT_EQ(MainBar().findControl(dropped)->style(), ui::ButtonStyle::IconAndCaptionBelow);
     EXPECT_EQ(CategoryIds(other), otherIds);
 
     const unsigned gone = buttons[0]->id();
