@@ -6,11 +6,9 @@
 #include "kernel_api/global_container.h"
 #include "kernel_api/messages.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
-#include "panels/selection_combos.h"
 #include "panels/sys_panel_ids.h"
 #include "panels/sys_panel_toolbar.h"
 #include "platform/ui/owner_draw_combo.h"
-#include "platform/ui/resource_icons.h"
 #include "platform/ui/window.h"
 
 #include <QCheckBox>
@@ -19,17 +17,11 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QSet>
 
 #include <algorithm>
 
-Q_DECLARE_METATYPE(FontRecord)
-
 namespace {
-
-constexpr unsigned kSystemFontPicture = 11548, kOtherFontPicture = 4101;
-constexpr int kDefaultIndent = 20;
 
 bool LessWithoutCase(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) < 0;
@@ -192,38 +184,28 @@ QStringList ShxFontNames(const QString& folder) {
 CFontComboBox::CFontComboBox(ui::CommandBar* parent)
     : CNameComboBox(parent, syspanel::CtlFont, 265, true, new ui::OwnerDrawComboBox),
       m_edit(std::make_unique<CFontComboBoxEditCtrl>(*this)) {
+    static_cast<ui::OwnerDrawComboBox*>(comboBox())->setList(new CFontComboBoxList);
     AddFonts();
     comboBox()->setCurrentIndex(-1);
     comboBox()->lineEdit()->installEventFilter(m_edit.get());
-    static_cast<ui::OwnerDrawComboBox*>(comboBox())
-        ->setItemPainter([this](QPainter& p, const QRect& r, int item) {
-            const FontRecord record = Record(item);
-            QRect rect = r;
-            if (record.kind == FontRecord::kDefault)
-                rect.adjust(kDefaultIndent, 0, 0, 0);
-            const QPixmap picture = LoadResourceBitmap(
-                record.kind == FontRecord::kSystem ? kSystemFontPicture : kOtherFontPicture);
-            int x = rect.left();
-            if (!picture.isNull()) {
-                DrawCentredPicture(p, QRect(x, rect.top(), picture.width(), rect.height()), picture, false);
-                x += picture.width() + 2;
-            }
-            p.drawText(QRect(x, rect.top(), rect.right() - x, rect.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, comboBox()->itemText(item));
-        });
 }
 
 CFontComboBox::~CFontComboBox() {
     comboBox()->lineEdit()->removeEventFilter(m_edit.get());
 }
 
+CFontComboBoxList* CFontComboBox::List() const {
+    return static_cast<CFontComboBoxList*>(static_cast<ui::OwnerDrawComboBox*>(comboBox())->list());
+}
+
 void CFontComboBox::AddFonts() {
-    comboBox()->addItem(DefaultText(), QVariant::fromValue(FontRecord{}));
+    CFontComboBoxList& list = *List();
+    list.AddFont(DefaultText(), FontRecord{});
     for (const QString& file : ShxFontNames(SHXFONT::FontPath()))
         if (file.size() <= kMaxFaceName)
-            comboBox()->addItem(file, QVariant::fromValue(FontRecord{FontRecord::kShx, file}));
+            list.AddFont(file, FontRecord{FontRecord::kShx, file});
     for (const QString& family : SystemFontNames())
-        comboBox()->addItem(family, QVariant::fromValue(FontRecord{FontRecord::kSystem, family}));
+        list.AddFont(family, FontRecord{FontRecord::kSystem, family});
 }
 
 QString CFontComboBox::DefaultText() const {
@@ -239,12 +221,13 @@ QString CFontComboBox::DefaultText() const {
 void CFontComboBox::RefreshDefaultEntry() {
     const int selected = comboBox()->currentIndex();
     comboBox()->removeItem(0);
-    comboBox()->insertItem(0, DefaultText(), QVariant::fromValue(FontRecord{}));
+    List()->InsertFont(0, DefaultText(), FontRecord{});
     comboBox()->setCurrentIndex(selected);
 }
 
 FontRecord CFontComboBox::Record(int item) const {
-    return comboBox()->itemData(item).value<FontRecord>();
+    const std::shared_ptr<const FontRecord> record = List()->Record(item);
+    return record ? *record : FontRecord{};
 }
 
 bool CFontComboBox::SetData(ZRDocument* document, const PanelData& data) {

@@ -2,6 +2,7 @@
 // The panel's combos whose value is a name: materials (with the check box that switches between
 // two material lists) and text fonts.
 
+#include "panels/combo_box_lists.h"
 #include "panels/data_exchange.h"
 #include "platform/ui/bar_controls.h"
 
@@ -53,14 +54,6 @@ private:
     int m_state = 0;
 };
 
-// One entry of the font list.
-struct FontRecord {
-    // Kinds of entries.
-    static constexpr int kDefault = 16, kShx = 8, kSystem = 4;
-    int kind = kDefault;
-    QString faceName;
-};
-
 class CFontComboBox : public CNameComboBox {
 public:
     // Font kinds as the panel reports them: a system font, an SHX font, the default entry.
@@ -69,10 +62,13 @@ public:
     static constexpr int kMaxFaceName = 31;
 
     explicit CFontComboBox(ui::CommandBar* parent);
+    QString runtimeClass() const override { return QStringLiteral("CFontComboBox"); }
     ~CFontComboBox() override;
     bool SetData(ZRDocument* document, const PanelData& data) override;
     void Reset() override;
     int SelectedFontKind() const;
+    CFontComboBoxList* List() const;
+    // The item's record; the default entry's for an item that has none.
     FontRecord Record(int item) const;
     ZRDocument* Document() const { return m_document; }
     // The default entry's text for the document the panel works on.

@@ -2,20 +2,12 @@
 // The panel's list-only combos whose value is an int: layers, line types, arrows, intersections,
 // hatch types and hatch patterns. Their lists are owner-drawn and show what they choose.
 
-#include "kernel_api/drawing/drawing_content.h"
+#include "panels/combo_box_lists.h"
 #include "panels/data_exchange.h"
 #include "platform/ui/bar_controls.h"
 
-#include <QPixmap>
-
-#include <vector>
-
-namespace ui {
-class OwnerDrawComboBox;
-class PropExchange;
-} // namespace ui
-
-// The value is the selected entry's item data (its index when it has none), -1 for none.
+// The value is the selected entry's item data (its index when it has none), -1 for none. Each
+// combo puts its own drop-down list in place of the one its base made.
 class CIndexComboBox : public ui::ComboBoxControl, public IDataExchange {
 public:
     CIndexComboBox(ui::CommandBar* parent, unsigned id, int width, QStringList items);
@@ -23,7 +15,7 @@ public:
     bool SetData(ZRDocument* document, const PanelData& data) override;
     PanelData GetData() override { return m_value; }
     int Value() const { return m_value; }
-    ui::OwnerDrawComboBox* list() const;
+    ui::OwnerDrawComboBox* combo() const;
 
 protected:
     void onSelectionChanged() override;
@@ -35,53 +27,36 @@ protected:
 class CLayersComboBox : public CIndexComboBox {
 public:
     explicit CLayersComboBox(ui::CommandBar* parent);
+    QString runtimeClass() const override { return QStringLiteral("CLayersComboBox"); }
     // Takes the document and a layer number: the list shows that document's layers.
     bool SetData(ZRDocument* document, const PanelData& data) override;
-    void Refill(ZRDocument* document);
-    int MaxItemLength() const { return m_maxItemLength; }
-    // The widest name travels with the bar's layout; loading measures the list again.
-    void DoPropExchange(ui::PropExchange& exchange);
-
-private:
-    void PaintItem(QPainter& painter, const QRect& rect, int item) const;
-    void Measure();
-    int m_maxItemLength = 0;
-    // What the list shows, copied from the document: the list never reaches a closed document.
-    std::vector<DrawingLayer> m_layers;
+    CLayersComboBoxList* List() const;
+    void doPropExchange(ui::PropExchange& exchange) override;
+    void copyFrom(const ui::Control& other) override;
 };
 
 class CLineTypeComboBox : public CIndexComboBox {
 public:
     explicit CLineTypeComboBox(ui::CommandBar* parent);
+    QString runtimeClass() const override { return QStringLiteral("CLineTypeComboBox"); }
     // Takes the line type's name.
     bool SetData(ZRDocument* document, const PanelData& data) override;
-    int MaxItemLength() const { return m_maxItemLength; }
-
-private:
-    void PaintItem(QPainter& painter, const QRect& rect, int item) const;
-    int m_maxItemLength = 0;
+    CLineTypeComboBoxList* List() const;
 };
-
-// A picture centred in the rectangle, at least 2 pixels below its top; white shows through.
-void DrawCentredPicture(QPainter& painter, const QRect& rect, const QPixmap& picture, bool mirrored);
 
 class CArrowComboBox : public CIndexComboBox {
 public:
     // Line end 1 shows the arrows as they are stored, line end 0 mirrored.
     CArrowComboBox(ui::CommandBar* parent, unsigned id, int lineEnd);
-    int LineEnd() const { return m_lineEnd; }
-
-private:
-    std::vector<int> m_bitmaps;
-    int m_lineEnd;
+    QString runtimeClass() const override { return QStringLiteral("CArrowComboBox"); }
+    CArrowComboBoxList* List() const;
 };
 
 class CIntersectionComboBox : public CIndexComboBox {
 public:
     explicit CIntersectionComboBox(ui::CommandBar* parent);
-
-private:
-    std::vector<int> m_icons;
+    QString runtimeClass() const override { return QStringLiteral("CIntersectionComboBox"); }
+    CIntersectionComboBoxList* List() const;
 };
 
 class CHatchTypeComboBox : public CIndexComboBox {

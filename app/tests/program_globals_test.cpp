@@ -7,6 +7,7 @@
 #include "platform/core/archive.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/command_bars.h"
+#include "platform/ui/owner_draw_combo.h"
 #include "platform/ui/registered_messages.h"
 #include "platform/ui/runtime_classes.h"
 
@@ -91,6 +92,12 @@ TEST_F(RuntimeClasses, EveryListedNameMakesAnObjectOfItsClass) {
             EXPECT_TRUE(ClassOf(*control).endsWith(name)) << ClassOf(*control).toStdString();
             EXPECT_EQ(control->id(), 5102u);
             EXPECT_EQ(ui::CreateBarByName(name, bars, 5101), nullptr);
+        } else if (c->makeList) {
+            const std::unique_ptr<ui::ComboBoxList> list = ui::CreateListByName(name);
+            ASSERT_TRUE(list);
+            EXPECT_TRUE(ClassOf(*list).endsWith(name)) << ClassOf(*list).toStdString();
+            EXPECT_EQ(list->combo(), nullptr);
+            EXPECT_EQ(ui::CreateControlByName(name, toolBar.get(), 5101), nullptr);
         } else {
             const std::unique_ptr<platform::Serializable> record = platform::CreateSerializableByName(name);
             ASSERT_TRUE(record);
@@ -103,9 +110,8 @@ TEST_F(RuntimeClasses, EveryListedNameMakesAnObjectOfItsClass) {
         if (ProgramRuntimeClassNames().contains(name))
             inList << name;
     EXPECT_EQ(inList, listed);
-    // Every class but the combos' drop-down lists, which need their combo, is made by name.
-    for (const QString& name : ProgramRuntimeClassNames())
-        EXPECT_EQ(listed.contains(name), !name.endsWith("List")) << name.toStdString();
+    // Every class is made by name.
+    EXPECT_EQ(listed, ProgramRuntimeClassNames());
     EXPECT_EQ(ui::CreateBarByName("CXTPToolBar", bars, 1), nullptr);
 }
 

@@ -28,7 +28,7 @@ TEST(ProfileComboBox, SwatchesAreTableColoursOrColoursShiftedBy8Bits) {
         QImage image(100, 18, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        combo->itemPainter()(painter, image.rect(), entry);
+        combo->list()->drawItem(painter, image.rect(), entry);
         painter.end();
         const QColor drawn = image.pixelColor(10, 9);
         EXPECT_EQ(drawn, cases[entry].swatch.isValid() ? cases[entry].swatch : QColor(Qt::white)) << entry;

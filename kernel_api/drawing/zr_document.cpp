@@ -1,6 +1,28 @@
 #include "kernel_api/drawing/zr_document.h"
 
 #include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+std::unordered_set<const ZRDocument*>& LiveDocuments() {
+    static std::unordered_set<const ZRDocument*> live;
+    return live;
+}
+
+} // namespace
+
+ZRDocument::ZRDocument(Drawing& drawing) : m_data(drawing) {
+    LiveDocuments().insert(this);
+}
+
+ZRDocument::~ZRDocument() {
+    LiveDocuments().erase(this);
+}
+
+bool ZRDocument::IsLive(const ZRDocument* document) {
+    return document && LiveDocuments().contains(document);
+}
 
 const DrawingVariable* ZRDocument::GetVar(int index) const {
     const auto& vars = m_data.content().variables;

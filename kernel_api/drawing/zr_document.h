@@ -13,9 +13,12 @@ public:
     // Undo block id of a value committed on the system panel.
     static constexpr int kPanelValueUndoId = 210;
 
-    explicit ZRDocument(Drawing& drawing) : m_data(drawing) {}
+    explicit ZRDocument(Drawing& drawing);
+    ~ZRDocument();
     ZRDocument(const ZRDocument&) = delete;
     ZRDocument& operator=(const ZRDocument&) = delete;
+    // Whether a document of that address is open: what keeps one for later asks first.
+    static bool IsLive(const ZRDocument* document);
 
     int GetVarCount() const { return static_cast<int>(m_data.content().variables.size()); }
     // The variable of that index, null when there is none.

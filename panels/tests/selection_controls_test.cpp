@@ -4,7 +4,9 @@
 #include "kernel_api/drawing/colour_table.h"
 #include "kernel_api/drawing/line_types.h"
 #include "panel_fixture.h"
+#include "panels/panel_runtime_classes.h"
 #include "panels/sys_panel_controls.h"
+#include "platform/ui/control_tree_exchange.h"
 #include "platform/ui/owner_draw_combo.h"
 #include "platform/ui/prop_exchange.h"
 #include "platform/ui/resource_icons.h"
@@ -17,6 +19,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,12 +37,12 @@ protected:
         return texts;
     }
     // One list entry as the list paints it, on white.
-    static QImage PaintItem(ui::OwnerDrawComboBox* list, int item, QSize size = {240, 18}) {
+    static QImage PaintItem(const ui::ComboBoxList* list, int item, QSize size = {240, 18}) {
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setPen(Qt::black);
-        list->itemPainter()(painter, QRect(QPoint(0, 0), size), item);
+        list->drawItem(painter, QRect(QPoint(0, 0), size), item);
         return image;
     }
     static bool HasColour(const QImage& image, QColor colour) {
@@ -69,8 +72,8 @@ TEST_F(SelectionControlsTest, TheLayerListShowsTheDocumentsLayersInOrderAndKeeps
     EXPECT_EQ(layers.comboBox()->itemData(2).toInt(), 2);
     EXPECT_EQ(layers.comboBox()->currentText(), "Dimensions");
     EXPECT_EQ(std::get<int>(layers.GetData()), 3);
-    EXPECT_EQ(layers.comboBox()->view()->minimumWidth(), layers.MaxItemLength() + 130);
-    EXPECT_EQ(layers.MaxItemLength(), layers.comboBox()->fontMetrics().horizontalAdvance("Dimensions"));
+    EXPECT_EQ(layers.comboBox()->view()->minimumWidth(), layers.List()->MaxItemLength() + 130);
+    EXPECT_EQ(layers.List()->MaxItemLength(), layers.List()->fontMetrics().horizontalAdvance("Dimensions"));
 
     ASSERT_TRUE(layers.SetData(&doc, 9)); // no such layer
     EXPECT_EQ(layers.comboBox()->currentIndex(), -1);
@@ -85,20 +88,20 @@ TEST_F(SelectionControlsTest, ALayerShowsItsColourSquareOnlyWithItsColourFlagAnd
     doc.GetDrawing() = Drawing(content);
     auto& layers = Control<CLayersComboBox>(CtlLayers);
     layers.SetData(&doc, 1);
-    const QImage coloured = PaintItem(layers.list(), 0), plain = PaintItem(layers.list(), 1);
+    const QImage coloured = PaintItem(layers.List(), 0), plain = PaintItem(layers.List(), 1);
     EXPECT_TRUE(HasColour(coloured, ColourOfValue(1)));
     EXPECT_FALSE(HasColour(plain, ColourOfValue(1)));
     // The no-snap picture: its first column of ink, left of which the plain row is blank.
     const auto firstInkAfterName = [&](const QImage& image) {
-        for (int x = layers.MaxItemLength() + 3; x < image.width(); ++x)
+        for (int x = layers.List()->MaxItemLength() + 3; x < image.width(); ++x)
             for (int y = 0; y < image.height(); ++y)
                 if (image.pixelColor(x, y) != Qt::white)
                     return x;
         return -1;
     };
     const int slot = LoadResourceBitmap(4080).width() + 3;
-    EXPECT_EQ(firstInkAfterName(plain), layers.MaxItemLength() + 3 + 3 * slot);
-    EXPECT_EQ(firstInkAfterName(coloured), layers.MaxItemLength() + 3 + 3 * slot);
+    EXPECT_EQ(firstInkAfterName(plain), layers.List()->MaxItemLength() + 3 + 3 * slot);
+    EXPECT_EQ(firstInkAfterName(coloured), layers.List()->MaxItemLength() + 3 + 3 * slot);
     // The picture after the colour square stands one slot further right.
     const auto lastInk = [](const QImage& image) {
         for (int x = image.width() - 1; x >= 0; --x)
@@ -122,7 +125,7 @@ TEST_F(SelectionControlsTest, TheLayerListOpenIsSavedAsAPicture) {
     const QImage shot = popup->grab().toImage();
     const QString path = QDir(QStringLiteral(PANELS_TEST_OUTPUT)).filePath(QStringLiteral("layer_list.png"));
     ASSERT_TRUE(shot.save(path));
-    EXPECT_GE(shot.width(), layers.MaxItemLength() + 130);
+    EXPECT_GE(shot.width(), layers.List()->MaxItemLength() + 130);
     EXPECT_TRUE(HasColour(shot, ColourOfValue(3))); // the dimensions layer's own colour
     layers.comboBox()->hidePopup();
 }
@@ -145,8 +148,9 @@ TEST_F(SelectionControlsTest, ASolidLineTypeDrawsOneUnbrokenLineAndADashedOneLea
     auto& types = Control<CLineTypeComboBox>(CtlLineType);
     // Blank pixels along the sample's middle, from clear of the name to the end.
     const auto blanksOnMidLine = [&](int item) {
-        const QImage image = PaintItem(types.list(), item);
-        const int y = image.rect().center().y(), from = types.MaxItemLength() + 20, to = image.width() - 3;
+        const QImage image = PaintItem(types.List(), item);
+        const int y = image.rect().center().y(), from = types.List()->MaxItemLength() + 20,
+                  to = image.width() - 3;
         int blanks = 0;
         for (int x = from; x < to; ++x)
             blanks += image.pixelColor(x, y) == Qt::white ? 1 : 0;
@@ -161,11 +165,13 @@ TEST_F(SelectionControlsTest, TheArrowsOfLineEndZeroAreTheArrowsOfLineEndOneMirr
     auto& end0 = Control<CArrowComboBox>(CtlArrowEnd0);
     ASSERT_EQ(end1.comboBox()->count(), kArrowTypeCount);
     for (int type : {1, 3, 14}) {
-        const QImage stored = PaintItem(end1.list(), type, {50, 18}),
-                     mirrored = PaintItem(end0.list(), type, {50, 18});
+        const QImage stored = PaintItem(end1.List(), type, {50, 18}),
+                     mirrored = PaintItem(end0.List(), type, {50, 18});
         EXPECT_NE(stored, mirrored) << type;
         EXPECT_EQ(stored.mirrored(true, false), mirrored) << type;
     }
+    EXPECT_EQ(end1.List()->LineEnd(), 1);
+    EXPECT_EQ(end0.List()->LineEnd(), 0);
     ASSERT_TRUE(end0.SetData(nullptr, 7));
     EXPECT_EQ(end0.comboBox()->currentIndex(), 7);
 }
@@ -177,7 +183,7 @@ TEST_F(SelectionControlsTest, HatchPatternsAndIntersectionsListTheKernelsEntries
     // Every type shows a picture of its own.
     QSet<QByteArray> pictures;
     for (int i = 0; i < 9; ++i) {
-        const QImage image = PaintItem(intersections.list(), i, {60, 18});
+        const QImage image = PaintItem(intersections.List(), i, {60, 18});
         pictures.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
     }
     EXPECT_EQ(pictures.size(), 9);
@@ -267,12 +273,130 @@ TEST_F(SelectionControlsTest, TheLayerListsWidestNameTravelsWithTheLayout) {
     auto& layers = Control<CLayersComboBox>(CtlLayers);
     layers.SetData(&doc, 0);
     auto stored = ui::PropExchange::forStoring(QStringLiteral("Bar"));
-    layers.DoPropExchange(*stored);
+    layers.doPropExchange(*stored);
     auto loaded = ui::PropExchange::fromXml(stored->toXml(), QStringLiteral("Bar"));
     ASSERT_NE(loaded, nullptr);
     CLayersComboBox other(panel);
-    other.DoPropExchange(*loaded);
-    EXPECT_EQ(other.MaxItemLength(), layers.MaxItemLength());
+    other.doPropExchange(*loaded);
+    EXPECT_EQ(other.List()->MaxItemLength(), layers.List()->MaxItemLength());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SelectionControlsTest, EachComboDropsAListOfItsOwnClassAndAListMadeByNameBringsItsItems) {
+    const struct {
+        int control;
+        const char* list;
+        int items; // what the list brings to a combo that takes it
+    } cases[] = {{CtlLayers, "CLayersComboBoxList", 0},
+                 {CtlLineType, "CLineTypeComboBoxList", get_linetype_count()},
+                 {CtlArrowEnd1, "CArrowComboBoxList", kArrowTypeCount},
+                 {CtlIntersection, "CIntersectionComboBoxList", 9}};
+    std::vector<ui::RuntimeClass> classes = PanelRuntimeClasses();
+    const auto makeByName = [&](const QString& name) -> std::unique_ptr<ui::ComboBoxList> {
+        for (const ui::RuntimeClass& c : classes)
+            if (c.name == name && c.makeList)
+                return c.makeList();
+        return nullptr;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        auto* combo = static_cast<ui::OwnerDrawComboBox*>(Control<CIndexComboBox>(c.control).comboBox());
+        ASSERT_NE(combo->list(), nullptr);
+        EXPECT_TRUE(QString::fromLatin1(typeid(*combo->list()).name()).endsWith(c.list));
+        EXPECT_EQ(combo->list()->combo(), combo);
+
+        std::unique_ptr<ui::ComboBoxList> made = makeByName(QLatin1String(c.list));
+        ASSERT_NE(made, nullptr);
+        ui::OwnerDrawComboBox other;
+        other.addItems({"from the list before"});
+        QPointer<QAbstractItemView> before = other.view();
+        ui::ComboBoxList* list = made.release();
+        other.setList(list);
+        EXPECT_TRUE(before.isNull()); // the combo's own list is gone
+        EXPECT_EQ(other.list(), list);
+        EXPECT_EQ(other.count(), c.items);
+        EXPECT_EQ(other.currentIndex(), -1);
+    }
+    // The font list carries records only for the items it was given.
+    std::unique_ptr<ui::ComboBoxList> fonts = makeByName(QStringLiteral("CFontComboBoxList"));
+    ASSERT_NE(dynamic_cast<CFontComboBoxList*>(fonts.get()), nullptr);
+    ui::OwnerDrawComboBox box;
+    auto* list = static_cast<CFontComboBoxList*>(fonts.release());
+    box.setList(list);
+    list->AddFont(QStringLiteral("simplex.shx"), {FontRecord::kShx, QStringLiteral("simplex.shx")});
+    box.addItem(QStringLiteral("no record"));
+    EXPECT_EQ(list->Record(0)->kind, FontRecord::kShx);
+    EXPECT_EQ(list->Record(1), nullptr);
+}
+
+TEST_F(SelectionControlsTest, LoadingTheLayoutShowsTheDocumentsLayersAgainAndACopyShowsThemToo) {
+    doc.GetDrawing() = Drawing(LayeredContent());
+    auto shown = std::make_shared<CLayersComboBox>(panel);
+    ASSERT_NE(panel->insertControl(shown), nullptr);
+    CLayersComboBox& layers = *shown;
+    layers.SetData(&doc, 0);
+    // The widest name is kept with the bar's controls.
+    auto stored = ui::PropExchange::forStoring(QStringLiteral("Bar"));
+    ui::storeControls(*panel, *stored);
+    auto loaded = ui::PropExchange::fromXml(stored->toXml(), QStringLiteral("Bar"));
+    ASSERT_NE(loaded, nullptr);
+    int savedWidth = -1;
+    loaded->section(QStringLiteral("Controls"))
+        ->section(QStringLiteral("Control%1").arg(panel->indexOf(&layers)))
+        ->exchange(QStringLiteral("MaxItemLength"), savedWidth, -1);
+    EXPECT_EQ(savedWidth, layers.List()->MaxItemLength());
+
+    // The drawing gained a layer since: loading measures and lists again.
+    DrawingContent grown = LayeredContent();
+    grown.layers.push_back({7, "Construction lines and hidden edges", 0, 0, 0});
+    doc.GetDrawing() = Drawing(grown);
+    auto section = ui::PropExchange::fromXml(stored->toXml(), QStringLiteral("Bar"));
+    layers.doPropExchange(*section->section(QStringLiteral("Controls"))
+                               ->section(QStringLiteral("Control%1").arg(panel->indexOf(&layers))));
+    EXPECT_EQ(layers.comboBox()->count(), 4);
+    const int widest = layers.List()->fontMetrics().horizontalAdvance("Construction lines and hidden edges");
+    EXPECT_EQ(layers.List()->MaxItemLength(), widest);
+    EXPECT_EQ(layers.comboBox()->view()->minimumWidth(), widest + 130);
+
+    CLayersComboBox copy(panel);
+    copy.copyFrom(layers);
+    EXPECT_EQ(copy.List()->Document(), &doc);
+    EXPECT_EQ(Texts(copy.comboBox()), Texts(layers.comboBox()));
+    EXPECT_EQ(copy.List()->MaxItemLength(), widest);
+}
+
+TEST_F(SelectionControlsTest, ALayerListWhoseDrawingClosedKeepsWhatItShowsWhenItsLayoutLoads) {
+    auto& layers = Control<CLayersComboBox>(CtlLayers);
+    {
+        CVek32Doc closing;
+        closing.GetDrawing() = Drawing(LayeredContent());
+        layers.SetData(&closing, 3);
+    }
+    auto stored = ui::PropExchange::forStoring(QStringLiteral("Bar"));
+    int width = 77;
+    stored->exchange(QStringLiteral("MaxItemLength"), width, 0);
+    auto loaded = ui::PropExchange::fromXml(stored->toXml(), QStringLiteral("Bar"));
+    layers.doPropExchange(*loaded);
+    EXPECT_EQ(Texts(layers.comboBox()), (QStringList{"Main", "Dimensions", "Axes"}));
+    EXPECT_EQ(layers.List()->MaxItemLength(), 77);
+    EXPECT_FALSE(PaintItem(layers.List(), 1).isNull());
+}
+
+TEST_F(FontListTest, AFontRecordIsFreedWithItsItem) {
+    std::weak_ptr<const FontRecord> defaultEntry = fonts->List()->Record(0), shx = fonts->List()->Record(1);
+    ASSERT_FALSE(defaultEntry.expired());
+    fonts->SetData(&doc, QString()); // the default entry is made again
+    EXPECT_TRUE(defaultEntry.expired());
+    EXPECT_FALSE(shx.expired());
+    EXPECT_EQ(fonts->List()->Record(0)->kind, FontRecord::kDefault);
+    fonts->comboBox()->removeItem(1);
+    EXPECT_TRUE(shx.expired());
+    std::weak_ptr<const FontRecord> last = fonts->List()->Record(fonts->comboBox()->count() - 1);
+    fonts.reset();
+    EXPECT_TRUE(last.expired());
 }
 
 } // namespace

@@ -202,7 +202,7 @@ void ComboBoxControl::copyFrom(const Control& from) {
         combo_->setFixedWidth(box->maximumWidth());
     combo_->clear();
     for (int i = 0; i < box->count(); ++i)
-        combo_->addItem(box->itemText(i));
+        combo_->addItem(box->itemText(i), box->itemData(i));
     if (combo_->isEditable())
         combo_->setEditText(box->currentText());
     else

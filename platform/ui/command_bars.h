@@ -26,6 +26,7 @@ namespace ui {
 class CommandBar;
 class CommandBars;
 class FrameWindow;
+class PropExchange;
 
 namespace controlflag {
 inline constexpr unsigned ManualUpdate = 8; // the update pass leaves enabled and checked alone
@@ -112,6 +113,8 @@ public:
     // Takes the members of a control of its class (a copy is a new control, then this): texts,
     // parameter, style and image here; a derived control adds its own.
     virtual void copyFrom(const Control& from);
+    // What the control keeps of its own with its bar's layout, stored and loaded.
+    virtual void doPropExchange(PropExchange&) {}
 
     QAction* action() const { return action_; }
 

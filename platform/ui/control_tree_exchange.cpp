@@ -24,7 +24,7 @@ constexpr ControlType kStoredTypes[] = {
     ControlType::Edit,   ControlType::ComboBox, ControlType::CheckBox,
     ControlType::Static};
 
-void StoreControl(const Control& c, PropExchange& section) {
+void StoreControl(Control& c, PropExchange& section) {
     int type = static_cast<int>(c.type());
     int id = static_cast<int>(c.id());
     QString caption = c.caption();
@@ -50,6 +50,7 @@ void StoreControl(const Control& c, PropExchange& section) {
         section.exchange(QStringLiteral("Category"), category, QString());
     if (QString runtimeClass = c.runtimeClass(); !runtimeClass.isEmpty())
         section.exchange(QStringLiteral("Class"), runtimeClass, QString());
+    c.doPropExchange(section);
     if (const CommandBar* popup = c.popupBar())
         storeControls(*popup, section);
 }
@@ -87,6 +88,7 @@ bool LoadControl(CommandBar& bar, PropExchange& section) {
         if (popup->controlCount() == 0)
             loadControls(*popup, section);
     }
+    c->doPropExchange(section);
     c->setVisible(visible);
     return true;
 }

@@ -1,6 +1,5 @@
 #include "platform/ui/owner_draw_combo.h"
 
-#include <QAbstractItemView>
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -10,50 +9,87 @@ namespace ui {
 
 namespace {
 
-class OwnerDrawDelegate : public QStyledItemDelegate {
+class ListItemDelegate : public QStyledItemDelegate {
 public:
-    explicit OwnerDrawDelegate(OwnerDrawComboBox* combo) : QStyledItemDelegate(combo), combo_(combo) {}
+    explicit ListItemDelegate(ComboBoxList* list) : QStyledItemDelegate(list), list_(list) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        if (!index.isValid() || !combo_->itemPainter())
-            return QStyledItemDelegate::paint(painter, option, index);
+        // Only an item that is there, drawn whole or selected.
+        if (!index.isValid())
+            return;
         painter->save();
-        OwnerDrawComboBox::prepareItem(*painter, option.rect, option.palette,
-                                       option.state.testFlag(QStyle::State_Selected));
-        combo_->itemPainter()(*painter, option.rect, index.row());
+        ComboBoxList::prepareItem(*painter, option.rect, option.palette,
+                                  option.state.testFlag(QStyle::State_Selected));
+        list_->drawItem(*painter, option.rect, index.row());
         painter->restore();
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(combo_->itemHeight());
+        size.setHeight(list_->itemHeight());
         return size;
     }
 
 private:
-    OwnerDrawComboBox* combo_;
+    ComboBoxList* list_;
+};
+
+class PainterList : public ComboBoxList {
+public:
+    PainterList(OwnerDrawComboBox::ItemPainter painter, int itemHeight)
+        : ComboBoxList(itemHeight), painter_(std::move(painter)) {}
+    void drawItem(QPainter& painter, const QRect& rect, int item) const override {
+        painter_(painter, rect, item);
+    }
+
+private:
+    OwnerDrawComboBox::ItemPainter painter_;
 };
 
 } // namespace
 
-OwnerDrawComboBox::OwnerDrawComboBox(QWidget* parent) : QComboBox(parent) {}
+ComboBoxList::ComboBoxList() : ComboBoxList(18) {}
 
-void OwnerDrawComboBox::setItemPainter(ItemPainter painter, int itemHeight) {
-    painter_ = std::move(painter);
-    itemHeight_ = itemHeight;
-    setItemDelegate(new OwnerDrawDelegate(this));
+ComboBoxList::ComboBoxList(int itemHeight) : itemHeight_(itemHeight) {
+    setItemDelegate(new ListItemDelegate(this));
+    setUniformItemSizes(true);
 }
 
-void OwnerDrawComboBox::prepareItem(QPainter& painter, const QRect& rect, const QPalette& palette,
-                                    bool selected) {
+OwnerDrawComboBox* ComboBoxList::combo() const {
+    // The combo's popup holds the list; the popup is the combo's child.
+    for (QObject* up = parent(); up; up = up->parent())
+        if (auto* box = dynamic_cast<OwnerDrawComboBox*>(up))
+            return box->list() == this ? box : nullptr;
+    return nullptr;
+}
+
+void ComboBoxList::prepareItem(QPainter& painter, const QRect& rect, const QPalette& palette, bool selected) {
     painter.fillRect(rect, palette.color(selected ? QPalette::Highlight : QPalette::Base));
     painter.setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter.setBackgroundMode(Qt::TransparentMode);
 }
 
+OwnerDrawComboBox::OwnerDrawComboBox(QWidget* parent) : QComboBox(parent) {}
+
+void OwnerDrawComboBox::setList(ComboBoxList* list) {
+    clear();
+    setView(list); // deletes the list the combo had
+    list->fillItems();
+    setCurrentIndex(-1);
+}
+
+ComboBoxList* OwnerDrawComboBox::list() const {
+    return dynamic_cast<ComboBoxList*>(view());
+}
+
+void OwnerDrawComboBox::setItemPainter(ItemPainter painter, int itemHeight) {
+    setList(new PainterList(std::move(painter), itemHeight));
+}
+
 void OwnerDrawComboBox::paintEvent(QPaintEvent* event) {
-    if (!painter_ || isEditable())
+    const ComboBoxList* drawn = list();
+    if (!drawn || isEditable())
         return QComboBox::paintEvent(event);
     QStylePainter frame(this);
     QStyleOptionComboBox option;
@@ -63,11 +99,12 @@ void OwnerDrawComboBox::paintEvent(QPaintEvent* event) {
     frame.drawComplexControl(QStyle::CC_ComboBox, option);
     if (currentIndex() < 0)
         return;
+    // The edit part shows the selected item as its list draws it.
     const QRect field =
         style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     QPainter painter(this);
-    prepareItem(painter, field, palette(), false);
-    painter_(painter, field, currentIndex());
+    ComboBoxList::prepareItem(painter, field, palette(), false);
+    drawn->drawItem(painter, field, currentIndex());
 }
 
 } // namespace ui

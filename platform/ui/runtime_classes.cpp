@@ -1,6 +1,7 @@
 #include "platform/ui/runtime_classes.h"
 
 #include "platform/ui/command_bars.h"
+#include "platform/ui/owner_draw_combo.h"
 
 #include <vector>
 
@@ -54,6 +55,11 @@ Control* addControlOfClass(CommandBar& bar, const QString& name, ControlType typ
                 return c;
             }
     return bar.addControl(type, id, index);
+}
+
+std::unique_ptr<ComboBoxList> CreateListByName(const QString& name) {
+    const RuntimeClass* c = FindRuntimeClass(name);
+    return c && c->makeList ? c->makeList() : nullptr;
 }
 
 } // namespace ui

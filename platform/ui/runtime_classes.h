@@ -1,6 +1,7 @@
 #pragma once
 // The framework's class list: classes made again by their names, as saved layouts and user-tool
-// files name them. A class is a bar, a control on a bar, or a stored record.
+// files name them. A class is a bar, a control on a bar, a combo's drop-down list, or a stored
+// record.
 
 #include "platform/core/archive.h"
 #include "platform/ui/command_bars.h"
@@ -13,11 +14,14 @@
 
 namespace ui {
 
+class ComboBoxList;
+
 struct RuntimeClass {
     QString name;
     std::function<std::unique_ptr<CommandBar>(CommandBars& owner, unsigned id)> makeBar;
     std::function<std::unique_ptr<Control>(CommandBar* parent, unsigned id)> makeControl;
     platform::SerializableFactory makeRecord;
+    std::function<std::unique_ptr<ComboBoxList>()> makeList;
 };
 
 // Adds the class; a record class is also what the archive makes by that name. A name already
@@ -30,6 +34,8 @@ QStringList RuntimeClassNames();
 // A new object of the class of that name and kind; null for a name not listed or of another kind.
 std::unique_ptr<CommandBar> CreateBarByName(const QString& name, CommandBars& owner, unsigned id);
 std::unique_ptr<Control> CreateControlByName(const QString& name, CommandBar* parent, unsigned id);
+// A list no combo has taken yet.
+std::unique_ptr<ComboBoxList> CreateListByName(const QString& name);
 
 // Adds a control to the bar at index (-1: at the end): made by the class of that name, or, when
 // the name is empty, not listed or makes a control of another kind, by the bars' factory from
