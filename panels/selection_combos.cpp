@@ -85,8 +85,12 @@ void CLayersComboBox::doPropExchange(ui::PropExchange& exchange) {
 
 void CLayersComboBox::copyFrom(const ui::Control& other) {
     CIndexComboBox::copyFrom(other);
-    if (const auto* layers = dynamic_cast<const CLayersComboBox*>(&other))
-        List()->Copy(*layers->List());
+    const auto* layers = dynamic_cast<const CLayersComboBox*>(&other);
+    if (!layers)
+        return;
+    List()->Copy(*layers->List());
+    comboBox()->setCurrentIndex(comboBox()->findData(layers->m_value));
+    m_value = layers->m_value;
 }
 
 // ---- line types

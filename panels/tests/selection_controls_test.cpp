@@ -6,10 +6,12 @@
 #include "panel_fixture.h"
 #include "panels/panel_runtime_classes.h"
 #include "panels/sys_panel_controls.h"
+#include "platform/ui/bar_customize.h"
 #include "platform/ui/control_tree_exchange.h"
 #include "platform/ui/owner_draw_combo.h"
 #include "platform/ui/prop_exchange.h"
 #include "platform/ui/resource_icons.h"
+#include "platform/ui/runtime_classes.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -332,40 +334,46 @@ TEST_F(SelectionControlsTest, EachComboDropsAListOfItsOwnClassAndAListMadeByName
     EXPECT_EQ(list->Record(1), nullptr);
 }
 
-TEST_F(SelectionControlsTest, LoadingTheLayoutShowsTheDocumentsLayersAgainAndACopyShowsThemToo) {
+TEST_F(SelectionControlsTest, TheLayerListsWidthTravelsWithTheLayoutAndACopyShowsTheSameDrawing) {
+    for (ui::RuntimeClass& c : PanelRuntimeClasses())
+        ui::AddRuntimeClass(std::move(c));
     doc.GetDrawing() = Drawing(LayeredContent());
-    auto shown = std::make_shared<CLayersComboBox>(panel);
-    ASSERT_NE(panel->insertControl(shown), nullptr);
-    CLayersComboBox& layers = *shown;
-    layers.SetData(&doc, 0);
-    // The widest name is kept with the bar's controls.
-    auto stored = ui::PropExchange::forStoring(QStringLiteral("Bar"));
-    ui::storeControls(*panel, *stored);
-    auto loaded = ui::PropExchange::fromXml(stored->toXml(), QStringLiteral("Bar"));
-    ASSERT_NE(loaded, nullptr);
-    int savedWidth = -1;
-    loaded->section(QStringLiteral("Controls"))
-        ->section(QStringLiteral("Control%1").arg(panel->indexOf(&layers)))
-        ->exchange(QStringLiteral("MaxItemLength"), savedWidth, -1);
-    EXPECT_EQ(savedWidth, layers.List()->MaxItemLength());
+    ui::CommandBar* bar = bars->addToolBar(QStringLiteral("Layers"), 5300);
+    ui::CommandBar* other = bars->addToolBar(QStringLiteral("Other"), 5301);
+    auto& layers = *static_cast<CLayersComboBox*>(bar->insertControl(std::make_shared<CLayersComboBox>(bar)));
+    layers.SetData(&doc, 3);
+    const int width = layers.List()->MaxItemLength();
+    ASSERT_GT(width, 0);
 
-    // The drawing gained a layer since: loading measures and lists again.
+    // A layout made again by class name gives a layer combo with the width it was saved with.
+    auto stored = ui::PropExchange::forStoring(QStringLiteral("Bar"));
+    ui::storeControls(*bar, *stored);
+    ASSERT_TRUE(ui::loadControls(*other, *ui::PropExchange::fromXml(stored->toXml(), QStringLiteral("Bar"))));
+    auto* loaded = dynamic_cast<CLayersComboBox*>(other->control(0));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->List()->MaxItemLength(), width);
+
+    // The drawing gained a layer since: a list that has its drawing measures and lists again.
     DrawingContent grown = LayeredContent();
     grown.layers.push_back({7, "Construction lines and hidden edges", 0, 0, 0});
     doc.GetDrawing() = Drawing(grown);
     auto section = ui::PropExchange::fromXml(stored->toXml(), QStringLiteral("Bar"));
-    layers.doPropExchange(*section->section(QStringLiteral("Controls"))
-                               ->section(QStringLiteral("Control%1").arg(panel->indexOf(&layers))));
+    layers.doPropExchange(*section->section(QStringLiteral("Controls"))->section(QStringLiteral("Control0")));
     EXPECT_EQ(layers.comboBox()->count(), 4);
     const int widest = layers.List()->fontMetrics().horizontalAdvance("Construction lines and hidden edges");
     EXPECT_EQ(layers.List()->MaxItemLength(), widest);
     EXPECT_EQ(layers.comboBox()->view()->minimumWidth(), widest + 130);
 
-    CLayersComboBox copy(panel);
-    copy.copyFrom(layers);
-    EXPECT_EQ(copy.List()->Document(), &doc);
-    EXPECT_EQ(Texts(copy.comboBox()), Texts(layers.comboBox()));
-    EXPECT_EQ(copy.List()->MaxItemLength(), widest);
+    // A copy shows the same drawing's layers, measured alike, with the same layer chosen.
+    layers.SetData(&doc, 3);
+    auto* copy = dynamic_cast<CLayersComboBox*>(ui::copyControl(layers, *other));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->List()->Document(), &doc);
+    EXPECT_EQ(Texts(copy->comboBox()), Texts(layers.comboBox()));
+    EXPECT_EQ(copy->comboBox()->itemData(3).toInt(), 7);
+    EXPECT_EQ(copy->List()->MaxItemLength(), widest);
+    EXPECT_EQ(copy->comboBox()->currentText(), "Dimensions");
+    EXPECT_EQ(std::get<int>(copy->GetData()), 3);
 }
 
 TEST_F(SelectionControlsTest, ALayerListWhoseDrawingClosedKeepsWhatItShowsWhenItsLayoutLoads) {
