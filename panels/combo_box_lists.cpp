@@ -99,6 +99,8 @@ void CLayersComboBoxList::DoPropExchange(ui::PropExchange& exchange) {
 }
 
 void CLayersComboBoxList::Copy(const CLayersComboBoxList& other) {
+    // What the other list shows stays drawable when its drawing has closed.
+    m_layers = other.m_layers;
     SetMaxItemLength(other.m_maxItemLength);
     Refill(other.m_document);
 }

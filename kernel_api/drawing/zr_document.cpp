@@ -1,27 +1,37 @@
 #include "kernel_api/drawing/zr_document.h"
 
 #include <algorithm>
+#include <mutex>
 #include <unordered_set>
 
 namespace {
 
-std::unordered_set<const ZRDocument*>& LiveDocuments() {
-    static std::unordered_set<const ZRDocument*> live;
+// Documents may be made off the window thread (previews, converters).
+struct LiveDocuments {
+    std::mutex lock;
+    std::unordered_set<const ZRDocument*> documents;
+};
+
+LiveDocuments& Live() {
+    static LiveDocuments live;
     return live;
 }
 
 } // namespace
 
 ZRDocument::ZRDocument(Drawing& drawing) : m_data(drawing) {
-    LiveDocuments().insert(this);
+    const std::lock_guard hold(Live().lock);
+    Live().documents.insert(this);
 }
 
 ZRDocument::~ZRDocument() {
-    LiveDocuments().erase(this);
+    const std::lock_guard hold(Live().lock);
+    Live().documents.erase(this);
 }
 
 bool ZRDocument::IsLive(const ZRDocument* document) {
-    return document && LiveDocuments().contains(document);
+    const std::lock_guard hold(Live().lock);
+    return document && Live().documents.contains(document);
 }
 
 const DrawingVariable* ZRDocument::GetVar(int index) const {

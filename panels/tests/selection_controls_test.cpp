@@ -390,7 +390,15 @@ TEST_F(SelectionControlsTest, ALayerListWhoseDrawingClosedKeepsWhatItShowsWhenIt
     layers.doPropExchange(*loaded);
     EXPECT_EQ(Texts(layers.comboBox()), (QStringList{"Main", "Dimensions", "Axes"}));
     EXPECT_EQ(layers.List()->MaxItemLength(), 77);
-    EXPECT_FALSE(PaintItem(layers.List(), 1).isNull());
+    QImage blank(240, 18, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    EXPECT_NE(PaintItem(layers.List(), 1), blank);
+    // A copy of it shows the same layers, drawn alike.
+    CLayersComboBox copy(panel);
+    copy.copyFrom(layers);
+    EXPECT_EQ(Texts(copy.comboBox()), Texts(layers.comboBox()));
+    EXPECT_EQ(PaintItem(copy.List(), 1), PaintItem(layers.List(), 1));
+    EXPECT_NE(PaintItem(copy.List(), 1), blank);
 }
 
 TEST_F(FontListTest, AFontRecordIsFreedWithItsItem) {
