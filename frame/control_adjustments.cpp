@@ -1,6 +1,7 @@
 #include "frame/control_adjustments.h"
 
 #include "frame/frame_ids.h"
+#include "frame/view_group_lists.h"
 #include "frame/zr_command_bars.h"
 #include "kernel_api/app_command.h"
 #include "kernel_api/global_container.h"
@@ -31,7 +32,7 @@ constexpr unsigned kAppCommandFirst = 17000, kAppCommandLast = 32000;
 
 constexpr unsigned kToolBarPromptFormat = 11284;
 
-void AdjustById(ui::Control& control, const CZRCommandBars& bars) {
+void AdjustById(ui::Control& control, CZRCommandBars& bars) {
     const unsigned id = control.id();
     if (std::ranges::find(kManualUpdateIds, id) != std::end(kManualUpdateIds)) {
         control.setFlags(control.flags() | ui::controlflag::ManualUpdate);
@@ -47,6 +48,15 @@ void AdjustById(ui::Control& control, const CZRCommandBars& bars) {
         control.setHeight(kWorkplaneButtonHeight);
         control.setStyle(ui::ButtonStyle::IconAndCaption);
         control.setCaption(platform::LoadText(button->caption));
+        return;
+    }
+    // The lists' entries show with icons: they are registered as the list is made.
+    if (id == CViewListControl::kId) {
+        RegisterViewListIcons(bars.images());
+        return;
+    }
+    if (id == CGroupListControl::kId) {
+        RegisterGroupListIcons(bars.images());
         return;
     }
     if (id >= kAppCommandFirst && id <= kAppCommandLast) {
@@ -71,7 +81,7 @@ void SetControlPrompt(ui::Control& control, const QString& prompt) {
     control.setTooltip(tip < 0 ? prompt : prompt.mid(tip + 1));
 }
 
-void AfterCreateControl(ui::Control& control, const CZRCommandBars& bars, bool creationOverride) {
+void AfterCreateControl(ui::Control& control, CZRCommandBars& bars, bool creationOverride) {
     if (creationOverride) {
         control.setDescription({});
         control.setTooltip({});

@@ -11,7 +11,7 @@ class CZRCommandBars;
 
 // While the frame's creation override is on, a control only loses its texts and takes manual
 // update.
-void AfterCreateControl(ui::Control& control, const CZRCommandBars& bars, bool creationOverride);
+void AfterCreateControl(ui::Control& control, CZRCommandBars& bars, bool creationOverride);
 
 // A prompt is "description\ntooltip"; without the second part it is both.
 void SetControlPrompt(ui::Control& control, const QString& prompt);

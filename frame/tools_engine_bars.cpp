@@ -285,10 +285,8 @@ void CFrameToolsEngine::UpdateMainBarCommand(ui::CommandUpdate& update) {
         return;
     }
     if (id >= mainbar::TabCommandFirst && id <= mainbar::TabCommandLast) {
-        update.setCheck(bar->selectedTab() >= 0 &&
-                                static_cast<unsigned>(bar->selectedTab()) + mainbar::TabCommandFirst == id
-                            ? 1
-                            : 0);
+        update.setRadio(bar->selectedTab() >= 0 &&
+                        static_cast<unsigned>(bar->selectedTab()) + mainbar::TabCommandFirst == id);
         return;
     }
     switch (id) {

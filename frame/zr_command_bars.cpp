@@ -10,6 +10,7 @@
 #include "frame/profile_combo_box.h"
 #include "frame/undo_list_popup.h"
 #include "frame/user_commands.h"
+#include "frame/view_group_lists.h"
 #include "frame/zr_tab_tool_bar.h"
 #include "kernel_api/cartula_api.h"
 #include "kernel_api/documents/zr_3d_gateway.h"
@@ -55,7 +56,11 @@ std::unique_ptr<ui::Control> CZRCommandBars::createControl(ui::CommandBar* paren
     if (id == CFilterConfigurationControl::kId)
         return std::make_unique<CFilterConfigurationControl>(parent);
     std::unique_ptr<ui::Control> control;
-    if (parent && parent->kind() == ui::CommandBar::Kind::ToolBar)
+    if (id == CViewListControl::kId)
+        control = std::make_unique<CViewListControl>(parent);
+    else if (id == CGroupListControl::kId)
+        control = std::make_unique<CGroupListControl>(parent);
+    if (!control && parent && parent->kind() == ui::CommandBar::Kind::ToolBar)
         control = CreateToolBarControl(parent, id);
     if (!control)
         control = std::make_unique<CZRControlButton>(parent, type, id);

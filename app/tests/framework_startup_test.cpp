@@ -261,8 +261,9 @@ TEST_F(FrameworkStartup, EveryMenuEntryOfTheShippedEditionsWorksOrShowsDisabled)
     // The recent-file placeholder waits for a file in the list, the snap lock for a command
     // that picks points; the filter-set placeholder stands for the sets it lists; print and
     // print preview for a picture's view (drawings do not print yet); the first profile switch
-    // for a saved profile.
-    const std::set<unsigned> needMore = {57616, 1811, 2438, 57607, 57609, 1190};
+    // for a saved profile; the view and group list placeholders for named views and a selected
+    // element in a group.
+    const std::set<unsigned> needMore = {57616, 1811, 2438, 57607, 57609, 1190, 3900, 9000};
     for (unsigned id : entries)
         if (!needMore.count(id))
             EXPECT_EQ(enabled(id), unavailable.count(id) == 0) << id;

@@ -3,6 +3,7 @@
 #include "app/vek32_app.h"
 #include "kernel_api/drawing/grb_file.h"
 #include "kernel_api/drawing/shipped_drawings.h"
+#include "kernel_api/program_icons.h"
 #include "platform/core/program_folder.h"
 #include "platform/ui/resource_icons.h"
 
@@ -24,6 +25,17 @@ TEST(IconList, TheStartupListHoldsItsIdsWithTheTemplatesIconAt82) {
     EXPECT_EQ(ids[82], 128u);
     EXPECT_EQ(ids[83], 343u);
     EXPECT_EQ(ids.back(), 1542u);
+}
+
+// The kernel shows its objects by these places; they must hold the icons it means.
+TEST(IconList, TheKernelsPlacesHoldItsObjectsIcons) {
+    const std::vector<unsigned> ids = StartupIconIds(128);
+    const std::pair<int, unsigned> places[] = {{programicon::Line, 233},     {programicon::Circle, 235},
+                                               {programicon::Arc, 236},      {programicon::Polyline, 240},
+                                               {programicon::Text, 245},     {programicon::Fragment, 268},
+                                               {programicon::NamedView, 274}};
+    for (const auto& [place, icon] : places)
+        EXPECT_EQ(ids.at(std::size_t(place)), icon) << place;
 }
 
 // Each edition's list, the template's icon included, finds an image for every id; a missing one

@@ -231,7 +231,8 @@ TEST_F(MainBarFixture, TheBarFollowsTheViewAndTheUsersChoiceInIt) {
     Idle();
     EXPECT_EQ(Selected(), commandset::ThreeD());
     EXPECT_EQ(view->GetMainBarCommandSet(), commandset::ThreeD());
-    EXPECT_EQ(Update(3003).check().value_or(0), 1);
+    EXPECT_TRUE(Update(3003).radio().value_or(false));
+    EXPECT_FALSE(Update(3001).radio().value_or(true));
     // Lock holds the bar on its set whatever the view wants.
     frame->send(ui::msg::Command, 1123);
     view->SetMainBarCommandSet(commandset::TwoD());
@@ -241,6 +242,27 @@ TEST_F(MainBarFixture, TheBarFollowsTheViewAndTheUsersChoiceInIt) {
     EXPECT_EQ(Bar()->DefaultState(), commandset::Startup()) << "unlocked: the no-view default";
     Idle();
     EXPECT_EQ(Selected(), commandset::TwoD());
+}
+
+TEST_F(MainBarFixture, AWorkplaneTabChosenInADrawingChoosesWhichWorkplaneSetItShows) {
+    Make(8);
+    const int plane = Bar()->FindCommandSet(commandset::Workplane());
+    const int sketch = Bar()->FindCommandSet(commandset::WorkplaneSketch());
+    ASSERT_GE(plane, 0);
+    ASSERT_GE(sketch, 0);
+    const auto tabCommand = [](int tab) { return 3000u + unsigned(tab); };
+    frame->send(ui::msg::Command, tabCommand(sketch));
+    EXPECT_EQ(GetOptions().GetInt(opt::WorkplaneSketchSet), 0) << "no drawing view: the option stays";
+    ASSERT_TRUE(OpenDrawing());
+    const struct {
+        int tab;
+        int option;
+    } cases[] = {{sketch, 1}, {plane, 0}, {sketch, 1}, {Bar()->FindCommandSet(commandset::TwoD()), 1}};
+    for (const auto& c : cases) {
+        frame->send(ui::msg::Command, tabCommand(c.tab));
+        EXPECT_EQ(Bar()->selectedTab(), c.tab);
+        EXPECT_EQ(GetOptions().GetInt(opt::WorkplaneSketchSet), c.option) << c.tab;
+    }
 }
 
 TEST_F(MainBarFixture, TheViewRulesChooseTheSet) {

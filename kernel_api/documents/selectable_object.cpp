@@ -1,6 +1,7 @@
 #include "kernel_api/documents/selectable_object.h"
 
 #include "kernel_api/commands/drawing_command_ids.h"
+#include "kernel_api/program_icons.h"
 
 #include <array>
 
@@ -28,6 +29,17 @@ constexpr std::array<OfferedCommand, 5> kOffered = {{
 
 int SelectableObject::GetType() const {
     return m_document.IsA(m_id);
+}
+
+int SelectableObject::GetIconIndex() const {
+    // By element kind, from CVek32Doc::kIsALine on; the last is a fragment.
+    static constexpr std::array<int, 6> kIcons = {programicon::Line, programicon::Circle,
+                                                  programicon::Arc,  programicon::Polyline,
+                                                  programicon::Text, programicon::Fragment};
+    const int kind = GetType();
+    return kind >= CVek32Doc::kIsALine && kind < CVek32Doc::kIsALine + int(kIcons.size())
+               ? kIcons[std::size_t(kind - CVek32Doc::kIsALine)]
+               : -1;
 }
 
 void SelectableObject::AddPopupToolbarItems(CZRView*, CPopupToolbarItems& items) const {

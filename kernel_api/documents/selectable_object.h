@@ -24,6 +24,9 @@ public:
     SelectableObject(CVek32Doc& document, ZRObjectID id) : m_document(document), m_id(id) {}
     // The element's kind number, 0 when the element is gone.
     int GetType() const;
+    // Its place in the program's icon list by its kind, -1 when the element is gone.
+    int GetIconIndex() const;
+    QString GetDisplayName() const { return m_document.GetDisplayName(m_id); }
     // Every element offers delete (always shown), its properties and the snap options; a line
     // and a circle also offer to draw another of their kind.
     void AddPopupToolbarItems(CZRView* view, CPopupToolbarItems& items) const;

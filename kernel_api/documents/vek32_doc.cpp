@@ -188,7 +188,7 @@ GrbStatus CVek32Doc::WriteDrawing(const QString& path, const std::function<bool(
 
 namespace {
 
-const char* const kElementNames[] = {"Line", "Circle", "Arc", "Polyline", "Text"};
+const char* const kElementNames[] = {"Line", "Circle", "Arc", "Polyline", "Text", "Fragment"};
 
 // The error a fault of the check gives: its message, kind and the element it is about.
 errorData ErrorOf(const DrawingFault& fault, const CVek32Doc& document) {

@@ -5,6 +5,7 @@
 #include "kernel_api/cartula_api.h"
 #include "kernel_api/documents/container_errors.h"
 #include "kernel_api/documents/document_icon.h"
+#include "kernel_api/documents/view_cache.h"
 #include "kernel_api/drawing/drawing.h"
 #include "kernel_api/drawing/grb_file.h"
 #include "kernel_api/drawing/zr_document.h"
@@ -138,8 +139,10 @@ public:
     const EditParams* GetEditParams() const { return m_editParams ? &*m_editParams : nullptr; }
     void SetEditParams(std::optional<EditParams> params) { m_editParams = params; }
 
-    // The views keep no cache of the document in this kernel.
+    // The views keep no cache of the document in this kernel: the view cache is read afresh
+    // from the drawing each time it is asked for.
     void FlushViewCache() {}
+    std::vector<CZRCachedView> GetViewCache() const { return ViewCacheOf(*this); }
     // Ends the running command of the view.
     void DeleteCommand(bool notify, CZRView* view);
 
@@ -164,7 +167,8 @@ public:
 
     // Elements by id: the element, its kind (an element type number) and the name users see.
     const DrawingElement* GetObjectByID(ZRObjectID id) const { return m_drawing.element(id); }
-    static constexpr int kIsALine = 1, kIsACircle = 2, kIsAnArc = 3, kIsAPolyline = 4, kIsAText = 5;
+    static constexpr int kIsALine = 1, kIsACircle = 2, kIsAnArc = 3, kIsAPolyline = 4, kIsAText = 5,
+                         kIsAFragment = 6;
     int IsA(ZRObjectID id) const;
     QString GetDisplayName(ZRObjectID id) const;
     // The kernel's 2D content of the document: its drawing.

@@ -151,6 +151,14 @@ private:
 CZRTabView::CZRTabView(CVek32Doc* document) : CZRView(document, true) {
     messageMap().onCommand(kZoomToNextWindow, [this](unsigned) { OnZoomToNextWindow(); });
     messageMap().onUpdate(kZoomToNextWindow, [](ui::CommandUpdate& u) { u.enable(true); });
+    constexpr unsigned lastView = kViewListFirstCommand + kViewListMaxEntries - 1;
+    messageMap().onCommand(kViewListFirstCommand, lastView,
+                           [this](unsigned id) { ShowCachedView(int(id - kViewListFirstCommand)); });
+    messageMap().onUpdate(kViewListFirstCommand, lastView, [this](ui::CommandUpdate& u) {
+        const CVek32Doc* document = GetDocument();
+        const int index = int(u.id() - kViewListFirstCommand);
+        u.enable(document && index < std::min(GetViewEntryCount(), int(document->GetViewCache().size())));
+    });
 }
 
 // The canvas takes library items dragged from the library browser: the program inserts a drawing
@@ -428,6 +436,19 @@ void CZRTabView::ZoomTo(const ZRRect& window) {
     const ZRGC gc = GetGC();
     if (OstrelServerAppProxy* program = Program())
         program->OnViewZoomChanged(&gc);
+}
+
+bool CZRTabView::ShowCachedView(int index) {
+    const CVek32Doc* document = GetDocument();
+    if (!document || index < 0 || index >= GetViewEntryCount())
+        return false;
+    const std::vector<CZRCachedView> cache = document->GetViewCache();
+    if (index >= int(cache.size()))
+        return false;
+    const DrawingView& view = cache[std::size_t(index)].GetView();
+    SetActivePage(view.page);
+    ZoomTo({view.min.x, view.min.y, view.max.x, view.max.y});
+    return true;
 }
 
 void CZRTabView::OnZoomToNextWindow() {

@@ -65,6 +65,8 @@ public:
     // Shows the world window (page millimetres), widened to the canvas's proportions, and tells
     // the program of the zoom; an empty window changes nothing. Another page shows whole.
     void ZoomTo(const ZRRect& window);
+    // The view list's entry: its page, zoomed to its window.
+    bool ShowCachedView(int index) override;
     // Page millimetres to canvas pixels for the active page, and back.
     QTransform WorldToDevice() const;
     std::optional<ViewPoint> PointAt(QPoint canvasPixel) const;

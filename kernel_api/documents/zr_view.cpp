@@ -2,11 +2,14 @@
 
 #include "kernel_api/documents/key_commands.h"
 
+#include "kernel_api/documents/selectable_object.h"
 #include "kernel_api/documents/vek32_doc.h"
 #include "kernel_api/documents/zr_cmd_msg.h"
 #include "kernel_api/global_container.h"
 #include "kernel_api/kernel_ui_calls.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
+
+#include "platform/ui/command_update.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,6 +28,10 @@ CZRView::CZRView(CVek32Doc* document, bool drawing) : ui::DocView(document), m_d
     LiveViews().insert(this);
     if (document)
         document->AddView(this);
+    constexpr unsigned last = kGroupListFirstCommand + kGroupListMaxGroups;
+    messageMap().onCommand(kGroupListFirstCommand, last, [this](unsigned id) { OnGroupListCommand(id); });
+    messageMap().onUpdate(kGroupListFirstCommand, last,
+                          [this](ui::CommandUpdate& update) { OnUpdateGroupList(update); });
 }
 
 CZRView::~CZRView() {
@@ -122,4 +129,53 @@ bool CZRView::SelectObject(ZRObjectID id) {
     document->GetStoreSelection() = {id};
     document->DisplaySelectorState(true, true);
     return true;
+}
+
+int CZRView::GetViewEntryCount() const {
+    const CVek32Doc* document = GetDocument();
+    return document && m_drawing ? int(document->GetDrawing().content().views.size()) : 0;
+}
+
+std::vector<const DrawingGroup*> CZRView::GetGroupsOfSelElem() const {
+    std::vector<const DrawingGroup*> groups;
+    CVek32Doc* document = GetDocument();
+    if (!document || document->GetStoreSelection().size() != 1)
+        return groups;
+    const ZRObjectID selected = document->GetStoreSelection().front();
+    if (!document->GetObjectByID(selected))
+        return groups;
+    for (const DrawingGroup& group : document->GetDrawing().content().groups)
+        if (group.contains(selected) && groups.size() < std::size_t(kGroupListMaxGroups))
+            groups.push_back(&group);
+    return groups;
+}
+
+std::optional<SelectableObject> CZRView::SelObjInGroup() const {
+    if (GetGroupsOfSelElem().empty())
+        return std::nullopt;
+    return SelectableObject(*GetDocument(), GetDocument()->GetStoreSelection().front());
+}
+
+void CZRView::OnGroupListCommand(unsigned id) {
+    const std::vector<const DrawingGroup*> groups = GetGroupsOfSelElem();
+    const std::size_t index = id - kGroupListFirstCommand;
+    if (groups.empty() || index > groups.size())
+        return;
+    CVek32Doc* document = GetDocument();
+    if (index == groups.size()) {
+        SelectObject(document->GetStoreSelection().front());
+        return;
+    }
+    // Members deleted since the group was read are no longer elements; they are left out.
+    std::vector<ZRObjectID> members;
+    for (ElementId member : groups[index]->members)
+        if (document->GetObjectByID(member))
+            members.push_back(member);
+    document->GetStoreSelection() = std::move(members);
+    document->DisplaySelectorState(true, true);
+}
+
+void CZRView::OnUpdateGroupList(ui::CommandUpdate& update) const {
+    const std::size_t index = update.id() - kGroupListFirstCommand;
+    update.enable(index <= GetGroupsOfSelElem().size() && !GetGroupsOfSelElem().empty());
 }

@@ -8,10 +8,18 @@
 
 #include <QUuid>
 
+#include <optional>
 #include <vector>
 
 class CVek32Doc;
+class SelectableObject;
 class ZRCmdMsg;
+struct DrawingGroup;
+
+// The group list of the selected element: its groups from 9000 on, then the element itself.
+inline constexpr unsigned kGroupListFirstCommand = 9000;
+// The list's commands end before the document commands at 9100.
+inline constexpr int kGroupListMaxGroups = 99;
 
 // A main-bar state the kernel records: the command set shown.
 struct MainBarState {
@@ -72,6 +80,18 @@ public:
     // Makes the element the document's one selected object; false when the document has no
     // such element.
     bool SelectObject(ZRObjectID id);
+    // How many entries of the document's view cache the view lists: a 2D drawing view shows
+    // every page, so all of them; other views none.
+    int GetViewEntryCount() const;
+    // Shows entry i of the view cache: its page and window; false when there is no such entry.
+    virtual bool ShowCachedView(int) { return false; }
+    // The groups of the drawing that hold the one selected element (none unless exactly one is
+    // selected), at most kGroupListMaxGroups, in the drawing's order.
+    std::vector<const DrawingGroup*> GetGroupsOfSelElem() const;
+    int GroupsOfSelElem() const { return int(GetGroupsOfSelElem().size()); }
+    // The one selected element when it stands in a group.
+    std::optional<SelectableObject> SelObjInGroup() const;
+
     // An add-on's command on the document's selected objects.
     virtual void OnObjectCommand(unsigned id) { m_lastObjectCommand = id; }
     unsigned LastObjectCommand() const { return m_lastObjectCommand; }
@@ -112,6 +132,11 @@ protected:
     void ReportActivation();
 
 private:
+    // The group list's commands: a group selects its members, the entry after the groups the
+    // element alone.
+    void OnGroupListCommand(unsigned id);
+    void OnUpdateGroupList(ui::CommandUpdate& update) const;
+
     bool m_drawing;
     ZRCmdMsg* m_command = nullptr;
     unsigned m_lastControlId = 0;

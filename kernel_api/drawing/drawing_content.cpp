@@ -33,6 +33,10 @@ const DrawingLayer* DrawingContent::layer(int number) const {
     return found == layers.end() ? nullptr : &*found;
 }
 
+bool DrawingGroup::contains(ElementId id) const {
+    return std::find(members.begin(), members.end(), id) != members.end();
+}
+
 std::vector<DrawingLayer> DefaultLayers() {
     using L = DrawingLayer;
     return {

@@ -61,6 +61,24 @@ struct DrawingSummaryEntry {
     bool operator==(const DrawingSummaryEntry&) const = default;
 };
 
+// A named view of the drawing: a page and the part of it shown (millimetres, min below max).
+struct DrawingView {
+    QString name;
+    int page = 0;
+    DrawingPoint min;
+    DrawingPoint max;
+    bool operator==(const DrawingView&) const = default;
+};
+
+// A named group of elements. An element may stand in several groups; a deleted element leaves
+// its groups (it is no longer written with them).
+struct DrawingGroup {
+    QString name;
+    std::vector<ElementId> members;
+    bool contains(ElementId id) const;
+    bool operator==(const DrawingGroup&) const = default;
+};
+
 struct DrawingContent {
     std::vector<DrawingPage> pages;
     std::vector<DrawingVariable> variables;
@@ -72,6 +90,8 @@ struct DrawingContent {
     // What new elements take, and the text font of new texts.
     ElementStyle current;
     QString textFont;
+    std::vector<DrawingView> views;
+    std::vector<DrawingGroup> groups;
     bool operator==(const DrawingContent&) const = default;
 
     const DrawingLayer* layer(int number) const;

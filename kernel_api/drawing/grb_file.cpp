@@ -149,6 +149,14 @@ public:
         takeLine("pages", 2);
         for (auto n = count(1); n > 0; --n)
             content.pages.push_back(readPage(content.nextId));
+        if (version >= 5) {
+            takeLine("views", 2);
+            for (auto n = count(1); n > 0; --n)
+                content.views.push_back(readView(int(content.pages.size())));
+            takeLine("groups", 2);
+            for (auto n = count(1); n > 0; --n)
+                content.groups.push_back(readGroup());
+        }
         takeLine("end", 1);
         if (next_ != lineCount_)
             damaged(QStringLiteral("there is more after the end of the drawing"), int(next_) + 1);
@@ -243,6 +251,34 @@ private:
             page.elements.push_back(std::move(element));
         }
         return page;
+    }
+
+    DrawingView readView(int pageCount) {
+        takeLine("view", 7);
+        DrawingView view{text(1), int(integer(2, 0, pageCount - 1, "view page")), point(3), point(5)};
+        if (view.name.isEmpty())
+            damaged(QStringLiteral("the view has no name"));
+        if (!(view.min.x < view.max.x && view.min.y < view.max.y))
+            damaged(QStringLiteral("the view's window is empty"));
+        return view;
+    }
+
+    DrawingGroup readGroup() {
+        takeLine("group", 3, AtLeast);
+        DrawingGroup group{text(1), {}};
+        if (group.name.isEmpty())
+            damaged(QStringLiteral("the group has no name"));
+        const auto members = std::size_t(integer(2, 0, std::int64_t(tokens_.size()), "member count"));
+        expectTokens(3 + members);
+        for (std::size_t i = 0; i < members; ++i) {
+            const auto id = ElementId(integer(3 + i, 1, std::numeric_limits<std::int64_t>::max(), "member"));
+            if (!ids_.contains(id))
+                damaged(QStringLiteral("the group's member %1 is not an element of the drawing").arg(id));
+            if (group.contains(id))
+                damaged(QStringLiteral("the element %1 stands twice in the group").arg(id));
+            group.members.push_back(id);
+        }
+        return group;
     }
 
     DrawingElement readElement() {
@@ -462,6 +498,13 @@ QString contentProblem(const DrawingContent& content) {
     if (!onLayer(content.current.layer) || int(content.current.lineStyle) < 0 ||
         int(content.current.lineStyle) >= kLineStyleCount)
         return QStringLiteral("the current layer or line type cannot be stored");
+    for (const auto& view : content.views)
+        if (view.name.isEmpty() || !(view.min.x < view.max.x && view.min.y < view.max.y) ||
+            !std::isfinite(view.max.x - view.min.x) || !std::isfinite(view.max.y - view.min.y))
+            return QStringLiteral("the view \"%1\" cannot be stored").arg(view.name);
+    for (const auto& group : content.groups)
+        if (group.name.isEmpty())
+            return QStringLiteral("a group without a name cannot be stored");
     std::unordered_set<ElementId> ids;
     for (const auto& page : content.pages) {
         if (auto problem = pageSizeProblem(page.width, page.height); !problem.isEmpty())
@@ -491,12 +534,42 @@ int VersionFor(const DrawingContent& content) {
         return std::any_of(page.elements.begin(), page.elements.end(),
                            [](auto& e) { return !e.name.isEmpty(); });
     });
-    if (named)
+    if (!content.views.empty() || !content.groups.empty())
         return kGrbVersion;
+    if (named)
+        return kGrbVersionWithoutViews;
     if (!content.layers.empty() || !plainVariables || !firstLineTypes || content.current != ElementStyle{} ||
         !content.textFont.isEmpty())
         return kGrbVersionWithoutNames;
     return content.summary.empty() ? kGrbVersionWithoutSummary : kGrbVersionWithoutTables;
+}
+
+// A view of a page that is gone and a member that was deleted are not written.
+void appendViewsAndGroups(std::string& out, const DrawingContent& content) {
+    std::vector<const DrawingView*> views;
+    for (const DrawingView& view : content.views)
+        if (view.page >= 0 && view.page < int(content.pages.size()))
+            views.push_back(&view);
+    appendLine(out, {"views", num(std::int64_t(views.size()))});
+    for (const DrawingView* v : views)
+        appendLine(out, {"view", quoteGrbText(v->name), num(std::int64_t(v->page)), num(v->min.x),
+                         num(v->min.y), num(v->max.x), num(v->max.y)});
+    std::unordered_set<ElementId> elements;
+    for (const auto& page : content.pages)
+        for (const auto& e : page.elements)
+            elements.insert(e.id);
+    appendLine(out, {"groups", num(std::int64_t(content.groups.size()))});
+    for (const DrawingGroup& group : content.groups) {
+        std::vector<std::string> tokens;
+        std::unordered_set<ElementId> written;
+        for (ElementId id : group.members)
+            if (elements.contains(id) && written.insert(id).second)
+                tokens.push_back(num(std::int64_t(id)));
+        std::string line = "group " + quoteGrbText(group.name) + ' ' + num(std::int64_t(tokens.size()));
+        for (const std::string& token : tokens)
+            line += ' ' + token;
+        out += line + '\n';
+    }
 }
 
 QString openFailure(const QString& path, const QString& reason) {
@@ -562,6 +635,8 @@ QByteArray serializeGrb(const DrawingContent& content) {
         for (const auto& e : page.elements)
             appendElement(out, e);
     }
+    if (version >= 5)
+        appendViewsAndGroups(out, content);
     appendLine(out, {"end"});
     return QByteArray::fromStdString(out);
 }

@@ -14,7 +14,7 @@
 // Writing is whole or not at all.
 
 inline constexpr char kGrbMagic[] = "OSTREL-GRB";
-inline constexpr int kGrbVersion = 4;
+inline constexpr int kGrbVersion = 5;
 // Drawings that need nothing of the later versions are still written in the earliest one that
 // holds them, so their text stays what that version wrote: without summary information and
 // tables version 1, with summary information but no tables version 2.
@@ -22,6 +22,8 @@ inline constexpr int kGrbVersionWithoutSummary = 1;
 inline constexpr int kGrbVersionWithoutTables = 2;
 // Version 4 adds element names; a drawing without named elements is written in version 3 or below.
 inline constexpr int kGrbVersionWithoutNames = 3;
+// Version 5 adds named views and element groups.
+inline constexpr int kGrbVersionWithoutViews = 4;
 // Larger files are refused before they are read into memory.
 inline constexpr qint64 kMaxGrbFileSize = 64 * 1024 * 1024;
 

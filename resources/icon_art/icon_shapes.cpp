@@ -1297,7 +1297,12 @@ const std::vector<Drawing> kDrawings = {
               Teal.lighter(150));
          Gear(p);
      }},
-    {344, "settings", [](QPainter& p) { Gear(p, P(16, 16), 11, Grey); }},
+    // The group list's groups: elements held together.
+    {344, "element group", [](QPainter& p) {
+         Box(p, QRectF(2, 2, 28, 28), Grey, 1.4, Qt::NoBrush, Qt::DashLine);
+         Circle(p, P(11, 12), 5);
+         Box(p, QRectF(15, 15, 11, 10), Blue, 2);
+     }},
     // Help.
     {4382, "help", [](QPainter& p) {
          Circle(p, P(16, 16), 13, Blue, 1.5, Blue);

@@ -1,5 +1,6 @@
 #include "kernel_api/drawing/grb_file.h"
 #include "kernel_api/drawing/tests/ordinary_user.h"
+#include "kernel_api/drawing/tests/views_and_groups.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,9 +110,9 @@ TEST(GrbFile, DamagedFilesGiveAnErrorAndNoContent) {
         {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), GrbError::NotADrawing, 1},
         {"wrong magic", withLine(0, "OSTREL-GRX"), GrbError::NotADrawing, 1},
         {"magic with more", withLine(0, "OSTREL-GRB 1"), GrbError::NotADrawing, 1},
-        {"newer version", withLine(1, "version 5"), GrbError::NewerVersion, 2},
+        {"newer version", withLine(1, "version 6"), GrbError::NewerVersion, 2},
         {"summary missing", withLine(1, "version 2"), GrbError::Damaged, 4},
-        {"newer version saying more", withLine(1, "version 5 \"compressed\""), GrbError::NewerVersion, 2},
+        {"newer version saying more", withLine(1, "version 6 \"compressed\""), GrbError::NewerVersion, 2},
         {"our version saying more", withLine(1, "version 1 x"), GrbError::Damaged, 2},
         {"version zero", withLine(1, "version 0"), GrbError::Damaged, 2},
         {"version word", withLine(1, "version one"), GrbError::Damaged, 2},
@@ -228,6 +229,10 @@ TEST(GrbFile, ADrawingIsWrittenInTheLowestVersionThatHoldsIt) {
     current.current.layer = 2;
     DrawingContent named = newLineType;
     named.pages[0].elements[0].name = QString::fromUtf8("Bore \"A\" ø");
+    DrawingContent viewed = newLineType;
+    viewed.views = {{QString::fromUtf8("Вид A"), 0, {10, 20}, {30.5, 40}}};
+    DrawingContent grouped = newLineType;
+    grouped.groups = {{"Bolts", {1}}, {"Empty", {}}};
     const struct {
         const char* name;
         DrawingContent content;
@@ -238,7 +243,9 @@ TEST(GrbFile, ADrawingIsWrittenInTheLowestVersionThatHoldsIt) {
                  {"text variable", textVariable, "3"},
                  {"line type 5", newLineType, "3"},
                  {"current layer", current, "3"},
-                 {"named element", named, "4"}};
+                 {"named element", named, "4"},
+                 {"named view", viewed, "5"},
+                 {"group", grouped, "5"}};
     for (const auto& c : cases) {
         EXPECT_EQ(versionOf(c.content), c.version) << c.name;
         const auto back = parseGrb(serializeGrb(c.content));
@@ -468,4 +475,48 @@ TEST(GrbFile, AFragmentKeepsItsPlaceAndFileAndNeedsAFile) {
         EXPECT_EQ(refused.status.error, GrbError::Damaged) << bad;
         EXPECT_EQ(refused.status.line, 7) << bad;
     }
+}
+
+const std::string kViewsAndGroups = kViewsAndGroupsDrawing;
+
+TEST(GrbFile, NamedViewsAndGroupsReadBackAndBadOnesNameTheirLine) {
+    const auto result = parseGrb(QByteArray::fromStdString(kViewsAndGroups));
+    ASSERT_TRUE(result.status.ok()) << result.status.message.toStdString();
+    EXPECT_EQ(result.content->views.at(0), (DrawingView{"Detail", 0, {40, 40}, {60, 60}}));
+    EXPECT_EQ(result.content->views.at(1).page, 1);
+    EXPECT_EQ(result.content->groups.at(0), (DrawingGroup{"Bolts", {2, 3}}));
+    EXPECT_EQ(serializeGrb(*result.content).toStdString(), kViewsAndGroups);
+    const DamagedCase cases[] = {
+        {"a view of a missing page", replaceLine(kViewsAndGroups, 15, "view \"X\" 2 0 0 1 1"),
+         GrbError::Damaged, 16},
+        {"an empty window", replaceLine(kViewsAndGroups, 14, "view \"X\" 0 5 5 5 9"), GrbError::Damaged, 15},
+        {"a view without a name", replaceLine(kViewsAndGroups, 14, "view \"\" 0 0 0 1 1"), GrbError::Damaged,
+         15},
+        {"a member that is no element", replaceLine(kViewsAndGroups, 18, "group \"Frame\" 1 7"),
+         GrbError::Damaged, 19},
+        {"a member twice", replaceLine(kViewsAndGroups, 17, "group \"Bolts\" 2 2 2"), GrbError::Damaged, 18},
+        {"a member count that does not match", replaceLine(kViewsAndGroups, 17, "group \"Bolts\" 3 2 3"),
+         GrbError::Damaged, 18},
+        {"views before version 5", replaceLine(kViewsAndGroups, 1, "version 4"), GrbError::Damaged, 14},
+    };
+    for (const auto& c : cases) {
+        const auto bad = parseGrb(QByteArray::fromStdString(c.text));
+        EXPECT_FALSE(bad.content) << c.name;
+        EXPECT_EQ(bad.status.error, c.error) << c.name << ": " << bad.status.message.toStdString();
+        EXPECT_EQ(bad.status.line, c.line) << c.name << ": " << bad.status.message.toStdString();
+    }
+}
+
+TEST(GrbFile, ADeletedMemberAndAViewOfARemovedPageAreNotWritten) {
+    DrawingContent content = *parseGrb(QByteArray::fromStdString(kViewsAndGroups)).content;
+    content.pages.pop_back(); // element 3 goes with its page
+    const auto back = parseGrb(serializeGrb(content));
+    ASSERT_TRUE(back.status.ok()) << back.status.message.toStdString();
+    EXPECT_EQ(back.content->views.size(), 1u);
+    EXPECT_EQ(back.content->groups.at(0), (DrawingGroup{"Bolts", {2}}));
+    DrawingContent unnamed = content;
+    unnamed.groups.push_back({"", {1}});
+    QTemporaryDir dir;
+    EXPECT_EQ(writeGrbFile(unnamed, dir.filePath("unnamed.grb")).error, GrbError::InvalidContent);
+    EXPECT_FALSE(QFile::exists(dir.filePath("unnamed.grb")));
 }
