@@ -84,6 +84,22 @@ void AppProxyParts::OnUpdateAppCommand(ui::CommandUpdate* update) {
         m_application.OnUpdateAppCommand(*update);
 }
 
+int AppProxyParts::GetIconCount() {
+    return int(m_application.IconCount());
+}
+
+ZRIconHandle AppProxyParts::GetIcon(int index) {
+    return m_application.IconAt(index);
+}
+
+void AppProxyParts::AddResourceIcon(unsigned id) {
+    m_application.AddResourceIcon(id);
+}
+
+int AppProxyParts::AddIcon(ZRIconHandle icon) {
+    return icon ? m_application.AddIcon(*icon) : -1;
+}
+
 unsigned AppProxyParts::AddAppCommand(IApplicationCommand* command, unsigned iconId, ZRIconHandle small,
                                       ZRIconHandle large) {
     const unsigned id = m_application.AddAppCommand(command, true);

@@ -11,6 +11,11 @@ public:
     explicit AppProxyParts(CVek32App& application) : m_application(application) {}
 
     ui::DocTemplate* GetDocTemplate() const override;
+    // The application's icon list.
+    int GetIconCount() override;
+    ZRIconHandle GetIcon(int index) override;
+    void AddResourceIcon(unsigned id) override;
+    int AddIcon(ZRIconHandle icon) override;
     int GetHelpContext() override;
     bool RunTextBrowser(int browser, const QString& argument, const QString& unused) override;
     int SetTextBrowsersEditMode(int value) override;

@@ -56,6 +56,10 @@ QIcon CVek32App::GetIcon(int index) const {
     return index >= 0 && std::size_t(index) < m_icons.size() ? m_icons[std::size_t(index)] : QIcon();
 }
 
+const QIcon* CVek32App::IconAt(int index) const {
+    return index >= 0 && std::size_t(index) < m_icons.size() ? &m_icons[std::size_t(index)] : nullptr;
+}
+
 int CVek32App::GetDocumentIconIndex(const EmbeddedPath& path) {
     auto cached = m_documentIcons.find(path);
     if (cached != m_documentIcons.end()) {

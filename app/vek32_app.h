@@ -219,6 +219,8 @@ public:
     int AddIcon(const QIcon& icon);
     int AddResourceIcon(unsigned id);
     QIcon GetIcon(int index) const;
+    // The icon itself, null outside the list; valid until the list grows.
+    const QIcon* IconAt(int index) const;
     std::size_t IconCount() const { return m_icons.size(); }
     // The index of the document's own small icon, loaded once from its file; -1 for none.
     int GetDocumentIconIndex(const EmbeddedPath& path);

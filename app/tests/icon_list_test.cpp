@@ -1,4 +1,5 @@
 // The icon list with documents' own icons, and the command states the kernel reports.
+#include "app/app_proxy_parts.h"
 #include "app/edition.h"
 #include "app/vek32_app.h"
 #include "kernel_api/drawing/grb_file.h"
@@ -103,6 +104,26 @@ protected:
     QString m_empty;
     CVek32App m_app;
 };
+
+// The kernel reads the list and adds to it through the application's proxy.
+TEST_F(DocumentIcons, TheProxyGivesTheListsIconsByPlaceAndAddsToIt) {
+    AppProxyParts proxy(m_app);
+    const std::vector<unsigned> ids = StartupIconIds(128);
+    for (unsigned id : ids)
+        proxy.AddResourceIcon(id);
+    const int count = proxy.GetIconCount();
+    ASSERT_EQ(count, int(ids.size()));
+    ASSERT_TRUE(proxy.GetIcon(programicon::NamedView));
+    EXPECT_EQ(proxy.GetIcon(programicon::NamedView)->pixmap(16).toImage(),
+              LoadResourceIcon(274).pixmap(16).toImage());
+    EXPECT_EQ(proxy.GetIcon(-1), nullptr);
+    EXPECT_EQ(proxy.GetIcon(count), nullptr);
+    const QIcon red = Red();
+    EXPECT_EQ(proxy.AddIcon(&red), count);
+    EXPECT_EQ(proxy.AddIcon(nullptr), -1);
+    EXPECT_EQ(proxy.GetIconCount(), count + 1);
+    EXPECT_EQ(proxy.GetIcon(count)->pixmap(16).toImage(), red.pixmap(16).toImage());
+}
 
 TEST_F(DocumentIcons, ADrawingsIconIsLoadedOnceAndKeepsItsPlace) {
     m_app.AddIcon({});

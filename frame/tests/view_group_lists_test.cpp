@@ -126,6 +126,7 @@ TEST_F(ListsFixture, TheViewListShowsTheDrawingsNamedViewsAndAnEntryShowsItsPage
     EXPECT_FALSE(Update(3902).enabled());
     ASSERT_TRUE(Images().hasIcon(3901));
     EXPECT_EQ(Images().icon(3901).pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::blue));
+    EXPECT_FALSE(popup->findControl(3901)->action()->icon().isNull()) << "the entry shows it";
 
     frame->send(ui::msg::Command, 3901);
     EXPECT_EQ(view->GetActivePage(), 1);
