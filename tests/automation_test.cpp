@@ -8,43 +8,18 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <gtest/gtest.h>
+#include "session_bus.h"
 
-#include <csignal>
+#include <gtest/gtest.h>
 
 namespace {
 
 constexpr char kService[] = "VEK32.SERVER";
 constexpr char kPath[] = "/ZRServer";
 constexpr short kFileNew = short(57600); // the command word as a 16-bit number: -7936
-
-// A session bus daemon of the test's own, ended by its process id.
-class SessionBus {
-public:
-    SessionBus() {
-        m_daemon.setProgram(QStandardPaths::findExecutable("dbus-daemon"));
-        m_daemon.setArguments({"--session", "--nofork", "--print-address"});
-        if (m_daemon.program().isEmpty())
-            return;
-        m_daemon.start();
-        if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000))
-            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~SessionBus() {
-        if (m_daemon.processId() > 0)
-            ::kill(pid_t(m_daemon.processId()), SIGTERM);
-        m_daemon.waitForFinished(5000);
-    }
-    const QString& Address() const { return m_address; }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
-};
 
 struct Call {
     QDBusInterface& server;
