@@ -451,7 +451,9 @@ int CStartPageView::RecentImage(const QString& entry) {
     if (const auto known = m_iconMap.find(index); known != m_iconMap.end())
         return known->second;
     const ZRIconHandle icon = proxy ? proxy->GetIcon(index) : nullptr;
-    const QIcon shown = icon ? *icon : QIcon();
+    // An edition without a template icon of its own has none at the document place: its rows show
+    // the drawing icon the prototype lists show, not a blank.
+    const QIcon shown = icon && !icon->isNull() ? *icon : PrototypeDrawingIcon();
     const int image = m_recentList->addImage(shown.pixmap(16, 16).toImage(), shown.pixmap(32, 32).toImage());
     m_iconMap[index] = image;
     return image;

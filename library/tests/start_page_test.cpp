@@ -26,10 +26,13 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -50,6 +53,16 @@ public:
     ui::DocTemplate* GetDocTemplate() const override { return drawings; }
     unsigned templateId = 1000;
     unsigned GetDocTemplateId() override { return templateId; }
+    std::map<int, QIcon> icons;           // the application's icon list
+    std::map<QString, int> documentIcons; // drawings with an icon of their own, by path
+    ZRIconHandle GetIcon(int index) override {
+        const auto it = icons.find(index);
+        return it == icons.end() ? nullptr : &it->second;
+    }
+    int GetDocumentIconIndex(const QString& path) override {
+        const auto it = documentIcons.find(path);
+        return it == documentIcons.end() ? -1 : it->second;
+    }
     unsigned TrackPopupMenu(ui::MenuTemplate* menu, unsigned, int, int, ui::Window*, const unsigned*,
                             const unsigned* const*, const ZRIconCommandPair*, const QRect*,
                             unsigned) override {
@@ -201,6 +214,57 @@ TEST_F(StartPage, RecentRowsFollowTheListsHooks) {
     EXPECT_EQ(page.ControlRect(page.Link()).top(), list.top() + list.height());
     EXPECT_GE(list.height(), int(3.5 * rowHeight));
     EXPECT_GE(page.ControlRect(page.Link()).top(), linkTop);
+}
+
+QIcon Solid(const QColor& colour) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(colour);
+    return QIcon(pixmap);
+}
+
+// The middle pixel of a row's small image; transparent for a blank one.
+QColor RowColour(CRecentDocumentsList& list, int row) {
+    const QIcon icon = list.view()->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+    return icon.isNull() ? QColor(Qt::transparent) : icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+}
+
+// A drawing with an icon of its own shows it; the others show the document icon of the
+// application's list, or the drawing icon where the edition has none there, never a blank.
+TEST_F(StartPage, RecentRowsShowTheDrawingsIconElseTheDocumentIcon) {
+    const QString own = m_files.filePath("own.grb"), plain = m_files.filePath("plain.grb"),
+                  other = m_files.filePath("other.grb");
+    m_recent.Add(other);
+    m_recent.Add(plain);
+    m_recent.Add(own);
+    m_proxy.documentIcons[own] = 300;
+    m_proxy.icons[300] = Solid(Qt::red);
+    constexpr int kDocumentPlace = 82;
+    const struct {
+        const char* edition;
+        unsigned templateId;
+        QIcon documentIcon;
+    } cases[] = {{"with a template icon", 1000, Solid(Qt::blue)}, {"template id 0", 0, QIcon()}};
+    for (const auto& edition : cases) {
+        SCOPED_TRACE(edition.edition);
+        m_proxy.templateId = edition.templateId;
+        m_proxy.icons[kDocumentPlace] = edition.documentIcon;
+        CStartPageView& page = Show();
+        CRecentDocumentsList& list = page.RecentList();
+        ASSERT_EQ(RecentRows(), (QStringList{"own.grb", "plain.grb", "other.grb"}));
+        EXPECT_EQ(RowColour(list, 0), QColor(Qt::red));
+        for (int row : {1, 2}) {
+            const QColor colour = RowColour(list, row);
+            EXPECT_GT(colour.alpha(), 0) << "row " << row << " has a blank image";
+            EXPECT_NE(colour, QColor(Qt::red)) << "row " << row;
+            if (!edition.documentIcon.isNull())
+                EXPECT_EQ(colour, QColor(Qt::blue)) << "row " << row;
+        }
+        EXPECT_EQ(list.itemImage(1), list.itemImage(2)) << "one image for one application icon";
+        EXPECT_EQ(list.imageCount(), 2);
+        page.send(ui::msg::Command, startpage::ClosePage);
+        QApplication::processEvents();
+        ASSERT_EQ(Page(), nullptr);
+    }
 }
 
 TEST_F(StartPage, ARowOpensItsEntryAndPdmEntriesShowNoTip) {
