@@ -891,7 +891,9 @@ void CommandBars::redraw() {
 }
 
 void routeUpdate(CommandTarget& target, CommandUpdate& update) {
-    if (target.OnCmdMsg(update.id(), UpdateCode, &update, nullptr))
+    // An update handler that leaves the enabled state alone leaves it to the command handler, as
+    // for an id without one: else a control disabled once would stay so when its handler returns.
+    if (target.OnCmdMsg(update.id(), UpdateCode, &update, nullptr) && update.enableSet())
         return;
     HandlerQuery query;
     target.OnCmdMsg(update.id(), CommandCode, nullptr, &query);

@@ -420,8 +420,8 @@ private:
 
 // Applies an update object's outcome to a control (not to controls with the manual-update flag).
 void applyUpdate(const CommandUpdate& update, Control& control);
-// Routes the update request of one control through the target; an id nobody handles and no
-// command handler takes comes out disabled.
+// Routes the update request of one control through the target; an id whose update handlers set
+// no enabled state is enabled exactly while a command handler takes it.
 void routeUpdate(CommandTarget& target, CommandUpdate& update);
 
 } // namespace ui

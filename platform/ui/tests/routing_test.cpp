@@ -23,6 +23,7 @@ public:
     Doc() {
         messageMap().onCommand(2, [](unsigned) { trail += "doc2 "; });
         messageMap().onCommand(3, [](unsigned) { trail += "doc3 "; });
+        messageMap().onCommand(20, [](unsigned) {});
     }
 };
 
@@ -58,6 +59,7 @@ public:
             u.setText("Ten");
         });
         messageMap().onCommand(11, [](unsigned) {});
+        messageMap().onUpdate(20, [](ui::CommandUpdate& u) { u.setCheck(1); });
     }
 };
 
@@ -109,6 +111,20 @@ TEST_F(RoutingFixture, UpdateRequestsAreAppliedAndUnhandledIdsComeOutDisabled) {
     EXPECT_TRUE(edit->findControl(11)->isEnabled()) << "a command handler alone enables";
     EXPECT_FALSE(edit->findControl(12)->isEnabled()) << "nobody handles 12";
     EXPECT_TRUE(edit->findControl(13)->isEnabled()) << "manual update is left alone";
+}
+
+// The drawing's command handler comes and goes with its view; the frame's update only checks.
+TEST_F(RoutingFixture, AnUpdateThatSetsNoStateLeavesEnablingToTheCommandHandler) {
+    ui::MenuTemplate menu{
+        {{ui::MenuItem::Kind::Popup, 0, "&File", {{ui::MenuItem::Kind::Command, 20, "twenty", {}}}}}};
+    ui::CommandBar* file = frame.initCommandBars(nullptr)->setMenu(menu, "Menu")->control(0)->popupBar();
+    child.setActiveView(nullptr);
+    file->updateControls();
+    EXPECT_FALSE(file->findControl(20)->isEnabled()) << "no view, no handler";
+    child.setActiveView(&view);
+    file->updateControls();
+    EXPECT_TRUE(file->findControl(20)->isEnabled()) << "the view's document handles it again";
+    EXPECT_TRUE(file->findControl(20)->isChecked());
 }
 
 TEST_F(RoutingFixture, ClickingAControlSendsItsCommandToTheSite) {
