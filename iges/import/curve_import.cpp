@@ -149,8 +149,9 @@ PK_CURVE_t ConvertLine(cIGES110& line, CurveConversionContext& context, bool lin
 }
 
 // Segment i of a 112 as power-basis coefficients over [0, 1], A B C D each as (x, y, z): the
-// segment's own parameter runs over its breakpoint interval, and the matrix and unit apply.
-bool SplineSegment(const cIGES112& spline, const cIGES124* matrix, int i, double out[12]) {
+// segment's own parameter runs over its breakpoint interval, and the matrix and the scale (the unit,
+// or 1 for surface parameters) apply.
+bool SplineSegment(const cIGES112& spline, const cIGES124* matrix, int i, double scale, double out[12]) {
     double c[12];
     double from = 0.0, to = 0.0;
     if (!spline.GetSegment(i, c) || !GetAggrByIndex(spline.breakPoints, i, aggr_code::kReal, &from) ||
@@ -166,7 +167,7 @@ bool SplineSegment(const cIGES112& spline, const cIGES124* matrix, int i, double
                        : IgesPoint{matrix->R11 * v.x + matrix->R12 * v.y + matrix->R13 * v.z,
                                    matrix->R21 * v.x + matrix->R22 * v.y + matrix->R23 * v.z,
                                    matrix->R31 * v.x + matrix->R32 * v.y + matrix->R33 * v.z};
-        const double factor = std::pow(h, k) * UnitScale;
+        const double factor = std::pow(h, k) * scale;
         out[3 * k] = v.x * factor;
         out[3 * k + 1] = v.y * factor;
         out[3 * k + 2] = v.z * factor;
@@ -230,9 +231,10 @@ PK_CURVE_t ConvertParametricSpline(cIGES112& spline, CurveConversionContext& con
     if (spline.N < 1)
         return PK_ENTITY_null;
     const cIGES124* matrix = MatrixOf(spline);
+    const double scale = context.inParameterSpace ? 1.0 : UnitScale;
     std::vector<double> coefficients(12 * static_cast<std::size_t>(spline.N));
     for (int i = 0; i < spline.N; ++i) {
-        if (!SplineSegment(spline, matrix, i, &coefficients[12 * i]))
+        if (!SplineSegment(spline, matrix, i, scale, &coefficients[12 * i]))
             return PK_ENTITY_null;
     }
     const bool wilsonFowler = (spline.CTYPE == 4 || spline.CTYPE == 5) && spline.N >= 2;

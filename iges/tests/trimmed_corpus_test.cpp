@@ -47,10 +47,8 @@ struct Difference {
 };
 constexpr Difference kDifferences[] = {
     {"eggtol_Sphere.igs", true, false, "Open CASCADE's transfer gives the sphere a face of no area"},
-    {"occt_CTS17806-38038.igs", true, false, "9% more area, from either of its boundary's representations"},
-    {"occt_OCC131-1.igs", true, false,
-     "box 4e-6 m off: no strategy imprints its parameter-space boundary, two of whose members are about "
-     "1e-8 m long, so the PREF switch takes its model-space curves, written to six digits"},
+    {"occt_CTS17806-38038.igs", true, false,
+     "Open CASCADE's face has 5.58 mm2, less than the 6.07 mm2 that its boundary alone encloses"},
     {"occt_PRO19800.igs", true, false, "its one face, half a cone, comes out whole"},
     {"sw2006_sphere_standard__internal_cuts2.IGS", false, false,
      "28 faces against 34: four 144s on a sphere spun from a half circle that crosses its axis"},

@@ -317,6 +317,30 @@ TEST_F(TrimmedImport, FacesOnASpunSurfaceTakeTheirBoundariesInTheFilesParameters
     }
 }
 
+// Surface parameters are no lengths: a parameter-space boundary keeps them whatever the file's unit.
+TEST_F(TrimmedImport, AParameterSpaceBoundaryIsNotScaledByTheUnit) {
+    IgesText t;
+    const int s = FlatSurface(t);
+    // A 112 that runs straight from one corner to the next over [0, 1].
+    const auto spline = [&](std::pair<double, double> a, std::pair<double, double> b) {
+        const double dx = b.first - a.first, dy = b.second - a.second;
+        return t.Entity(112, "112,3,0,3,1,0.,1.," + Real(a.first) + Real(dx) + "0.,0.," + Real(a.second) +
+                                 Real(dy) + "0.,0.,0.,0.,0.,0.," + Real(b.first) + Real(dx) + "0.,0.," +
+                                 Real(b.second) + Real(dy) + "0.,0.,0.,0.,0.,0.;");
+    };
+    const Points corners = Rectangle(2, 2, 8, 8);
+    std::string record = "102,4";
+    for (size_t i = 0; i < corners.size(); ++i)
+        record += "," + std::to_string(spline(corners[i], corners[(i + 1) % corners.size()]));
+    const int boundary = t.Entity(102, record + ";");
+    const int entity = Trimmed(t, s, OnSurface(t, s, boundary, 0, 1), {});
+    Load(t); // millimetres
+    const std::optional<Measured> got = Measure(ImportTrimmedSurface(GetEntity(entity)));
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->faces, 1);
+    EXPECT_NEAR(got->area, 36e-6, 1e-6 * 36e-6);
+}
+
 TEST_F(TrimmedImport, BoundedSurfacesByEachRoad) {
     using Area = std::optional<double>;
     struct Case {
