@@ -215,7 +215,7 @@ TEST_F(TrimmedCorpus, FaceExportsReadBackByOpenCascadeAndByZriges) {
     }
     // Corpus files whose import agrees with Open CASCADE's.
     for (const char* file : {"gmsh_cube1000.igs", "sw2005_cube.IGS", "sw2006_torus_std.IGS",
-                             "ext_example_ideas5.igs", "sw2018_hollowvase.igs"}) {
+                             "ext_example_ideas5.igs", "sw2018_hollowvase.igs", "ext_GB-Fin_sw2015.IGS"}) {
         const fs::path out = work_ / fs::path(file).stem();
         const std::string log = ImportThroughCaller(CorpusDir() / file, work_ / "tmp", out);
         ASSERT_TRUE(fs::exists(out / "iges_import_1.xmt_txt")) << log;

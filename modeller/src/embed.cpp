@@ -14,7 +14,9 @@
 #include <Geom_BSplineCurve.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 using pk::Session;
 
@@ -35,8 +37,28 @@ Handle(Geom2d_BSplineCurve) uv_curve(const Handle(Geom_BSplineCurve) & curve) {
                : new Geom2d_BSplineCurve(poles, curve->Knots(), curve->Multiplicities(), curve->Degree());
 }
 
+// The surface's greatest speed in u and in v at the curve's points, brought into the surface's box.
+std::pair<double, double> speeds_along(const Handle(Geom2d_BSplineCurve) & uv,
+                                       const Handle(Geom_Surface) & surf, double u0, double u1, double v0,
+                                       double v1) {
+    constexpr int samples = 64;
+    double su = 0.0, sv = 0.0;
+    for (int i = 0; i <= samples; ++i) {
+        const gp_Pnt2d p =
+            uv->Value(uv->FirstParameter() + (uv->LastParameter() - uv->FirstParameter()) * i / samples);
+        gp_Pnt at;
+        gp_Vec du, dv;
+        surf->D1(std::clamp(p.X(), u0, u1), std::clamp(p.Y(), v0, v1), at, du, dv);
+        su = std::max(su, du.Magnitude());
+        sv = std::max(sv, dv.Magnitude());
+    }
+    return {su, sv};
+}
+
 // The (u, v) curve must stay within the surface's box where that is bounded. The curve itself, not
-// its poles: a pole may stand outside while the curve keeps within.
+// its poles: a pole may stand outside while the curve keeps within. A curve that leaves the box by
+// less than the image's tolerance in model space keeps within (a pcurve that touches the surface's
+// border, converted to a B-spline, overshoots it by a hair).
 bool within_surface(const Handle(Geom2d_BSplineCurve) & uv, const Handle(Geom_Surface) & surf) {
     double u0, u1, v0, v1;
     surf->Bounds(u0, u1, v0, v1);
@@ -44,10 +66,15 @@ bool within_surface(const Handle(Geom2d_BSplineCurve) & uv, const Handle(Geom_Su
     BndLib_Add2dCurve::AddOptimal(uv, uv->FirstParameter(), uv->LastParameter(), 0.0, box);
     double x0, y0, x1, y1;
     box.Get(x0, y0, x1, y1);
+    const double outside_u = surf->IsUPeriodic() ? 0.0 : std::max({0.0, u0 - x0, x1 - u1});
+    const double outside_v = surf->IsVPeriodic() ? 0.0 : std::max({0.0, v0 - y0, y1 - v1});
     const double slack = Precision::PConfusion();
-    if (!surf->IsUPeriodic() && (x0 < u0 - slack || x1 > u1 + slack))
+    if (outside_u <= slack && outside_v <= slack)
+        return true;
+    if (!std::isfinite(outside_u) || !std::isfinite(outside_v))
         return false;
-    return surf->IsVPeriodic() || (y0 >= v0 - slack && y1 <= v1 + slack);
+    const auto [su, sv] = speeds_along(uv, surf, u0, u1, v0, v1);
+    return outside_u * su + outside_v * sv <= image_tolerance;
 }
 
 PK_ERROR_code_t embed(Session& s, PK_CURVE_t curve, PK_SURF_t surf, std::optional<PK_INTERVAL_t> interval,

@@ -17,6 +17,26 @@ protected:
         check(PK_CYL_create(&sf, &cylinder));
     }
 
+    static PK_BCURVE_t bcurve(int degree, std::vector<double> vertex, int dim, std::vector<int> mult,
+                              std::vector<double> knot) {
+        const PK_BCURVE_sf_t sf{degree,
+                                static_cast<int>(vertex.size()) / dim,
+                                dim,
+                                PK_LOGICAL_false,
+                                vertex.data(),
+                                PK_BCURVE_form_unset_c,
+                                static_cast<int>(knot.size()),
+                                mult.data(),
+                                knot.data(),
+                                PK_knot_unset_c,
+                                PK_LOGICAL_false,
+                                PK_LOGICAL_false,
+                                PK_self_intersect_unset_c};
+        PK_BCURVE_t made = PK_ENTITY_null;
+        check(PK_BCURVE_create(&sf, &made));
+        return made;
+    }
+
     // A straight B-curve through the given vertices, of dimension 2 or 3.
     static PK_BCURVE_t polyline(std::vector<double> vertex, int dim) {
         const int n = static_cast<int>(vertex.size()) / dim;
@@ -25,22 +45,7 @@ protected:
         std::vector<double> knot;
         for (int i = 0; i < n; ++i)
             knot.push_back(i);
-        const PK_BCURVE_sf_t sf{1,
-                                n,
-                                dim,
-                                PK_LOGICAL_false,
-                                vertex.data(),
-                                PK_BCURVE_form_unset_c,
-                                n,
-                                mult.data(),
-                                knot.data(),
-                                PK_knot_unset_c,
-                                PK_LOGICAL_false,
-                                PK_LOGICAL_false,
-                                PK_self_intersect_unset_c};
-        PK_BCURVE_t bcurve = PK_ENTITY_null;
-        check(PK_BCURVE_create(&sf, &bcurve));
-        return bcurve;
+        return bcurve(1, std::move(vertex), dim, std::move(mult), std::move(knot));
     }
 
     PK_SURF_t cylinder = PK_ENTITY_null;
@@ -119,6 +124,31 @@ TEST_F(ModellerEmbed, WiresOfSpCurvesLieOnTheSurface) {
     ASSERT_EQ(ends.size(), 2u);
     expect_near(ends[0], {{2, 0, 0}}, 1e-7);
     expect_near(ends[1], {{-2, 0, 1}}, 1e-7);
+}
+
+// A quadratic from (0.005, 0) to (0.015, 0) on a 2 cm square plane converted to a B-surface, whose
+// v runs along y: it dips below v = 0 by `dip` halfway.
+TEST_F(ModellerEmbed, AUvCurveMayLeaveABoundedSurfaceByLessThanItsTolerance) {
+    const PK_PLANE_sf_t plane_sf{{{{0, 0, 0}}, {{0, 0, 1}}, {{1, 0, 0}}}};
+    PK_PLANE_t plane = PK_ENTITY_null;
+    PK_SURF_t square = PK_ENTITY_null;
+    PK_LOGICAL_t exact = PK_LOGICAL_false;
+    check(PK_PLANE_create(&plane_sf, &plane));
+    check(PK_SURF_make_bsurf(plane, {{0, 0, 0.02, 0.02}}, PK_LOGICAL_false, PK_LOGICAL_false, 1e-6, &square,
+                             &exact));
+    PK_UVBOX_t box;
+    check(PK_SURF_ask_uvbox(square, &box));
+    ASSERT_EQ(box.param[1], 0.0);
+    const struct {
+        double dip;
+        PK_ERROR_code_t error;
+    } cases[] = {{0.0, PK_ERROR_no_errors}, {2e-8, PK_ERROR_no_errors}, {1e-5, PK_ERROR_uvbox_outside_surf}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dip);
+        const PK_BCURVE_t uv = bcurve(2, {0.005, 0, 0.01, -2 * c.dip, 0.015, 0}, 2, {3, 3}, {0, 1});
+        PK_CURVE_t spcurve = PK_ENTITY_null;
+        EXPECT_EQ(PK_CURVE_embed_in_surf(uv, square, &spcurve), c.error);
+    }
 }
 
 TEST_F(ModellerEmbed, KinksAreFoundWhereTheDirectionJumps) {
