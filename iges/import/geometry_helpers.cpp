@@ -14,6 +14,7 @@ namespace {
 
 constexpr double kKnotGap = 1e-7;
 constexpr double kTransformTolerance = 1e-5;
+constexpr double kOrthonormalTolerance = 1e-7;
 
 } // namespace
 
@@ -50,6 +51,32 @@ PK_TRANSF_t BuildTransformMatrix(int32_t matrixDe) {
                              {m.R21, m.R22, m.R23, m.T2 * UnitScale},
                              {m.R31, m.R32, m.R33, m.T3 * UnitScale},
                              {0, 0, 0, 1}}};
+    PK_TRANSF_t transf = PK_ENTITY_null;
+    return PK_TRANSF_create(&sf, &transf) == PK_ERROR_no_errors ? transf : PK_ENTITY_null;
+}
+
+PK_TRANSF_t BuildInverseTransformMatrix(int32_t matrixDe) {
+    cIGES000* entity = matrixDe > 0 ? GetEntity(matrixDe) : nullptr;
+    if (!entity || entity->GetType() != 124)
+        return PK_ENTITY_null;
+    const auto& m = *static_cast<const cIGES124*>(entity);
+    const double r[3][3] = {{m.R11, m.R12, m.R13}, {m.R21, m.R22, m.R23}, {m.R31, m.R32, m.R33}};
+    const double t[3] = {m.T1 * UnitScale, m.T2 * UnitScale, m.T3 * UnitScale};
+    // Orthonormal columns: the inverse is the transpose.
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const double dot = r[0][i] * r[0][j] + r[1][i] * r[1][j] + r[2][i] * r[2][j];
+            if (std::abs(dot - (i == j ? 1.0 : 0.0)) > kOrthonormalTolerance)
+                return PK_ENTITY_null;
+        }
+    PK_TRANSF_sf_t sf{};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            sf.matrix[i][j] = r[j][i];
+            sf.matrix[i][3] -= r[j][i] * t[j];
+        }
+    }
+    sf.matrix[3][3] = 1;
     PK_TRANSF_t transf = PK_ENTITY_null;
     return PK_TRANSF_create(&sf, &transf) == PK_ERROR_no_errors ? transf : PK_ENTITY_null;
 }

@@ -29,6 +29,9 @@ CompressedKnots CompressKnots(const std::vector<double>& knots);
 // The transform of a 124 matrix entity (its translation in metres); 0 when the DE names no 124
 // or the modeller refuses the matrix. The 124's own matrix pointer is not followed.
 PK_TRANSF_t BuildTransformMatrix(int32_t matrixDe);
+// The inverse of that matrix, for a rotation or reflection with its translation (a matrix that also
+// scales or shears gives none, as does a pointer that names no matrix).
+PK_TRANSF_t BuildInverseTransformMatrix(int32_t matrixDe);
 // A copy of the geometry moved by the entity's matrix, or a plain copy when it has none; 0 when
 // either fails.
 PK_GEOM_t CopyTransformedGeometry(const cIGES000& entity, PK_GEOM_t geometry);

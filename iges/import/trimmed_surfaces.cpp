@@ -5,6 +5,8 @@
 #include "entity_lists.h"
 #include "import/boundary_curves.h"
 #include "import/converter_seams.h"
+#include "import/geometry_helpers.h"
+#include "import/healing.h"
 #include "import/import_state.h"
 #include "import/sheet_bodies.h"
 #include "import/surface_import.h"
@@ -221,10 +223,41 @@ PK_BODY_t FirstFaceWithMoreEdges(PK_BODY_t sheet, int madeCount) {
     return PK_ENTITY_null;
 }
 
+// Model-space boundary curves lie where the trimmed surface places its surface, which the surface's
+// own matrix maps there: they are taken back into the surface's space, where the sheet is cut before
+// that matrix moves it. Curves in the surface's parameters lie in it already.
+void IntoSurfaceSpace(BoundaryCurves& curves, int32_t surfaceMatrix) {
+    if (surfaceMatrix == 0)
+        return;
+    const PK_TRANSF_t inverse = BuildInverseTransformMatrix(surfaceMatrix);
+    if (inverse == PK_ENTITY_null)
+        return;
+    BoundaryCurves moved;
+    for (int i = 0; i < curves.Count(); ++i) {
+        PK_CLASS_t type = PK_CLASS_null;
+        PK_GEOM_t curve = curves.curves[i];
+        PK_ENTITY_ask_class(curve, &type);
+        if (type != PK_CLASS_spcurve &&
+            PK_GEOM_transform(curves.curves[i], inverse, GeometryTolerance, &curve) != PK_ERROR_no_errors)
+            curve = curves.curves[i];
+        moved.Append(curve, curves.intervals[i]);
+    }
+    Delete(inverse);
+    curves = moved;
+}
+
+bool CollectInSurfaceSpace(cIGES000* curveOnSurface, PK_SURF_t surface, int32_t surfaceMatrix,
+                           BoundaryCurves& curves) {
+    if (!CollectBoundaryCurves(curveOnSurface, surface, curves))
+        return false;
+    IntoSurfaceSpace(curves, surfaceMatrix);
+    return true;
+}
+
 // The outer boundary's curves imprinted by the strategies in turn, each on a fresh copy; the PREF
 // switched and the curves collected anew for a last try.
-bool ImprintOuterBoundary(PK_BODY_t& sheet, cIGES000* outer, PK_SURF_t surface, BoundaryCurves& curves,
-                          Tracking& tracking) {
+bool ImprintOuterBoundary(PK_BODY_t& sheet, cIGES000* outer, PK_SURF_t surface, int32_t surfaceMatrix,
+                          BoundaryCurves& curves, Tracking& tracking) {
     const auto attempt = [&](auto strategy) {
         PK_BODY_t work = PK_ENTITY_null;
         if (PK_ENTITY_copy(sheet, &work) != PK_ERROR_no_errors)
@@ -250,7 +283,7 @@ bool ImprintOuterBoundary(PK_BODY_t& sheet, cIGES000* outer, PK_SURF_t surface, 
     curveOnSurface.PREF = curveOnSurface.PREF == 1 ? 2 : 1;
     // Only the curves of the other representation: both at once would imprint the boundary twice.
     BoundaryCurves again;
-    if (!CollectBoundaryCurves(outer, surface, again))
+    if (!CollectInSurfaceSpace(outer, surface, surfaceMatrix, again))
         return false;
     curves = again;
     RunCounterClockwise(curves, sheet, surface);
@@ -258,10 +291,10 @@ bool ImprintOuterBoundary(PK_BODY_t& sheet, cIGES000* outer, PK_SURF_t surface, 
 }
 
 // The holes' curves, all of them, or none when any hole gives none.
-bool CollectHoles(const std::vector<cIGES000*>& holes, PK_SURF_t surface,
+bool CollectHoles(const std::vector<cIGES000*>& holes, PK_SURF_t surface, int32_t surfaceMatrix,
                   std::vector<BoundaryCurves>& curves) {
     for (cIGES000* hole : holes)
-        if (MakeBoundaryCurves(hole, surface, curves.emplace_back()) == 0)
+        if (!CollectInSurfaceSpace(hole, surface, surfaceMatrix, curves.emplace_back()))
             return false;
     return true;
 }
@@ -301,6 +334,24 @@ BoundaryCurves CuttingHoles(const std::vector<BoundaryCurves>& holes, PK_BODY_t 
             for (int i = 0; i < hole.Count(); ++i)
                 cutting.Append(hole.curves[i], hole.intervals[i]);
     return cutting;
+}
+
+// The sheet cut to its outer boundary and holes at once, where they close on its surface and nest
+// within its face, and turned as the repair chain turns a sheet of faces against their surface. The
+// face is built sound, so nothing is left for the rest of the chain; false leaves the sheet as it was.
+bool TrimAtOnce(PK_BODY_t sheet, const BoundaryCurves& outer, const std::vector<BoundaryCurves>& holes) {
+    BoundaryCurves all = outer;
+    std::vector<int> lengths{outer.Count()};
+    for (const BoundaryCurves& hole : holes) {
+        for (int i = 0; i < hole.Count(); ++i)
+            all.Append(hole.curves[i], hole.intervals[i]);
+        lengths.push_back(hole.Count());
+    }
+    if (PK_BODY_trim_sheet(sheet, static_cast<int>(lengths.size()), lengths.data(), all.curves.data(),
+                           all.intervals.data(), GeometryTolerance) != PK_ERROR_no_errors)
+        return false;
+    CheckAndReverseFace(sheet);
+    return true;
 }
 
 bool IsOfType(cIGES000* entity, int32_t type) {
@@ -490,12 +541,16 @@ PK_BODY_t ImportTrimmedSurface(cIGES000* entity) {
     // Without an outer boundary the surface's own boundary is the outer one.
     BoundaryCurves curves;
     Tracking tracking;
+    std::vector<BoundaryCurves> holeBoundaries;
     if (outer) {
-        if (!CollectBoundaryCurves(outer, surface, curves))
+        if (!CollectInSurfaceSpace(outer, surface, base->transformMatrix, curves) ||
+            !CollectHoles(holes, surface, base->transformMatrix, holeBoundaries))
             return PK_ENTITY_null;
+        if (TrimAtOnce(sheet, curves, holeBoundaries))
+            return ApplyTransformMatrix(base->transformMatrix, sheet) ? sheet : PK_ENTITY_null;
         MoveSeamClearOfBoundary(sheet, surface, curves);
         RunCounterClockwise(curves, sheet, surface);
-        if (!ImprintOuterBoundary(sheet, outer, surface, curves, tracking))
+        if (!ImprintOuterBoundary(sheet, outer, surface, base->transformMatrix, curves, tracking))
             return PK_ENTITY_null;
         if (NewEdges(tracking.r).size() == 1 && curves.Count() > 1)
             ImprintBoundaryCurvesAlt(sheet, curves, tracking.r);
@@ -517,8 +572,7 @@ PK_BODY_t ImportTrimmedSurface(cIGES000* entity) {
         if (kept == PK_ENTITY_null)
             return PK_ENTITY_null;
     }
-    std::vector<BoundaryCurves> holeBoundaries;
-    if (!CollectHoles(holes, surface, holeBoundaries))
+    if (!outer && !CollectHoles(holes, surface, base->transformMatrix, holeBoundaries))
         return PK_ENTITY_null;
     BoundaryCurves holeCurves = CuttingHoles(holeBoundaries, kept);
     PK_BODY_t result = kept;

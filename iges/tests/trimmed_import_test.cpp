@@ -14,6 +14,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -208,6 +209,53 @@ int Bounded(IgesText& t, int surface, const std::vector<int>& boundaries) {
 // A quarter of a cylinder (radius 5, height 10, about z) trimmed from a surface of revolution that
 // goes once round, its boundary along the seam, across it, or clear of it; and a turn written to six
 // digits, a hair short of a whole one.
+// A surface placed by a matrix of its own (a reflection in y and a move, as a writer places its
+// surfaces of revolution): model-space boundaries are where the trimmed surface lies, parameter-space
+// ones on the surface; both cut the same face, which lands where the boundary is.
+TEST_F(TrimmedImport, ASurfaceMovedByItsOwnMatrixIsCutWhereItsBoundaryLies) {
+    IgesText t;
+    const int matrix = t.Entity(124, "124,1.,0.,0.,20.,0.,-1.,0.,15.,0.,0.,1.,5.;");
+    // x in [20, 30], y in [5, 15], z = 5.
+    const int s = t.Entity(128,
+                           "128,1,1,1,1,0,0,1,0,0,0.,0.,10.,10.,0.,0.,10.,10.,1.,1.,1.,1.,"
+                           "0.,0.,0.,10.,0.,0.,0.,10.,0.,10.,10.,0.,0.,10.,0.,10.;",
+                           0, matrix);
+    const auto placed = [&](Points points) {
+        for (auto& [x, y] : points)
+            std::tie(x, y) = std::pair{x + 20, 15 - y};
+        return Polyline(t, points, true, 5.0);
+    };
+    const int hole = t.Entity(100, "100,5.,25.,10.,27.,10.,27.,10.;");
+    struct Case {
+        const char* name;
+        int entity;
+        double area;
+    };
+    const Case cases[] = {
+        {"model space, clockwise once placed",
+         Trimmed(t, s, OnSurface(t, s, 0, placed(Rectangle(1, 1, 9, 9)), 2), {}), 64},
+        {"model space, counter-clockwise once placed, with a hole",
+         Trimmed(t, s, OnSurface(t, s, 0, placed(Clockwise(1, 1, 9, 9)), 2), {OnSurface(t, s, 0, hole, 2)}),
+         64 - 4 * kPi},
+        {"parameter space",
+         Trimmed(t, s, OnSurface(t, s, Polyline(t, Rectangle(1, 1, 9, 9), true), 0, 1), {}), 64},
+    };
+    Load(t, 1.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PK_BODY_t body = ImportTrimmedSurface(GetEntity(c.entity));
+        const std::optional<Measured> got = Measure(body);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(got->faces, 1);
+        EXPECT_NEAR(got->area, c.area, 1e-6 * c.area);
+        PK_BOX_t box;
+        ASSERT_EQ(PK_TOPOL_find_box(body, &box), PK_ERROR_no_errors);
+        const double expected[6] = {21, 6, 5, 29, 14, 5};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(box.coord[i], expected[i], 1e-6) << i;
+    }
+}
+
 TEST_F(TrimmedImport, AFaceOnAWholeTurnIsCutWhereverItsBoundaryMeetsTheSeam) {
     IgesText t;
     const int axis = t.Entity(110, "110,0.,0.,0.,0.,0.,1.;");

@@ -6,9 +6,10 @@
 
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
-#include <BRepLib.hxx>
+#include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_DataMapOfShapeInteger.hxx>
 #include <TopoDS.hxx>
@@ -46,9 +47,19 @@ TopoDS_Shape as_body(const TopoDS_Shape& piece) {
     BRepBuilderAPI_MakeSolid maker(TopoDS::Shell(piece));
     if (!maker.IsDone())
         return piece;
-    TopoDS_Solid solid = maker.Solid();
-    BRepLib::OrientClosedSolid(solid);
-    return solid;
+    // Sewing makes the faces of a shell agree: the solid is turned round when they enclose a negative
+    // volume. (Classifying a far point instead intersects a ray with every face, slow on surfaces
+    // that are not planes or quadrics.)
+    const TopoDS_Solid solid = maker.Solid();
+    GProp_GProps volume;
+    BRepGProp::VolumeProperties(solid, volume, Standard_True);
+    if (volume.Mass() >= 0)
+        return solid;
+    TopoDS_Solid outwards;
+    BRep_Builder builder;
+    builder.MakeSolid(outwards);
+    builder.Add(outwards, piece.Reversed());
+    return outwards;
 }
 
 // The connected pieces of the sewing result: its shells, and faces in none.

@@ -2,24 +2,14 @@
 // description whose geometry agrees with it; the shape healer builds every other body.
 #pragma once
 
-#include <Geom_Surface.hxx>
+#include "face_builder.h"
+
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <vector>
 
 namespace pk {
-
-struct FinDraft {
-    int edge; // index into the edges
-    bool positive;
-};
-
-struct FaceDraft {
-    Handle(Geom_Surface) surface;
-    bool sense; // the face looks the way its surface does
-    std::vector<std::vector<FinDraft>> loops;
-};
 
 // The solid of one closed shell of these faces on these edges (each with its curve, range and
 // vertices), oriented outwards; a null shape when a check fails: a loop that does not run head to

@@ -46,6 +46,17 @@ PK_ERROR_code_t PK_BODY_imprint_cus_normal(PK_BODY_t body, int n_curves, const P
                                            PK_TOPOL_track_r_t* tracking);
 PK_ERROR_code_t PK_TOPOL_track_r_f(PK_TOPOL_track_r_t* tracking);
 
+// The sheet's only face cut at once to the loops (the first the outer boundary, the rest its holes;
+// each loop's curves in order, each ending where the next starts within the tolerance): the part of
+// the face inside the outer loop less the holes, on its surface and facing as it did. The body is
+// unchanged on an error: PK_ERROR_discontinuous when a loop does not close, PK_ERROR_not_on_surf when a
+// curve leaves the surface by more than the tolerance, PK_ERROR_bad_topology when the loops do not
+// bound a face within the sheet's (they cross, a hole lies outside, a loop winds round the surface),
+// PK_ERROR_curve_too_short as the imprint. An imprint of the same loops keeps the same face.
+PK_ERROR_code_t PK_BODY_trim_sheet(PK_BODY_t body, int n_loops, const int* loop_lengths,
+                                   const PK_CURVE_t* curves, const PK_INTERVAL_t* intervals,
+                                   double tolerance);
+
 // The vertices of the given edges where a trim loop stays open (an end no other edge meets), with
 // their positions. The arrays are the caller's.
 PK_ERROR_code_t PK_BODY_trim_gap_analysis(PK_BODY_t body, int n_edges, const PK_EDGE_t* edges, double value,

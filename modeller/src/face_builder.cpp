@@ -1,0 +1,305 @@
+#include "face_builder.h"
+
+#include <BRepLib.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom2d_Line.hxx>
+#include <GeomProjLib.hxx>
+#include <Geom_ElementarySurface.hxx>
+#include <ShapeConstruct_ProjectCurveOnSurface.hxx>
+#include <TopExp.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Wire.hxx>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pk {
+
+namespace {
+
+constexpr double base_tolerance = 1e-7;
+constexpr double max_tolerance = kMaxSoundTolerance;
+// As many points as the shape checker compares along an edge.
+constexpr int control_points = 23;
+constexpr int area_points = 8;
+
+TopoDS_Vertex start_vertex(const TopoDS_Edge& edge, bool positive) {
+    return positive ? TopExp::FirstVertex(edge) : TopExp::LastVertex(edge);
+}
+
+// The fins in an order that runs head to tail, as given or the other way round; none when neither.
+std::optional<std::vector<FinDraft>> chained(std::vector<FinDraft> fins,
+                                             const std::vector<TopoDS_Edge>& edges) {
+    const auto runs_on = [&](const std::vector<FinDraft>& order) {
+        for (size_t i = 0; i < order.size(); ++i) {
+            const FinDraft& a = order[i];
+            const FinDraft& b = order[(i + 1) % order.size()];
+            if (!start_vertex(edges[a.edge], !a.positive).IsSame(start_vertex(edges[b.edge], b.positive)))
+                return false;
+        }
+        return true;
+    };
+    if (runs_on(fins))
+        return fins;
+    std::reverse(fins.begin(), fins.end());
+    if (runs_on(fins))
+        return fins;
+    return std::nullopt;
+}
+
+double distance_to_surface(const Handle(Geom_Curve) & curve, const Handle(Geom2d_Curve) & pcurve,
+                           const Handle(Geom_Surface) & surface, double t) {
+    const gp_Pnt2d uv = pcurve->Value(t);
+    return curve->Value(t).Distance(surface->Value(uv.X(), uv.Y()));
+}
+
+} // namespace
+
+// A curve on a face: a fin's edge over the edge's range, or a degenerated edge where the surface
+// shrinks to the point `pole`.
+struct FaceBuilder::Piece {
+    int edge = -1; // -1: degenerated
+    bool positive = true;
+    Handle(Geom2d_Curve) pcurve;
+    double first = 0, last = 0;
+    TopoDS_Vertex pole;
+
+    gp_Pnt2d start() const { return pcurve->Value(positive ? first : last); }
+    gp_Pnt2d end() const { return pcurve->Value(positive ? last : first); }
+};
+
+FaceBuilder::FaceBuilder(const FaceDraft& draft, const std::vector<TopoDS_Edge>& edges)
+    : draft_(draft), edges_(edges), adaptor_(draft.surface) {
+    BRep_Builder().MakeFace(face_, draft.surface, base_tolerance);
+    u_period_ = draft.surface->IsUPeriodic() ? draft.surface->UPeriod() : 0;
+    v_period_ = draft.surface->IsVPeriodic() ? draft.surface->VPeriod() : 0;
+}
+
+// The face with its wires, its edges given their curves on it; false when a check fails.
+bool FaceBuilder::build() {
+    // A closed surface that is not periodic has its seam at both ends of its range, and its
+    // curves on faces there are the healer's to place.
+    if ((draft_.surface->IsUClosed() && !u_period_) || (draft_.surface->IsVClosed() && !v_period_))
+        return false;
+    std::vector<std::vector<Piece>> loops;
+    for (const std::vector<FinDraft>& fins : draft_.loops) {
+        std::optional<std::vector<Piece>> loop = lay_out(fins);
+        if (!loop)
+            return false;
+        loops.push_back(std::move(*loop));
+    }
+    // The outer loop runs anticlockwise on the surface and the others clockwise; loops that all
+    // run the other way describe the face from its other side, and turn round.
+    std::vector<double> areas;
+    for (const std::vector<Piece>& loop : loops)
+        areas.push_back(area(loop));
+    const size_t outer = std::max_element(areas.begin(), areas.end(),
+                                          [](double a, double b) { return std::abs(a) < std::abs(b); }) -
+                         areas.begin();
+    flipped_ = areas[outer] < 0;
+    for (size_t i = 0; i < loops.size(); ++i)
+        if (areas[i] == 0 || ((areas[i] > 0) != flipped_) != (i == outer))
+            return false;
+    if (!record_curves(loops))
+        return false;
+    BRep_Builder builder;
+    for (std::vector<Piece>& loop : loops) {
+        if (flipped_)
+            std::reverse(loop.begin(), loop.end());
+        TopoDS_Wire wire;
+        builder.MakeWire(wire);
+        for (const Piece& piece : loop) {
+            const TopoDS_Edge edge = piece.edge < 0 ? degenerated(piece) : edges_[piece.edge];
+            builder.Add(wire, piece.positive != flipped_ ? edge : TopoDS::Edge(edge.Reversed()));
+        }
+        builder.Add(face_, wire);
+    }
+    return true;
+}
+
+TopoDS_Face FaceBuilder::face() const {
+    return TopoDS::Face(face_.Oriented(draft_.sense ? TopAbs_FORWARD : TopAbs_REVERSED));
+}
+
+// The fins of a loop as curves on the surface, each starting where the one before ends (a whole
+// number of periods along, on a periodic surface).
+std::optional<std::vector<FaceBuilder::Piece>> FaceBuilder::lay_out(const std::vector<FinDraft>& given) {
+    const std::optional<std::vector<FinDraft>> fins = chained(given, edges_);
+    if (!fins)
+        return std::nullopt;
+    std::vector<Piece> loop;
+    for (const FinDraft& fin : *fins) {
+        Piece piece{fin.edge, fin.positive, {}, 0, 0, {}};
+        const Handle(Geom_Curve) curve = BRep_Tool::Curve(edges_[fin.edge], piece.first, piece.last);
+        piece.pcurve = project(curve, piece.first, piece.last);
+        if (piece.pcurve.IsNull())
+            return std::nullopt;
+        if (!loop.empty()) {
+            const gp_Pnt2d from = loop.back().end(), to = piece.start();
+            const double du = u_period_ ? u_period_ * std::round((from.X() - to.X()) / u_period_) : 0;
+            const double dv = v_period_ ? v_period_ * std::round((from.Y() - to.Y()) / v_period_) : 0;
+            if (du != 0 || dv != 0)
+                piece.pcurve = Handle(Geom2d_Curve)::DownCast(piece.pcurve->Translated(gp_Vec2d(du, dv)));
+            if (!join(loop, piece.start(), start_vertex(edges_[fin.edge], fin.positive)))
+                return std::nullopt;
+        }
+        loop.push_back(piece);
+    }
+    // The first fin lies where its projection put it; the loop must come back to it.
+    const FinDraft& first = fins->front();
+    if (!join(loop, loop.front().start(), start_vertex(edges_[first.edge], first.positive)))
+        return std::nullopt;
+    return loop;
+}
+
+// The curve on the surface: the exact projection on a plane, cylinder, cone, sphere or torus, else the
+// shape healer's, which finds the surface's lines of constant parameter (a surface of revolution's
+// meridians and parallels) and approximates only the rest.
+Handle(Geom2d_Curve) FaceBuilder::project(const Handle(Geom_Curve) & curve, double first, double last) {
+    Handle(Geom2d_Curve) pcurve;
+    if (draft_.surface->IsKind(STANDARD_TYPE(Geom_ElementarySurface))) {
+        double reached = 0;
+        pcurve = GeomProjLib::Curve2d(curve, first, last, draft_.surface, reached);
+        if (!pcurve.IsNull())
+            return pcurve;
+    }
+    if (projector_.IsNull()) {
+        projector_ = new ShapeConstruct_ProjectCurveOnSurface;
+        projector_->Init(draft_.surface, base_tolerance);
+    }
+    Handle(Geom_Curve) copy = curve;
+    if (!projector_->Perform(copy, first, last, pcurve) || pcurve.IsNull())
+        return {};
+    return pcurve;
+}
+
+// Whether the loop's end meets `to` on the surface at vertex `at`, the vertex growing to cover
+// a gap of a hair, or through a degenerated edge where the surface shrinks to the vertex.
+bool FaceBuilder::join(std::vector<Piece>& loop, const gp_Pnt2d& to, const TopoDS_Vertex& at) {
+    const gp_Pnt2d from = loop.back().end();
+    const double du = std::abs(from.X() - to.X()), dv = std::abs(from.Y() - to.Y());
+    // Resolutions grow with the tolerance they are asked for.
+    const double u_resolution = adaptor_.UResolution(max_tolerance),
+                 v_resolution = adaptor_.VResolution(max_tolerance);
+    if (du <= u_resolution && dv <= v_resolution) {
+        const double needed = max_tolerance * std::max(du / u_resolution, dv / v_resolution);
+        BRep_Builder().UpdateVertex(at, std::max(BRep_Tool::Tolerance(at), needed));
+        return true;
+    }
+    if (du > u_resolution && dv > v_resolution)
+        return false; // a degenerated edge runs along one parameter
+    const double tolerance = std::max(BRep_Tool::Tolerance(at), base_tolerance);
+    const gp_Pnt pole = BRep_Tool::Pnt(at);
+    for (double w : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        const gp_Pnt2d uv = from.XY() + w * (to.XY() - from.XY());
+        if (draft_.surface->Value(uv.X(), uv.Y()).Distance(pole) > tolerance)
+            return false;
+    }
+    const gp_Vec2d along(from, to);
+    loop.push_back(Piece{-1, true, new Geom2d_Line(from, gp_Dir2d(along)), 0, along.Magnitude(), at});
+    return true;
+}
+
+double FaceBuilder::area(const std::vector<Piece>& loop) {
+    std::vector<gp_Pnt2d> points;
+    for (const Piece& piece : loop) {
+        const int n = piece.edge < 0 ? 1 : area_points;
+        for (int i = 0; i < n; ++i) {
+            const double w = static_cast<double>(i) / n, span = piece.last - piece.first;
+            points.push_back(
+                piece.pcurve->Value(piece.positive ? piece.first + w * span : piece.last - w * span));
+        }
+    }
+    double twice = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const gp_Pnt2d& a = points[i];
+        const gp_Pnt2d& b = points[(i + 1) % points.size()];
+        twice += a.X() * b.Y() - b.X() * a.Y();
+    }
+    return twice / 2;
+}
+
+// Gives each edge its curves on the face: one, or two for a seam used once each way, at
+// different places of the surface.
+bool FaceBuilder::record_curves(const std::vector<std::vector<Piece>>& loops) {
+    for (const std::vector<Piece>& loop : loops)
+        for (const Piece& piece : loop) {
+            if (piece.edge < 0)
+                continue;
+            EdgeOnFace& on = on_face_[piece.edge];
+            Handle(Geom2d_Curve)& slot = (piece.positive != flipped_) ? on.forward : on.reversed;
+            if (!slot.IsNull())
+                return false;
+            slot = piece.pcurve;
+        }
+    BRep_Builder builder;
+    for (const auto& [index, on] : on_face_) {
+        const TopoDS_Edge& edge = edges_[index];
+        double first = 0, last = 0;
+        BRep_Tool::Range(edge, first, last);
+        if (!on.forward.IsNull() && !on.reversed.IsNull()) {
+            const double middle = (first + last) / 2;
+            if (on.forward->Value(middle).Distance(on.reversed->Value(middle)) <= Precision::PConfusion())
+                return false;
+            builder.UpdateEdge(edge, on.forward, on.reversed, face_, base_tolerance);
+        } else {
+            builder.UpdateEdge(edge, on.forward.IsNull() ? on.reversed : on.forward, face_, base_tolerance);
+        }
+        builder.Range(edge, face_, first, last);
+    }
+    return true;
+}
+
+TopoDS_Edge FaceBuilder::degenerated(const Piece& piece) const {
+    BRep_Builder builder;
+    TopoDS_Edge edge;
+    builder.MakeEdge(edge);
+    builder.UpdateEdge(edge, piece.pcurve, face_, base_tolerance);
+    builder.Range(edge, piece.first, piece.last);
+    builder.Degenerated(edge, Standard_True);
+    builder.Add(edge, piece.pole.Oriented(TopAbs_FORWARD));
+    builder.Add(edge, piece.pole.Oriented(TopAbs_REVERSED));
+    return edge;
+}
+
+bool settle_edge(const TopoDS_Edge& edge,
+                 const std::vector<std::pair<Handle(Geom2d_Curve), Handle(Geom_Surface)>>& on_faces,
+                 double max_tolerance) {
+    BRep_Builder builder;
+    double first = 0, last = 0;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+    double deviation = 0;
+    // Between the checker's points too: a curve on the surface interpolated at evenly spaced points
+    // meets its edge there and strays most halfway.
+    const int points = 2 * control_points - 1;
+    for (const auto& [pcurve, surface] : on_faces)
+        for (int i = 0; i < points; ++i)
+            deviation = std::max(deviation, distance_to_surface(curve, pcurve, surface,
+                                                                first + (last - first) * i / (points - 1)));
+    if (deviation > max_tolerance) {
+        // Curves on faces made by approximation may run at another pace; the edge is measured again.
+        builder.SameParameter(edge, Standard_False);
+        BRepLib::SameParameter(edge, base_tolerance);
+        if (!BRep_Tool::SameParameter(edge) || BRep_Tool::Tolerance(edge) > max_tolerance)
+            return false;
+    } else {
+        builder.UpdateEdge(edge, std::max(base_tolerance, 1.01 * deviation));
+    }
+    // A vertex covers the ends of the edge's curve and of its curves on faces.
+    const double tolerance = BRep_Tool::Tolerance(edge);
+    TopoDS_Vertex start, end;
+    TopExp::Vertices(edge, start, end);
+    for (const auto& [vertex, t] : {std::pair{start, first}, {end, last}}) {
+        const gp_Pnt at = BRep_Tool::Pnt(vertex);
+        double gap = at.Distance(curve->Value(t));
+        for (const auto& [pcurve, surface] : on_faces) {
+            const gp_Pnt2d uv = pcurve->Value(t);
+            gap = std::max(gap, at.Distance(surface->Value(uv.X(), uv.Y())));
+        }
+        builder.UpdateVertex(vertex, std::max({BRep_Tool::Tolerance(vertex), tolerance, 1.01 * gap}));
+    }
+    return true;
+}
+
+} // namespace pk
