@@ -275,11 +275,14 @@ TEST_F(SolidCorpus, BrepExportsReadBackByOpenCascadeAndByZriges) {
         PK_PART_transmit_o_t options;
         ASSERT_EQ(PK_PART_transmit(1, &body, sources.back().string().c_str(), &options), PK_ERROR_no_errors);
     }
-    for (const char* file :
-         {"occtjs_Cube_10x10.igs", "occt_OCC8842_cylinder_Ideas.igs", "aocx_result_export_multi.iges",
-          "poseidon_Pump_Syringe_Brace.iges", "occt_bug22869_Spring.igs"}) {
+    // The trimmed surfaces of ext_example_ideas5 sew into one solid of 22 faces: one 186.
+    const std::pair<const char*, bool> files[] = {
+        {"occtjs_Cube_10x10.igs", false},         {"occt_OCC8842_cylinder_Ideas.igs", false},
+        {"aocx_result_export_multi.iges", false}, {"poseidon_Pump_Syringe_Brace.iges", false},
+        {"occt_bug22869_Spring.igs", false},      {"ext_example_ideas5.igs", true}};
+    for (const auto& [file, sew] : files) {
         const fs::path out = work_ / fs::path(file).stem();
-        const std::string log = ImportThroughCaller(CorpusDir() / file, work_ / "tmp", out);
+        const std::string log = ImportThroughCaller(CorpusDir() / file, work_ / "tmp", out, sew);
         for (int i = 1; fs::exists(out / ("iges_import_" + std::to_string(i) + ".xmt_txt")); ++i)
             sources.push_back(out / ("iges_import_" + std::to_string(i) + ".xmt_txt"));
         ASSERT_TRUE(fs::exists(out / "iges_import_1.xmt_txt")) << log;

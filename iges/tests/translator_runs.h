@@ -54,11 +54,11 @@ inline std::string Run(const std::string& command) {
     return output;
 }
 
-// Runs the import through the caller script; the result files land in outDir.
+// Runs the import through the caller script, sewing when asked; the result files land in outDir.
 inline std::string ImportThroughCaller(const std::filesystem::path& file, const std::filesystem::path& tmp,
-                                       const std::filesystem::path& outDir) {
-    return Run("TMPDIR='" + tmp.string() + "' python3 '" ZRIGES_CALLER "' --zriges '" ZRIGES "' import '" +
-               file.string() + "' '" + outDir.string() + "' 2>&1");
+                                       const std::filesystem::path& outDir, bool sew = false) {
+    return Run("TMPDIR='" + tmp.string() + "' python3 '" ZRIGES_CALLER "' --zriges '" ZRIGES "' import " +
+               (sew ? "--sew '" : "'") + file.string() + "' '" + outDir.string() + "' 2>&1");
 }
 
 // Runs the export through the caller script; `option` is one of the caller's ("--edges-only",

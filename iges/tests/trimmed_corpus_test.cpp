@@ -49,9 +49,12 @@ constexpr Difference kDifferences[] = {
     {"eggtol_Sphere.igs", true, false, "Open CASCADE's transfer gives the sphere a face of no area"},
     {"occt_CTS17806-38038.igs", true, false,
      "Open CASCADE's face has 5.58 mm2, less than the 6.07 mm2 that its boundary alone encloses"},
-    {"occt_PRO19800.igs", true, false, "its one face, half a cone, comes out whole"},
+    {"occt_PRO19800.igs", true, false,
+     "its one face, half a cone, comes out whole: the boundary's line up the cone lies 0.009 to 0.029 mm "
+     "inside it, so it does not cut, and its points are too far off the cone to move the seam"},
     {"sw2006_sphere_standard__internal_cuts2.IGS", false, false,
-     "28 faces against 34: four 144s on a sphere spun from a half circle that crosses its axis"},
+     "28 faces against 34: four 144s on a sphere spun from a half circle that crosses its axis, covering "
+     "it twice; in the surface's parameters each outer boundary lies inside the 144's second hole"},
 };
 
 struct Received {
@@ -136,10 +139,7 @@ TEST_F(TrimmedCorpus, CubesSewIntoOneSolid) {
         const fs::path file = CorpusDir() / name;
         ASSERT_TRUE(fs::exists(file));
         const fs::path out = work_ / file.stem();
-        const std::string log =
-            testing::Run("TMPDIR='" + (work_ / "tmp").string() +
-                         "' python3 '" ZRIGES_CALLER "' --zriges '" ZRIGES "' import --sew '" +
-                         file.string() + "' '" + out.string() + "' 2>&1");
+        const std::string log = ImportThroughCaller(file, work_ / "tmp", out, true);
         ASSERT_TRUE(fs::exists(out / "iges_import_1.xmt_txt")) << log;
         const Received ours = Receive(out / "iges_import_1.xmt_txt");
         EXPECT_EQ(ours.bodies, 1);
