@@ -68,6 +68,7 @@ void BM_FillAPaneOf10000Drawings(benchmark::State& state) {
 BENCHMARK(BM_FillAPaneOf10000Drawings)
     ->Arg(1)
     ->Arg(0)
+    ->Arg(3) // the list style: every row as wide as the longest label
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
@@ -101,6 +102,7 @@ void BM_ThumbnailsOf10000Drawings(benchmark::State& state) {
 BENCHMARK(BM_ThumbnailsOf10000Drawings)
     ->Arg(1)
     ->Arg(0)
+    ->Arg(3) // the list style: every row as wide as the longest label
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -3,9 +3,11 @@
 #include "platform/ui/label_edit_delegate.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -99,6 +101,7 @@ public:
         beginInsertRows({}, at, at + int(rows.size()) - 1);
         rows_.insert(rows_.begin() + at, std::make_move_iterator(rows.begin()),
                      std::make_move_iterator(rows.end()));
+        widestDirty_ = true;
         endInsertRows();
     }
     void Remove(int first, int last) {
@@ -106,6 +109,7 @@ public:
             return;
         beginRemoveRows({}, first, last);
         rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
+        widestDirty_ = true;
         endRemoveRows();
     }
     // The views repaint the rows' cells of the column.
@@ -113,12 +117,24 @@ public:
         if (first <= last)
             emit dataChanged(index(first, column), index(last, column), roles);
     }
-    // The icon views take one item size for all rows, measured once per layout: rows whose
-    // picture changed size are laid out again, or a picture and label stay clipped to the old size.
-    void Reshaped() {
-        emit layoutAboutToBeChanged();
-        emit layoutChanged();
+    // The row with the widest first-column text in the font; -1 without rows. Measured again
+    // only after the labels changed.
+    int WidestLabelRow(const QFontMetrics& metrics) const {
+        if (widestDirty_) {
+            widestRow_ = -1;
+            int widest = -1;
+            for (int row = 0; row < rowCount(); ++row)
+                if (const int width = metrics.horizontalAdvance(rows_[std::size_t(row)].texts.value(0));
+                    width > widest) {
+                    widest = width;
+                    widestRow_ = row;
+                }
+            widestDirty_ = false;
+        }
+        return widestRow_;
     }
+    // The view lays the rows out again on the change; the widest label is measured anew then.
+    void LabelChanged() { widestDirty_ = true; }
 
 private:
     QFont UnderlinedFont() const {
@@ -130,6 +146,41 @@ private:
     const ListCtrl& owner_;
     std::vector<Row> rows_;
     std::vector<QString> titles_;
+    mutable bool widestDirty_ = true;
+    mutable int widestRow_ = -1;
+};
+
+// Labels laid out as a Windows list view shows them: under a large icon wrapped to two lines
+// within the grid cell, beside a small one whole. Every row gets the same size, so the view
+// lays out thousands of rows without asking each one, and a row's picture never changes it.
+class ListItemDelegate final : public LabelEditDelegate {
+public:
+    static constexpr int kIconLabelLines = 2;
+
+    ListItemDelegate(const ListCtrl& owner, QObject* parent, Started started, Finished finished)
+        : LabelEditDelegate(parent, std::move(started), std::move(finished)), owner_(owner) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (owner_.style() == ListCtrl::Style::Details || !owner_.model_)
+            return LabelEditDelegate::sizeHint(option, index);
+        const bool large = owner_.style() == ListCtrl::Style::LargeIcons;
+        const int widest = large ? -1 : owner_.model_->WidestLabelRow(option.fontMetrics);
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, widest >= 0 ? owner_.model_->index(widest, 0) : index);
+        item.features |= QStyleOptionViewItem::HasDecoration;
+        item.font.setUnderline(false);
+        if (large)
+            item.text = QStringLiteral("X"); // one line; the others are added below
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &item, QSize(), widget);
+        if (large)
+            size = {option.rect.width(), size.height() + (kIconLabelLines - 1) * option.fontMetrics.height()};
+        return size;
+    }
+
+private:
+    const ListCtrl& owner_;
 };
 
 // Input on either view goes to the owner first.
@@ -213,20 +264,23 @@ bool ListCtrl::create(Window* parent, unsigned controlId) {
     icons->setMovement(QListView::Static);
     icons_ = icons;
     details_ = details;
+    const LabelEditDelegate::Started started = [this](const QModelIndex& index) {
+        editingRow_ = index.row();
+    };
+    const LabelEditDelegate::Finished finished = [this](const QModelIndex& index, const QString& text) {
+        allowEdit_ = false;
+        editingRow_ = -1;
+        if (index.isValid())
+            OnEndLabelEdit(index.row(), text);
+    };
+    icons_->setItemDelegate(new ListItemDelegate(*this, icons_, started, finished));
+    details_->setItemDelegate(new LabelEditDelegate(details_, started, finished));
     for (QAbstractItemView* view : {icons_.data(), details_.data()}) {
         view->setModel(model_);
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setDragEnabled(true);
         view->setDragDropMode(QAbstractItemView::DragOnly);
-        view->setItemDelegate(new LabelEditDelegate(
-            view, [this](const QModelIndex& index) { editingRow_ = index.row(); },
-            [this](const QModelIndex& index, const QString& text) {
-                allowEdit_ = false;
-                editingRow_ = -1;
-                if (index.isValid())
-                    OnEndLabelEdit(index.row(), text);
-            }));
         stack_->addWidget(view);
     }
     // One selection for both styles.
@@ -273,7 +327,9 @@ void ListCtrl::ApplyStyle() {
         icons->setViewMode(QListView::IconMode);
         icons->setIconSize(QSize(largeIconSize_, largeIconSize_));
         // Room for the picture and two lines of label.
-        icons->setGridSize(QSize(std::max(96, largeIconSize_ + 32), largeIconSize_ + 40));
+        icons->setGridSize(
+            QSize(std::max(96, largeIconSize_ + 32),
+                  largeIconSize_ + ListItemDelegate::kIconLabelLines * icons->fontMetrics().height() + 12));
         icons->setWordWrap(true);
         break;
     case Style::SmallIcons:
@@ -380,6 +436,8 @@ void ListCtrl::setItemText(int row, int column, const QString& text) {
         found->texts.resize(column + 1);
     found->texts[column] = text;
     model_->Changed(row, row, column, {Qt::DisplayRole, Qt::EditRole});
+    if (column == 0)
+        model_->LabelChanged();
 }
 
 QString ListCtrl::itemText(int row, int column) const {
@@ -400,22 +458,16 @@ void ListCtrl::setItemImages(const std::vector<std::pair<int, int>>& rowImages) 
     if (!model_)
         return;
     int first = count(), last = -1;
-    bool reshaped = false;
-    const QSize bounds(largeIconSize_, largeIconSize_);
     for (const auto& [row, image] : rowImages) {
         ListModel::Row* found = model_->Find(row);
         if (!found)
             continue;
-        const QSize before = found->icon.actualSize(bounds);
         found->image = image;
         found->icon = Icon(image);
-        reshaped = reshaped || found->icon.actualSize(bounds) != before;
         first = std::min(first, row);
         last = std::max(last, row);
     }
     model_->Changed(first, last, 0, {Qt::DecorationRole});
-    if (reshaped)
-        model_->Reshaped();
 }
 
 void* ListCtrl::itemData(int row) const {

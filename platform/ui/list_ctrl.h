@@ -119,6 +119,7 @@ protected:
 private:
     template <class Base> friend class ListInputView;
     friend class ListModel;
+    friend class ListItemDelegate;
     QIcon Icon(int image) const;
     void ApplyStyle();
     void SetHotRow(int row);

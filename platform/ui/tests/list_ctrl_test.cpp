@@ -3,8 +3,10 @@
 #include <QAbstractItemModel>
 #include <QBrush>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
+#include <QListView>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -140,4 +142,57 @@ TEST_F(ListCtrlTest, IconRowsLaidOutBeforeTheirPicturesGrowToHoldPictureAndLabel
         QCoreApplication::processEvents();
         EXPECT_GE(list.itemRect(1).height(), needed) << "a row losing its picture shrinks no other";
     }
+}
+
+// Every row gets the room its label needs, whichever row comes last: under a large icon the
+// picture and two wrapped lines, beside a small icon (and in the list) the longest label whole.
+TEST_F(ListCtrlTest, LabelsGetTheRoomOfTwoWrappedLinesOrOfTheLongestLabel) {
+    const QString longest = "Bolt pattern M12 with a long name";
+    for (const auto style :
+         {ui::ListCtrl::Style::LargeIcons, ui::ListCtrl::Style::SmallIcons, ui::ListCtrl::Style::List}) {
+        SCOPED_TRACE(int(style));
+        list.deleteAllItems();
+        list.setStyle(style);
+        // The short label last: the rows must not all take its size.
+        list.appendItems({{{"Washer plate 10"}, red}, {{longest}, -1}, {{"A4"}, blue}});
+        owner.widget()->resize(600, 400);
+        list.widget()->resize(600, 400);
+        owner.widget()->show();
+        QCoreApplication::processEvents();
+
+        const auto* view = static_cast<QListView*>(list.view());
+        const QFontMetrics metrics = view->fontMetrics();
+        for (int row = 0; row < list.count(); ++row) {
+            const QRect rect = list.itemRect(row);
+            if (style == ui::ListCtrl::Style::LargeIcons) {
+                EXPECT_GE(rect.height(), 32 + 2 * metrics.height()) << "row " << row;
+                EXPECT_LE(rect.width(), view->gridSize().width()) << "row " << row;
+                EXPECT_LE(rect.height(), view->gridSize().height()) << "row " << row;
+            } else {
+                EXPECT_GE(rect.width(), 16 + metrics.horizontalAdvance(longest)) << "row " << row;
+            }
+        }
+        if (style == ui::ListCtrl::Style::LargeIcons)
+            EXPECT_GT(metrics.horizontalAdvance("Washer plate 10"), view->gridSize().width() - 8)
+                << "the label must need two lines for the case to show anything";
+    }
+}
+
+// A renamed row that becomes the longest widens every row of the list; a shorter one leaves
+// the rows as wide as the longest label left.
+TEST_F(ListCtrlTest, ARenamedLabelResizesTheListsRows) {
+    list.setStyle(ui::ListCtrl::Style::List);
+    list.appendItems({{{"A3"}}, {{"A4"}}});
+    owner.widget()->resize(600, 400);
+    list.widget()->resize(600, 400);
+    owner.widget()->show();
+    QCoreApplication::processEvents();
+    const QString renamed = "A4 portrait with a title block";
+    list.setItemText(0, 0, renamed);
+    QCoreApplication::processEvents();
+    const int needed = list.view()->fontMetrics().horizontalAdvance(renamed);
+    EXPECT_GE(list.itemRect(1).width(), needed);
+    list.setItemText(0, 0, "A3");
+    QCoreApplication::processEvents();
+    EXPECT_LT(list.itemRect(1).width(), needed);
 }
