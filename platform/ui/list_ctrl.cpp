@@ -167,7 +167,9 @@ public:
         const int widest = large ? -1 : owner_.model_->WidestLabelRow(option.fontMetrics);
         QStyleOptionViewItem item = option;
         initStyleOption(&item, widest >= 0 ? owner_.model_->index(widest, 0) : index);
+        // The view's picture size, not the row's: a smaller picture must not shrink the rows.
         item.features |= QStyleOptionViewItem::HasDecoration;
+        item.decorationSize = option.decorationSize;
         item.font.setUnderline(false);
         if (large)
             item.text = QStringLiteral("X"); // one line; the others are added below

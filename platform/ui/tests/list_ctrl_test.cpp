@@ -148,13 +148,15 @@ TEST_F(ListCtrlTest, IconRowsLaidOutBeforeTheirPicturesGrowToHoldPictureAndLabel
 // picture and two wrapped lines, beside a small icon (and in the list) the longest label whole.
 TEST_F(ListCtrlTest, LabelsGetTheRoomOfTwoWrappedLinesOrOfTheLongestLabel) {
     const QString longest = "Bolt pattern M12 with a long name";
+    const int smallOnly = list.addImage(Filled(Qt::green, 16), QImage());
     for (const auto style :
          {ui::ListCtrl::Style::LargeIcons, ui::ListCtrl::Style::SmallIcons, ui::ListCtrl::Style::List}) {
         SCOPED_TRACE(int(style));
         list.deleteAllItems();
         list.setStyle(style);
-        // The short label last: the rows must not all take its size.
-        list.appendItems({{{"Washer plate 10"}, red}, {{longest}, -1}, {{"A4"}, blue}});
+        // The short label with a picture smaller than the style's last: the rows must not all
+        // take its size.
+        list.appendItems({{{"Washer plate 10"}, red}, {{longest}, -1}, {{"A4"}, smallOnly}});
         owner.widget()->resize(600, 400);
         list.widget()->resize(600, 400);
         owner.widget()->show();
