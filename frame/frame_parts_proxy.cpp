@@ -425,7 +425,8 @@ bool FramePartsProxy::AddCommandSetTab(const QString& caption, const QUuid& set,
     CZRTabToolBar* mainBar = bars ? GetMainBar(bars) : nullptr;
     if (!mainBar)
         return false;
-    if (mainBar->FindCommandSet(set) >= 0)
+    const int existing = mainBar->FindCommandSet(set);
+    if (existing >= 0 && mainBar->HasCommandSetButtons(existing))
         return true;
     if (smallBitmap != 0) {
         const QPixmap small = LoadResourceBitmap(smallBitmap);
@@ -433,7 +434,10 @@ bool FramePartsProxy::AddCommandSetTab(const QString& caption, const QUuid& set,
         if (small.isNull() || !SetCommandBitmapImages(bars->images(), ids, small, large))
             return false;
     }
-    mainBar->InsertCommandSet(caption, {ids.begin(), ids.end()}, set, key,
-                              before.isNull() ? nullptr : &before, visible, standardButtons);
+    if (existing >= 0)
+        mainBar->FillCommandSet(existing, {ids.begin(), ids.end()}, standardButtons);
+    else
+        mainBar->InsertCommandSet(caption, {ids.begin(), ids.end()}, set, key,
+                                  before.isNull() ? nullptr : &before, visible, standardButtons);
     return true;
 }

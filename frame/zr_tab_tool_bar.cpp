@@ -135,21 +135,39 @@ void CZRTabToolBar::AddCommandSet(const QString& caption, const std::vector<unsi
     AppendTab(caption, ids, record, -1);
 }
 
-void CZRTabToolBar::InsertCommandSet(const QString& caption, const std::vector<unsigned>& ids,
-                                     const QUuid& set, const QString& appKey, const QUuid* before,
-                                     bool visible, bool standardButtons) {
+namespace {
+std::vector<unsigned> CommandSetButtons(const std::vector<unsigned>& ids, bool standardButtons) {
     std::vector<unsigned> buttons = {kModePopupCommand, 0};
     if (standardButtons) {
         const std::vector<unsigned> standard = StandardButtons();
         buttons.insert(buttons.end(), standard.begin(), standard.end());
     }
     buttons.insert(buttons.end(), ids.begin(), ids.end());
+    return buttons;
+}
+} // namespace
+
+void CZRTabToolBar::InsertCommandSet(const QString& caption, const std::vector<unsigned>& ids,
+                                     const QUuid& set, const QString& appKey, const QUuid* before,
+                                     bool visible, bool standardButtons) {
     const int at = before ? FindCommandSet(*before) : -1;
     CommandSetTabInfo record;
     record.id = set;
     record.AppKey = appKey;
     record.Visible = visible;
-    AppendTab(caption, buttons, record, at);
+    AppendTab(caption, CommandSetButtons(ids, standardButtons), record, at);
+}
+
+bool CZRTabToolBar::HasCommandSetButtons(int item) const {
+    return item >= 0 && item < tabCount() && hasCategoryControls(tab(item).caption);
+}
+
+void CZRTabToolBar::FillCommandSet(int item, const std::vector<unsigned>& ids, bool standardButtons) {
+    if (item < 0 || item >= tabCount() || HasCommandSetButtons(item))
+        return;
+    addCategoryControls(tab(item).caption, CommandSetButtons(ids, standardButtons));
+    if (m_showPrompts)
+        SetShowPrompts(true);
 }
 
 int CZRTabToolBar::AddUserCommandSet(const QString& caption, const std::vector<unsigned>& ids) {

@@ -57,6 +57,10 @@ public:
     void InsertCommandSet(const QString& caption, const std::vector<unsigned>& ids, const QUuid& set,
                           const QString& appKey, const QUuid* before, bool visible, bool standardButtons);
     int AddUserCommandSet(const QString& caption, const std::vector<unsigned>& ids);
+    // A tab a layout brought back keeps its place and record but not its buttons (an unedited
+    // main bar keeps none); its owner asking for the set again gives them back.
+    bool HasCommandSetButtons(int item) const;
+    void FillCommandSet(int item, const std::vector<unsigned>& ids, bool standardButtons);
 
     int FindCommandSet(const QUuid& set) const;
     bool GetTabCommandSet(int item, QUuid& set) const;

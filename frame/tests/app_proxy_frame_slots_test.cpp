@@ -221,6 +221,38 @@ TEST_F(FrameSlotsFixture, ACommandSetTabIsAddedOnce) {
         proxy.AddCommandSetTab("Other", QUuid::createUuid(), "AddOn", 999999, 0, ids, {}, true, false));
 }
 
+namespace {
+int CountInCategory(const CZRTabToolBar& bar, const QString& category, unsigned id) {
+    int n = 0;
+    for (int i = 0; i < bar.controlCount(); ++i)
+        n += bar.control(i)->category() == category && bar.control(i)->id() == id;
+    return n;
+}
+} // namespace
+
+TEST_F(FrameSlotsFixture, AnAddOnTabTheLayoutBroughtBackGetsItsButtonsOnceFromItsOwner) {
+    CZRTabToolBar* mainBar = GetMainBar(frame->commandBars());
+    ASSERT_NE(mainBar, nullptr);
+    const QUuid set = QUuid::createUuid();
+    const std::vector<unsigned> ids = {57600, 57601};
+
+    // A layout keeps the tabs of an unedited main bar, not their buttons.
+    CZRTabToolBar saved(mainBar->owner(), mainBar->barId());
+    saved.MergeToolBar(*mainBar);
+    saved.InsertCommandSet("Add-on", ids, set, "AddOn", nullptr, true, false);
+    mainBar->MergeToolBar(saved);
+    const int item = mainBar->FindCommandSet(set);
+    ASSERT_GE(item, 0);
+    EXPECT_EQ(CountInCategory(*mainBar, "Add-on", 57600), 0);
+
+    for (int call = 0; call < 2; ++call) {
+        EXPECT_TRUE(proxy.AddCommandSetTab("Add-on", set, "AddOn", 0, 0, ids, {}, true, false));
+        EXPECT_EQ(mainBar->FindCommandSet(set), item) << "the tab stays where the layout put it";
+        EXPECT_EQ(CountInCategory(*mainBar, "Add-on", 57600), 1) << "call " << call;
+        EXPECT_EQ(CountInCategory(*mainBar, "Add-on", 57601), 1) << "call " << call;
+    }
+}
+
 TEST_F(FrameSlotsFixture, TheFormPaneFloatsOnceThenShowsInPlace) {
     SizedForm first("First"), second("Second");
     ASSERT_TRUE(first.CreatePage(frame.get()));

@@ -41,8 +41,7 @@ TabToolBar::TabToolBar(CommandBars* owner, unsigned barId) : CommandBar(owner, K
 
 TabToolBar::~TabToolBar() = default;
 
-int TabToolBar::insertCategory(int index, const QString& caption, const std::vector<unsigned>& ids,
-                               int data) {
+void TabToolBar::addCategoryControls(const QString& caption, const std::vector<unsigned>& ids) {
     bool group = false;
     for (unsigned id : ids) {
         if (id == 0) {
@@ -55,6 +54,18 @@ int TabToolBar::insertCategory(int index, const QString& caption, const std::vec
         c->setOutOfCategory(selected_ < 0 || tabs_[selected_].caption != caption);
         group = false;
     }
+}
+
+bool TabToolBar::hasCategoryControls(const QString& caption) const {
+    for (int i = 0; i < controlCount(); ++i)
+        if (control(i)->category() == caption)
+            return true;
+    return false;
+}
+
+int TabToolBar::insertCategory(int index, const QString& caption, const std::vector<unsigned>& ids,
+                               int data) {
+    addCategoryControls(caption, ids);
     if (index < 0 || index > tabCount())
         index = tabCount();
     tabs_.insert(tabs_.begin() + index, Tab{caption, data, true});

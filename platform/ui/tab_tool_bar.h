@@ -29,6 +29,9 @@ public:
     // Inserts a tab at index (-1 or past the end: last) whose category holds buttons of the ids
     // (0 makes the next one begin a group); returns its index.
     int insertCategory(int index, const QString& caption, const std::vector<unsigned>& ids, int data = 0);
+    // Appends buttons of the ids to a category (0 makes the next one begin a group).
+    void addCategoryControls(const QString& caption, const std::vector<unsigned>& ids);
+    bool hasCategoryControls(const QString& caption) const;
     // A tab over the controls already in the category.
     int addTab(const QString& caption, int data);
     // Takes every tab away; the controls stay.
