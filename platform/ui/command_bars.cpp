@@ -110,6 +110,8 @@ void Control::setBeginGroup(bool on) {
     beginGroup_ = on;
     if (separator_)
         separator_->setVisible(on && action_->isVisible());
+    else if (on && parent_)
+        parent_->placeSeparator(this);
 }
 
 bool Control::isVisible() const {
@@ -285,12 +287,19 @@ void CommandBar::placeAction(Control* control, int index) {
     } else if (expander_) {
         before = expander_;
     }
+    w->insertAction(before, control->action_);
+    placeSeparator(control);
+    applyStyle(control);
+}
+
+void CommandBar::placeSeparator(Control* control) {
+    QWidget* w = controlHost();
+    if (!w || control->separator_ || !control->beginGroup_ || indexOf(control) < 0)
+        return;
     control->separator_ = new QAction;
     control->separator_->setSeparator(true);
-    control->separator_->setVisible(control->beginGroup_ && control->action_->isVisible());
-    w->insertAction(before, control->separator_);
-    w->insertAction(before, control->action_);
-    applyStyle(control);
+    control->separator_->setVisible(control->action_->isVisible());
+    w->insertAction(control->action_, control->separator_);
 }
 
 void CommandBar::applyStyle(Control* control) {

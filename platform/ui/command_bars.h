@@ -242,6 +242,9 @@ protected:
 private:
     friend class Control;
     void placeAction(Control* control, int index);
+    // A control that begins a group gets its separator action; others have none, as most never
+    // begin one and each would cost the toolbar a widget.
+    void placeSeparator(Control* control);
     void applyStyle(Control* control);
     void onMenuAboutToShow();
 
