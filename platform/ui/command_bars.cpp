@@ -28,7 +28,7 @@ namespace {
 // control's action, so it never outlives the control.
 class DoubleClickWatch : public QObject {
 public:
-    DoubleClickWatch(Control& control, QAction* action) : QObject(action), control_(control) {}
+    DoubleClickWatch(Control& control, QObject* owner) : QObject(owner), control_(control) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::MouseButtonDblClick ||
             static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || !control_.onDoubleClick())
@@ -57,7 +57,8 @@ void WatchDoubleClicks(Control& control, QToolButton& button) {
     if (button.property(kWatched).toBool())
         return;
     button.setProperty(kWatched, true);
-    button.installEventFilter(new DoubleClickWatch(control, control.action()));
+    // The watch goes with its button: the bar makes a new one each time the control is placed.
+    button.installEventFilter(new DoubleClickWatch(control, &button));
 }
 
 } // namespace
@@ -129,8 +130,11 @@ void Control::setCollapsed(bool collapsed) {
     setVisible(visible_);
 }
 void Control::setOutOfCategory(bool out) {
+    const bool changed = outOfCategory_ != out;
     outOfCategory_ = out;
     setVisible(visible_);
+    if (changed && parent_)
+        parent_->updatePlacement(this);
 }
 void Control::setStyle(ButtonStyle style) {
     style_ = style;
@@ -259,17 +263,17 @@ Control* CommandBar::findControl(unsigned id, bool recursive) const {
     return nullptr;
 }
 
-Control* CommandBar::addControl(ControlType type, unsigned id, int index) {
-    auto control = owner_ ? owner_->createControl(this, type, id) : std::make_unique<Control>(this, type, id);
-    if (index < 0 || index > controlCount())
-        index = controlCount();
+std::shared_ptr<Control> CommandBar::makeControl(ControlType type, unsigned id) {
+    std::shared_ptr<Control> control =
+        owner_ ? owner_->createControl(this, type, id) : std::make_unique<Control>(this, type, id);
     if (owner_)
         if (QIcon icon = owner_->images().icon(id); !icon.isNull())
             control->setIcon(icon);
-    Control* result = control.get();
-    controls_.insert(controls_.begin() + index, std::move(control));
-    placeAction(result, index);
-    return result;
+    return control;
+}
+
+Control* CommandBar::addControl(ControlType type, unsigned id, int index) {
+    return insertControl(makeControl(type, id), index);
 }
 
 QWidget* CommandBar::controlHost() const {
@@ -278,23 +282,38 @@ QWidget* CommandBar::controlHost() const {
 
 void CommandBar::placeAction(Control* control, int index) {
     QWidget* w = controlHost();
-    if (!w)
+    if (!w || control->placed_ || control->outOfCategory_)
         return;
-    QAction* before = nullptr;
-    if (index + 1 < controlCount()) {
-        Control* next = controls_[index + 1].get();
-        before = next->separator_ ? next->separator_ : next->action_;
-    } else if (expander_) {
-        before = expander_;
-    }
+    QAction* before = expander_;
+    for (int i = index + 1; i < controlCount(); ++i)
+        if (const Control* next = controls_[i].get(); next->placed_) {
+            before = next->separator_ ? next->separator_ : next->action_;
+            break;
+        }
     w->insertAction(before, control->action_);
+    control->placed_ = true;
     placeSeparator(control);
     applyStyle(control);
 }
 
+void CommandBar::liftAction(Control* control) {
+    if (!control->placed_)
+        return;
+    if (QWidget* w = controlHost())
+        w->removeAction(control->action_);
+    delete control->separator_;
+    control->separator_ = nullptr;
+    control->placed_ = false;
+}
+
+void CommandBar::updatePlacement(Control* control) {
+    if (const int index = indexOf(control); index >= 0)
+        control->outOfCategory_ ? liftAction(control) : placeAction(control, index);
+}
+
 void CommandBar::placeSeparator(Control* control) {
     QWidget* w = controlHost();
-    if (!w || control->separator_ || !control->beginGroup_ || indexOf(control) < 0)
+    if (!w || !control->placed_ || control->separator_ || !control->beginGroup_)
         return;
     control->separator_ = new QAction;
     control->separator_->setSeparator(true);
@@ -353,11 +372,7 @@ void CommandBar::removeControl(int index) {
     if (index < 0 || index >= controlCount())
         return;
     // The control may live on elsewhere: take its actions off the bar's widget first.
-    Control* c = controls_[index].get();
-    if (QWidget* w = controlHost())
-        w->removeAction(c->action_);
-    delete c->separator_;
-    c->separator_ = nullptr;
+    liftAction(controls_[index].get());
     controls_.erase(controls_.begin() + index);
 }
 

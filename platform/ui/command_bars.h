@@ -136,6 +136,7 @@ private:
     bool visible_ = true;
     bool collapsed_ = false;
     bool outOfCategory_ = false;
+    bool placed_ = false; // its action stands on the bar's widget
     QString category_;
     ButtonStyle style_ = ButtonStyle::Automatic;
     int height_ = 0;
@@ -197,6 +198,8 @@ public:
     // Puts a control made for this bar at index (-1: at the end); null when it is not this
     // bar's or stands on it already.
     Control* insertControl(std::shared_ptr<Control> control, int index = -1);
+    // A control of this bar's owner for the id, with its image, not yet on the bar.
+    std::shared_ptr<Control> makeControl(ControlType type, unsigned id);
     int indexOf(const Control* control) const; // -1 when it is not on the bar
     void removeControl(int index);
     void removeAllControls();
@@ -241,7 +244,11 @@ protected:
 
 private:
     friend class Control;
+    // A toolbar makes a button for every action it holds, shown or not: a control out of the
+    // shown category stays off the bar's widget until its category shows.
     void placeAction(Control* control, int index);
+    void liftAction(Control* control);
+    void updatePlacement(Control* control);
     // A control that begins a group gets its separator action; others have none, as most never
     // begin one and each would cost the toolbar a widget.
     void placeSeparator(Control* control);

@@ -48,10 +48,12 @@ void TabToolBar::addCategoryControls(const QString& caption, const std::vector<u
             group = true;
             continue;
         }
-        Control* c = addControl(controlTypeOf(id), id);
+        // Its category is known before it is placed: a hidden tab's button is never made.
+        std::shared_ptr<Control> c = makeControl(controlTypeOf(id), id);
         c->setCategory(caption);
         c->setBeginGroup(group);
         c->setOutOfCategory(selected_ < 0 || tabs_[selected_].caption != caption);
+        insertControl(std::move(c));
         group = false;
     }
 }

@@ -1,0 +1,101 @@
+// What a toolbar shows: a separator before each control that begins a shown group, whether the
+// group began before or after the control was placed; on a tab toolbar only the shown tab's
+// controls, as buttons in their order, with their groups and styles.
+
+#include "platform/ui/command_bars.h"
+#include "platform/ui/frame_window.h"
+#include "platform/ui/tab_tool_bar.h"
+
+#include <QAction>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The bar as it shows: the captions of the shown actions, "|" for a shown separator.
+QString Shown(const ui::CommandBar& bar) {
+    QStringList items;
+    for (const QAction* action : bar.controlHost()->actions())
+        if (action->isVisible())
+            items << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    return items.join(' ');
+}
+
+TEST(BarGroups, ASeparatorStandsBeforeEachShownGroupAfterTheFirst) {
+    ui::FrameWindow frame;
+    ASSERT_TRUE(frame.createFrame("Frame"));
+    ui::CommandBar* bar = frame.initCommandBars(nullptr)->addToolBar("Bar", 100);
+    ASSERT_NE(bar, nullptr);
+    const auto add = [bar](const char* caption, int index = -1) {
+        ui::Control* control = bar->addControl(ui::ControlType::Button, 1, index);
+        control->setCaption(QString::fromLatin1(caption));
+        return control;
+    };
+    add("A");
+    auto grouped = std::make_shared<ui::Control>(bar, ui::ControlType::Button, 2);
+    grouped->setCaption("B");
+    grouped->setBeginGroup(true); // before it is on the bar
+    ASSERT_NE(bar->insertControl(grouped), nullptr);
+    add("C");
+    ui::Control* d = add("D");
+    d->setBeginGroup(true); // after
+    EXPECT_EQ(Shown(*bar), "A | B C | D");
+
+    add("E", 1); // before B's separator
+    add("F", 4); // before D's separator: in B's group
+    EXPECT_EQ(Shown(*bar), "A E | B C F | D");
+
+    d->setBeginGroup(false);
+    grouped->setVisible(false);
+    bar->tidySeparators();
+    EXPECT_EQ(Shown(*bar), "A E | C F D");
+    bar->control(0)->setBeginGroup(true); // the first group gets none
+    bar->control(1)->setVisible(false);
+    bar->tidySeparators();
+    EXPECT_EQ(Shown(*bar), "A | C F D");
+}
+
+TEST(TabToolBar, OnlyTheShownTabsControlsAreButtons) {
+    ui::FrameWindow frame;
+    ASSERT_TRUE(frame.createFrame("Frame"));
+    ui::CommandBars* bars = frame.initCommandBars(nullptr);
+    auto* bar = static_cast<ui::TabToolBar*>(bars->addToolBar(std::make_unique<ui::TabToolBar>(bars, 200)));
+    bar->insertCategory(-1, "Draw", {10, 11, 0, 12});
+    bar->selectTab(0);
+    bar->insertCategory(-1, "Edit", {20, 0, 21});
+    bar->insertCategory(1, "View", {30});
+    for (int i = 0; i < bar->controlCount(); ++i)
+        bar->control(i)->setCaption(QString::number(bar->control(i)->id()));
+    const auto buttonOf = [bar](unsigned id) {
+        auto* host = qobject_cast<QToolBar*>(bar->controlHost());
+        return qobject_cast<QToolButton*>(host->widgetForAction(bar->findControl(id)->action()));
+    };
+
+    EXPECT_EQ(Shown(*bar), "10 11 | 12");
+    EXPECT_EQ(buttonOf(20), nullptr) << "a hidden tab's control has no button";
+    bar->findControl(21)->setStyle(ui::ButtonStyle::IconAndCaption); // while it has none
+
+    const struct {
+        int tab;
+        const char* buttons;
+    } shown[] = {{2, "20 | 21"}, {1, "30"}, {0, "10 11 | 12"}, {2, "20 | 21"}};
+    for (const auto& s : shown) {
+        bar->selectTab(s.tab);
+        EXPECT_EQ(Shown(*bar), s.buttons) << "tab " << s.tab;
+    }
+    ASSERT_NE(buttonOf(21), nullptr);
+    EXPECT_EQ(buttonOf(21)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_EQ(buttonOf(10), nullptr);
+
+    // A control put before 21 joins 20's group, as 21 begins its own; a removed one goes.
+    bar->addControl(ui::ControlType::Button, 22, bar->indexOf(bar->findControl(21)))->setCaption("22");
+    bar->findControl(22)->setCategory("Edit");
+    EXPECT_EQ(Shown(*bar), "20 22 | 21");
+    bar->removeControl(bar->indexOf(bar->findControl(20)));
+    bar->tidySeparators();
+    EXPECT_EQ(Shown(*bar), "22 | 21");
+}
+
+} // namespace
