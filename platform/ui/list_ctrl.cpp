@@ -99,9 +99,13 @@ public:
         if (rows.empty())
             return;
         beginInsertRows({}, at, at + int(rows.size()) - 1);
+        const int added = int(rows.size());
         rows_.insert(rows_.begin() + at, std::make_move_iterator(rows.begin()),
                      std::make_move_iterator(rows.end()));
-        widestDirty_ = true;
+        if (widestRow_ >= at)
+            widestRow_ += added;
+        for (int row = at; row < at + added; ++row)
+            LabelChanged(row);
         endInsertRows();
     }
     void Remove(int first, int last) {
@@ -109,7 +113,12 @@ public:
             return;
         beginRemoveRows({}, first, last);
         rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
-        widestDirty_ = true;
+        if (rows_.empty())
+            widestDirty_ = false, widestRow_ = -1, widest_ = -1;
+        else if (widestRow_ > last)
+            widestRow_ -= last - first + 1;
+        else if (widestRow_ >= first)
+            widestDirty_ = true;
         endRemoveRows();
     }
     // The views repaint the rows' cells of the column.
@@ -117,26 +126,57 @@ public:
         if (first <= last)
             emit dataChanged(index(first, column), index(last, column), roles);
     }
-    // The row with the widest first-column text in the font; -1 without rows. Measured again
-    // only after the labels changed.
-    int WidestLabelRow(const QFontMetrics& metrics) const {
+    // The row with the widest label in the view's font; -1 without rows. Kept as rows come and
+    // change while the style shows it, so no layout measures thousands of labels at once;
+    // measured over every row only when the font changed, the widest row shrank or went, or the
+    // labels changed in a style that does not show it.
+    int WidestLabelRow(const QFont& font) const {
+        if (font != labelFont_) {
+            labelFont_ = font;
+            widestDirty_ = true;
+        }
         if (widestDirty_) {
             widestRow_ = -1;
-            int widest = -1;
-            for (int row = 0; row < rowCount(); ++row)
-                if (const int width = metrics.horizontalAdvance(rows_[std::size_t(row)].texts.value(0));
-                    width > widest) {
-                    widest = width;
-                    widestRow_ = row;
-                }
+            widest_ = -1;
             widestDirty_ = false;
+            for (int row = 0; row < rowCount(); ++row)
+                Widen(row, LabelWidth(row));
         }
         return widestRow_;
     }
-    // The view lays the rows out again on the change; the widest label is measured anew then.
-    void LabelChanged() { widestDirty_ = true; }
+    // The row's label changed (or came): the widest label follows it.
+    void LabelChanged(int row) const {
+        if (widestDirty_)
+            return;
+        if (!owner_.ShowsWidestLabel() || !owner_.icons_) {
+            widestDirty_ = true;
+            return;
+        }
+        if (const QFont& font = owner_.icons_->font(); font != labelFont_) {
+            // Nothing measured yet in the old font: the new one costs nothing.
+            if (widestRow_ >= 0) {
+                widestDirty_ = true;
+                return;
+            }
+            labelFont_ = font;
+        }
+        const int width = LabelWidth(row);
+        if (row == widestRow_ && width < widest_)
+            widestDirty_ = true;
+        else
+            Widen(row, width);
+    }
 
 private:
+    int LabelWidth(int row) const {
+        return QFontMetrics(labelFont_).horizontalAdvance(rows_[std::size_t(row)].texts.value(0));
+    }
+    void Widen(int row, int width) const {
+        if (width > widest_) {
+            widest_ = width;
+            widestRow_ = row;
+        }
+    }
     QFont UnderlinedFont() const {
         QFont font = owner_.view()->font();
         font.setUnderline(true);
@@ -146,8 +186,11 @@ private:
     const ListCtrl& owner_;
     std::vector<Row> rows_;
     std::vector<QString> titles_;
-    mutable bool widestDirty_ = true;
+    // The widest label and its row, measured in the label font.
+    mutable QFont labelFont_;
+    mutable bool widestDirty_ = false;
     mutable int widestRow_ = -1;
+    mutable int widest_ = -1;
 };
 
 // Labels laid out as a Windows list view shows them: under a large icon wrapped to two lines
@@ -164,7 +207,7 @@ public:
         if (owner_.style() == ListCtrl::Style::Details || !owner_.model_)
             return LabelEditDelegate::sizeHint(option, index);
         const bool large = owner_.style() == ListCtrl::Style::LargeIcons;
-        const int widest = large ? -1 : owner_.model_->WidestLabelRow(option.fontMetrics);
+        const int widest = large ? -1 : owner_.model_->WidestLabelRow(option.font);
         QStyleOptionViewItem item = option;
         initStyleOption(&item, widest >= 0 ? owner_.model_->index(widest, 0) : index);
         // The view's picture size, not the row's: a smaller picture must not shrink the rows.
@@ -439,7 +482,7 @@ void ListCtrl::setItemText(int row, int column, const QString& text) {
     found->texts[column] = text;
     model_->Changed(row, row, column, {Qt::DisplayRole, Qt::EditRole});
     if (column == 0)
-        model_->LabelChanged();
+        model_->LabelChanged(row);
 }
 
 QString ListCtrl::itemText(int row, int column) const {

@@ -121,6 +121,8 @@ private:
     friend class ListModel;
     friend class ListItemDelegate;
     QIcon Icon(int image) const;
+    // Small icons and the list give every row the widest label's width.
+    bool ShowsWidestLabel() const { return style_ == Style::SmallIcons || style_ == Style::List; }
     void ApplyStyle();
     void SetHotRow(int row);
 

@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QBrush>
 #include <QCoreApplication>
+#include <QFont>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
@@ -197,4 +198,44 @@ TEST_F(ListCtrlTest, ARenamedLabelResizesTheListsRows) {
     list.setItemText(0, 0, "A3");
     QCoreApplication::processEvents();
     EXPECT_LT(list.itemRect(1).width(), needed);
+}
+
+// The rows stay as wide as the longest label that is left, wherever rows come and go around it,
+// in the view's present font.
+TEST_F(ListCtrlTest, TheRowsFollowTheLongestLabelAsRowsComeAndGo) {
+    const QString longest = "Flange DN100 with a long name", second = "Washer plate 10";
+    list.setStyle(ui::ListCtrl::Style::List);
+    list.appendItems({{{"A3"}}, {{longest}}, {{second}}});
+    owner.widget()->resize(600, 400);
+    list.widget()->resize(600, 400);
+    owner.widget()->show();
+    const auto rowWidth = [&] {
+        QCoreApplication::processEvents();
+        return list.itemRect(list.count() - 1).width();
+    };
+    const auto widthOf = [&](const QString& label) {
+        return list.view()->fontMetrics().horizontalAdvance(label);
+    };
+    EXPECT_GE(rowWidth(), widthOf(longest));
+    list.insertItemAt(0, "A0", -1, nullptr);
+    list.deleteItem(1);
+    EXPECT_GE(rowWidth(), widthOf(longest)) << "rows before the longest came and went";
+    list.deleteItem(1); // the longest
+    EXPECT_GE(rowWidth(), widthOf(second));
+    EXPECT_LT(rowWidth(), widthOf(longest)) << "the longest label went";
+    list.insertItem(longest, -1, nullptr);
+    EXPECT_GE(rowWidth(), widthOf(longest)) << "a longer label appended later";
+
+    // Which label is the longest depends on the font.
+    const QString narrowLetters(16, u'i'), wideLetters(8, u'W');
+    QFont proportional("DejaVu Sans"), fixed("DejaVu Sans Mono");
+    fixed.setStyleHint(QFont::Monospace);
+    list.view()->setFont(proportional);
+    list.deleteAllItems();
+    list.appendItems({{{narrowLetters}}, {{wideLetters}}});
+    ASSERT_GT(widthOf(wideLetters), widthOf(narrowLetters));
+    EXPECT_GE(rowWidth(), widthOf(wideLetters));
+    list.view()->setFont(fixed);
+    ASSERT_GT(widthOf(narrowLetters), widthOf(wideLetters));
+    EXPECT_GE(rowWidth(), widthOf(narrowLetters)) << "in the fixed-width font";
 }
