@@ -541,9 +541,12 @@ void CStartPageView::PaintPage(QPainter& painter, int clientWidth) {
         m_background = header.background;
         m_headerLoaded = true;
     }
-    OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application();
-    const int bitmapId = proxy ? proxy->GetStartPageBitmapId() : 476;
-    m_header = HeaderForWidth(m_header, LoadResourceBitmap(unsigned(bitmapId)).toImage(), clientWidth);
+    // The shipped picture is decoded again only when the header must grow: it is 1.3 MB.
+    if (m_header.width() < clientWidth) {
+        OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application();
+        const int bitmapId = proxy ? proxy->GetStartPageBitmapId() : 476;
+        m_header = HeaderForWidth(m_header, LoadResourceBitmap(unsigned(bitmapId)).toImage(), clientWidth);
+    }
     const QRect page = m_form ? m_form->widget()->rect() : QRect(0, 0, clientWidth, kHeaderHeight);
     painter.fillRect(QRect(0, kHeaderHeight, page.width(), std::max(0, page.height() - kHeaderHeight)),
                      m_background);
