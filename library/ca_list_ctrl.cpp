@@ -154,6 +154,7 @@ int StandardImageOf(int kind) {
 struct ListedFile {
     ClipartItem item;
     QFileInfo info;
+    ClipartOrderKey order = ClipartOrderKey(item);
 };
 
 int InsertFile(CClipartView& view, int index, const ListedFile& file) {
@@ -203,20 +204,33 @@ const ClipartStyle* FindClipartStyleByCommand(unsigned command) {
     return it == kStyles.end() ? nullptr : &*it;
 }
 
-int CompareItems(const ClipartItem& a, const ClipartItem& b) {
+ClipartOrderKey::ClipartOrderKey(const ClipartItem& item) : kind(item.kind) {
+    if (kind == ClipartItem::Up || kind == ClipartItem::SubFolder) {
+        name = item.path;
+        return;
+    }
+    extension = GetPathFileExtension(item.path);
+    name = NameWithoutExtension(GetPathFileName(item.path));
+}
+
+int CompareItems(const ClipartOrderKey& a, const ClipartOrderKey& b) {
     const bool upA = a.kind == ClipartItem::Up, upB = b.kind == ClipartItem::Up;
     if (upA || upB)
         return upB - upA;
     const bool folderA = a.kind == ClipartItem::SubFolder, folderB = b.kind == ClipartItem::SubFolder;
     if (folderA && folderB)
-        return Sign(QString::compare(a.path, b.path, Qt::CaseSensitive));
+        return Sign(QString::compare(a.name, b.name, Qt::CaseSensitive));
     if (folderA || folderB)
         return folderB - folderA;
-    if (const int extensions =
-            Sign(QString::localeAwareCompare(GetPathFileExtension(a.path), GetPathFileExtension(b.path))))
-        return extensions;
-    return CompareNames(NameWithoutExtension(GetPathFileName(a.path)),
-                        NameWithoutExtension(GetPathFileName(b.path)));
+    // Most files share an extension; the same text collates equal in every locale.
+    if (a.extension != b.extension)
+        if (const int extensions = Sign(QString::localeAwareCompare(a.extension, b.extension)))
+            return extensions;
+    return CompareNames(a.name, b.name);
+}
+
+int CompareItems(const ClipartItem& a, const ClipartItem& b) {
+    return CompareItems(ClipartOrderKey(a), ClipartOrderKey(b));
 }
 
 QString ClipartItemLabel(const QString& path, bool showExtensions) {
@@ -485,7 +499,7 @@ void FillFolder(CClipartView& view, const QString& folder) {
     }
     // Inserted in the list's order, which is the order a sort after the listing would give.
     std::stable_sort(entries.begin(), entries.end(), [](const ListedFile& a, const ListedFile& b) {
-        return CompareItems(a.item, b.item) < 0;
+        return CompareItems(a.order, b.order) < 0;
     });
     if (list && list->widget()) {
         view.notFilling = 0;

@@ -42,6 +42,14 @@ const ClipartStyle* FindClipartStyleByCommand(unsigned command);
 
 // The list's order: negative when a goes first, positive when b does, 0 for equals.
 int CompareItems(const ClipartItem& a, const ClipartItem& b);
+// What the order compares of an item, taken from its path once, for sorting many.
+struct ClipartOrderKey {
+    explicit ClipartOrderKey(const ClipartItem& item);
+    int kind;
+    QString extension; // files only
+    QString name;      // a file's without its extension, a folder's path
+};
+int CompareItems(const ClipartOrderKey& a, const ClipartOrderKey& b);
 // A file's label: its name, without the last extension unless extensions are shown.
 QString ClipartItemLabel(const QString& path, bool showExtensions);
 
