@@ -58,7 +58,8 @@ void CWSGroup::Initialize() {
     platform::WinApp* app = platform::WinApp::Current();
     const QString section = Section("Workspaces");
     if (!app || !platform::CurrentUserHive().KeyExists(app->ProfileKeyPath(section))) {
-        if (const QString sample = platform::AppendProgramPath(kSampleWorkspace); QFileInfo(sample).isFile())
+        if (const QString sample = platform::AppendProgramPath(kSampleWorkspace);
+            QFileInfo(sample).isFile() && FindWorkSpace(sample) < 0)
             AttachFile(sample, true);
         return;
     }

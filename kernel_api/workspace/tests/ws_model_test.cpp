@@ -246,6 +246,11 @@ TEST_F(WorkspaceProfile, AFirstStartOpensTheSampleAndALaterOneWhatWasOpen) {
     first.Initialize();
     ASSERT_EQ(first.GetWorkSpaceNum(), 1);
     EXPECT_EQ(first.GetWorkSpace(0)->GetName(), "Sample");
+    // A first start again in the same process (the group outlives one program object) keeps the
+    // sample once and asks nothing.
+    first.Initialize();
+    EXPECT_EQ(first.GetWorkSpaceNum(), 1);
+    EXPECT_TRUE(static_cast<platform::ScriptedUserInteraction&>(answers.Service()).Asked().empty());
 
     QTemporaryDir dir;
     Write(dir.filePath(QStringLiteral("shop.kws")), kSound);
