@@ -1,4 +1,5 @@
 #include "app/program_globals.h"
+#include "app/ready_report.h"
 #include "platform/core/user_interaction.h"
 #include "platform/dialogs/qt_user_interaction.h"
 #include "platform/ui/message_loop.h"
@@ -27,16 +28,16 @@ bool BatchMode() {
     return qEnvironmentVariable("OSTREL_UI") == "batch";
 }
 
-// At the first idle pass: the picture of the main window is saved when OSTREL_SNAPSHOT names a
-// file, and a batch run, which has no one to close the window, closes it.
+// At the first idle pass: whoever waits for the window is told, the picture of the main window is
+// saved when OSTREL_SNAPSHOT names a file, and a batch run, which has no one to close the window,
+// closes it.
 void InstallFirstIdleActions(bool batch) {
     const QString snapshot = qEnvironmentVariable("OSTREL_SNAPSHOT");
-    if (!batch && snapshot.isEmpty())
-        return;
     ui::setIdleHandler([batch, snapshot](long count) {
         const bool more = App().OnIdle(count);
         ui::Window* main = ui::mainWindow();
         if (count == 0 && main && main->widget()) {
+            ready_report::Send();
             if (!snapshot.isEmpty())
                 main->widget()->grab().save(snapshot, "PNG");
             ui::setIdleHandler([](long next) { return App().OnIdle(next); });
@@ -94,6 +95,7 @@ int Run(const QApplication& qt) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    ready_report::Take();
     // A batch run asks no person, so it needs no display either.
     if (BatchMode() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <thread>
 #include <unistd.h>
@@ -52,9 +53,11 @@ public:
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         file.write(contents);
     }
-    ProgramRun Start(const QStringList& arguments = {}, const QString& workingFolder = {}) const {
+    ProgramRun Start(const QStringList& arguments = {}, const QString& workingFolder = {},
+                     const QProcessEnvironment& extra = {}) const {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(extra);
         environment.insert("OSTREL_UI", "batch");
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("XDG_CONFIG_HOME", ConfigHome());
@@ -213,6 +216,64 @@ TEST(Startup, CompanyNameNeverLeavesTheConfigFolder) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.boxes.size(), 1); // the damaged profile was found where the company's folder is
 }
+
+// The report of the shown window goes to an inherited pipe only, and a reader that is gone does
+// not end the program.
+enum class ReadyTarget { Pipe, PipeWithoutReader, RegularFile, NotANumber };
+
+struct ReadyCase {
+    const char* label;
+    ReadyTarget target;
+    QByteArray received; // what the pipe or the file holds after the run
+};
+
+const ReadyCase kReadyCases[] = {
+    {"Pipe", ReadyTarget::Pipe, "\1"},
+    {"PipeWithoutReader", ReadyTarget::PipeWithoutReader, ""},
+    {"RegularFile", ReadyTarget::RegularFile, ""},
+    {"NotANumber", ReadyTarget::NotANumber, ""},
+};
+
+class ReadyReport : public ::testing::TestWithParam<ReadyCase> {};
+
+QByteArray ReadAll(int fd) {
+    QByteArray all;
+    char buffer[16];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        all.append(buffer, n);
+    return all;
+}
+
+TEST_P(ReadyReport, OneByteReachesAPipeAndNothingElse) {
+    const ReadyCase& c = GetParam();
+    const ProgramFolder folder;
+    int fds[2] = {-1, -1}; // read end, write end: inherited by the program
+    if (c.target == ReadyTarget::RegularFile) {
+        fds[1] = ::open(folder.Path("ready").toUtf8().constData(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+        fds[0] = ::open(folder.Path("ready").toUtf8().constData(), O_RDONLY);
+    } else {
+        ASSERT_EQ(::pipe(fds), 0);
+    }
+    ASSERT_GE(fds[0], 0);
+    ASSERT_GE(fds[1], 0);
+    if (c.target == ReadyTarget::PipeWithoutReader) {
+        ::close(fds[0]);
+        fds[0] = -1;
+    }
+    QProcessEnvironment extra;
+    extra.insert("OSTREL_READY_FD", c.target == ReadyTarget::NotANumber ? "3x" : QString::number(fds[1]));
+    const ProgramRun run = folder.Start({}, {}, extra);
+    ::close(fds[1]);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.boxes, QStringList());
+    if (fds[0] >= 0) {
+        EXPECT_EQ(ReadAll(fds[0]), c.received);
+        ::close(fds[0]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadyReport, ::testing::ValuesIn(kReadyCases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(OpenDrawing, TheCommandLinesDrawingOpensWithoutQuestions) {
     const ProgramFolder folder;
