@@ -100,6 +100,14 @@ int AppProxyParts::AddIcon(ZRIconHandle icon) {
     return icon ? m_application.AddIcon(*icon) : -1;
 }
 
+int AppProxyParts::GetDocumentIconIndex(const QString& path) {
+    return m_application.GetDocumentIconIndex({path, {}});
+}
+
+void AppProxyParts::ReplaceDocumentIcon(const QString& path, ZRIconHandle icon) {
+    m_application.ReplaceDocumentIcon({path, {}}, icon);
+}
+
 unsigned AppProxyParts::AddAppCommand(IApplicationCommand* command, unsigned iconId, ZRIconHandle small,
                                       ZRIconHandle large) {
     const unsigned id = m_application.AddAppCommand(command, true);

@@ -16,6 +16,9 @@ public:
     ZRIconHandle GetIcon(int index) override;
     void AddResourceIcon(unsigned id) override;
     int AddIcon(ZRIconHandle icon) override;
+    // A drawing's own icon in the list, by the path of its file (the kernel names no storages).
+    int GetDocumentIconIndex(const QString& path) override;
+    void ReplaceDocumentIcon(const QString& path, ZRIconHandle icon) override;
     int GetHelpContext() override;
     bool RunTextBrowser(int browser, const QString& argument, const QString& unused) override;
     int SetTextBrowsersEditMode(int value) override;

@@ -123,6 +123,14 @@ TEST_F(DocumentIcons, TheProxyGivesTheListsIconsByPlaceAndAddsToIt) {
     EXPECT_EQ(proxy.AddIcon(nullptr), -1);
     EXPECT_EQ(proxy.GetIconCount(), count + 1);
     EXPECT_EQ(proxy.GetIcon(count)->pixmap(16).toImage(), red.pixmap(16).toImage());
+
+    // A drawing's own icon: added once, replaced in its place.
+    const int drawing = proxy.GetDocumentIconIndex(m_drawing);
+    EXPECT_EQ(drawing, count + 1);
+    EXPECT_EQ(proxy.GetDocumentIconIndex(m_drawing), drawing);
+    proxy.ReplaceDocumentIcon(m_drawing, &red);
+    EXPECT_EQ(proxy.GetIcon(drawing)->cacheKey(), red.cacheKey());
+    EXPECT_EQ(proxy.GetDocumentIconIndex(m_empty), -1);
 }
 
 TEST_F(DocumentIcons, ADrawingsIconIsLoadedOnceAndKeepsItsPlace) {
