@@ -1,7 +1,8 @@
 #include "platform/ui/menu_template.h"
 
-#include <QRegularExpression>
 #include <QStringList>
+
+#include <optional>
 
 namespace ui {
 
@@ -12,10 +13,79 @@ struct Line {
     MenuItem item;
 };
 
+// The words of one entry, read left to right; each reader takes what it reads off the front.
+struct EntryReader {
+    QStringView rest;
+
+    static bool isBlank(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+    bool word(QLatin1StringView w) {
+        if (!rest.startsWith(w))
+            return false;
+        rest = rest.mid(w.size());
+        return true;
+    }
+    // One or more blanks.
+    bool blanks() {
+        qsizetype n = 0;
+        while (n < rest.size() && isBlank(rest[n]))
+            ++n;
+        rest = rest.mid(n);
+        return n > 0;
+    }
+    std::optional<unsigned> number() {
+        qsizetype n = 0;
+        while (n < rest.size() && rest[n] >= u'0' && rest[n] <= u'9')
+            ++n;
+        if (n == 0)
+            return std::nullopt;
+        const unsigned value = rest.first(n).toUInt();
+        rest = rest.mid(n);
+        return value;
+    }
+    // A text in double quotes: a backslash takes the next character as it is, "\t" is a tab.
+    std::optional<QString> quoted() {
+        if (!rest.startsWith(u'"'))
+            return std::nullopt;
+        QString text;
+        for (qsizetype i = 1; i < rest.size(); ++i) {
+            if (rest[i] == u'"') {
+                rest = rest.mid(i + 1);
+                return text;
+            }
+            if (rest[i] == u'\\') {
+                if (++i == rest.size())
+                    break;
+                text += rest[i] == u't' ? QChar(u'\t') : rest[i];
+            } else {
+                text += rest[i];
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+// `popup "text"`, `popup id "text"` or `item id "text"`.
+std::optional<MenuItem> parseEntry(QStringView body) {
+    EntryReader reader{body};
+    const bool popup = reader.word(QLatin1StringView("popup"));
+    if (!popup && !reader.word(QLatin1StringView("item")))
+        return std::nullopt;
+    if (!reader.blanks())
+        return std::nullopt;
+    std::optional<unsigned> id = reader.number();
+    if (id && !reader.blanks())
+        return std::nullopt;
+    if (!id && !popup)
+        return std::nullopt;
+    std::optional<QString> text = reader.quoted();
+    reader.blanks();
+    if (!text || !reader.rest.isEmpty())
+        return std::nullopt;
+    return MenuItem{popup ? MenuItem::Kind::Popup : MenuItem::Kind::Command, id.value_or(0), *text, {}};
+}
+
 bool parseLine(const QString& raw, int number, Line& line, QString& error) {
-    static const QRegularExpression popup(R"re(^popup\s+"((?:[^"\\]|\\.)*)"\s*$)re");
-    static const QRegularExpression item(R"re(^item\s+(\d+)\s+"((?:[^"\\]|\\.)*)"\s*$)re");
-    static const QRegularExpression popupWithId(R"re(^popup\s+(\d+)\s+"((?:[^"\\]|\\.)*)"\s*$)re");
     int spaces = 0;
     while (spaces < raw.size() && raw[spaces] == ' ')
         ++spaces;
@@ -25,32 +95,12 @@ bool parseLine(const QString& raw, int number, Line& line, QString& error) {
     }
     line.depth = spaces / 2;
     const QString body = raw.mid(spaces).trimmed();
-    const auto unescape = [](const QString& s) {
-        QString out;
-        for (int i = 0; i < s.size(); ++i) {
-            if (s[i] == QLatin1Char('\\') && i + 1 < s.size()) {
-                const QChar next = s[++i];
-                out += next == QLatin1Char('t') ? QChar(QLatin1Char('\t')) : next;
-            } else {
-                out += s[i];
-            }
-        }
-        return out;
-    };
     if (body == QLatin1String("separator")) {
         line.item.kind = MenuItem::Kind::Separator;
         return true;
     }
-    if (auto m = popup.match(body); m.hasMatch()) {
-        line.item = {MenuItem::Kind::Popup, 0, unescape(m.captured(1)), {}};
-        return true;
-    }
-    if (auto m = popupWithId.match(body); m.hasMatch()) {
-        line.item = {MenuItem::Kind::Popup, m.captured(1).toUInt(), unescape(m.captured(2)), {}};
-        return true;
-    }
-    if (auto m = item.match(body); m.hasMatch()) {
-        line.item = {MenuItem::Kind::Command, m.captured(1).toUInt(), unescape(m.captured(2)), {}};
+    if (std::optional<MenuItem> entry = parseEntry(body)) {
+        line.item = std::move(*entry);
         return true;
     }
     error = QStringLiteral("line %1: not a menu entry: %2").arg(number).arg(body);

@@ -16,9 +16,10 @@ TEST(MenuTemplate, ReadsNestedPopupsItemsAndSeparators) {
                                                            "    item 57616 \"(none)\"\n"
                                                            "  item 57665 \"E&xit\"\n"
                                                            "\n"
-                                                           "popup 1075 \"&Say \\\"hi\\\"\"\n"));
+                                                           "popup 1075 \"&Say \\\"hi\\\"\"\n"
+                                                           "popup\t7\t\"Tabs \\\\ and\\x\"  \n"));
     ASSERT_TRUE(menu);
-    ASSERT_EQ(menu->items.size(), 2u);
+    ASSERT_EQ(menu->items.size(), 3u);
     const MenuItem& file = menu->items[0];
     EXPECT_EQ(file.text, "&File");
     ASSERT_EQ(file.items.size(), 4u);
@@ -30,6 +31,8 @@ TEST(MenuTemplate, ReadsNestedPopupsItemsAndSeparators) {
     EXPECT_EQ(file.items[3].id, 57665u);
     EXPECT_EQ(menu->items[1].id, 1075u);
     EXPECT_EQ(menu->items[1].text, "&Say \"hi\"");
+    EXPECT_EQ(menu->items[2].id, 7u);
+    EXPECT_EQ(menu->items[2].text, "Tabs \\ andx");
 }
 
 TEST(MenuTemplate, RejectsBadLinesWithTheirNumber) {
@@ -41,6 +44,14 @@ TEST(MenuTemplate, RejectsBadLinesWithTheirNumber) {
         {"item 1 \"a\"\n  item 2 \"under a command\"", "line 2"},
         {"popup \"A\"\n  item x \"no id\"", "line 2"},
         {"menu \"A\"", "line 1"},
+        {"item 1\"no blank before the text\"", "line 1"},
+        {"popup\"A\"", "line 1"},
+        {"popupA \"A\"", "line 1"},
+        {"item \"no id\"", "line 1"},
+        {"item 1 \"unterminated", "line 1"},
+        {"item 1 \"ends in a backslash\\\"", "line 1"},
+        {"item 1 \"a\" \"two texts\"", "line 1"},
+        {"item 1 \"a\" trailing", "line 1"},
     };
     for (const Case& c : cases) {
         QString error;
