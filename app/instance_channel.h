@@ -6,12 +6,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 // How a program started with a file hands it to the instance already running: a local socket in
-// the user's private folder, one shell command per connection, a line each way.
+// the user's private folder, one shell command per connection, a line each way. Plain POSIX
+// sockets: a network library would cost every start its memory for this one socket.
 
 // The socket's path; empty when the private folder cannot be had.
 QString InstanceSocketPath();
@@ -45,8 +46,12 @@ public:
 
 private:
     void Accept();
-    void Read(QLocalSocket* socket);
+    // The answer to a sender's line ("ok" or "refused"); a taken command goes to the handler from
+    // the event loop.
+    QByteArray Answer(const QByteArray& line);
+    void Close();
 
     Handler m_handler;
-    QLocalServer* m_server = nullptr;
+    QString m_path;
+    std::unique_ptr<QSocketNotifier> m_listener; // over the listening socket
 };
