@@ -4,12 +4,15 @@
 
 #include <modeller/pk_topol.h>
 
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <OSD_ThreadPool.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_DataMapOfShapeInteger.hxx>
 #include <TopoDS.hxx>
@@ -17,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <numeric>
 #include <set>
 
 using pk::Session;
@@ -72,6 +77,128 @@ std::vector<TopoDS_Shape> pieces_of(const TopoDS_Shape& result) {
     return pieces;
 }
 
+// The input bodies whose boxes, grown by the widest width, overlap, joined through one another: no
+// edge of one group can sew to an edge of another. Groups in the order of their first body, each
+// body's index ascending, so that the result is the same from run to run.
+std::vector<std::vector<int>> overlapping_groups(std::vector<Bnd_Box> boxes, double width) {
+    const int n = static_cast<int>(boxes.size());
+    std::vector<int> parent(n);
+    std::iota(parent.begin(), parent.end(), 0);
+    const auto root = [&](int i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::vector<int> by_x(n);
+    std::iota(by_x.begin(), by_x.end(), 0);
+    std::vector<double> low_x(n), high_x(n);
+    for (int i = 0; i < n; ++i) {
+        boxes[i].Enlarge(width);
+        if (boxes[i].IsVoid())
+            continue;
+        double y0, z0, y1, z1;
+        boxes[i].Get(low_x[i], y0, z0, high_x[i], y1, z1);
+    }
+    // A void box (a body without geometry) overlaps nothing.
+    by_x.erase(std::remove_if(by_x.begin(), by_x.end(), [&](int i) { return boxes[i].IsVoid(); }),
+               by_x.end());
+    std::sort(by_x.begin(), by_x.end(), [&](int a, int b) { return low_x[a] < low_x[b]; });
+    for (size_t a = 0; a < by_x.size(); ++a) {
+        const int i = by_x[a];
+        for (size_t b = a + 1; b < by_x.size() && low_x[by_x[b]] <= high_x[i]; ++b) {
+            const int j = by_x[b];
+            if (!boxes[i].IsOut(boxes[j]))
+                parent[root(i)] = root(j);
+        }
+    }
+    std::vector<std::vector<int>> groups;
+    std::vector<int> group_of(n, -1);
+    for (int i = 0; i < n; ++i) {
+        int& group = group_of[root(i)];
+        if (group < 0) {
+            group = static_cast<int>(groups.size());
+            groups.emplace_back();
+        }
+        groups[group].push_back(i);
+    }
+    return groups;
+}
+
+// A piece of a group's sewing: a body made of faces of the inputs in `from`, or one of them whole.
+struct SewnPiece {
+    TopoDS_Shape shape; // null when the input comes out whole
+    std::set<int> from;
+};
+
+// One group sewn on its own: only Open CASCADE's shapes, never the session, so that groups can be
+// sewn at once.
+struct SewGroup {
+    std::vector<SewnFace> faces;
+    std::vector<SewnPiece> pieces;
+    PK_ERROR_code_t error = PK_ERROR_no_errors;
+};
+
+void sew_group(SewGroup& group, const std::vector<double>& widths, const std::vector<int>& face_counts) {
+    if (group.faces.empty())
+        return;
+    if (group.faces.size() == 1) { // a lone face meets nothing
+        group.pieces.push_back({TopoDS_Shape(), {group.faces[0].body}});
+        return;
+    }
+    TopoDS_Compound all;
+    BRep_Builder builder;
+    builder.MakeCompound(all);
+    for (const SewnFace& face : group.faces)
+        builder.Add(all, face.original);
+    TopoDS_Shape result = all;
+    for (double width : widths) {
+        BRepBuilderAPI_Sewing sewing(width);
+        sewing.Add(result);
+        sewing.Perform();
+        if (sewing.SewedShape().IsNull()) {
+            group.error = PK_ERROR_modeller_failure;
+            return;
+        }
+        for (SewnFace& face : group.faces) {
+            if (sewing.IsModifiedSubShape(face.now))
+                face.now = sewing.ModifiedSubShape(face.now);
+        }
+        result = sewing.SewedShape();
+    }
+    TopTools_DataMapOfShapeInteger source;
+    for (const SewnFace& face : group.faces)
+        source.Bind(face.now, face.body);
+    for (const TopoDS_Shape& piece : pieces_of(result)) {
+        std::set<int> from;
+        int n_faces = 0;
+        for (TopExp_Explorer face(piece, TopAbs_FACE); face.More(); face.Next(), ++n_faces) {
+            if (const int* body = source.Seek(face.Current()))
+                from.insert(*body);
+        }
+        // A body that met no other comes out whole: it stays as it was.
+        if (from.size() == 1 && face_counts[*from.begin()] == n_faces)
+            group.pieces.push_back({TopoDS_Shape(), from});
+        else
+            group.pieces.push_back({as_body(piece), from});
+    }
+}
+
+// Groups at once on Open CASCADE's thread pool (as many threads as it has free, the caller's too).
+void sew_groups(std::vector<SewGroup>& groups, const std::vector<double>& widths,
+                const std::vector<int>& face_counts) {
+    OSD_ThreadPool::Launcher launcher(*OSD_ThreadPool::DefaultPool(), static_cast<int>(groups.size()));
+    launcher.Perform(0, static_cast<int>(groups.size()), [&](int, int g) {
+        SewGroup& group = groups[g];
+        try {
+            sew_group(group, widths, face_counts);
+        } catch (const std::bad_alloc&) {
+            group.error = PK_ERROR_memory_full;
+        } catch (...) {
+            group.error = PK_ERROR_modeller_failure;
+        }
+    });
+}
+
 } // namespace
 } // namespace pk
 
@@ -96,69 +223,58 @@ PK_ERROR_code_t PK_BODY_sew_bodies(int n_bodies, const PK_BODY_t* bodies, double
         if (distinct.size() != static_cast<size_t>(n_bodies))
             return PK_ERROR_bad_value;
 
-        std::vector<pk::SewnFace> faces;
         std::vector<std::vector<pk::ShapeAttrib>> attribs(n_bodies);
         std::vector<int> face_counts(n_bodies, 0);
-        TopoDS_Compound all;
-        BRep_Builder builder;
-        builder.MakeCompound(all);
+        std::vector<Bnd_Box> boxes(n_bodies);
+        std::vector<const pk::BodyData*> data(n_bodies);
         for (int i = 0; i < n_bodies; ++i) {
             pk::BodyData* body = nullptr;
             if (PK_ERROR_code_t error = s.entities.get(bodies[i], body))
                 return error;
             if (pk::body_type(body->shape) != PK_BODY_type_sheet_c)
                 return PK_ERROR_wrong_class;
-            for (TopExp_Explorer face(body->shape, TopAbs_FACE); face.More(); face.Next()) {
-                faces.push_back({i, face.Current(), face.Current()});
-                builder.Add(all, face.Current());
-                ++face_counts[i];
-            }
+            data[i] = body;
+            BRepBndLib::Add(body->shape, boxes[i], Standard_False);
             attribs[i] = pk::topology_attribs(s, bodies[i]);
         }
-
-        TopoDS_Shape result = all;
-        for (double width : widths) {
-            BRepBuilderAPI_Sewing sewing(width);
-            sewing.Add(result);
-            sewing.Perform();
-            if (sewing.SewedShape().IsNull())
-                return PK_ERROR_modeller_failure;
-            for (auto& face : faces) {
-                if (sewing.IsModifiedSubShape(face.now))
-                    face.now = sewing.ModifiedSubShape(face.now);
-            }
-            result = sewing.SewedShape();
-        }
-
-        TopTools_DataMapOfShapeInteger source, by_original;
-        for (size_t f = 0; f < faces.size(); ++f) {
-            source.Bind(faces[f].now, faces[f].body);
-            by_original.Bind(faces[f].original, static_cast<int>(f));
-        }
-        std::vector<PK_BODY_t> sewn, unsewn;
-        std::vector<int> consumed;
-        for (const TopoDS_Shape& piece : pk::pieces_of(result)) {
-            std::set<int> from;
-            int n_faces = 0;
-            for (TopExp_Explorer face(piece, TopAbs_FACE); face.More(); face.Next(), ++n_faces) {
-                if (const int* body = source.Seek(face.Current()))
-                    from.insert(*body);
-            }
-            // A body that met no other comes out whole: it stays as it was.
-            if (from.size() == 1 && face_counts[*from.begin()] == n_faces) {
-                unsewn.push_back(bodies[*from.begin()]);
-                continue;
-            }
-            const PK_BODY_t made = pk::add_body(s, pk::as_body(piece));
-            for (int i : from) {
-                consumed.push_back(i);
-                // Face attributes go with the faces into the sewn body.
-                for (const auto& attrib : attribs[i]) {
-                    if (const int* f = by_original.Seek(attrib.shape))
-                        pk::attach_to_shape(s, made, faces[*f].now, attrib);
+        const auto members = pk::overlapping_groups(std::move(boxes), widths.back());
+        std::vector<pk::SewGroup> groups(members.size());
+        for (size_t g = 0; g < members.size(); ++g) {
+            for (int i : members[g]) {
+                for (TopExp_Explorer face(data[i]->shape, TopAbs_FACE); face.More(); face.Next()) {
+                    groups[g].faces.push_back({i, face.Current(), face.Current()});
+                    ++face_counts[i];
                 }
             }
-            sewn.push_back(made);
+        }
+        pk::sew_groups(groups, widths, face_counts);
+        for (const pk::SewGroup& group : groups) {
+            if (group.error != PK_ERROR_no_errors)
+                return group.error;
+        }
+
+        std::vector<PK_BODY_t> sewn, unsewn;
+        std::vector<int> consumed;
+        for (const pk::SewGroup& group : groups) {
+            TopTools_DataMapOfShapeInteger by_original;
+            for (size_t f = 0; f < group.faces.size(); ++f)
+                by_original.Bind(group.faces[f].original, static_cast<int>(f));
+            for (const pk::SewnPiece& piece : group.pieces) {
+                if (piece.shape.IsNull()) {
+                    unsewn.push_back(bodies[*piece.from.begin()]);
+                    continue;
+                }
+                const PK_BODY_t made = pk::add_body(s, piece.shape);
+                for (int i : piece.from) {
+                    consumed.push_back(i);
+                    // Face attributes go with the faces into the sewn body.
+                    for (const auto& attrib : attribs[i]) {
+                        if (const int* f = by_original.Seek(attrib.shape))
+                            pk::attach_to_shape(s, made, group.faces[*f].now, attrib);
+                    }
+                }
+                sewn.push_back(made);
+            }
         }
         for (int i : consumed)
             s.entities.erase(bodies[i]);

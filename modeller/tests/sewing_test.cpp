@@ -66,6 +66,44 @@ TEST_F(ModellerSewing, AClosedShellBecomesASolid) {
     EXPECT_EQ(counts(result.sewn[0]), (Counts{PK_BODY_type_solid_c, 6, 12, 8}));
 }
 
+// The six sides of a unit cube with its corner at `at`.
+std::vector<PK_BODY_t> cube_sides(double at) {
+    const auto shifted = [&](PK_VECTOR_t corner) {
+        return PK_VECTOR_t{{corner.coord[0] + at, corner.coord[1], corner.coord[2]}};
+    };
+    return {square(shifted({{0, 0, 0}}), y, x), square(shifted({{0, 0, 1}}), x, y),
+            square(shifted({{0, 0, 0}}), x, z), square(shifted({{0, 1, 0}}), z, x),
+            square(shifted({{0, 0, 0}}), z, y), square(shifted({{1, 0, 0}}), y, z)};
+}
+
+TEST_F(ModellerSewing, ShellsApartSewOnTheirOwnInTheOrderOfTheirFirstSheet) {
+    // Three cubes, the first two a hair further apart than the widest width, their sides given in turn.
+    const std::vector<PK_BODY_t> near = cube_sides(0), apart = cube_sides(1.001), far = cube_sides(3);
+    std::vector<PK_BODY_t> inputs;
+    for (size_t i = 0; i < near.size(); ++i)
+        inputs.insert(inputs.end(), {apart[i], near[i], far[i]});
+    const Sewn result = sew(inputs, {1e-6, 1e-5, 1e-4});
+    ASSERT_EQ(result.sewn.size(), 3u);
+    EXPECT_TRUE(result.unsewn.empty());
+    const double lowest_x[] = {1.001, 0, 3};
+    for (size_t i = 0; i < result.sewn.size(); ++i) {
+        EXPECT_EQ(counts(result.sewn[i]), (Counts{PK_BODY_type_solid_c, 6, 12, 8})) << i;
+        PK_BOX_t box;
+        check(PK_TOPOL_find_box(result.sewn[i], &box));
+        EXPECT_NEAR(box.coord[0], lowest_x[i], 1e-6) << i;
+    }
+}
+
+TEST_F(ModellerSewing, SheetsJoinThroughOneAnother) {
+    // The first and last squares are far apart; the middle one meets both.
+    const PK_BODY_t first = square({{0, 0, 0}}, x, y), last = square({{2, 0, 0}}, x, y),
+                    middle = square({{1, 0, 0}}, x, y);
+    const Sewn result = sew({first, last, middle});
+    ASSERT_EQ(result.sewn.size(), 1u);
+    EXPECT_TRUE(result.unsewn.empty());
+    EXPECT_EQ(counts(result.sewn[0]), (Counts{PK_BODY_type_sheet_c, 3, 10, 8}));
+}
+
 TEST_F(ModellerSewing, WiderGapsCloseOnlyWithTheIncrementalWidths) {
     const PK_BODY_t a = square({{0, 0, 0}}, x, y), b = square({{1.00005, 0, 0}}, x, y);
     EXPECT_EQ(sew({a, b}).unsewn.size(), 2u);
