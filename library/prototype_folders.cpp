@@ -2,6 +2,7 @@
 
 #include "kernel_api/drawing/drawing_image.h"
 #include "kernel_api/path_names.h"
+#include "platform/core/folder_listing.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,8 +49,7 @@ QString PrototypeFolderLabel(const QString& folder) {
 
 QStringList PrototypeNames(const QString& folder) {
     QStringList names;
-    for (const QFileInfo& file :
-         QDir(folder).entryInfoList({QStringLiteral("*.grb")}, QDir::Files, QDir::Name))
+    for (const QFileInfo& file : platform::FilesNamed(QDir(folder), u"", u".grb"))
         names.push_back(GetPathBaseName(file.fileName()));
     return names;
 }

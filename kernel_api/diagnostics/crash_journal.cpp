@@ -1,6 +1,7 @@
 #include "kernel_api/diagnostics/crash_journal.h"
 
 #include "platform/core/fatal_signals.h"
+#include "platform/core/folder_listing.h"
 #include "platform/core/registry.h"
 
 #include <QDateTime>
@@ -141,7 +142,8 @@ int CrashJournal::TakeLeftJournals(const QString& folder,
                                    const std::function<bool(const LeftJournal&)>& take) {
     int taken = 0;
     const QDir dir(folder);
-    for (const QString& lockName : dir.entryList({QStringLiteral("run-*") + kLockSuffix}, QDir::Files)) {
+    for (const QFileInfo& lockFile : platform::FilesNamed(dir, u"run-", QString::fromLatin1(kLockSuffix))) {
+        const QString lockName = lockFile.fileName();
         std::optional<platform::LockedFile> lock =
             platform::LockedFile::TryLock(dir.filePath(lockName), false);
         if (!lock)

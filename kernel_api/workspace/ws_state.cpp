@@ -5,6 +5,7 @@
 #include "kernel_api/ostrel_server_app_proxy.h"
 #include "kernel_api/workspace/kws_file.h"
 #include "kernel_api/workspace/ws_model.h"
+#include "platform/core/folder_listing.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/registry.h"
 #include "platform/core/user_interaction.h"
@@ -95,7 +96,7 @@ void CWSGroup::GetInstalledWorkSpaces(QStringList& names, QStringList& paths) co
     names.clear();
     paths.clear();
     const QDir folder(platform::AppendProgramPath(kInstalledFolder));
-    for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.kws")}, QDir::Files, QDir::Name)) {
+    for (const QFileInfo& file : platform::FilesNamed(folder, u"", u".kws")) {
         QString name;
         if (!IsReadableWorkspaceFile(file.filePath(), &name))
             continue;
