@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,33 @@ TEST_F(UndoListTest, TheListsAreMadeOnlyOnToolbarsAndOpeningEmptiesThem) {
     undo->OnListOpened();
     EXPECT_EQ(undo->List()->selectedCount(), 0);
     EXPECT_NE(undo->CountLabel()->label()->text().indexOf("0"), -1);
+}
+
+// The list is made when its popup first opens; it shows there as high as its lines, and a popup
+// opened with no drawing still shows one empty line.
+TEST_F(UndoListTest, TheOpenedPopupShowsTheListAsHighAsItsLines) {
+    struct Case {
+        const char* label;
+        bool withDocument;
+        int lines;
+    } cases[] = {{"steps", true, 5}, {"no drawing", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (!c.withDocument)
+            GetFrameHost().ActiveDocument = [] { return static_cast<CVek32Doc*>(nullptr); };
+        auto* button = static_cast<CUndoListPopup*>(
+            bar->addControl(ui::ControlType::SplitButtonPopup, CUndoListPopup::kUndo));
+        QMenu* menu = button->popupBar()->menu();
+        menu->popup(QPoint(10, 10));
+        QListWidget* list = button->List()->listBox();
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_EQ(list->count(), c.withDocument ? c.lines : 0);
+        const int row = list->count() > 0 ? list->sizeHintForRow(0) : list->fontMetrics().height() + 2;
+        EXPECT_EQ(list->height(), c.lines * row + 2 * list->frameWidth());
+        EXPECT_EQ(list->width(), CUndoListPopup::kListWidth);
+        EXPECT_GE(menu->actionGeometry(button->List()->action()).height(), list->height());
+        menu->close();
+    }
 }
 
 } // namespace

@@ -232,17 +232,55 @@ void StaticControl::setIcon(const QIcon& icon) {
 
 // ---- ListBoxControl
 
+// The control's widget: the list goes in when the menu sizes or shows it.
+class ListBoxControl::Box : public QWidget {
+public:
+    explicit Box(const ListBoxControl& owner) : owner_(owner) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+    }
+    QSize sizeHint() const override {
+        owner_.listBox();
+        return QWidget::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        owner_.listBox();
+        return QWidget::minimumSizeHint();
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        owner_.listBox();
+        QWidget::showEvent(event);
+    }
+
+private:
+    const ListBoxControl& owner_;
+};
+
 ListBoxControl::ListBoxControl(CommandBar* parent, unsigned id, int width)
-    : Control(parent, ControlType::Static, id, widgetAction(new QListWidget)) {
-    list_ = static_cast<QListWidget*>(static_cast<QWidgetAction*>(action())->defaultWidget());
+    : Control(parent, ControlType::Static, id, widgetAction(new Box(*this))), width_(width) {
+    box_ = static_cast<QWidgetAction*>(action())->defaultWidget();
+}
+
+QListWidget* ListBoxControl::listBox() const {
+    if (list_)
+        return list_;
+    list_ = new QListWidget(box_);
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
     list_->setMouseTracking(true);
-    list_->setFixedWidth(width);
+    list_->setFixedWidth(width_);
+    auto* self = const_cast<ListBoxControl*>(this);
     QObject::connect(list_, &QListWidget::itemEntered, list_,
-                     [this](QListWidgetItem* item) { onRowPointed(list_->row(item)); });
+                     [self](QListWidgetItem* item) { self->onRowPointed(self->list_->row(item)); });
     QObject::connect(list_, &QListWidget::itemClicked, list_,
-                     [this](QListWidgetItem* item) { onRowClicked(list_->row(item)); });
-    fitHeight();
+                     [self](QListWidgetItem* item) { self->onRowClicked(self->list_->row(item)); });
+    box_->layout()->addWidget(list_);
+    box_->setFocusProxy(list_);
+    // Made while its box shows (a child made then is not shown with it).
+    list_->show();
+    self->fitHeight();
+    return list_;
 }
 
 void ListBoxControl::setVisibleLines(int minimum, int maximum) {
@@ -252,23 +290,23 @@ void ListBoxControl::setVisibleLines(int minimum, int maximum) {
 }
 
 void ListBoxControl::setTexts(const QStringList& texts) {
-    list_->clear();
+    listBox()->clear();
     list_->addItems(texts);
     fitHeight();
 }
 
 int ListBoxControl::selectedCount() const {
-    return static_cast<int>(list_->selectedItems().size());
+    return list_ ? static_cast<int>(list_->selectedItems().size()) : 0;
 }
 
 void ListBoxControl::selectThrough(int row) {
-    const QSignalBlocker quiet(list_);
+    const QSignalBlocker quiet(listBox());
     for (int i = 0; i < list_->count(); ++i)
         list_->item(i)->setSelected(i <= row);
 }
 
 void ListBoxControl::closeMenu() {
-    for (QWidget* w = list_->parentWidget(); w; w = w->parentWidget())
+    for (QWidget* w = box_->parentWidget(); w; w = w->parentWidget())
         if (auto* menu = qobject_cast<QMenu*>(w)) {
             menu->close();
             return;
@@ -276,6 +314,8 @@ void ListBoxControl::closeMenu() {
 }
 
 void ListBoxControl::fitHeight() {
+    if (!list_)
+        return;
     const int lines = std::clamp(list_->count(), minLines_, maxLines_);
     const int row = list_->count() > 0 ? list_->sizeHintForRow(0) : list_->fontMetrics().height() + 2;
     list_->setFixedHeight(lines * row + 2 * list_->frameWidth());

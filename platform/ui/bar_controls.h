@@ -118,11 +118,13 @@ private:
     QLabel* label_;
 };
 
-// A list of texts in a bar or a popup: pointing at a line and clicking it reach the owner.
+// A list of texts in a bar or a popup: pointing at a line and clicking it reach the owner. Its
+// list widget is made when first needed (sized, shown, filled or read): until then the control
+// costs its popup a plain widget, as most popups are never opened.
 class ListBoxControl : public Control {
 public:
     ListBoxControl(CommandBar* parent, unsigned id, int width);
-    QListWidget* listBox() const { return list_; }
+    QListWidget* listBox() const;
     // The list is as high as its lines, within these counts.
     void setVisibleLines(int minimum, int maximum);
     void setTexts(const QStringList& texts);
@@ -137,8 +139,11 @@ protected:
     virtual void onRowClicked(int) { onExecute(); }
 
 private:
+    class Box;
     void fitHeight();
-    QListWidget* list_;
+    QWidget* box_;
+    mutable QListWidget* list_ = nullptr;
+    int width_;
     int minLines_ = 1;
     int maxLines_ = 20;
 };
