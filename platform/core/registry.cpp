@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -125,6 +127,7 @@ void RegistryHive::LoadLocked() const {
     m_writable = true;
     m_unreadable = false;
     m_setAsidePath.clear();
+    m_fileCurrent = false;
     m_root = std::make_unique<Key>();
     QFile file(m_path);
     if (!file.exists())
@@ -141,6 +144,7 @@ void RegistryHive::LoadLocked() const {
     if (error.error == QJsonParseError::NoError && document.isObject() &&
         FromJson(document.object(), *root)) {
         m_root = std::move(root);
+        m_fileCurrent = true;
         return;
     }
     m_setAsidePath = SetAside(m_path);
@@ -159,13 +163,24 @@ bool RegistryHive::SaveLocked(bool now) {
 
 bool RegistryHive::WriteLocked() {
     m_unsaved = false;
+    m_fileCurrent = false;
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return false;
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(QJsonDocument(ToJson(*m_root)).toJson(QJsonDocument::Indented));
-    return file.commit();
+    m_fileCurrent = file.commit();
+    return m_fileCurrent;
+}
+
+bool RegistryHive::HoldsLocked(const QString& keyPath, const QString& name,
+                               const RegistryValue& value) const {
+    const Key* key = m_fileCurrent ? FindKey(*m_root, keyPath) : nullptr;
+    if (!key)
+        return false;
+    const auto it = key->values.find(name);
+    return it != key->values.end() && it->second == value;
 }
 
 std::optional<RegistryValue> RegistryHive::Value(const QString& keyPath, const QString& name) const {
@@ -211,6 +226,8 @@ bool RegistryHive::SetValue(const QString& keyPath, const QString& name, const R
     LoadLocked();
     if (m_readOnly)
         return false;
+    if (HoldsLocked(keyPath, name, value))
+        return true;
     MakeKey(*m_root, keyPath).values[name] = value;
     return SaveLocked();
 }
@@ -221,6 +238,10 @@ bool RegistryHive::SetValues(const QString& keyPath,
     LoadLocked();
     if (m_readOnly)
         return false;
+    if (!values.empty() && std::all_of(values.begin(), values.end(), [&](const auto& entry) {
+            return HoldsLocked(keyPath, entry.first, entry.second);
+        }))
+        return true;
     Key& key = MakeKey(*m_root, keyPath);
     for (const auto& [name, value] : values)
         key.values[name] = value;

@@ -20,7 +20,9 @@ using RegistryValue = std::variant<QString, int>;
 // One file-backed key/value tree. Key paths are backslash-separated ("Software\\Quenmark\\...");
 // key and value names compare without regard to case. The file is read on first use and written
 // whole (temporary file, then rename) after every change, so a crash never leaves a torn file;
-// within a `RegistryBatch` the changes are written once, when the batch ends.
+// within a `RegistryBatch` the changes are written once, when the batch ends. Setting a value to
+// what it is already is no change: the file is not written again while it holds what the hive
+// holds.
 // A file that cannot be parsed is moved aside and the hive starts empty; a file that can be
 // neither read nor moved aside is never overwritten (the hive then keeps changes in memory only).
 class RegistryHive {
@@ -65,6 +67,8 @@ private:
     // Within a batch the change is only marked; `now` writes it at once all the same.
     bool SaveLocked(bool now = false);
     bool WriteLocked();
+    // The file holds the value already, so setting it changes nothing.
+    bool HoldsLocked(const QString& keyPath, const QString& name, const RegistryValue& value) const;
     void BeginBatch();
     void EndBatch();
 
@@ -74,6 +78,8 @@ private:
     mutable bool m_loaded = false;
     mutable bool m_writable = true;
     mutable bool m_unreadable = false;
+    // What the hive holds was read from or written to its file (false after a failed write).
+    mutable bool m_fileCurrent = false;
     mutable QString m_setAsidePath;
     mutable std::unique_ptr<Key> m_root;
     int m_batchDepth = 0;

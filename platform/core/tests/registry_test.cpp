@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace platform {
 namespace {
 
@@ -115,6 +117,54 @@ TEST_F(RegistryTest, ABatchOnAFileThatCannotBeWrittenStillRefusesChanges) {
     RegistryHive hive(Path(), false);
     const RegistryBatch batch(hive);
     EXPECT_FALSE(hive.SetValue("Software", "x", 1));
+}
+
+// Setting what the file holds already writes nothing (the file keeps its inode); any change
+// writes it, and so does a value the last write failed to keep.
+ino_t Inode(const QString& path) {
+    struct stat status {};
+    return ::stat(path.toUtf8().constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+TEST_F(RegistryTest, OnlyAChangeWritesTheFile) {
+    const QString key = "Software\\Quenmark";
+    ASSERT_TRUE(RegistryHive(Path(), false).SetValues(key, {{"Width", 150}, {"Path", QString("a")}}));
+    using Values = std::vector<std::pair<QString, RegistryValue>>;
+    struct Case {
+        const char* label;
+        Values values;
+        bool rewrites;
+    } cases[] = {
+        {"the same number", {{"Width", 150}}, false},
+        {"the same, named in other case", {{"WIDTH", 150}}, false},
+        {"the same two", {{"Width", 150}, {"Path", QString("a")}}, false},
+        {"another number", {{"Width", 151}}, true},
+        {"the number as text", {{"Width", QString("150")}}, true},
+        {"a new value", {{"Height", 150}}, true},
+        {"one of two changed", {{"Width", 150}, {"Path", QString("b")}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(RegistryHive(Path(), false).SetValues(key, {{"Width", 150}, {"Path", QString("a")}}));
+        RegistryHive hive(Path(), false);
+        const ino_t before = Inode(Path());
+        EXPECT_TRUE(c.values.size() == 1 ? hive.SetValue(key, c.values[0].first, c.values[0].second)
+                                         : hive.SetValues(key, c.values));
+        EXPECT_EQ(Inode(Path()) != before, c.rewrites);
+        for (const auto& [name, value] : c.values)
+            EXPECT_EQ(RegistryHive(Path(), false).Value(key, name), RegistryValue(value));
+    }
+
+    // A write that failed (a folder stood where the file goes) is made by the next set, also of
+    // the same value.
+    RegistryHive hive(Path(), false);
+    ASSERT_TRUE(hive.Value(key, "Width"));
+    QFile::remove(Path());
+    QDir().mkpath(Path() + "/inside");
+    EXPECT_FALSE(hive.SetValue(key, "Width", 160));
+    QDir(Path()).removeRecursively();
+    EXPECT_TRUE(hive.SetValue(key, "Width", 160));
+    EXPECT_EQ(RegistryHive(Path(), false).Value(key, "Width"), RegistryValue(160));
 }
 
 TEST(CurrentUserHivePath, UnderAnAbsoluteConfigHomeOnly) {
