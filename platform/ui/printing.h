@@ -1,6 +1,8 @@
 #pragma once
 // The framework's printing: the print and preview dialogs run through the user-interaction
-// service, so tests and batch runs answer them; the caller paints each page it is handed.
+// service, so tests and batch runs answer them; the caller paints each page it is handed. The
+// dialogs sit in a module beside the program, loaded on the first print; when it cannot be loaded
+// each call says so in a message and gives false.
 
 #include <QRect>
 
