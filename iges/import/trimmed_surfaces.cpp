@@ -336,10 +336,17 @@ BoundaryCurves CuttingHoles(const std::vector<BoundaryCurves>& holes, PK_BODY_t 
     return cutting;
 }
 
-// The sheet cut to its outer boundary and holes at once, where they close on its surface and nest
-// within its face, and turned as the repair chain turns a sheet of faces against their surface. The
-// face is built sound, so nothing is left for the rest of the chain; false leaves the sheet as it was.
-bool TrimAtOnce(PK_BODY_t sheet, const BoundaryCurves& outer, const std::vector<BoundaryCurves>& holes) {
+// A curve on the surface further than this from its edge would bound a face measurably unlike the
+// one the imprint cuts (whose curves on the surface follow the edge as closely as it can): such
+// loops are left to the imprint.
+constexpr double kSameFaceDeviation = 1e-7;
+
+// The sheet cut to its outer boundary and holes at once, where they close on its surface, nest
+// within its face and lie within `offSurface` of it, and turned as the repair chain turns a sheet of
+// faces against their surface. The face is built sound, so nothing is left for the rest of the
+// chain; false leaves the sheet as it was.
+bool TrimAtOnce(PK_BODY_t sheet, const BoundaryCurves& outer, const std::vector<BoundaryCurves>& holes,
+                double offSurface) {
     BoundaryCurves all = outer;
     std::vector<int> lengths{outer.Count()};
     for (const BoundaryCurves& hole : holes) {
@@ -348,10 +355,27 @@ bool TrimAtOnce(PK_BODY_t sheet, const BoundaryCurves& outer, const std::vector<
         lengths.push_back(hole.Count());
     }
     if (PK_BODY_trim_sheet(sheet, static_cast<int>(lengths.size()), lengths.data(), all.curves.data(),
-                           all.intervals.data(), GeometryTolerance) != PK_ERROR_no_errors)
+                           all.intervals.data(), GeometryTolerance, offSurface) != PK_ERROR_no_errors)
         return false;
     CheckAndReverseFace(sheet);
     return true;
+}
+
+// Where the imprint cuts nothing, or nothing away, the boundary's curves may lie too far off the
+// surface for it to follow them all the way (a line written straight across a cone's narrow end):
+// a fresh sheet cut at once to them, taking curves as far off as the imprint's widest tolerance;
+// 0 when they do not bound a face so either.
+PK_BODY_t TrimFarOffSurface(cIGES000* base, const BoundaryCurves& outer,
+                            const std::vector<BoundaryCurves>& holes) {
+    PK_SURF_t surface = PK_ENTITY_null;
+    PK_BODY_t sheet = MakeSheetFromSurface(base, &surface);
+    if (sheet == PK_ENTITY_null)
+        return PK_ENTITY_null;
+    if (TrimAtOnce(sheet, outer, holes, kOnSurfaceFactor * GeometryTolerance) &&
+        ApplyTransformMatrix(base->transformMatrix, sheet))
+        return sheet;
+    Delete(sheet);
+    return PK_ENTITY_null;
 }
 
 bool IsOfType(cIGES000* entity, int32_t type) {
@@ -539,23 +563,24 @@ PK_BODY_t ImportTrimmedSurface(cIGES000* entity) {
     if (sheet == PK_ENTITY_null)
         return PK_ENTITY_null;
     // Without an outer boundary the surface's own boundary is the outer one.
-    BoundaryCurves curves;
+    BoundaryCurves curves, collected;
     Tracking tracking;
     std::vector<BoundaryCurves> holeBoundaries;
     if (outer) {
         if (!CollectInSurfaceSpace(outer, surface, base->transformMatrix, curves) ||
             !CollectHoles(holes, surface, base->transformMatrix, holeBoundaries))
             return PK_ENTITY_null;
-        if (TrimAtOnce(sheet, curves, holeBoundaries))
+        if (TrimAtOnce(sheet, curves, holeBoundaries, kSameFaceDeviation))
             return ApplyTransformMatrix(base->transformMatrix, sheet) ? sheet : PK_ENTITY_null;
+        collected = curves;
         MoveSeamClearOfBoundary(sheet, surface, curves);
         RunCounterClockwise(curves, sheet, surface);
         if (!ImprintOuterBoundary(sheet, outer, surface, base->transformMatrix, curves, tracking))
-            return PK_ENTITY_null;
+            return TrimFarOffSurface(base, collected, holeBoundaries);
         if (NewEdges(tracking.r).size() == 1 && curves.Count() > 1)
             ImprintBoundaryCurvesAlt(sheet, curves, tracking.r);
         if (NewEdges(tracking.r).empty() && !RunsAlongBorder(curves, sheet))
-            return PK_ENTITY_null;
+            return TrimFarOffSurface(base, collected, holeBoundaries);
     }
     // An outer boundary along the surface's own keeps the whole sheet, which still loses its holes.
     PK_BODY_t kept = sheet;
@@ -566,11 +591,16 @@ PK_BODY_t ImportTrimmedSurface(cIGES000* entity) {
         const Seed seed = ChooseSeed(sheet, bounds, curves.Count(), SeedRule::Trimmed);
         if (seed.face == PK_ENTITY_null)
             return PK_ENTITY_null;
+        const size_t cut = Ask(sheet, PK_BODY_ask_faces).size();
         kept = KeepInside(sheet, bounds, seed);
         if (kept == PK_ENTITY_null)
             kept = HealSheetBody(sheet, static_cast<int>(bounds.size()));
         if (kept == PK_ENTITY_null)
             return PK_ENTITY_null;
+        // Every face kept: the boundary bounds nothing it cut.
+        if (Ask(kept, PK_BODY_ask_faces).size() == cut)
+            if (PK_BODY_t trimmed = TrimFarOffSurface(base, collected, holeBoundaries))
+                return trimmed;
     }
     if (!outer && !CollectHoles(holes, surface, base->transformMatrix, holeBoundaries))
         return PK_ENTITY_null;

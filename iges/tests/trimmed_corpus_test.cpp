@@ -42,17 +42,19 @@ bool IsTrimmedSurfaceFile(const fs::path& file) {
 struct Difference {
     const char* file;
     bool faces; // the face counts still agree
-    bool size;  // area and box still agree
+    bool area;  // the areas still agree
+    bool box;   // the boxes still agree
     const char* reason;
 };
 constexpr Difference kDifferences[] = {
-    {"eggtol_Sphere.igs", true, false, "Open CASCADE's transfer gives the sphere a face of no area"},
-    {"occt_CTS17806-38038.igs", true, false,
+    {"eggtol_Sphere.igs", true, false, false, "Open CASCADE's transfer gives the sphere a face of no area"},
+    {"occt_CTS17806-38038.igs", true, false, false,
      "Open CASCADE's face has 5.58 mm2, less than the 6.07 mm2 that its boundary alone encloses"},
-    {"occt_PRO19800.igs", true, false,
-     "its one face, half a cone, comes out whole: the boundary's line up the cone lies 0.009 to 0.029 mm "
-     "inside it, so it does not cut, and its points are too far off the cone to move the seam"},
-    {"sw2006_sphere_standard__internal_cuts2.IGS", false, false,
+    {"occt_PRO19800.igs", true, true, false,
+     "Open CASCADE's box is its whole cone's (0.17 mm lower than any point of the half cone): its face "
+     "closes the loop with the whole top circle, so its parameter box spans a whole turn, and the box "
+     "is measured over that"},
+    {"sw2006_sphere_standard__internal_cuts2.IGS", false, false, false,
      "28 faces against 34: four 144s on a sphere spun from a half circle that crosses its axis, covering "
      "it twice; in the surface's parameters each outer boundary lies inside the 144's second hole"},
 };
@@ -119,10 +121,9 @@ TEST_F(TrimmedCorpus, SheetsAgreeWithOpenCascadesReader) {
                     ours.faces, ours.area, theirs.faces, theirs.area);
         if (!known || known->faces)
             EXPECT_EQ(ours.faces, theirs.faces);
-        if (known && !known->size)
-            continue;
-        EXPECT_NEAR(ours.area, theirs.area, 1e-3 * theirs.area);
-        if (ours.box.empty)
+        if (!known || known->area)
+            EXPECT_NEAR(ours.area, theirs.area, 1e-3 * theirs.area);
+        if (ours.box.empty || (known && !known->box))
             continue;
         const double within = Resolution(file) + 2e-7;
         for (int i = 0; i < 6; ++i)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -304,6 +305,77 @@ TEST_F(TrimmedImport, AFaceOnAWholeTurnIsCutWhereverItsBoundaryMeetsTheSeam) {
         ASSERT_TRUE(got.has_value());
         EXPECT_EQ(got->faces, 1);
         EXPECT_NEAR(got->area, 25 * kPi, 1e-4 * 25 * kPi);
+    }
+}
+
+// A cone (millimetres) narrowing from radius 50 at its foot to 0.01 at its top, 100 up, bounded as one
+// writer bounds a sector of it: the foot's arc from angle 0, a straight line from the arc's end to the
+// top of the generatrix at angle 0, and the generatrix. The line runs up to 0.02 mm inside the cone
+// and crosses its narrow end beside the axis: on one side its curve on the cone comes back over the
+// top to angle 0, on the other it goes on round to a whole turn, and the top circle closes the loop.
+TEST_F(TrimmedImport, ALineAcrossAConesNarrowEndBoundsItsSector) {
+    IgesText t;
+    const double r0 = 50, r1 = 0.01, height = 100;
+    const int axis = t.Entity(110, "110,0.,0.,0.,0.,0.,1.;");
+    const int generatrix =
+        t.Entity(110, "110," + Real(r0) + "0.,0.," + Real(r1) + "0.," + Real(height) + ";");
+    const int cone = t.Entity(120, "120," + std::to_string(axis) + "," + std::to_string(generatrix) +
+                                       ",0.,6.283185307179586;");
+    const auto line = [&](std::array<double, 3> a, std::array<double, 3> b) {
+        return t.Entity(110, "110," + Real(a[0]) + Real(a[1]) + Real(a[2]) + Real(b[0]) + Real(b[1]) +
+                                 std::to_string(b[2]) + ";");
+    };
+    // The foot's arc from 0 to `angle` as two rational quadratics, or from `angle` back to 0.
+    const auto arc = [&](double angle, bool backwards) {
+        const double c = std::cos(angle / 4);
+        std::string poles;
+        for (int i = 0; i <= 4; ++i) {
+            const double a = angle * (backwards ? 4 - i : i) / 4, r = i % 2 ? r0 / c : r0;
+            poles += Real(r * std::cos(a)) + Real(r * std::sin(a)) + "0.,";
+        }
+        return t.Entity(126, "126,4,2,1,0,0,0,0.,0.,0.,0.5,0.5,1.,1.,1.,1.," + Real(c) + "1.," + Real(c) +
+                                 "1.," + poles + "0.,1.,0.,0.,1.;");
+    };
+    const auto sector = [&](double angle, bool backwards) {
+        const std::array<double, 3> foot{r0, 0, 0}, end{r0 * std::cos(angle), r0 * std::sin(angle), 0},
+            tip{r1, 0, height};
+        const std::vector<int> members =
+            backwards ? std::vector{line(foot, tip), line(tip, end), arc(angle, true)}
+                      : std::vector{arc(angle, false), line(end, tip), line(tip, foot)};
+        std::string record = "102," + std::to_string(members.size());
+        for (int de : members)
+            record += "," + std::to_string(de);
+        return Trimmed(t, cone, OnSurface(t, cone, 0, t.Entity(102, record + ";"), 2), {});
+    };
+    const double lateral = kPi * (r0 + r1) * std::hypot(height, r0 - r1) * 1e-6; // square metres
+    const double narrow = kPi - 0.1, wide = kPi + 0.1;
+    const struct {
+        const char* name;
+        int entity;
+        double area, yLow, yHigh; // metres
+    } cases[] = {
+        {"the line's curve comes back to angle 0", sector(narrow, false), lateral * narrow / (2 * kPi), 0,
+         r0 * 1e-3},
+        // Closed by the top circle: the sector on the loop's left.
+        {"the line's curve goes on round", sector(wide, false), lateral * wide / (2 * kPi),
+         r0 * std::sin(wide) * 1e-3, r0 * 1e-3},
+        // Run the other way, the loop has the rest of the cone on its left, up to the foot circle
+        // (and the arc, along which the face meets itself).
+        {"round and backwards", sector(wide, true), lateral * (2 * kPi - wide) / (2 * kPi), -r0 * 1e-3,
+         r0 * 1e-3},
+    };
+    Load(t);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PK_BODY_t body = ImportTrimmedSurface(GetEntity(c.entity));
+        const std::optional<Measured> got = Measure(body);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(got->faces, 1);
+        EXPECT_NEAR(got->area, c.area, 1e-3 * c.area);
+        PK_BOX_t box;
+        ASSERT_EQ(PK_TOPOL_find_box(body, &box), PK_ERROR_no_errors);
+        EXPECT_NEAR(box.coord[1], c.yLow, 1e-5);
+        EXPECT_NEAR(box.coord[4], c.yHigh, 1e-5);
     }
 }
 

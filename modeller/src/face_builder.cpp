@@ -64,6 +64,7 @@ struct FaceBuilder::Piece {
     Handle(Geom2d_Curve) pcurve;
     double first = 0, last = 0;
     TopoDS_Vertex pole;
+    TopoDS_Edge border; // an edge of the sheet's border the loop is closed by
 
     gp_Pnt2d start() const { return pcurve->Value(positive ? first : last); }
     gp_Pnt2d end() const { return pcurve->Value(positive ? last : first); }
@@ -110,7 +111,9 @@ bool FaceBuilder::build() {
         TopoDS_Wire wire;
         builder.MakeWire(wire);
         for (const Piece& piece : loop) {
-            const TopoDS_Edge edge = piece.edge < 0 ? degenerated(piece) : edges_[piece.edge];
+            const TopoDS_Edge edge = !piece.border.IsNull() ? piece.border
+                                     : piece.edge < 0       ? degenerated(piece)
+                                                            : edges_[piece.edge];
             builder.Add(wire, piece.positive != flipped_ ? edge : TopoDS::Edge(edge.Reversed()));
         }
         builder.Add(face_, wire);
@@ -148,7 +151,8 @@ std::optional<std::vector<FaceBuilder::Piece>> FaceBuilder::lay_out(const std::v
     }
     // The first fin lies where its projection put it; the loop must come back to it.
     const FinDraft& first = fins->front();
-    if (!join(loop, loop.front().start(), start_vertex(edges_[first.edge], first.positive)))
+    if (!join(loop, loop.front().start(), start_vertex(edges_[first.edge], first.positive)) &&
+        !close_round(loop))
         return std::nullopt;
     return loop;
 }
@@ -172,6 +176,68 @@ Handle(Geom2d_Curve) FaceBuilder::project(const Handle(Geom_Curve) & curve, doub
     if (!projector_->Perform(copy, first, last, pcurve) || pcurve.IsNull())
         return {};
     return pcurve;
+}
+
+// A face's only loop that comes back a whole turn round a surface closed that way bounds the part
+// of the sheet between it and the border on its left (a writer may leave out a border the face
+// runs along: a cone cut through its narrow end). Passing through a point of that border, the loop
+// is closed there by an edge running the border's whole turn back.
+bool FaceBuilder::close_round(std::vector<Piece>& loop) {
+    if (draft_.loops.size() != 1)
+        return false;
+    const gp_Vec2d gap(loop.front().start(), loop.back().end());
+    const double u_resolution = adaptor_.UResolution(max_tolerance),
+                 v_resolution = adaptor_.VResolution(max_tolerance);
+    const auto turns = [](double across, double period, double resolution) {
+        return period > 0 && std::abs(std::abs(across) - period) <= resolution ? (across > 0 ? 1 : -1) : 0;
+    };
+    const int round_u = std::abs(gap.Y()) <= v_resolution ? turns(gap.X(), u_period_, u_resolution) : 0;
+    const int round_v = std::abs(gap.X()) <= u_resolution ? turns(gap.Y(), v_period_, v_resolution) : 0;
+    if (round_u == 0 && round_v == 0)
+        return false;
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    draft_.surface->Bounds(u0, u1, v0, v1);
+    // Left of a loop running towards +u lies +v; left of one towards +v lies -u.
+    const double border = round_u ? (round_u > 0 ? v1 : v0) : (round_v > 0 ? u0 : u1);
+    if (Precision::IsInfinite(border))
+        return false;
+    const double across_resolution = round_u ? v_resolution : u_resolution;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        if (loop[i].edge < 0)
+            continue;
+        const gp_Pnt2d at = loop[i].start();
+        if (std::abs((round_u ? at.Y() : at.X()) - border) > across_resolution)
+            continue;
+        const TopoDS_Vertex vertex = start_vertex(edges_[loop[i].edge], loop[i].positive);
+        const gp_Pnt on_border = draft_.surface->Value(round_u ? at.X() : border, round_u ? border : at.Y());
+        if (on_border.Distance(BRep_Tool::Pnt(vertex)) >
+            std::max(BRep_Tool::Tolerance(vertex), max_tolerance))
+            continue;
+        const double period = round_u ? u_period_ : v_period_;
+        const int turn = round_u ? round_u : round_v;
+        const double along = round_u ? at.X() : at.Y();
+        // The border edge runs the way its parameter grows; the loop uses it backwards when it
+        // winds forwards.
+        Piece piece{-1, turn < 0, {}, turn < 0 ? along : along - period, turn < 0 ? along + period : along,
+                    {}};
+        piece.pcurve = round_u ? new Geom2d_Line(gp_Pnt2d(0, border), gp_Dir2d(1, 0))
+                               : new Geom2d_Line(gp_Pnt2d(border, 0), gp_Dir2d(0, 1));
+        const Handle(Geom_Curve) curve =
+            round_u ? draft_.surface->VIso(border) : draft_.surface->UIso(border);
+        BRep_Builder builder;
+        builder.MakeEdge(piece.border, curve, base_tolerance);
+        builder.Range(piece.border, piece.first, piece.last);
+        builder.Add(piece.border, vertex.Oriented(TopAbs_FORWARD));
+        builder.Add(piece.border, vertex.Oriented(TopAbs_REVERSED));
+        builder.UpdateEdge(piece.border, piece.pcurve, face_, base_tolerance);
+        builder.Range(piece.border, face_, piece.first, piece.last);
+        const gp_Vec2d back = round_u ? gp_Vec2d(-turn * period, 0) : gp_Vec2d(0, -turn * period);
+        for (size_t k = i; k < loop.size(); ++k)
+            loop[k].pcurve = Handle(Geom2d_Curve)::DownCast(loop[k].pcurve->Translated(back));
+        loop.insert(loop.begin() + static_cast<std::ptrdiff_t>(i), piece);
+        return true;
+    }
+    return false;
 }
 
 // Whether the loop's end meets `to` on the surface at vertex `at`, the vertex growing to cover

@@ -58,6 +58,7 @@ private:
     std::optional<std::vector<Piece>> lay_out(const std::vector<FinDraft>& given);
     Handle(Geom2d_Curve) project(const Handle(Geom_Curve) & curve, double first, double last);
     bool join(std::vector<Piece>& loop, const gp_Pnt2d& to, const TopoDS_Vertex& at);
+    bool close_round(std::vector<Piece>& loop);
     static double area(const std::vector<Piece>& loop);
     bool record_curves(const std::vector<std::vector<Piece>>& loops);
     TopoDS_Edge degenerated(const Piece& piece) const;

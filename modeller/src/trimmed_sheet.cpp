@@ -31,11 +31,6 @@ using pk::Session;
 namespace pk {
 namespace {
 
-// A curve on the surface further than this from its edge would bound a face measurably unlike the
-// one the imprint cuts (whose curves on the surface follow the edge as closely as it can): such
-// loops are left to the imprint.
-constexpr double kSameFaceDeviation = 1e-7;
-
 struct Span {
     Handle(Geom_Curve) curve;
     double first = 0, last = 0;
@@ -123,9 +118,10 @@ bool loops_nest(const TopoDS_Face& face) {
 }
 
 PK_ERROR_code_t trim_sheet(Session& s, PK_BODY_t body, int n_loops, const int* loop_lengths,
-                           const PK_CURVE_t* curves, const PK_INTERVAL_t* intervals, double tolerance) {
+                           const PK_CURVE_t* curves, const PK_INTERVAL_t* intervals, double tolerance,
+                           double off_surface) {
     if (n_loops < 1 || !loop_lengths || !curves || !intervals || !(tolerance > 0.0) ||
-        !std::isfinite(tolerance))
+        !std::isfinite(tolerance) || !(off_surface > 0.0) || !std::isfinite(off_surface))
         return PK_ERROR_bad_value;
     BodyData* data = nullptr;
     if (PK_ERROR_code_t error = s.entities.get(body, data))
@@ -166,7 +162,7 @@ PK_ERROR_code_t trim_sheet(Session& s, PK_BODY_t body, int n_loops, const int* l
     const TopoDS_Face face = builder.face();
     for (const auto& [index, on] : builder.curves())
         if (!settle_edge(edges[index], {{on.forward.IsNull() ? on.reversed : on.forward, draft.surface}},
-                         std::min(tolerance, kSameFaceDeviation)))
+                         off_surface))
             return PK_ERROR_not_on_surf;
     if (!place_within(face, sheet_face, GeomAdaptor_Surface(draft.surface), tolerance) ||
         (n_loops > 1 && !loops_nest(face)))
@@ -181,9 +177,9 @@ PK_ERROR_code_t trim_sheet(Session& s, PK_BODY_t body, int n_loops, const int* l
 } // namespace pk
 
 PK_ERROR_code_t PK_BODY_trim_sheet(PK_BODY_t body, int n_loops, const int* loop_lengths,
-                                   const PK_CURVE_t* curves, const PK_INTERVAL_t* intervals,
-                                   double tolerance) {
+                                   const PK_CURVE_t* curves, const PK_INTERVAL_t* intervals, double tolerance,
+                                   double off_surface) {
     return pk::run("PK_BODY_trim_sheet", [&](Session& s) {
-        return pk::trim_sheet(s, body, n_loops, loop_lengths, curves, intervals, tolerance);
+        return pk::trim_sheet(s, body, n_loops, loop_lengths, curves, intervals, tolerance, off_surface);
     });
 }

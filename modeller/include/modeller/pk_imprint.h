@@ -48,14 +48,16 @@ PK_ERROR_code_t PK_TOPOL_track_r_f(PK_TOPOL_track_r_t* tracking);
 
 // The sheet's only face cut at once to the loops (the first the outer boundary, the rest its holes;
 // each loop's curves in order, each ending where the next starts within the tolerance): the part of
-// the face inside the outer loop less the holes, on its surface and facing as it did. The body is
-// unchanged on an error: PK_ERROR_discontinuous when a loop does not close, PK_ERROR_not_on_surf when a
-// curve leaves the surface by more than the tolerance, PK_ERROR_bad_topology when the loops do not
-// bound a face within the sheet's (they cross, a hole lies outside, a loop winds round the surface),
-// PK_ERROR_curve_too_short as the imprint. An imprint of the same loops keeps the same face.
+// the face inside the outer loop less the holes, on its surface and facing as it did. Each edge is
+// given its curve on the surface by projection and may lie `off_surface` from it. An only loop that goes once
+// round a closed surface bounds the part between it and the border on its left, and is closed by that border
+// where it passes through it. The body is unchanged on an error: PK_ERROR_discontinuous when a loop does not
+// close, PK_ERROR_not_on_surf when a curve lies further off the surface, PK_ERROR_bad_topology when the loops
+// do not bound a face within the sheet's (they cross, a hole lies outside, a loop winds round the surface
+// clear of that border), PK_ERROR_curve_too_short as the imprint.
 PK_ERROR_code_t PK_BODY_trim_sheet(PK_BODY_t body, int n_loops, const int* loop_lengths,
-                                   const PK_CURVE_t* curves, const PK_INTERVAL_t* intervals,
-                                   double tolerance);
+                                   const PK_CURVE_t* curves, const PK_INTERVAL_t* intervals, double tolerance,
+                                   double off_surface);
 
 // The vertices of the given edges where a trim loop stays open (an end no other edge meets), with
 // their positions. The arrays are the caller's.
