@@ -6,8 +6,8 @@
 #include <QImageReader>
 #include <QPainter>
 
-StartPageHeader LoadStartPageHeader(const QString& headerFile, const QString& iniFile,
-                                    const QImage& resource) {
+StartPageHeader LoadStartPageHeader(const QString& headerFile, const QString& iniFile, const QImage& resource,
+                                    int pageWidth) {
     if (QFileInfo(headerFile).isFile()) {
         QImageReader reader(headerFile, "BMP");
         if (QImage bitmap = reader.read(); !bitmap.isNull()) {
@@ -18,6 +18,8 @@ StartPageHeader LoadStartPageHeader(const QString& headerFile, const QString& in
             return {bitmap, QColor(channel("R", 190), channel("G", 216), channel("B", 247))};
         }
     }
+    if (pageWidth > 0 && pageWidth < resource.width())
+        return {resource.copy(0, 0, pageWidth, resource.height()), kStartPageBackground};
     return {resource, kStartPageBackground};
 }
 

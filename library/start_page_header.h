@@ -21,8 +21,10 @@ struct StartPageHeader {
 
 // The installation's header and colour when its "header.bmp" reads, else the shipped picture and
 // the default colour. The colour comes from section "Background", keys R, G, B of the ini file.
-StartPageHeader LoadStartPageHeader(const QString& headerFile, const QString& iniFile,
-                                    const QImage& resource);
+// Of the shipped picture only the first `pageWidth` columns are kept: it is 1.3 MB decoded, and a
+// page that grows has it made again by HeaderForWidth.
+StartPageHeader LoadStartPageHeader(const QString& headerFile, const QString& iniFile, const QImage& resource,
+                                    int pageWidth);
 // The width a header narrower than the client is widened to.
 int WidenedHeaderWidth(int clientWidth);
 // The header for a client `clientWidth` wide: `current` when it is wide enough, else the shipped

@@ -68,6 +68,12 @@ QString CurrentFolder() {
     return QDir::currentPath() + u'/';
 }
 
+// The shipped header picture's resource id, as the application names it.
+unsigned StartPageBitmapId() {
+    OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application();
+    return unsigned(proxy ? proxy->GetStartPageBitmapId() : 476);
+}
+
 // The page widget: its background is the start page's painting.
 class PageWidget : public QWidget {
 public:
@@ -514,6 +520,8 @@ void CStartPageView::ResizeTo(const QSize& client) {
         return;
     const QSize size = m_initialized ? client.expandedTo(m_baseSize) : m_form->widget()->size();
     m_pageSize = size;
+    if (m_initialized)
+        PrepareHeader(size.width());
     m_form->widget()->resize(size);
     const int dx = size.width() - m_baseSize.width(), dy = size.height() - m_baseSize.height();
     for (const ResizeRule& rule : m_rules) {
@@ -529,24 +537,25 @@ void CStartPageView::ResizeTo(const QSize& client) {
     m_form->widget()->update();
 }
 
-void CStartPageView::PaintPage(QPainter& painter, int clientWidth) {
+// Before the first paint where the page's width is known, so that the whole shipped picture is
+// decoded before the window's backing store is made, and only its shown columns stay.
+void CStartPageView::PrepareHeader(int pageWidth) {
     if (!m_headerLoaded) {
-        OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application();
-        const int bitmapId = proxy ? proxy->GetStartPageBitmapId() : 476;
         const StartPageHeader header =
             LoadStartPageHeader(ZRAppendProgramPath(QStringLiteral("StartPage/header.bmp"), 0),
                                 ZRAppendProgramPath(QStringLiteral("StartPage/StartPage.ini"), 0),
-                                LoadResourceBitmap(unsigned(bitmapId)).toImage());
+                                LoadResourceBitmap(StartPageBitmapId()).toImage(), pageWidth);
         m_header = header.bitmap;
         m_background = header.background;
         m_headerLoaded = true;
     }
     // The shipped picture is decoded again only when the header must grow: it is 1.3 MB.
-    if (m_header.width() < clientWidth) {
-        OstrelServerAppProxy* proxy = GlobalContainer::Instance().Application();
-        const int bitmapId = proxy ? proxy->GetStartPageBitmapId() : 476;
-        m_header = HeaderForWidth(m_header, LoadResourceBitmap(unsigned(bitmapId)).toImage(), clientWidth);
-    }
+    if (m_header.width() < pageWidth)
+        m_header = HeaderForWidth(m_header, LoadResourceBitmap(StartPageBitmapId()).toImage(), pageWidth);
+}
+
+void CStartPageView::PaintPage(QPainter& painter, int clientWidth) {
+    PrepareHeader(clientWidth);
     const QRect page = m_form ? m_form->widget()->rect() : QRect(0, 0, clientWidth, kHeaderHeight);
     painter.fillRect(QRect(0, kHeaderHeight, page.width(), std::max(0, page.height() - kHeaderHeight)),
                      m_background);

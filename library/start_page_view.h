@@ -113,6 +113,9 @@ private:
     void ShowPageMenu(const QPoint& screenPoint);
     CWSGDragDropInterface* MainFrameDrops() const;
 
+    // The header band for a page that wide: loaded once, made again when the page grows.
+    void PrepareHeader(int pageWidth);
+
     static inline CStartPageView* s_open = nullptr;
 
     std::unique_ptr<ui::Window> m_form;

@@ -458,21 +458,30 @@ TEST(StartPageHeader, AnUnreadableHeaderOrIniGivesTheDefaults) {
     QTemporaryDir dir;
     QImage resource(1926, kHeaderHeight, QImage::Format_RGB32);
     resource.fill(Qt::blue);
+    for (int x = 0; x < resource.width(); ++x)
+        resource.setPixelColor(x, 0, QColor(x % 256, x / 256, 0));
     const QString bmp = dir.filePath("header.bmp"), ini = dir.filePath("StartPage.ini");
-    EXPECT_EQ(LoadStartPageHeader(bmp, ini, resource).background, kStartPageBackground) << "no file";
+    EXPECT_EQ(LoadStartPageHeader(bmp, ini, resource, 1280).background, kStartPageBackground) << "no file";
     Touch(bmp, "not a bitmap");
-    StartPageHeader header = LoadStartPageHeader(bmp, ini, resource);
-    EXPECT_EQ(header.bitmap.width(), 1926);
+    // The shipped picture keeps the columns the page shows, all of them for a wider page.
+    for (const auto& [page, width] : {std::pair{800, 800}, {1926, 1926}, {2500, 1926}, {0, 1926}}) {
+        const StartPageHeader shipped = LoadStartPageHeader(bmp, ini, resource, page);
+        EXPECT_EQ(shipped.bitmap.width(), width) << page;
+        EXPECT_EQ(shipped.bitmap.height(), kHeaderHeight) << page;
+        EXPECT_EQ(shipped.bitmap.pixelColor(width - 1, 0), resource.pixelColor(width - 1, 0)) << page;
+    }
+    StartPageHeader header = LoadStartPageHeader(bmp, ini, resource, 1280);
+    EXPECT_EQ(header.bitmap.width(), 1280);
     EXPECT_EQ(header.background, kStartPageBackground);
 
     QImage own(800, kHeaderHeight, QImage::Format_RGB32);
     own.fill(Qt::yellow);
     ASSERT_TRUE(own.save(bmp, "BMP"));
-    header = LoadStartPageHeader(bmp, ini, resource);
-    EXPECT_EQ(header.bitmap.width(), 800);
+    header = LoadStartPageHeader(bmp, ini, resource, 600);
+    EXPECT_EQ(header.bitmap.width(), 800) << "the installation's own header is kept whole";
     EXPECT_EQ(header.background, kStartPageBackground) << "no ini file";
     Touch(ini, "[Background]\nR=10\nG=266\n");
-    EXPECT_EQ(LoadStartPageHeader(bmp, ini, resource).background, QColor(10, 10, 247))
+    EXPECT_EQ(LoadStartPageHeader(bmp, ini, resource, 1280).background, QColor(10, 10, 247))
         << "low bytes, defaults";
 }
 
