@@ -55,8 +55,11 @@ constexpr Difference kDifferences[] = {
      "closes the loop with the whole top circle, so its parameter box spans a whole turn, and the box "
      "is measured over that"},
     {"sw2006_sphere_standard__internal_cuts2.IGS", false, false, false,
-     "28 faces against 34: four 144s on a sphere spun from a half circle that crosses its axis, covering "
-     "it twice; in the surface's parameters each outer boundary lies inside the 144's second hole"},
+     "28 faces against 34: four 144s (one outer loop, two holes) on spheres spun once round from a half "
+     "circle between the poles; in DE 193 the outer loop is small and lies, on the sphere, inside the region "
+     "of its second hole, so the only part bounded by all three loops is that region less the two small "
+     "ones (Open CASCADE's largest face), and those two (mirror images) run opposite ways; three of the "
+     "four keep nearly their whole sphere, one gives none"},
 };
 
 struct Received {
