@@ -3,10 +3,15 @@
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Line.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_ElementarySurface.hxx>
+#include <Geom_SweptSurface.hxx>
 #include <ShapeConstruct_ProjectCurveOnSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Wire.hxx>
@@ -157,9 +162,9 @@ std::optional<std::vector<FaceBuilder::Piece>> FaceBuilder::lay_out(const std::v
     return loop;
 }
 
-// The curve on the surface: the exact projection on a plane, cylinder, cone, sphere or torus, else the
-// shape healer's, which finds the surface's lines of constant parameter (a surface of revolution's
-// meridians and parallels) and approximates only the rest.
+// The curve on the surface: the exact projection on a plane, cylinder, cone, sphere or torus; on a
+// swept surface a line of constant parameter where the curve is one; else the shape healer's, which
+// finds such lines too (at far greater cost) and approximates only the rest.
 Handle(Geom2d_Curve) FaceBuilder::project(const Handle(Geom_Curve) & curve, double first, double last) {
     Handle(Geom2d_Curve) pcurve;
     if (draft_.surface->IsKind(STANDARD_TYPE(Geom_ElementarySurface))) {
@@ -168,9 +173,14 @@ Handle(Geom2d_Curve) FaceBuilder::project(const Handle(Geom_Curve) & curve, doub
         if (!pcurve.IsNull())
             return pcurve;
     }
+    if (draft_.surface->IsKind(STANDARD_TYPE(Geom_SweptSurface))) {
+        pcurve = line_on_surface(curve, first, last);
+        if (!pcurve.IsNull())
+            return pcurve;
+    }
     if (projector_.IsNull()) {
         projector_ = new ShapeConstruct_ProjectCurveOnSurface;
-        projector_->Init(draft_.surface, base_tolerance);
+        projector_->Init(analysis(), base_tolerance);
     }
     Handle(Geom_Curve) copy = curve;
     if (!projector_->Perform(copy, first, last, pcurve) || pcurve.IsNull())
@@ -238,6 +248,78 @@ bool FaceBuilder::close_round(std::vector<Piece>& loop) {
         return true;
     }
     return false;
+}
+
+const Handle(ShapeAnalysis_Surface) & FaceBuilder::analysis() {
+    if (analysis_.IsNull())
+        analysis_ = new ShapeAnalysis_Surface(draft_.surface);
+    return analysis_;
+}
+
+// A straight line on the surface that follows the curve at its pace (a meridian or parallel of a
+// surface of revolution), placed through a few of its points and checked where the edge is measured;
+// none when the curve is no such line. A point where the surface shrinks to a pole tells no angle:
+// the line takes it from the curve's other points.
+Handle(Geom2d_Curve) FaceBuilder::line_on_surface(const Handle(Geom_Curve) & curve, double first,
+                                                  double last) {
+    // Steps of a quarter of the curve place a whole circle's points each within half a period of the last.
+    constexpr int samples = 5;
+    constexpr double pole_speed = 1e-9;
+    std::vector<std::pair<double, gp_Pnt2d>> placed;
+    for (int i = 0; i < samples; ++i) {
+        const double t = first + (last - first) * i / (samples - 1);
+        const gp_Pnt point = curve->Value(t);
+        // Each point is sought from the last one placed on this face, the curves of a loop running on
+        // from one another.
+        gp_Pnt2d uv = last_placed_
+                          ? analysis()->NextValueOfUV(*last_placed_, point, base_tolerance, base_tolerance)
+                          : analysis()->ValueOfUV(point, base_tolerance);
+        if (analysis()->Gap() > base_tolerance)
+            return {};
+        gp_Pnt at;
+        gp_Vec along_u, along_v;
+        draft_.surface->D1(uv.X(), uv.Y(), at, along_u, along_v);
+        if (along_u.Magnitude() < pole_speed || along_v.Magnitude() < pole_speed)
+            continue;
+        if (!placed.empty()) {
+            const gp_Pnt2d& before = placed.back().second;
+            if (u_period_)
+                uv.SetX(uv.X() + u_period_ * std::round((before.X() - uv.X()) / u_period_));
+            if (v_period_)
+                uv.SetY(uv.Y() + v_period_ * std::round((before.Y() - uv.Y()) / v_period_));
+        }
+        placed.emplace_back(t, uv);
+        last_placed_ = uv;
+    }
+    if (placed.size() < 2)
+        return {};
+    const auto& [from_t, from] = placed.front();
+    const auto& [to_t, to] = placed.back();
+    const gp_Vec2d pace(from, to);
+    if (pace.Magnitude() == 0)
+        return {};
+    const gp_Vec2d per_unit = pace / (to_t - from_t);
+    // At unit pace a line's own parameter is the curve's; else a straight B-spline keeps the pace.
+    Handle(Geom2d_Curve) line;
+    if (std::abs(per_unit.Magnitude() - 1) <= Precision::PConfusion()) {
+        line = new Geom2d_Line(from.Translated(-from_t * per_unit), gp_Dir2d(per_unit));
+    } else {
+        TColgp_Array1OfPnt2d poles(1, 2);
+        poles(1) = from.Translated((first - from_t) * per_unit);
+        poles(2) = from.Translated((last - from_t) * per_unit);
+        TColStd_Array1OfReal knots(1, 2);
+        knots(1) = first;
+        knots(2) = last;
+        TColStd_Array1OfInteger multiplicities(1, 2);
+        multiplicities.Init(2);
+        line = new Geom2d_BSplineCurve(poles, knots, multiplicities, 1);
+    }
+    const int points = 2 * control_points - 1;
+    for (int i = 0; i < points; ++i)
+        if (distance_to_surface(curve, line, draft_.surface, first + (last - first) * i / (points - 1)) >
+            base_tolerance)
+            return {};
+    return line;
 }
 
 // Whether the loop's end meets `to` on the surface at vertex `at`, the vertex growing to cover

@@ -7,6 +7,7 @@
 #include <GeomAdaptor_Surface.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
+#include <ShapeAnalysis_Surface.hxx>
 #include <ShapeConstruct_ProjectCurveOnSurface.hxx>
 #include <TColStd_HArray1OfReal.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
@@ -57,6 +58,8 @@ private:
     struct Piece;
     std::optional<std::vector<Piece>> lay_out(const std::vector<FinDraft>& given);
     Handle(Geom2d_Curve) project(const Handle(Geom_Curve) & curve, double first, double last);
+    Handle(Geom2d_Curve) line_on_surface(const Handle(Geom_Curve) & curve, double first, double last);
+    const Handle(ShapeAnalysis_Surface) & analysis();
     bool join(std::vector<Piece>& loop, const gp_Pnt2d& to, const TopoDS_Vertex& at);
     bool close_round(std::vector<Piece>& loop);
     static double area(const std::vector<Piece>& loop);
@@ -70,6 +73,8 @@ private:
     double u_period_ = 0, v_period_ = 0;
     bool flipped_ = false;
     std::map<int, EdgeOnFace> on_face_;
+    Handle(ShapeAnalysis_Surface) analysis_;
+    std::optional<gp_Pnt2d> last_placed_;
     Handle(ShapeConstruct_ProjectCurveOnSurface) projector_;
 };
 
