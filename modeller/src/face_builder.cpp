@@ -3,6 +3,7 @@
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Extrema_GenLocateExtPS.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Line.hxx>
 #include <GeomProjLib.hxx>
@@ -256,6 +257,23 @@ const Handle(ShapeAnalysis_Surface) & FaceBuilder::analysis() {
     return analysis_;
 }
 
+// The point on the surface nearest `point`: sought from the last one placed on this face (the curves
+// of a loop run on from one another), or from where the face roughly lies, by a local search; a full
+// search, which on a swept surface costs as much as the rest of the face, where that finds nothing.
+gp_Pnt2d FaceBuilder::place(const gp_Pnt& point) {
+    const std::optional<gp_Pnt2d> from = last_placed_ ? last_placed_ : draft_.near;
+    if (from) {
+        Extrema_GenLocateExtPS local(adaptor_);
+        local.Perform(point, from->X(), from->Y());
+        if (local.IsDone() && local.SquareDistance() <= base_tolerance * base_tolerance) {
+            double u = 0, v = 0;
+            local.Point().Parameter(u, v);
+            return gp_Pnt2d(u, v);
+        }
+    }
+    return analysis()->ValueOfUV(point, base_tolerance);
+}
+
 // A straight line on the surface that follows the curve at its pace (a meridian or parallel of a
 // surface of revolution), placed through a few of its points and checked where the edge is measured;
 // none when the curve is no such line. A point where the surface shrinks to a pole tells no angle:
@@ -269,12 +287,8 @@ Handle(Geom2d_Curve) FaceBuilder::line_on_surface(const Handle(Geom_Curve) & cur
     for (int i = 0; i < samples; ++i) {
         const double t = first + (last - first) * i / (samples - 1);
         const gp_Pnt point = curve->Value(t);
-        // Each point is sought from the last one placed on this face, the curves of a loop running on
-        // from one another.
-        gp_Pnt2d uv = last_placed_
-                          ? analysis()->NextValueOfUV(*last_placed_, point, base_tolerance, base_tolerance)
-                          : analysis()->ValueOfUV(point, base_tolerance);
-        if (analysis()->Gap() > base_tolerance)
+        gp_Pnt2d uv = place(point);
+        if (draft_.surface->Value(uv.X(), uv.Y()).Distance(point) > base_tolerance)
             return {};
         gp_Pnt at;
         gp_Vec along_u, along_v;

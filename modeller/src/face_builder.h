@@ -32,6 +32,7 @@ struct FaceDraft {
     Handle(Geom_Surface) surface;
     bool sense; // the face looks the way its surface does
     std::vector<std::vector<FinDraft>> loops;
+    std::optional<gp_Pnt2d> near = std::nullopt; // where on the surface the face roughly lies
 };
 
 // The curves on a face of an edge used forwards and backwards (a seam has both).
@@ -60,6 +61,7 @@ private:
     Handle(Geom2d_Curve) project(const Handle(Geom_Curve) & curve, double first, double last);
     Handle(Geom2d_Curve) line_on_surface(const Handle(Geom_Curve) & curve, double first, double last);
     const Handle(ShapeAnalysis_Surface) & analysis();
+    gp_Pnt2d place(const gp_Pnt& point);
     bool join(std::vector<Piece>& loop, const gp_Pnt2d& to, const TopoDS_Vertex& at);
     bool close_round(std::vector<Piece>& loop);
     static double area(const std::vector<Piece>& loop);

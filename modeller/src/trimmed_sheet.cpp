@@ -134,7 +134,12 @@ PK_ERROR_code_t trim_sheet(Session& s, PK_BODY_t body, int n_loops, const int* l
     if (!sheet_face.Location().IsIdentity())
         return PK_ERROR_bad_topology;
     std::vector<TopoDS_Edge> edges;
-    FaceDraft draft{BRep_Tool::Surface(sheet_face), sheet_face.Orientation() != TopAbs_REVERSED, {}};
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    BRepTools::UVBounds(sheet_face, u0, u1, v0, v1);
+    FaceDraft draft{BRep_Tool::Surface(sheet_face),
+                    sheet_face.Orientation() != TopAbs_REVERSED,
+                    {},
+                    gp_Pnt2d((u0 + u1) / 2, (v0 + v1) / 2)};
     int next = 0;
     for (int loop = 0; loop < n_loops; ++loop) {
         if (loop_lengths[loop] < 1)
