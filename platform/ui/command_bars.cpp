@@ -482,7 +482,8 @@ void CommandBar::updateControls() {
     // An update may add controls to the bar: walk the controls as they stood.
     const std::vector<std::shared_ptr<Control>> laidOut = controls_;
     for (const auto& c : laidOut) {
-        if (c->id() == 0 || c->type() == ControlType::Popup)
+        // A control of a tab not shown is brought up to date when its tab shows.
+        if (c->id() == 0 || c->type() == ControlType::Popup || c->outOfCategory_)
             continue;
         CommandUpdate update(c->id());
         update.inMenu = kind_ != Kind::ToolBar;

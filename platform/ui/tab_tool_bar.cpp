@@ -151,6 +151,8 @@ void TabToolBar::updateTabs() {
         Control* c = control(i);
         c->setOutOfCategory(!c->category().isEmpty() && c->category() != shown);
     }
+    // The idle updates pass over the controls of hidden tabs: the shown ones start up to date.
+    updateControls();
     tidySeparators();
     syncStrip();
 }

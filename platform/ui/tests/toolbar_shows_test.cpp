@@ -1,8 +1,9 @@
 // What a toolbar shows: a separator before each control that begins a shown group, whether the
 // group began before or after the control was placed; on a tab toolbar only the shown tab's
-// controls, as buttons in their order, with their groups and styles.
+// controls, as buttons in their order, with their groups, styles and up-to-date states.
 
 #include "platform/ui/command_bars.h"
+#include "platform/ui/command_update.h"
 #include "platform/ui/frame_window.h"
 #include "platform/ui/tab_tool_bar.h"
 
@@ -11,6 +12,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -96,6 +99,34 @@ TEST(TabToolBar, OnlyTheShownTabsControlsAreButtons) {
     bar->removeControl(bar->indexOf(bar->findControl(20)));
     bar->tidySeparators();
     EXPECT_EQ(Shown(*bar), "22 | 21");
+}
+
+// The update pass leaves a hidden tab's controls alone; they are brought up to date as their tab
+// shows, before anything draws them.
+TEST(TabToolBar, AHiddenTabsControlsAreUpdatedWhenTheirTabShows) {
+    std::map<unsigned, int> asked;
+    struct Frame : ui::FrameWindow {
+        explicit Frame(std::map<unsigned, int>& asked) {
+            for (unsigned id : {10u, 20u})
+                messageMap().onUpdate(id, [&asked, id](ui::CommandUpdate& u) {
+                    ++asked[id];
+                    u.enable(false);
+                });
+        }
+    } frame(asked);
+    ASSERT_TRUE(frame.createFrame("Frame"));
+    ui::CommandBars* bars = frame.initCommandBars(nullptr);
+    auto* bar = static_cast<ui::TabToolBar*>(bars->addToolBar(std::make_unique<ui::TabToolBar>(bars, 200)));
+    bar->insertCategory(-1, "Draw", {10});
+    bar->insertCategory(-1, "Edit", {20});
+    bar->selectTab(0);
+    asked.clear();
+    bar->updateControls();
+    EXPECT_EQ(asked[10], 1);
+    EXPECT_EQ(asked[20], 0);
+    bar->selectTab(1);
+    EXPECT_EQ(asked[20], 1);
+    EXPECT_FALSE(bar->findControl(20)->isEnabled());
 }
 
 } // namespace
