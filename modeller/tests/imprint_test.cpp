@@ -1,5 +1,6 @@
 #include "session_fixture.h"
 
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -184,6 +185,55 @@ TEST_F(ImprintTest, ALoopRoundAHoleCutsARing) {
     ASSERT_EQ(faces.size(), 2u);
     EXPECT_NEAR(area_of(faces[0]), 8 * std::numbers::pi, 1e-6);
     EXPECT_NEAR(area_of(sheet), 100.0, 1e-6);
+}
+
+} // namespace
+
+namespace {
+
+// A circle of radius 5 about the origin, from `ref` at parameter 0 turning about `axis`.
+PK_CURVE_t circle_from(PK_VECTOR_t ref, PK_VECTOR_t axis) {
+    PK_CIRCLE_sf_t sf{};
+    sf.basis_set = {{{0, 0, 0}}, axis, ref};
+    sf.radius = 5;
+    PK_CIRCLE_t c = PK_ENTITY_null;
+    check(PK_CIRCLE_create(&sf, &c));
+    return c;
+}
+
+// A sheet spun about z from a quarter circle that rises from the equator to the pole: its face cut at
+// once to the part between longitudes a and b, bounded by the equator and the two meridians that meet
+// at the pole, in each order round the loop.
+TEST_F(ImprintTest, ASheetSpunToAPoleIsTrimmedThroughThePole) {
+    constexpr double pi = std::numbers::pi, a = pi / 4, b = 3 * pi / 4;
+    PK_SURF_t spun = PK_ENTITY_null;
+    PK_CURVE_spin_2_o_t spin;
+    check(PK_CURVE_spin_2(circle_from({{1, 0, 0}}, {{0, -1, 0}}), {{{0, 0, 0}}, {{0, 0, 1}}}, {{0, pi / 2}},
+                          &spin, &spun));
+    const PK_CURVE_t equator = circle_from({{1, 0, 0}}, {{0, 0, 1}});
+    // Up from the equator at b; down to it at a.
+    const PK_CURVE_t up = circle_from({{std::cos(b), std::sin(b), 0}}, {{std::sin(b), -std::cos(b), 0}});
+    const PK_CURVE_t down = circle_from({{0, 0, 1}}, {{-std::sin(a), std::cos(a), 0}});
+    const PK_INTERVAL_t along_equator{{a, b}}, quarter{{0, pi / 2}};
+    const struct {
+        const char* name;
+        std::vector<PK_CURVE_t> curves;
+        std::vector<PK_INTERVAL_t> intervals;
+    } cases[] = {
+        {"from the equator", {equator, up, down}, {along_equator, quarter, quarter}},
+        {"into the pole first", {up, down, equator}, {quarter, quarter, along_equator}},
+        {"from the pole", {down, equator, up}, {quarter, along_equator, quarter}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PK_BODY_t sheet = PK_ENTITY_null;
+        check(PK_SURF_make_sheet_body(spun, {{0, 0, 2 * pi, pi / 2}}, &sheet));
+        const int length = 3;
+        ASSERT_EQ(PK_BODY_trim_sheet(sheet, 1, &length, c.curves.data(), c.intervals.data(), 1e-6, 1e-7),
+                  PK_ERROR_no_errors);
+        EXPECT_EQ(test_bodies::counts(sheet).faces, 1);
+        EXPECT_NEAR(area_of(sheet), 25 * (b - a), 1e-6 * 25 * (b - a));
+    }
 }
 
 } // namespace
