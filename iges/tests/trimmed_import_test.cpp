@@ -313,6 +313,33 @@ TEST_F(TrimmedImport, AFaceOnAWholeTurnIsCutWhereverItsBoundaryMeetsTheSeam) {
 // top of the generatrix at angle 0, and the generatrix. The line runs up to 0.02 mm inside the cone
 // and crosses its narrow end beside the axis: on one side its curve on the cone comes back over the
 // top to angle 0, on the other it goes on round to a whole turn, and the top circle closes the loop.
+// The body's faces as trimmed surfaces have (u, v) curves that a reader embeds in their surface: the
+// face's conversion re-fits curves whose parameters change, and a curve winding round a narrow end
+// came out leaving its surface's box.
+void ExpectOutputCurvesWithinTheirSurface(PK_BODY_t body) {
+    int n = 0;
+    PK_FACE_t* faces = nullptr;
+    ASSERT_EQ(PK_BODY_ask_faces(body, &n, &faces), PK_ERROR_no_errors);
+    for (int f = 0; f < n; ++f) {
+        PK_FACE_output_surf_trimmed_o_t options;
+        PK_FACE_output_surf_trimmed_r_t output{};
+        ASSERT_EQ(PK_FACE_output_surf_trimmed(faces[f], &options, &output), PK_ERROR_no_errors);
+        for (int i = 0; i < output.trim_data.n_spcurves; ++i) {
+            PK_SPCURVE_sf_t sf;
+            ASSERT_EQ(PK_SPCURVE_ask(output.trim_data.spcurves[i], &sf), PK_ERROR_no_errors);
+            PK_CURVE_t again = PK_ENTITY_null;
+            EXPECT_EQ(PK_CURVE_embed_in_surf(sf.curve, output.surf, &again), PK_ERROR_no_errors)
+                << "curve " << i;
+        }
+        const PK_TRIM_data_t& trim = output.trim_data;
+        for (void* array : {static_cast<void*>(trim.spcurves), static_cast<void*>(trim.intervals),
+                            static_cast<void*>(trim.trim_loop), static_cast<void*>(trim.trim_set),
+                            static_cast<void*>(output.geoms), static_cast<void*>(output.topols)})
+            PK_MEMORY_free(array);
+    }
+    PK_MEMORY_free(faces);
+}
+
 TEST_F(TrimmedImport, ALineAcrossAConesNarrowEndBoundsItsSector) {
     IgesText t;
     const double r0 = 50, r1 = 0.01, height = 100;
@@ -376,6 +403,7 @@ TEST_F(TrimmedImport, ALineAcrossAConesNarrowEndBoundsItsSector) {
         ASSERT_EQ(PK_TOPOL_find_box(body, &box), PK_ERROR_no_errors);
         EXPECT_NEAR(box.coord[1], c.yLow, 1e-5);
         EXPECT_NEAR(box.coord[4], c.yHigh, 1e-5);
+        ExpectOutputCurvesWithinTheirSurface(body);
     }
 }
 

@@ -55,28 +55,6 @@ std::pair<double, double> speeds_along(const Handle(Geom2d_BSplineCurve) & uv,
     return {su, sv};
 }
 
-// The (u, v) curve must stay within the surface's box where that is bounded. The curve itself, not
-// its poles: a pole may stand outside while the curve keeps within. A curve that leaves the box by
-// less than the image's tolerance in model space keeps within (a pcurve that touches the surface's
-// border, converted to a B-spline, overshoots it by a hair).
-bool within_surface(const Handle(Geom2d_BSplineCurve) & uv, const Handle(Geom_Surface) & surf) {
-    double u0, u1, v0, v1;
-    surf->Bounds(u0, u1, v0, v1);
-    Bnd_Box2d box;
-    BndLib_Add2dCurve::AddOptimal(uv, uv->FirstParameter(), uv->LastParameter(), 0.0, box);
-    double x0, y0, x1, y1;
-    box.Get(x0, y0, x1, y1);
-    const double outside_u = surf->IsUPeriodic() ? 0.0 : std::max({0.0, u0 - x0, x1 - u1});
-    const double outside_v = surf->IsVPeriodic() ? 0.0 : std::max({0.0, v0 - y0, y1 - v1});
-    const double slack = Precision::PConfusion();
-    if (outside_u <= slack && outside_v <= slack)
-        return true;
-    if (!std::isfinite(outside_u) || !std::isfinite(outside_v))
-        return false;
-    const auto [su, sv] = speeds_along(uv, surf, u0, u1, v0, v1);
-    return outside_u * su + outside_v * sv <= image_tolerance;
-}
-
 PK_ERROR_code_t embed(Session& s, PK_CURVE_t curve, PK_SURF_t surf, std::optional<PK_INTERVAL_t> interval,
                       PK_CURVE_t* spcurve) {
     if (!spcurve)
@@ -110,6 +88,28 @@ PK_ERROR_code_t embed(Session& s, PK_CURVE_t curve, PK_SURF_t surf, std::optiona
 }
 
 } // namespace
+
+// The curve itself, not its poles: a pole may stand outside while the curve keeps within. A curve
+// that leaves the box by less than the image's tolerance in model space keeps within (a pcurve that
+// touches the surface's border, converted to a B-spline, overshoots it by a hair).
+bool within_surface(const Handle(Geom2d_BSplineCurve) & uv, const Handle(Geom_Surface) & surf) {
+    double u0, u1, v0, v1;
+    surf->Bounds(u0, u1, v0, v1);
+    Bnd_Box2d box;
+    BndLib_Add2dCurve::AddOptimal(uv, uv->FirstParameter(), uv->LastParameter(), 0.0, box);
+    double x0, y0, x1, y1;
+    box.Get(x0, y0, x1, y1);
+    const double outside_u = surf->IsUPeriodic() ? 0.0 : std::max({0.0, u0 - x0, x1 - u1});
+    const double outside_v = surf->IsVPeriodic() ? 0.0 : std::max({0.0, v0 - y0, y1 - v1});
+    const double slack = Precision::PConfusion();
+    if (outside_u <= slack && outside_v <= slack)
+        return true;
+    if (!std::isfinite(outside_u) || !std::isfinite(outside_v))
+        return false;
+    const auto [su, sv] = speeds_along(uv, surf, u0, u1, v0, v1);
+    return outside_u * su + outside_v * sv <= image_tolerance;
+}
+
 } // namespace pk
 
 PK_ERROR_code_t PK_CURVE_embed_in_surf(PK_CURVE_t curve, PK_SURF_t surf, PK_CURVE_t* spcurve) {

@@ -22,7 +22,10 @@
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Wire.hxx>
 
+#include <ShapeConstruct_ProjectCurveOnSurface.hxx>
+
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using pk::Session;
@@ -35,7 +38,44 @@ struct Piece {
     TopoDS_Shape edge;
 };
 
-// The loop's (u, v) curves in the order and sense that keep the face's inside on their left.
+// How far along a direction the surface comes back to itself; 0 when it does not.
+double turn_of(bool periodic, bool closed, double period, double low, double high) {
+    return periodic ? period : closed ? high - low : 0.0;
+}
+
+// The edge's curve projected afresh on the surface, moved a whole turn where the surface closes so
+// that it starts nearest to `near`; none when the projection fails.
+Handle(Geom2d_BSplineCurve)
+    projected(const TopoDS_Edge& edge, const Handle(Geom_Surface) & surface, const gp_Pnt2d& near) {
+    double first = 0.0, last = 0.0;
+    Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+    if (curve.IsNull())
+        return {};
+    Handle(ShapeConstruct_ProjectCurveOnSurface) projector = new ShapeConstruct_ProjectCurveOnSurface;
+    projector->Init(surface, Precision::Confusion());
+    Handle(Geom2d_Curve) pcurve;
+    if (!projector->Perform(curve, first, last, pcurve) || pcurve.IsNull())
+        return {};
+    Handle(Geom2d_BSplineCurve) uv =
+        Geom2dConvert::CurveToBSplineCurve(new Geom2d_TrimmedCurve(pcurve, first, last));
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    surface->Bounds(u0, u1, v0, v1);
+    const double u_turn = turn_of(surface->IsUPeriodic(), surface->IsUClosed(),
+                                  surface->IsUPeriodic() ? surface->UPeriod() : 0.0, u0, u1);
+    const double v_turn = turn_of(surface->IsVPeriodic(), surface->IsVClosed(),
+                                  surface->IsVPeriodic() ? surface->VPeriod() : 0.0, v0, v1);
+    const gp_Pnt2d start = uv->StartPoint();
+    const double du = u_turn > 0 ? u_turn * std::round((near.X() - start.X()) / u_turn) : 0.0;
+    const double dv = v_turn > 0 ? v_turn * std::round((near.Y() - start.Y()) / v_turn) : 0.0;
+    if (du != 0.0 || dv != 0.0)
+        uv->Translate(gp_Vec2d(du, dv));
+    return uv;
+}
+
+// The loop's (u, v) curves in the order and sense that keep the face's inside on their left. The
+// conversion re-fits a curve whose parameters it changes (round a surface of revolution), and the fit
+// of one that winds fast (round a cone's narrow end) may leave the surface's box, where readers refuse
+// it: such a curve is projected afresh from its edge.
 bool loop_pieces(const TopoDS_Face& face, const TopoDS_Wire& wire, std::vector<Piece>& out) {
     const bool reversed_face = face.Orientation() == TopAbs_REVERSED;
     std::vector<Piece> pieces;
@@ -49,6 +89,11 @@ bool loop_pieces(const TopoDS_Face& face, const TopoDS_Wire& wire, std::vector<P
             Geom2dConvert::CurveToBSplineCurve(new Geom2d_TrimmedCurve(pcurve, first, last));
         if (uv.IsNull())
             return false;
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+        if (!within_surface(uv, surface))
+            if (Handle(Geom2d_BSplineCurve) again = projected(edge, surface, uv->StartPoint());
+                !again.IsNull() && within_surface(again, surface))
+                uv = again;
         // An edge used backwards runs against its curve; a reversed face turns every loop round.
         if ((edge.Orientation() == TopAbs_REVERSED) != reversed_face)
             uv->Reverse();

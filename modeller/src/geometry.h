@@ -3,6 +3,7 @@
 
 #include "session.h"
 
+#include <Geom2d_BSplineCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Precision.hxx>
 
@@ -51,6 +52,10 @@ double within_model(double parameter);
 bool range_is_valid(double low, double high, double first, double last, bool periodic);
 bool interval_is_valid(const Handle(Geom_Curve) & curve, const PK_INTERVAL_t& interval);
 bool uvbox_is_valid(const Handle(Geom_Surface) & surf, const PK_UVBOX_t& uvbox);
+
+// The (u, v) curve keeps within the surface's box where that is bounded, or leaves it by less than
+// an SP-curve's image tolerance in model space: the rule SP-curves are embedded by.
+bool within_surface(const Handle(Geom2d_BSplineCurve) & uv, const Handle(Geom_Surface) & surf);
 
 // The inner knots where the curve's direction turns by more than the angle.
 std::vector<double> g1_breaks(const Handle(Geom_BSplineCurve) & curve, double angle);
