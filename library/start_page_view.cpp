@@ -310,6 +310,9 @@ void CStartPageView::OnInitialUpdate() {
     QWidget* page = m_form ? m_form->widget() : nullptr;
     if (!page)
         return;
+    // The shipped header picture takes as long to decode as the form's controls to make.
+    if (!m_headerLoaded && !m_shippedHeader.valid())
+        m_shippedHeader = std::async(std::launch::async, LoadResourceImage, StartPageBitmapId());
     // The form's controls.
     m_recentList = std::make_unique<CRecentDocumentsList>();
     m_recentList->create(m_form.get(), startpage::RecentList);
@@ -541,17 +544,18 @@ void CStartPageView::ResizeTo(const QSize& client) {
 // decoded before the window's backing store is made, and only its shown columns stay.
 void CStartPageView::PrepareHeader(int pageWidth) {
     if (!m_headerLoaded) {
-        const StartPageHeader header =
-            LoadStartPageHeader(ZRAppendProgramPath(QStringLiteral("StartPage/header.bmp"), 0),
-                                ZRAppendProgramPath(QStringLiteral("StartPage/StartPage.ini"), 0),
-                                LoadResourceBitmap(StartPageBitmapId()).toImage(), pageWidth);
+        const QImage shipped =
+            m_shippedHeader.valid() ? m_shippedHeader.get() : LoadResourceImage(StartPageBitmapId());
+        const StartPageHeader header = LoadStartPageHeader(
+            ZRAppendProgramPath(QStringLiteral("StartPage/header.bmp"), 0),
+            ZRAppendProgramPath(QStringLiteral("StartPage/StartPage.ini"), 0), shipped, pageWidth);
         m_header = header.bitmap;
         m_background = header.background;
         m_headerLoaded = true;
     }
     // The shipped picture is decoded again only when the header must grow: it is 1.3 MB.
     if (m_header.width() < pageWidth)
-        m_header = HeaderForWidth(m_header, LoadResourceBitmap(StartPageBitmapId()).toImage(), pageWidth);
+        m_header = HeaderForWidth(m_header, LoadResourceImage(StartPageBitmapId()), pageWidth);
 }
 
 void CStartPageView::PaintPage(QPainter& painter, int clientWidth) {

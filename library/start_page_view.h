@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <future>
 #include <map>
 #include <memory>
 #include <vector>
@@ -129,6 +130,7 @@ private:
     bool m_frameBitmapsLoaded = false;
     QImage m_header;
     bool m_headerLoaded = false;
+    std::future<QImage> m_shippedHeader; // decoded beside the page's build
     QColor m_background;
     int m_minRecentHeight = 0;
     std::vector<std::unique_ptr<CFrameDecorator>> m_decorations;

@@ -16,6 +16,7 @@
 #include "platform/ui/html_view.h"
 #include "platform/ui/menu_template.h"
 #include "platform/ui/recent_file_list.h"
+#include "platform/ui/resource_icons.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,8 +54,9 @@ public:
     ui::DocTemplate* GetDocTemplate() const override { return drawings; }
     unsigned templateId = 1000;
     unsigned GetDocTemplateId() override { return templateId; }
-    std::map<int, QIcon> icons;           // the application's icon list
-    std::map<QString, int> documentIcons; // drawings with an icon of their own, by path
+    int GetStartPageBitmapId() override { return 476; } // the shipped header picture
+    std::map<int, QIcon> icons;                         // the application's icon list
+    std::map<QString, int> documentIcons;               // drawings with an icon of their own, by path
     ZRIconHandle GetIcon(int index) override {
         const auto it = icons.find(index);
         return it == icons.end() ? nullptr : &it->second;
@@ -431,6 +433,33 @@ TEST_F(StartPage, TheHtmlPaneShowsTheShippedPageAndRunsNoLinkCommands) {
     html.navigate("shortcuts.htm?zrcommand=open Plate.grb");
     EXPECT_EQ(m_manager.GetDocuments().size(), before);
     EXPECT_EQ(html.title(), "Keyboard shortcuts");
+}
+
+// The columns of the shipped picture the header holds, against the resource decoded here.
+int ColumnsLikeTheResource(const QImage& header, const QImage& resource) {
+    const QImage a = header.convertToFormat(QImage::Format_RGB32);
+    const QImage b = resource.convertToFormat(QImage::Format_RGB32);
+    int x = 0;
+    for (; x < std::min(a.width(), b.width()); ++x)
+        for (int y = 0; y < kHeaderHeight; ++y)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return x;
+    return x;
+}
+
+TEST_F(StartPage, TheHeaderHoldsTheShippedPictureAsWideAsThePageAndGrowsWithIt) {
+    const QImage shipped = LoadResourceImage(476);
+    ASSERT_EQ(shipped.size(), QSize(kHeaderResourceWidth, kHeaderHeight));
+    CStartPageView& page = Show();
+    const int width = page.Form().widget()->width();
+    ASSERT_GT(width, 0);
+    ASSERT_LT(width, kHeaderResourceWidth);
+    EXPECT_EQ(page.HeaderBitmap().size(), QSize(width, kHeaderHeight)) << "only the shown columns";
+    EXPECT_EQ(ColumnsLikeTheResource(page.HeaderBitmap(), shipped), width);
+
+    page.ResizeTo(QSize(kHeaderResourceWidth + 300, page.Form().widget()->height()));
+    EXPECT_GE(page.HeaderBitmap().width(), kHeaderResourceWidth + 300);
+    EXPECT_EQ(ColumnsLikeTheResource(page.HeaderBitmap(), shipped), kHeaderResourceWidth);
 }
 
 TEST(StartPageHeader, WidthsForTheClient) {

@@ -62,9 +62,20 @@ QIcon LoadResourceIcon(unsigned id) {
     return QFile::exists(path) ? QIcon(new DeferredFileIconEngine(std::move(path))) : QIcon();
 }
 
+namespace {
+QString BitmapPath(unsigned id) {
+    return QStringLiteral(":/bitmaps/%1.png").arg(id);
+}
+} // namespace
+
 QPixmap LoadResourceBitmap(unsigned id) {
-    const QString path = QStringLiteral(":/bitmaps/%1.png").arg(id);
+    const QString path = BitmapPath(id);
     return QFile::exists(path) ? QPixmap(path) : QPixmap();
+}
+
+QImage LoadResourceImage(unsigned id) {
+    const QString path = BitmapPath(id);
+    return QFile::exists(path) ? QImage(path) : QImage();
 }
 
 std::vector<QIcon> SplitBitmap(const QPixmap& strip, int width) {
