@@ -24,17 +24,22 @@ void Delete(PK_ENTITY_t entity) {
         PK_ENTITY_delete(1, &entity);
 }
 
-PK_BODY_t SheetOverBox(PK_SURF_t surface, const PK_UVBOX_t& box, PK_ERROR_code_t& error) {
+PK_BODY_t SheetOverBox(PK_SURF_t surface, const PK_UVBOX_t& box, PK_ERROR_code_t& error,
+                       SheetCheck check = SheetCheck::Now) {
+    PK_SURF_make_sheet_body_o_t options;
+    options.check = check == SheetCheck::Now ? PK_LOGICAL_true : PK_LOGICAL_false;
     PK_BODY_t sheet = PK_ENTITY_null;
-    error = PK_SURF_make_sheet_body(surface, box, &sheet);
+    error = PK_SURF_make_sheet_body_2(surface, box, &options, &sheet);
     return error == PK_ERROR_no_errors ? sheet : PK_ENTITY_null;
 }
 
 // The sheet over the box; over the surface's own box when the modeller refuses the given one; over
-// a B-surface of it when even that fails.
-PK_BODY_t SheetOf(PK_SURF_t surface, PK_UVBOX_t box) {
+// a B-surface of it when even that fails. Left unchecked, the sheet over the box when it can be
+// made at all; `overBox` tells whether the sheet is the one over the given box.
+PK_BODY_t SheetOf(PK_SURF_t surface, PK_UVBOX_t box, SheetCheck check, bool& overBox) {
     PK_ERROR_code_t error = PK_ERROR_no_errors;
-    PK_BODY_t sheet = SheetOverBox(surface, box, error);
+    PK_BODY_t sheet = SheetOverBox(surface, box, error, check);
+    overBox = sheet != PK_ENTITY_null;
     if (sheet == PK_ENTITY_null && (error == PK_ERROR_uvbox_outside_surf || error == PK_ERROR_bad_sheet) &&
         PK_SURF_ask_uvbox(surface, &box) == PK_ERROR_no_errors)
         sheet = SheetOverBox(surface, box, error);
@@ -57,7 +62,10 @@ PK_BODY_t SheetOfFaces(const PK_FACE_t* faces, int n) {
 
 } // namespace
 
-PK_BODY_t MakeSheetFromSurface(cIGES000* entity, PK_SURF_t* surfaceCopy) {
+namespace {
+
+PK_BODY_t MakeSheet(cIGES000* entity, PK_SURF_t* surfaceCopy, SheetCheck check, bool& overBox) {
+    overBox = true;
     if (surfaceCopy)
         *surfaceCopy = PK_ENTITY_null;
     if (!entity)
@@ -77,7 +85,7 @@ PK_BODY_t MakeSheetFromSurface(cIGES000* entity, PK_SURF_t* surfaceCopy) {
     if (!surfaceCopy || PK_ENTITY_copy(surface, surfaceCopy) == PK_ERROR_no_errors) {
         if (!(box.param[2] > box.param[0]) && PK_SURF_ask_uvbox(surface, &box) != PK_ERROR_no_errors)
             box = kNoUvBox;
-        sheet = SheetOf(surface, box);
+        sheet = SheetOf(surface, box, check, overBox);
         if (sheet != PK_ENTITY_null && reverse && PK_BODY_reverse_orientation(sheet) != PK_ERROR_no_errors) {
             Delete(sheet);
             sheet = PK_ENTITY_null;
@@ -92,6 +100,25 @@ PK_BODY_t MakeSheetFromSurface(cIGES000* entity, PK_SURF_t* surfaceCopy) {
         *surfaceCopy = PK_ENTITY_null;
     }
     return sheet;
+}
+
+} // namespace
+
+PK_BODY_t MakeSheetFromSurface(cIGES000* entity, PK_SURF_t* surfaceCopy, SheetCheck check) {
+    bool overBox = true;
+    return MakeSheet(entity, surfaceCopy, check, overBox);
+}
+
+PK_BODY_t CheckSheet(cIGES000* entity, PK_BODY_t unchecked, bool& same) {
+    const PK_BODY_t checked = MakeSheet(entity, nullptr, SheetCheck::Now, same);
+    // Passing the check, the sheet over the box is the one already made.
+    same = same && checked != PK_ENTITY_null;
+    if (same) {
+        Delete(checked);
+        return unchecked;
+    }
+    Delete(unchecked);
+    return checked;
 }
 
 bool ApplyTransformMatrix(int32_t matrixDe, PK_BODY_t body) {

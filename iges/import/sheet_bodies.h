@@ -13,10 +13,20 @@ namespace iges {
 
 class cIGES000;
 
+// Whether a sheet is checked as it is made. A caller that checks what it makes of the sheet (the
+// direct trim checks its face) checks it later, and only where that fails.
+enum class SheetCheck { Now, Later };
+
 // A sheet body over the whole of a surface entity (its own box, or the one its converter gives),
 // turned round when the converter says so; 0 when none can be made. With `surfaceCopy`, a copy of
-// the surface is handed back too.
-PK_BODY_t MakeSheetFromSurface(cIGES000* entity, PK_SURF_t* surfaceCopy);
+// the surface is handed back too. Checked later, it is the sheet over the box whether or not it
+// would pass the check.
+PK_BODY_t MakeSheetFromSurface(cIGES000* entity, PK_SURF_t* surfaceCopy, SheetCheck check = SheetCheck::Now);
+
+// The sheet checked now in place of `unchecked`, one made with SheetCheck::Later: `unchecked` itself
+// when it passes the check (`same`), else the checked one (`unchecked` deleted); 0 when none can
+// be made.
+PK_BODY_t CheckSheet(cIGES000* entity, PK_BODY_t unchecked, bool& same);
 
 // Places the body by the 124 matrix entity `matrixDe`: true when it was moved, or when there is no
 // matrix or no body; false when the matrix cannot be made or the modeller refuses to move the body.

@@ -559,7 +559,8 @@ PK_BODY_t ImportTrimmedSurface(cIGES000* entity) {
         std::any_of(holes.begin(), holes.end(), [](cIGES000* h) { return !IsOfType(h, 142); }))
         return PK_ENTITY_null;
     PK_SURF_t surface = PK_ENTITY_null;
-    PK_BODY_t sheet = MakeSheetFromSurface(base, &surface);
+    // The direct trim checks the face it cuts; the rest of the road needs the sheet checked.
+    PK_BODY_t sheet = MakeSheetFromSurface(base, &surface, outer ? SheetCheck::Later : SheetCheck::Now);
     if (sheet == PK_ENTITY_null)
         return PK_ENTITY_null;
     // Without an outer boundary the surface's own boundary is the outer one.
@@ -570,7 +571,16 @@ PK_BODY_t ImportTrimmedSurface(cIGES000* entity) {
         if (!CollectInSurfaceSpace(outer, surface, base->transformMatrix, curves) ||
             !CollectHoles(holes, surface, base->transformMatrix, holeBoundaries))
             return PK_ENTITY_null;
-        if (TrimAtOnce(sheet, curves, holeBoundaries, kSameFaceDeviation))
+        bool trimmed = TrimAtOnce(sheet, curves, holeBoundaries, kSameFaceDeviation);
+        if (!trimmed) {
+            bool same = false;
+            sheet = CheckSheet(base, sheet, same);
+            if (sheet == PK_ENTITY_null)
+                return PK_ENTITY_null;
+            // A sheet that fails the check gives way to another, which the direct trim tries in turn.
+            trimmed = !same && TrimAtOnce(sheet, curves, holeBoundaries, kSameFaceDeviation);
+        }
+        if (trimmed)
             return ApplyTransformMatrix(base->transformMatrix, sheet) ? sheet : PK_ENTITY_null;
         collected = curves;
         MoveSeamClearOfBoundary(sheet, surface, curves);

@@ -133,9 +133,17 @@ PK_ERROR_code_t PK_BODY_create_solid_cyl(double radius, double height, const PK_
 }
 
 PK_ERROR_code_t PK_SURF_make_sheet_body(PK_SURF_t surf, PK_UVBOX_t uvbox, PK_BODY_t* body) {
+    const PK_SURF_make_sheet_body_o_t options;
+    return PK_SURF_make_sheet_body_2(surf, uvbox, &options, body);
+}
+
+PK_ERROR_code_t PK_SURF_make_sheet_body_2(PK_SURF_t surf, PK_UVBOX_t uvbox,
+                                          const PK_SURF_make_sheet_body_o_t* options, PK_BODY_t* body) {
     return pk::run("PK_SURF_make_sheet_body", [&](Session& s) {
-        if (!body)
+        if (!body || !options)
             return PK_ERROR_bad_value;
+        if (options->o_t_version < 1)
+            return PK_ERROR_bad_option_version;
         pk::SurfData* data = nullptr;
         if (PK_ERROR_code_t error = s.entities.get(surf, data))
             return error;
@@ -146,7 +154,7 @@ PK_ERROR_code_t PK_SURF_make_sheet_body(PK_SURF_t surf, PK_UVBOX_t uvbox, PK_BOD
         BRepBuilderAPI_MakeFace maker(geometry, u0, u1, v0, v1, pk::edge_tolerance);
         if (!maker.IsDone())
             return PK_ERROR_uvbox_outside_surf;
-        if (!BRepCheck_Analyzer(maker.Face()).IsValid())
+        if (options->check && !BRepCheck_Analyzer(maker.Face()).IsValid())
             return PK_ERROR_bad_sheet;
         return pk::give_body(s, maker.Face(), body);
     });

@@ -15,6 +15,16 @@ PK_ERROR_code_t PK_BODY_create_solid_block(double x, double y, double z, const P
 PK_ERROR_code_t PK_BODY_create_solid_cyl(double radius, double height, const PK_AXIS2_sf_t* basis_set,
                                          PK_BODY_t* body);
 PK_ERROR_code_t PK_SURF_make_sheet_body(PK_SURF_t surf, PK_UVBOX_t uvbox, PK_BODY_t* body);
+
+typedef struct PK_SURF_make_sheet_body_o_s {
+    int o_t_version = 1;
+    // PK_ERROR_bad_sheet when the geometry library's checker finds the face unsound; a caller that
+    // checks what it makes of the sheet may leave it out, as it costs more than the face itself.
+    PK_LOGICAL_t check = PK_LOGICAL_true;
+} PK_SURF_make_sheet_body_o_t;
+
+PK_ERROR_code_t PK_SURF_make_sheet_body_2(PK_SURF_t surf, PK_UVBOX_t uvbox,
+                                          const PK_SURF_make_sheet_body_o_t* options, PK_BODY_t* body);
 PK_ERROR_code_t PK_CURVE_make_wire_body(PK_CURVE_t curve, PK_INTERVAL_t interval, PK_BODY_t* body);
 
 typedef int PK_update_t;
