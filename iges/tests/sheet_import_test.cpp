@@ -345,6 +345,33 @@ TEST_F(SheetImport, ASheetFallsBackToTheSurfacesOwnBoxWhenItsBoxIsRefused) {
     EXPECT_EQ(MakeSheetFromSurface(GetEntity(swept), nullptr), PK_ENTITY_null);
 }
 
+TEST_F(SheetImport, ASheetCheckedLaterIsKeptWhenItPassesAndGivesWayWhenItFails) {
+    IgesText t;
+    const int directrix = t.Entity(110, "110,0.,0.,0.,10.,0.,0.;");
+    const int swept = t.Entity(122, "122," + std::to_string(directrix) + ",0.,0.,20.;");
+    Load(t);
+    const struct {
+        PK_ERROR_code_t check;
+        bool same;
+    } cases[] = {{PK_ERROR_no_errors, true}, {PK_ERROR_bad_sheet, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.check);
+        const PK_BODY_t unchecked = MakeSheetFromSurface(GetEntity(swept), nullptr, SheetCheck::Later);
+        ASSERT_NE(unchecked, PK_ENTITY_null);
+        if (c.check != PK_ERROR_no_errors)
+            PK_TEST_inject_error("PK_SURF_make_sheet_body", c.check, 1);
+        bool same = !c.same;
+        const PK_BODY_t checked = CheckSheet(GetEntity(swept), unchecked, same);
+        ASSERT_NE(checked, PK_ENTITY_null);
+        EXPECT_EQ(same, c.same);
+        EXPECT_EQ(checked == unchecked, c.same);
+        PK_CLASS_t cls = 0;
+        EXPECT_EQ(PK_ENTITY_ask_class(unchecked, &cls) == PK_ERROR_no_errors, c.same)
+            << "the one given way deleted";
+        EXPECT_EQ(FaceCount(checked), 1);
+    }
+}
+
 TEST_F(SheetImport, APlaneSurfaceGetsASheetOverItsOwnBox) {
     IgesText t;
     const int origin = t.Entity(116, "116,1.,2.,3.;");
