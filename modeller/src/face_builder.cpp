@@ -16,6 +16,7 @@
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Trsf2d.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -157,8 +158,8 @@ std::optional<std::vector<FaceBuilder::Piece>> FaceBuilder::lay_out(const std::v
     }
     // The first fin lies where its projection put it; the loop must come back to it.
     const FinDraft& first = fins->front();
-    if (!join(loop, loop.front().start(), start_vertex(edges_[first.edge], first.positive)) &&
-        !close_round(loop))
+    const TopoDS_Vertex start = start_vertex(edges_[first.edge], first.positive);
+    if (!join(loop, loop.front().start(), start) && !close_round(loop) && !fold_past_pole(loop, start))
         return std::nullopt;
     return loop;
 }
@@ -246,6 +247,54 @@ bool FaceBuilder::close_round(std::vector<Piece>& loop) {
         for (size_t k = i; k < loop.size(); ++k)
             loop[k].pcurve = Handle(Geom2d_Curve)::DownCast(loop[k].pcurve->Translated(back));
         loop.insert(loop.begin() + static_cast<std::ptrdiff_t>(i), piece);
+        return true;
+    }
+    return false;
+}
+
+// A surface spun from a curve that runs on past the axis covers itself twice: (u + half a turn,
+// 2 vp - v) is the point (u, v), vp the pole's v. Pieces laid past a pole onto that second cover
+// are carried back onto the first, where only that closes the loop and the surface's points agree.
+bool FaceBuilder::fold_past_pole(std::vector<Piece>& loop, const TopoDS_Vertex& start) {
+    if (!u_period_)
+        return false;
+    const double u_resolution = adaptor_.UResolution(max_tolerance),
+                 v_resolution = adaptor_.VResolution(max_tolerance);
+    for (size_t i = 0; i + 1 < loop.size(); ++i) {
+        if (loop[i].edge >= 0 || !loop[i].border.IsNull())
+            continue;
+        const gp_Pnt2d from = loop[i].start();
+        if (std::abs(loop[i].end().Y() - from.Y()) > v_resolution)
+            continue; // not a pole at constant v
+        gp_Trsf2d map;
+        map.SetMirror(gp_Ax2d(gp_Pnt2d(0, from.Y()), gp_Dir2d(1, 0)));
+        const gp_Pnt2d end = loop.back().end().Transformed(map);
+        const double half = u_period_ / 2, to_start = loop.front().start().X() - (end.X() + half);
+        gp_Trsf2d along;
+        along.SetTranslation(gp_Vec2d(half + u_period_ * std::round(to_start / u_period_), 0));
+        map = along * map;
+        std::vector<Piece> folded = loop;
+        for (size_t k = i + 1; k < folded.size(); ++k) {
+            Piece& piece = folded[k];
+            piece.pcurve = Handle(Geom2d_Curve)::DownCast(piece.pcurve->Transformed(map));
+            for (int n = 0; n <= area_points; ++n) {
+                const double t = piece.first + (piece.last - piece.first) * n / area_points;
+                const gp_Pnt2d was = loop[k].pcurve->Value(t), now = piece.pcurve->Value(t);
+                if (draft_.surface->Value(was.X(), was.Y())
+                        .Distance(draft_.surface->Value(now.X(), now.Y())) > max_tolerance)
+                    return false;
+            }
+        }
+        const gp_Pnt2d to = folded[i + 1].start();
+        const gp_Vec2d across(from, to);
+        if (std::abs(across.Y()) > v_resolution || std::abs(across.X()) <= u_resolution)
+            return false;
+        folded[i].pcurve = new Geom2d_Line(from, gp_Dir2d(across));
+        folded[i].first = 0;
+        folded[i].last = across.Magnitude();
+        if (!join(folded, folded.front().start(), start))
+            return false;
+        loop = std::move(folded);
         return true;
     }
     return false;

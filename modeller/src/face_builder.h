@@ -64,6 +64,7 @@ private:
     gp_Pnt2d place(const gp_Pnt& point);
     bool join(std::vector<Piece>& loop, const gp_Pnt2d& to, const TopoDS_Vertex& at);
     bool close_round(std::vector<Piece>& loop);
+    bool fold_past_pole(std::vector<Piece>& loop, const TopoDS_Vertex& start);
     static double area(const std::vector<Piece>& loop);
     bool record_curves(const std::vector<std::vector<Piece>>& loops);
     TopoDS_Edge degenerated(const Piece& piece) const;

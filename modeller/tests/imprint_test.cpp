@@ -236,4 +236,38 @@ TEST_F(ImprintTest, ASheetSpunToAPoleIsTrimmedThroughThePole) {
     }
 }
 
+// An octant of a sphere as a writer spins it: a circle through the axis, its parameter from the
+// pole at -pi/2 to the equator at 0, spun about an axis pointing down, the sheet against the surface's
+// seam. A meridian run from the pole can be placed past it, on the surface's second cover of the
+// sphere; the loop still cuts the octant, whichever of its curves comes first.
+TEST_F(ImprintTest, AnOctantSpunPastItsPoleIsTrimmedThroughThePole) {
+    constexpr double pi = std::numbers::pi;
+    PK_SURF_t spun = PK_ENTITY_null;
+    PK_CURVE_spin_2_o_t spin;
+    check(PK_CURVE_spin_2(circle_from({{1, 0, 0}}, {{0, -1, 0}}), {{{0, 0, 0}}, {{0, 0, -1}}}, {{-pi / 2, 0}},
+                          &spin, &spun));
+    // Down from the equator at x to the pole, up to the equator at y, back along it to x.
+    const PK_CURVE_t down = circle_from({{1, 0, 0}}, {{0, 1, 0}});
+    const PK_CURVE_t up = circle_from({{0, 0, -1}}, {{1, 0, 0}});
+    const PK_CURVE_t equator = circle_from({{0, 1, 0}}, {{0, 0, -1}});
+    const struct {
+        const char* name;
+        std::vector<PK_CURVE_t> curves;
+    } cases[] = {
+        {"into the pole first", {down, up, equator}},
+        {"from the pole", {up, equator, down}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PK_BODY_t sheet = PK_ENTITY_null;
+        check(PK_SURF_make_sheet_body(spun, {{3 * pi / 2, -pi / 2, 2 * pi, 0}}, &sheet));
+        const int length = 3;
+        const std::vector<PK_INTERVAL_t> quarters(3, PK_INTERVAL_t{{0, pi / 2}});
+        ASSERT_EQ(PK_BODY_trim_sheet(sheet, 1, &length, c.curves.data(), quarters.data(), 1e-6, 1e-7),
+                  PK_ERROR_no_errors);
+        EXPECT_EQ(test_bodies::counts(sheet).faces, 1);
+        EXPECT_NEAR(area_of(sheet), 25 * pi / 2, 1e-6 * 25 * pi / 2);
+    }
+}
+
 } // namespace
