@@ -6,6 +6,7 @@
 #include "platform/ui/window.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <cstdio>
@@ -28,16 +29,17 @@ bool BatchMode() {
     return qEnvironmentVariable("OSTREL_UI") == "batch";
 }
 
-// At the first idle pass: whoever waits for the window is told, the picture of the main window is
-// saved when OSTREL_SNAPSHOT names a file, and a batch run, which has no one to close the window,
-// closes it.
-void InstallFirstIdleActions(bool batch) {
+// At the first idle pass: whoever waits for the window is told, Qt's pool gets its threads back,
+// the picture of the main window is saved when OSTREL_SNAPSHOT names a file, and a batch run, which
+// has no one to close the window, closes it.
+void InstallFirstIdleActions(bool batch, int poolThreads) {
     const QString snapshot = qEnvironmentVariable("OSTREL_SNAPSHOT");
-    ui::setIdleHandler([batch, snapshot](long count) {
+    ui::setIdleHandler([batch, snapshot, poolThreads](long count) {
         const bool more = App().OnIdle(count);
         ui::Window* main = ui::mainWindow();
         if (count == 0 && main && main->widget()) {
             ready_report::Send();
+            QThreadPool::globalInstance()->setMaxThreadCount(poolThreads);
             if (!snapshot.isEmpty())
                 main->widget()->grab().save(snapshot, "PNG");
             ui::setIdleHandler([](long next) { return App().OnIdle(next); });
@@ -75,13 +77,19 @@ namespace {
 
 // The application's own life: start-up, the loop and the exit sequence.
 int Run(const QApplication& qt) {
+    // The raster engine splits each large fill of the first paints over Qt's global pool and
+    // starts a thread for each part: starting ten costs the start more than the split saves. Only
+    // Qt's own parts run there (the program's background work has a pool of its own), so a single
+    // thread holds nothing up for long.
+    const int poolThreads = QThreadPool::globalInstance()->maxThreadCount();
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     App().SetArguments(qt.arguments().mid(1));
     if (!App().InitInstance()) {
         App().ExitInstance();
         return App().HandedToRunningInstance() ? 0 : kStartupFailed;
     }
     if (ui::mainWindow()) {
-        InstallFirstIdleActions(BatchMode());
+        InstallFirstIdleActions(BatchMode(), poolThreads);
         const int code = App().Run();
         if (App().LoopFaulted()) {
             // Nothing of the run's state is trusted any more: no exit sequence, no destructors.

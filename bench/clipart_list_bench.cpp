@@ -4,6 +4,7 @@
 #include "drawing_folder.h"
 #include "library/ca_list_ctrl.h"
 #include "library/clipart_view.h"
+#include "platform/core/thread.h"
 #include "platform/ui/frame_window.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ struct Pane {
         frame.widget()->show();
         QApplication::processEvents();
     }
-    ~Pane() { QThreadPool::globalInstance()->waitForDone(); }
+    ~Pane() { platform::BackgroundPool().waitForDone(); }
     bool Fill() { return view.CreateContent(nullptr) && view.listCtrl->count() == kDrawings; }
     ui::FrameWindow frame;
     CClipartView view;

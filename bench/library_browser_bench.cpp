@@ -7,6 +7,7 @@
 #include "library/draw_menu_wnd.h"
 #include "library/ws_splitter_wnd.h"
 #include "library/ws_tree_ctrl.h"
+#include "platform/core/thread.h"
 #include "platform/ui/frame_window.h"
 
 #include <QApplication>
@@ -58,7 +59,7 @@ struct Pane {
         frame.widget()->show();
         QApplication::processEvents();
     }
-    ~Pane() { QThreadPool::globalInstance()->waitForDone(); }
+    ~Pane() { platform::BackgroundPool().waitForDone(); }
     CWSGTreeCtrl& Tree() { return *menu.Tree(); }
     CWSGListCtrl& List() { return menu.Splitter()->treeListPane->List(); }
     // Opens the workspace and its library; the library node.

@@ -6,6 +6,7 @@
 #include "kernel_api/documents/zr_doc_template.h"
 #include "kernel_api/zr_options.h"
 #include "library/start_page_view.h"
+#include "platform/core/thread.h"
 #include "platform/ui/doc_manager.h"
 #include "platform/ui/frame_window.h"
 #include "platform/ui/recent_file_list.h"
@@ -60,7 +61,7 @@ void BM_ShowStartPage(benchmark::State& state) {
         state.PauseTiming();
         for (ui::Document* page : StartPageTemplate()->GetDocuments())
             page->OnCloseDocument();
-        QThreadPool::globalInstance()->waitForDone();
+        platform::BackgroundPool().waitForDone();
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();

@@ -1,6 +1,7 @@
 #include "library/thumbnail_queue.h"
 
 #include "kernel_api/drawing/drawing_image.h"
+#include "platform/core/thread.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -14,7 +15,7 @@
 namespace {
 // Workers of one queue at most, so other windows' pictures and the window's thread find room.
 int WorkerLimit() {
-    return std::max(1, QThreadPool::globalInstance()->maxThreadCount() / 4);
+    return std::max(1, platform::BackgroundPool().maxThreadCount() / 4);
 }
 // Requests one worker takes before it queues itself again behind other work of the pool.
 constexpr int kRequestsPerRun = 64;
@@ -79,7 +80,7 @@ void ThumbnailQueue::StartWorkers() {
 void ThumbnailQueue::StartWorker(ThumbnailQueue* queue, std::shared_ptr<Shared> shared,
                                  QPointer<QObject> context, int size, Make make) {
     // The queue is reached only on its own thread, once `alive` says it still exists.
-    QThreadPool::globalInstance()->start([queue, shared, context, size, make] {
+    platform::BackgroundPool().start([queue, shared, context, size, make] {
         for (int done = 0;; ++done) {
             std::pair<unsigned, QString> request;
             {

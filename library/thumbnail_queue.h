@@ -1,7 +1,7 @@
 #pragma once
 // Pictures of drawings and picture files made off the window's thread for the browser's windows: each request
-// is drawn on the global thread pool and answered on the window's thread in bounded batches, so thousands
-// never stall the event loop. Answers to requests made before a Cancel are dropped.
+// is drawn on the program's background pool and answered on the window's thread in bounded batches, so
+// thousands never stall the event loop. Answers to requests made before a Cancel are dropped.
 
 #include <QDateTime>
 #include <QImage>

@@ -9,6 +9,7 @@
 #include "kernel_api/workspace/ws_model.h"
 #include "library/ws_tree_ctrl.h"
 #include "platform/core/texts.h"
+#include "platform/core/thread.h"
 #include "platform/ui/doc_template.h"
 #include "platform/ui/document.h"
 #include "platform/ui/messages.h"
@@ -368,7 +369,7 @@ int CWSPropertyPV::SetFile(const QString& path, bool repaint) {
             m_loading = path;
             std::shared_ptr<bool> alive = m_alive;
             QPointer<QWidget> window = widget();
-            QThreadPool::globalInstance()->start([this, path, alive, window] {
+            platform::BackgroundPool().start([this, path, alive, window] {
                 CStdSummaryInfo summary;
                 const bool read = summary.Load(path);
                 // Posted to the application: the window may go before the post lands.

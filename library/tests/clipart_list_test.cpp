@@ -3,6 +3,7 @@
 #include "library/ca_list_ctrl.h"
 #include "library/clipart_view.h"
 #include "library/document_properties.h"
+#include "platform/core/thread.h"
 #include "platform/core/user_interaction.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/messages.h"
@@ -236,7 +237,7 @@ struct ClipartPane : ::testing::Test {
     }
     void TearDown() override {
         view.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        platform::BackgroundPool().waitForDone();
     }
     void Open(CClipartView* made) {
         view.reset(made);

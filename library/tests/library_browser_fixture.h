@@ -8,6 +8,7 @@
 #include "library/ws_list_ctrl.h"
 #include "library/ws_splitter_wnd.h"
 #include "library/ws_tree_list_ctrl.h"
+#include "platform/core/thread.h"
 #include "platform/ui/command_bars.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/drag_drop.h"
@@ -91,7 +92,7 @@ struct LibraryBrowser : ::testing::Test, ScriptedAnswers {
             qputenv("XDG_DATA_HOME", m_data);
         ui::SetDragRunner(previousRunner);
         WSClipObj().ClearObject();
-        QThreadPool::globalInstance()->waitForDone();
+        platform::BackgroundPool().waitForDone();
     }
 
     CWSGTreeNListCtrl& Pane() { return *menu.Splitter()->treeListPane; }

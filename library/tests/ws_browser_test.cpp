@@ -8,6 +8,7 @@
 #include "library/library_ids.h"
 #include "library/ws_splitter_wnd.h"
 #include "platform/core/registry.h"
+#include "platform/core/thread.h"
 #include "platform/core/win_app.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/doc_template.h"
@@ -54,7 +55,7 @@ struct Browser : ::testing::Test {
         ASSERT_TRUE(menu.createChild(&main, 1004, "STATIC"));
         ASSERT_EQ(menu.SetWorkspaceGroup(&group, &options), 1);
     }
-    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
+    void TearDown() override { platform::BackgroundPool().waitForDone(); }
 
     CWSSplitterWnd& Splitter() { return *menu.Splitter(); }
     CWSGTreeNListCtrl& Pane() { return *Splitter().treeListPane; }

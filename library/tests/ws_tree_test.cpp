@@ -11,6 +11,7 @@
 #include "library/ws_splitter_wnd.h"
 #include "library/ws_tree_ctrl.h"
 #include "platform/core/registry.h"
+#include "platform/core/thread.h"
 #include "platform/core/user_interaction.h"
 #include "platform/core/win_app.h"
 #include "platform/ui/command_bars.h"
@@ -58,7 +59,7 @@ struct TreeFixture : ::testing::Test, ScriptedAnswers {
         menu.SetWorkspaceGroup(&group, &options);
         ASSERT_TRUE(menu.HasTree());
     }
-    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
+    void TearDown() override { platform::BackgroundPool().waitForDone(); }
 
     CWSGTreeCtrl& Tree() { return *menu.Tree(); }
     ui::TreeItem Node(const QStringList& texts) {
@@ -140,7 +141,7 @@ TEST_F(TreeFixture, ImagesFollowTheKindAndTheState) {
 
     // A drawing shows its page once it is drawn off the window's thread.
     EXPECT_EQ(Tree().itemImage(Node({"W", "Parts", "a.grb"})), CWSGTreeCtrl::ImageFile);
-    QThreadPool::globalInstance()->waitForDone();
+    platform::BackgroundPool().waitForDone();
     // The answers come in passes on a timer: the loop runs until they are in, however slow the machine.
     QElapsedTimer clock;
     clock.start();

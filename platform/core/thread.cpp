@@ -1,5 +1,8 @@
 #include "platform/core/thread.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
+
 namespace platform {
 
 void ManualEvent::Set() {
@@ -40,6 +43,16 @@ Thread::~Thread() {
 void Thread::Join() {
     if (m_thread.joinable())
         m_thread.join();
+}
+
+QThreadPool& BackgroundPool() {
+    static QThreadPool* const pool = [] {
+        static QThreadPool made;
+        // Tasks post their answers to the application: they end while it still takes them.
+        qAddPostRoutine([] { made.waitForDone(); });
+        return &made;
+    }();
+    return *pool;
 }
 
 } // namespace platform

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+class QThreadPool;
+
 namespace platform {
 
 // An event that stays signalled once set, until it is reset.
@@ -40,5 +42,11 @@ private:
     unsigned m_exitCode = 0;
     std::thread m_thread;
 };
+
+// The pool of the program's own background work (pictures, file summaries), as many threads as the
+// processor has cores. Never Qt's global pool: the raster engine splits large fills over that one
+// and the window's thread waits for the parts, so a long task of ours there would hold a paint.
+// Drained before the application object goes, as Qt drains its own.
+QThreadPool& BackgroundPool();
 
 } // namespace platform
