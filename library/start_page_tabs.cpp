@@ -34,17 +34,41 @@ QImage Scaled(const QImage& image, int side) {
 
 } // namespace
 
-QIcon FolderTabIcon(const QString& folder) {
-    const QString ico = folder + QStringLiteral("/Library.ico");
+namespace {
+
+constexpr int kTabImageSize = 16;
+
+QString FolderIconPath(const QString& folder) {
+    return folder + QStringLiteral("/Library.ico");
+}
+
+QImage FirstPrototypePicture(const QString& folder) {
+    for (const QString& name : PrototypeNames(folder))
+        if (QImage image = PrototypeImage(PrototypeFilePath(folder, name), kTabImageSize); !image.isNull())
+            return image;
+    return {};
+}
+
+} // namespace
+
+std::vector<std::optional<QImage>> PrototypeTabPictures(const std::vector<QString>& folders) {
+    std::vector<std::optional<QImage>> pictures;
+    for (const QString& folder : folders)
+        pictures.push_back(QFileInfo(FolderIconPath(folder)).isFile()
+                               ? std::nullopt
+                               : std::optional<QImage>(FirstPrototypePicture(folder)));
+    return pictures;
+}
+
+QIcon FolderTabIcon(const QString& folder, const std::optional<QImage>& drawn) {
+    const QString ico = FolderIconPath(folder);
     if (QFileInfo(ico).isFile()) {
         const QIcon icon(ico);
-        if (!icon.pixmap(16, 16).isNull())
+        if (!icon.pixmap(kTabImageSize, kTabImageSize).isNull())
             return icon;
     }
-    for (const QString& name : PrototypeNames(folder))
-        if (const QImage image = PrototypeImage(PrototypeFilePath(folder, name), 16); !image.isNull())
-            return QIcon(QPixmap::fromImage(image));
-    return {};
+    const QImage picture = drawn ? *drawn : FirstPrototypePicture(folder);
+    return picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture));
 }
 
 // ---- CStartPageTabCtrl

@@ -9,10 +9,12 @@
 #include "platform/ui/window.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTabWidget;
@@ -81,6 +83,10 @@ private:
     std::unique_ptr<ThumbnailQueue> m_thumbnails;
 };
 
+// What the folders' tab pictures need drawn, made without windows so it may run off the window's
+// thread: for each folder without an icon file of its own, the picture of its first prototype that
+// has one (null when none has); nothing for a folder with one.
+std::vector<std::optional<QImage>> PrototypeTabPictures(const std::vector<QString>& folders);
 // A folder's tab picture: its "Library.ico", else the picture of its first prototype that has
-// one; none (a null icon) otherwise.
-QIcon FolderTabIcon(const QString& folder);
+// one; none (a null icon) otherwise. `drawn`: that picture from PrototypeTabPictures, if it was.
+QIcon FolderTabIcon(const QString& folder, const std::optional<QImage>& drawn);

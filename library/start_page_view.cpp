@@ -310,9 +310,12 @@ void CStartPageView::OnInitialUpdate() {
     QWidget* page = m_form ? m_form->widget() : nullptr;
     if (!page)
         return;
-    // The shipped header picture takes as long to decode as the form's controls to make.
+    // The shipped header picture takes as long to decode as the form's controls to make; the
+    // prototype tabs' pictures are drawn beside them too.
     if (!m_headerLoaded && !m_shippedHeader.valid())
         m_shippedHeader = std::async(std::launch::async, LoadResourceImage, StartPageBitmapId());
+    const std::vector<QString> folders = PrototypeFolders(GetOptions().GetTemplateFolder(0));
+    auto tabPictures = std::async(std::launch::async, PrototypeTabPictures, folders);
     // The form's controls.
     m_recentList = std::make_unique<CRecentDocumentsList>();
     m_recentList->create(m_form.get(), startpage::RecentList);
@@ -361,7 +364,7 @@ void CStartPageView::OnInitialUpdate() {
     AddFrame(kRecentCaption, {m_recentList.get(), m_link.get()}, {m_tabs.get()}, {m_html.get()});
 
     // The prototypes beside them.
-    BuildPrototypeTabs();
+    BuildPrototypeTabs(folders, tabPictures.get());
     AddFrame(kPrototypesCaption, {m_tabs.get()}, {}, {});
 
     // The HTML pane below.
@@ -417,18 +420,18 @@ void CStartPageView::AddFrame(unsigned caption, const std::vector<ui::Window*>& 
     m_decorations.push_back(std::move(frame));
 }
 
-void CStartPageView::BuildPrototypeTabs() {
+void CStartPageView::BuildPrototypeTabs(const std::vector<QString>& folders,
+                                        const std::vector<std::optional<QImage>>& pictures) {
     CStartPageTabCtrl& tabs = *m_tabs;
     const QRect rect = ControlRect(tabs);
     tabs.widget()->setGeometry(QRect(QPoint(rect.left(), startpage::RecentTop),
                                      QPoint(Right(rect) - 1, Bottom(ControlRect(*m_link)) - 30 - 1)));
     const QIcon drawingIcon = PrototypeDrawingIcon();
-    const std::vector<QString> folders = PrototypeFolders(GetOptions().GetTemplateFolder(0));
     for (std::size_t i = 0; i < folders.size(); ++i) {
         auto list = std::make_unique<CNewTabItemsList>(folders[i], drawingIcon);
         if (!list->Create(tabs, kFirstPrototypeListId + unsigned(i)))
             continue;
-        const QIcon icon = FolderTabIcon(folders[i]);
+        const QIcon icon = FolderTabIcon(folders[i], pictures[i]);
         const int image = icon.isNull() ? -2 : tabs.AddTabImage(icon);
         const QString label =
             i == 0 ? platform::LoadText(kRootTabText) : PrototypeFolderLabel(folders[i]).left(255);

@@ -17,6 +17,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -104,7 +105,9 @@ private:
         double left, top, right, bottom;
         QRect base; // the rectangle at the page's base size
     };
-    void BuildPrototypeTabs();
+    // The tabs of the prototype folders; `pictures` from PrototypeTabPictures of the folders.
+    void BuildPrototypeTabs(const std::vector<QString>& folders,
+                            const std::vector<std::optional<QImage>>& pictures);
     void FillPrototypeList(int tab);
     void AddFrame(unsigned caption, const std::vector<ui::Window*>& group,
                   const std::vector<ui::Window*>& right, const std::vector<ui::Window*>& below);

@@ -5,6 +5,7 @@
 #include "kernel_api/ostrel_server_app_proxy.h"
 #include "kernel_api/path_names.h"
 #include "kernel_api/zr_options.h"
+#include "library/prototype_folders.h"
 #include "library/start_page_header.h"
 #include "library/start_page_tabs.h"
 #include "library/start_page_view.h"
@@ -369,6 +370,39 @@ TEST_F(StartPage, PrototypeTabsHaveTheirIdsIconsAndOneViewStyle) {
     EXPECT_TRUE(lists[1]->IsFilled());
     EXPECT_EQ(lists[1]->count(), 1);
     EXPECT_EQ(lists[1]->style(), ui::ListCtrl::Style::SmallIcons);
+}
+
+// A tab shows its folder's icon, else its first prototype's page drawn at the tab's size, pixel
+// for pixel, else nothing; an icon file that does not read counts as none.
+TEST_F(StartPage, ATabShowsItsFoldersIconElseItsFirstPrototypesPage) {
+    Touch(m_root + "order.txt", "Sheets\nBroken\n");
+    QImage ico(16, 16, QImage::Format_ARGB32);
+    ico.fill(Qt::red);
+    ASSERT_TRUE(ico.save(m_root + "Sheets/Library.ico", "ICO"));
+    Touch(m_root + "Broken/Library.ico", "not an icon");
+    ASSERT_TRUE(QFile::copy(kSample, m_root + "Broken/Part.grb"));
+    QImage red(16, 16, QImage::Format_ARGB32_Premultiplied);
+    red.fill(Qt::red);
+
+    const struct {
+        const char* tab;
+        QImage shown;
+    } cases[] = {{"the root: its first prototype that reads", PrototypeImage(m_root + "Plate.grb", 16)},
+                 {"Sheets: its icon", red},
+                 {"Broken: its prototype", PrototypeImage(m_root + "Broken/Part.grb", 16)},
+                 {"Empty: none", QImage()}};
+    CStartPageTabCtrl& tabs = Show().PrototypeTabs();
+    ASSERT_EQ(tabs.TabCount(), int(std::size(cases)));
+    for (int tab = 0; tab < tabs.TabCount(); ++tab) {
+        const auto& c = cases[tab];
+        EXPECT_EQ(tabs.tabs()->tabIcon(tab).isNull(), c.shown.isNull()) << c.tab;
+        if (c.shown.isNull())
+            continue;
+        const QImage icon = tabs.tabs()->tabIcon(tab).pixmap(16, 16).toImage();
+        EXPECT_EQ(icon.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  c.shown.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << c.tab;
+    }
 }
 
 // An edition that keeps the template id 0 has no template icon of its own.
