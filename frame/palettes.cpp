@@ -70,15 +70,23 @@ std::unique_ptr<ui::Control> MakePalette(ui::CommandBar* toolBar, ui::ControlTyp
                                          bool oneRow) {
     auto palette = std::make_unique<CZRControlButton>(toolBar, type, id);
     ui::CommandBar& popup = *palette->popupBar();
-    AddButtons(popup, buttons);
+    // Most palettes are never opened: their buttons are made when first needed.
+    std::vector<unsigned> ids(buttons.begin(), buttons.end());
+    if (spacer)
+        ids.push_back(kPaletteSpacer);
+    FillPopupOnDemand(
+        popup, std::move(ids),
+        [made = std::vector<unsigned>(buttons.begin(), buttons.end()), spacer](ui::CommandBar& bar) {
+            AddButtons(bar, made);
+            if (spacer)
+                bar.addControl(ui::ControlType::Button, kPaletteSpacer)->setCaption({});
+        });
     // Without a text of its own the palette is called by its first command.
     QString caption = PaletteCaption(captionId);
     if (caption.isEmpty() && popup.controlCount() > 0)
         caption = GetStrWithoutCommandLetters(popup.control(0)->caption());
     popup.setTitle(caption);
     popup.setTearOff({caption, id, kTearOffWidth});
-    if (spacer)
-        popup.addControl(ui::ControlType::Button, kPaletteSpacer)->setCaption({});
     if (oneRow)
         popup.setBarWidth(kOneRowWidth);
     return palette;

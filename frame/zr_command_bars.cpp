@@ -88,6 +88,35 @@ QString CommandCaption(unsigned id) {
     return tip < 0 ? text : text.mid(tip + 1);
 }
 
+void FillPopupOnDemand(ui::CommandBar& popup, std::vector<unsigned> ids,
+                       std::function<void(ui::CommandBar&)> fill) {
+    ui::CommandBars* bars = popup.owner();
+    auto* frame = dynamic_cast<CMainFrame*>(bars ? bars->site() : nullptr);
+    if (!bars || (frame && frame->IsControlCreationOverride())) {
+        fill(popup);
+        return;
+    }
+    std::vector<QIcon> icons;
+    icons.reserve(ids.size());
+    for (unsigned id : ids)
+        icons.push_back(bars->images().icon(id));
+    popup.fillOnDemand(
+        std::move(ids), [fill = std::move(fill), icons = std::move(icons)](ui::CommandBar& bar) {
+            // A context menu may be up when a reader first looks: the override is its, not ours.
+            auto* frame = dynamic_cast<CMainFrame*>(bar.owner()->site());
+            const bool override = frame && frame->IsControlCreationOverride();
+            if (override)
+                frame->SetControlCreationOverride(false);
+            fill(bar);
+            if (override)
+                frame->SetControlCreationOverride(true);
+            // An icon given to a command since keeps off controls made before it.
+            for (int i = 0; i < bar.controlCount() && i < int(icons.size()); ++i)
+                if (ui::Control* c = bar.control(i); c->action()->icon().cacheKey() != icons[i].cacheKey())
+                    c->setIcon(icons[i]);
+        });
+}
+
 std::unique_ptr<ui::CommandBar> CZRCommandBars::createBar(ui::CommandBar::Kind kind, unsigned barId) {
     switch (kind) {
     case ui::CommandBar::Kind::MenuBar:

@@ -547,13 +547,20 @@ void CZRTabToolBar::MergeToolBar(const CZRTabToolBar& other) {
 
 std::unique_ptr<ui::Control> CreateModePopup(ui::CommandBar* toolBar) {
     auto mode = std::make_unique<CZRControlButton>(toolBar, ui::ControlType::Popup, kModePopupCommand);
-    unsigned command = mainbar::TabCommandFirst;
+    // Opening it lists the tabs anew: its first buttons are made only for a reader before that.
+    std::vector<unsigned> ids;
+    QStringList names;
     for (const DefaultToolBarGroup& group : GetDefaultToolBars()) {
         if (group.Desc().kind != toolbarkind::MainBarTab)
             continue;
-        if (command > mainbar::TabCommandLast)
+        if (ids.size() > mainbar::TabCommandLast - mainbar::TabCommandFirst)
             break;
-        mode->popupBar()->addControl(ui::ControlType::Button, command++)->setCaption(group.Name());
+        ids.push_back(mainbar::TabCommandFirst + unsigned(ids.size()));
+        names.push_back(group.Name());
     }
+    FillPopupOnDemand(*mode->popupBar(), ids, [ids, names](ui::CommandBar& popup) {
+        for (qsizetype i = 0; i < names.size(); ++i)
+            popup.addControl(ui::ControlType::Button, ids[i])->setCaption(names[i]);
+    });
     return mode;
 }

@@ -11,9 +11,15 @@
 #include "kernel_api/global_container.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
 #include "platform/core/texts.h"
+#include "platform/ui/bar_customize.h"
+#include "platform/ui/control_tree_exchange.h"
+#include "platform/ui/prop_exchange.h"
 
+#include <QMenu>
 #include <QScreen>
 #include <QToolBar>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +181,118 @@ TEST_F(MadeControlsTest, TheModeButtonListsTheMainBarTabs) {
         EXPECT_EQ(popup.control(i)->id(), 3000u + unsigned(i));
         EXPECT_FALSE(popup.control(i)->caption().isEmpty());
     }
+}
+
+// What a popup's reader sees: each control's kind, id, texts, icon and visibility.
+QString Described(const ui::CommandBar& popup) {
+    QStringList lines;
+    for (int i = 0; i < popup.controlCount(); ++i) {
+        const ui::Control& c = *popup.control(i);
+        lines << QStringLiteral("%1 %2 [%3] [%4] [%5] %6 %7 %8")
+                     .arg(int(c.type()))
+                     .arg(c.id())
+                     .arg(c.caption(), c.tooltip(), c.description())
+                     .arg(c.action()->icon().cacheKey())
+                     .arg(c.isVisible())
+                     .arg(c.flags());
+    }
+    return lines.join(u'\n');
+}
+
+// Popups whose buttons are made when first needed answer every reader as one made at once did,
+// whatever changed in between, and open showing the same entries.
+TEST_F(MadeControlsTest, APopupFilledOnDemandAnswersItsReadersAsAFilledOneDid) {
+    GetFrameHost().EditionCode = [] { return 8u; };
+    ResetDefaultToolBars();
+    const unsigned popups[] = {1027, 1093, 1122, 1340, 1341, 1075};
+    const unsigned probes[] = {1001, 1027, 1093, 1202, 1236, 1352, 1811, 3000, 3003};
+    using Read = std::function<QString(ui::Control&)>;
+    const struct {
+        const char* reader;
+        std::function<void()> before; // what happens between making and the first reading
+        Read read;
+    } cases[] = {
+        {"count", {}, [](ui::Control& c) { return QString::number(c.popupBar()->controlCount()); }},
+        {"search by id",
+         {},
+         [&probes](ui::Control& c) {
+             QString found;
+             for (unsigned id : probes) {
+                 const ui::Control* hit = c.popupBar()->findControl(id);
+                 found += QStringLiteral("%1:%2 ").arg(id).arg(hit ? hit->caption() : QStringLiteral("-"));
+             }
+             return found;
+         }},
+        {"stored layout",
+         {},
+         [](ui::Control& c) {
+             auto stored = ui::PropExchange::forStoring(QStringLiteral("Bar"));
+             ui::storeControls(*c.parent(), *stored);
+             return QString::fromUtf8(stored->toXml());
+         }},
+        {"loaded layout",
+         {},
+         [this](ui::Control& c) {
+             auto stored = ui::PropExchange::forStoring(QStringLiteral("Bar"));
+             ui::storeControls(*c.parent(), *stored);
+             auto loading = ui::PropExchange::fromXml(stored->toXml(), QStringLiteral("Bar"));
+             ui::CommandBar* again = bars->addToolBar(QStringLiteral("Again"), 9);
+             ui::loadControls(*again, *loading);
+             const QString seen = Described(*again->control(0)->popupBar());
+             bars->removeBar(again);
+             return seen;
+         }},
+        {"copy",
+         {},
+         [this](ui::Control& c) {
+             ui::CommandBar* copy = bars->addToolBar(QStringLiteral("Copy"), 10);
+             const QString seen = Described(*ui::copyControl(c, *copy, -1, true)->popupBar());
+             bars->removeBar(copy);
+             return seen;
+         }},
+        {"an icon given since", [this] { bars->images().setIcon(1027, QIcon(QPixmap(16, 16))); },
+         [](ui::Control& c) { return Described(*c.popupBar()); }},
+        {"first read under a context menu", [this] { frame->SetControlCreationOverride(true); },
+         [this](ui::Control& c) {
+             const QString seen = Described(*c.popupBar());
+             frame->SetControlCreationOverride(false);
+             return seen;
+         }},
+        {"opened",
+         {},
+         [](ui::Control& c) {
+             QMenu* menu = c.popupBar()->menu();
+             menu->popup(QPoint(10, 10));
+             QString shown;
+             for (const QAction* a : menu->actions())
+                 if (a->isVisible())
+                     shown += QStringLiteral("[%1 %2] ").arg(a->text()).arg(a->icon().cacheKey());
+             shown += QStringLiteral("%1x%2").arg(menu->width()).arg(menu->height());
+             menu->close();
+             return shown;
+         }},
+    };
+    const QIcon icon = bars->images().icon(1027);
+    for (const auto& c : cases)
+        for (unsigned id : popups) {
+            SCOPED_TRACE(testing::Message() << c.reader << " of " << id);
+            // Each on a bar of its own, as a reader may read the whole bar.
+            ui::Control* filled = Make(id);
+            ASSERT_NE(filled->popupBar(), nullptr);
+            ASSERT_GT(filled->popupBar()->control(0)->id(), 0u);
+            const QString filledBefore = Described(*filled->popupBar());
+            ui::CommandBar* other = bars->addToolBar(QStringLiteral("Other"), 11);
+            ui::Control* onDemand = other->addControl(ui::ControlType::Button, id);
+            if (c.before)
+                c.before();
+            const QString seen = c.read(*onDemand);
+            EXPECT_EQ(seen.toStdString(), c.read(*filled).toStdString());
+            EXPECT_EQ(Described(*onDemand->popupBar()).toStdString(), filledBefore.toStdString());
+            bars->images().setIcon(1027, icon);
+            bars->removeBar(other);
+            toolBar->removeAllControls();
+        }
+    ResetDefaultToolBars();
 }
 
 // An add-on's command with a prompt of its own.

@@ -252,7 +252,34 @@ QMenuBar* CommandBar::menuBar() const {
     return qobject_cast<QMenuBar*>(widget());
 }
 
+int CommandBar::controlCount() const {
+    return static_cast<int>(pending_ ? pending_->ids.size() : controls_.size());
+}
+
+Control* CommandBar::control(int index) const {
+    fill();
+    return controls_[index].get();
+}
+
+void CommandBar::fillOnDemand(std::vector<unsigned> ids, std::function<void(CommandBar&)> fill) {
+    removeAllControls();
+    pending_ = std::make_unique<PendingFill>(PendingFill{std::move(ids), std::move(fill)});
+}
+
+void CommandBar::fill() const {
+    if (!pending_)
+        return;
+    // Taken first, as the filling adds its controls through the bar's own calls. No bar is made
+    // const, so the filling may change it.
+    const std::unique_ptr<PendingFill> pending = std::move(pending_);
+    pending->fill(const_cast<CommandBar&>(*this));
+}
+
 Control* CommandBar::findControl(unsigned id, bool recursive) const {
+    // Only an id the bar will hold makes its controls; a search inside popups needs them all.
+    if (pending_ && !recursive && std::ranges::find(pending_->ids, id) == pending_->ids.end())
+        return nullptr;
+    fill();
     for (const auto& c : controls_) {
         if (c->id() == id)
             return c.get();
@@ -285,7 +312,7 @@ void CommandBar::placeAction(Control* control, int index) {
     if (!w || control->placed_ || control->outOfCategory_)
         return;
     QAction* before = expander_;
-    for (int i = index + 1; i < controlCount(); ++i)
+    for (std::size_t i = index + 1; i < controls_.size(); ++i)
         if (const Control* next = controls_[i].get(); next->placed_) {
             before = next->separator_ ? next->separator_ : next->action_;
             break;
@@ -351,10 +378,11 @@ void CommandBar::applyStyle(Control* control) {
 }
 
 Control* CommandBar::insertControl(std::shared_ptr<Control> control, int index) {
+    fill();
     if (!control || control->parent_ != this || indexOf(control.get()) >= 0)
         return nullptr;
-    if (index < 0 || index > controlCount())
-        index = controlCount();
+    if (index < 0 || index > int(controls_.size()))
+        index = int(controls_.size());
     Control* result = control.get();
     controls_.insert(controls_.begin() + index, std::move(control));
     placeAction(result, index);
@@ -362,14 +390,16 @@ Control* CommandBar::insertControl(std::shared_ptr<Control> control, int index) 
 }
 
 int CommandBar::indexOf(const Control* control) const {
-    for (int i = 0; i < controlCount(); ++i)
+    // Controls not made yet are no one's to ask for.
+    for (std::size_t i = 0; i < controls_.size(); ++i)
         if (controls_[i].get() == control)
-            return i;
+            return int(i);
     return -1;
 }
 
 void CommandBar::removeControl(int index) {
-    if (index < 0 || index >= controlCount())
+    fill();
+    if (index < 0 || index >= int(controls_.size()))
         return;
     // The control may live on elsewhere: take its actions off the bar's widget first.
     liftAction(controls_[index].get());
@@ -377,8 +407,9 @@ void CommandBar::removeControl(int index) {
 }
 
 void CommandBar::removeAllControls() {
+    pending_.reset();
     while (!controls_.empty())
-        removeControl(controlCount() - 1);
+        removeControl(int(controls_.size()) - 1);
 }
 
 void CommandBar::loadMenu(const std::vector<MenuItem>& items) {
@@ -439,10 +470,12 @@ std::vector<unsigned> ControlIds(const std::vector<std::shared_ptr<Control>>& co
 } // namespace
 
 void CommandBar::recordInitialControls() {
+    fill();
     initial_ = ControlIds(controls_);
 }
 
 bool CommandBar::shouldSerializeBar() const {
+    fill();
     return ControlIds(controls_) != initial_;
 }
 
@@ -479,6 +512,7 @@ void CommandBar::updateControls() {
     FrameWindow* site = owner_ ? owner_->site() : nullptr;
     if (!site)
         return;
+    fill();
     // An update may add controls to the bar: walk the controls as they stood.
     const std::vector<std::shared_ptr<Control>> laidOut = controls_;
     for (const auto& c : laidOut) {
@@ -497,6 +531,7 @@ void CommandBar::updateControls() {
 
 void CommandBar::tidySeparators() {
     // A group with nothing to show gets no separator, and neither does the first group that has.
+    fill();
     const auto showsSomething = [](const Control& c) { return c.action_->isVisible(); };
     bool shownBefore = false;
     for (std::size_t i = 0; i < controls_.size(); ++i) {
@@ -516,6 +551,7 @@ void CommandBar::tidySeparators() {
 }
 
 void CommandBar::onMenuAboutToShow() {
+    fill();
     const std::vector<std::shared_ptr<Control>> laidOut = controls_;
     for (const auto& c : laidOut)
         c->onBarLayout();

@@ -190,9 +190,13 @@ public:
     bool isCustomized() const { return customized_; }
     void setCustomized(bool on) { customized_ = on; }
 
-    int controlCount() const { return static_cast<int>(controls_.size()); }
-    Control* control(int index) const { return controls_[index].get(); }
+    int controlCount() const;
+    Control* control(int index) const;
     Control* findControl(unsigned id, bool recursive = false) const;
+    // The bar makes its controls only when someone first needs them (opens it, reads or changes
+    // its controls): the ids `fill` will add, in order, answer the count and a search by id until
+    // then. Replacing all the controls first makes none of them.
+    void fillOnDemand(std::vector<unsigned> ids, std::function<void(CommandBar&)> fill);
     // Adds a control at index (-1: at the end), made by the owner's control factory.
     Control* addControl(ControlType type, unsigned id, int index = -1);
     // Puts a control made for this bar at index (-1: at the end); null when it is not this
@@ -254,6 +258,8 @@ private:
     void placeSeparator(Control* control);
     void applyStyle(Control* control);
     void onMenuAboutToShow();
+    // Makes the controls left to be made on demand.
+    void fill() const;
 
     CommandBars* owner_;
     Control* parentControl_ = nullptr;
@@ -266,6 +272,11 @@ private:
     QToolBar* host_ = nullptr;
     std::vector<unsigned> initial_;
     std::vector<std::shared_ptr<Control>> controls_;
+    struct PendingFill {
+        std::vector<unsigned> ids;
+        std::function<void(CommandBar&)> fill;
+    };
+    mutable std::unique_ptr<PendingFill> pending_; // taken by the first reader
     std::function<void()> beforeShow_;
     QAction* expander_ = nullptr; // shows the hidden commands of a menu
     QAction* tearOffHandle_ = nullptr;
