@@ -1,6 +1,7 @@
 #include "attributes.h"
 #include "bodies.h"
 #include "call.h"
+#include "thread_pool.h"
 
 #include <modeller/pk_topol.h>
 
@@ -8,11 +9,11 @@
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepGProp.hxx>
+#include <BRepTools_ReShape.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
-#include <OSD_ThreadPool.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_DataMapOfShapeInteger.hxx>
 #include <TopoDS.hxx>
@@ -130,6 +131,20 @@ struct SewnPiece {
     std::set<int> from;
 };
 
+// What a face has become in a sewing, as the sewing's own record of changes makes it. Where the
+// face's replacement keeps all its edges and vertices, that is the replacement itself; only a face
+// whose parts were changed is rebuilt, as rebuilding copies every edge.
+TopoDS_Shape sewn_face(BRepTools_ReShape& changes, const TopoDS_Shape& face) {
+    const TopoDS_Shape replacement = changes.Apply(face, TopAbs_FACE);
+    if (replacement.IsNull())
+        return replacement;
+    for (TopAbs_ShapeEnum type : {TopAbs_WIRE, TopAbs_EDGE, TopAbs_VERTEX})
+        for (TopExp_Explorer part(replacement, type); part.More(); part.Next())
+            if (changes.IsRecorded(part.Current()))
+                return changes.Apply(face);
+    return replacement;
+}
+
 // One group sewn on its own: only Open CASCADE's shapes, never the session, so that groups can be
 // sewn at once.
 struct SewGroup {
@@ -159,10 +174,8 @@ void sew_group(SewGroup& group, const std::vector<double>& widths, const std::ve
             group.error = PK_ERROR_modeller_failure;
             return;
         }
-        for (SewnFace& face : group.faces) {
-            if (sewing.IsModifiedSubShape(face.now))
-                face.now = sewing.ModifiedSubShape(face.now);
-        }
+        for (SewnFace& face : group.faces)
+            face.now = sewn_face(*sewing.GetContext(), face.now);
         result = sewing.SewedShape();
     }
     TopTools_DataMapOfShapeInteger source;
@@ -183,11 +196,10 @@ void sew_group(SewGroup& group, const std::vector<double>& widths, const std::ve
     }
 }
 
-// Groups at once on Open CASCADE's thread pool (as many threads as it has free, the caller's too).
+// Groups at once on Open CASCADE's thread pool; a group's failure is its error, read by the caller.
 void sew_groups(std::vector<SewGroup>& groups, const std::vector<double>& widths,
                 const std::vector<int>& face_counts) {
-    OSD_ThreadPool::Launcher launcher(*OSD_ThreadPool::DefaultPool(), static_cast<int>(groups.size()));
-    launcher.Perform(0, static_cast<int>(groups.size()), [&](int, int g) {
+    for_each_on_pool(static_cast<int>(groups.size()), [&](int g) {
         SewGroup& group = groups[g];
         try {
             sew_group(group, widths, face_counts);

@@ -1,5 +1,7 @@
 #include "transmit_format.h"
 
+#include "thread_pool.h"
+
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <Standard_Failure.hxx>
@@ -250,17 +252,28 @@ PK_ERROR_code_t read_magic(Reader& reader, std::string_view text) {
 } // namespace
 
 std::string write_transmit_text(const std::vector<TransmitBody>& bodies) {
+    // Each body's BRep text and its sum on their own, at once; they are put together in order below.
+    struct Brep {
+        std::string text;
+        std::uint64_t sum = 0;
+    };
+    std::vector<Brep> breps(bodies.size());
+    for_each_on_pool(static_cast<int>(bodies.size()), [&](int i) {
+        breps[i].text = brep_text(bodies[i].shape);
+        breps[i].sum = checksum(breps[i].text);
+    });
     std::string out = std::string(magic) + ' ' + std::to_string(transmit_format_version) + '\n';
     out += "parts " + std::to_string(bodies.size()) + '\n';
-    for (const auto& body : bodies) {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        const TransmitBody& body = bodies[i];
         out += "body\nattribs " + std::to_string(body.attribs.size()) + '\n';
         for (const auto& attrib : body.attribs)
             append_attrib(out, attrib);
-        const std::string brep = brep_text(body.shape);
+        const Brep& brep = breps[i];
         char sum[24];
-        std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(checksum(brep)));
-        out += "brep " + std::to_string(brep.size()) + ' ' + sum + '\n';
-        out += brep;
+        std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(brep.sum));
+        out += "brep " + std::to_string(brep.text.size()) + ' ' + sum + '\n';
+        out += brep.text;
         out += "\nend_body\n";
     }
     out += "end_transmit\n";
