@@ -246,11 +246,13 @@ PK_ERROR_code_t PK_BODY_sew_bodies(int n_bodies, const PK_BODY_t* bodies, double
             if (pk::body_type(body->shape) != PK_BODY_type_sheet_c)
                 return PK_ERROR_wrong_class;
             data[i] = body;
-            // Sewing joins edges: their box is enough, and far cheaper than the faces'.
-            for (TopExp_Explorer edge(body->shape, TopAbs_EDGE); edge.More(); edge.Next())
-                BRepBndLib::Add(edge.Current(), boxes[i], Standard_False);
             attribs[i] = pk::topology_attribs(s, bodies[i]);
         }
+        // Sewing joins edges: their box is enough, and far cheaper than the faces'.
+        pk::for_each_on_pool(n_bodies, [&](int i) {
+            for (TopExp_Explorer edge(data[i]->shape, TopAbs_EDGE); edge.More(); edge.Next())
+                BRepBndLib::Add(edge.Current(), boxes[i], Standard_False);
+        });
         const auto members = pk::overlapping_groups(std::move(boxes), widths.back());
         std::vector<pk::SewGroup> groups(members.size());
         for (size_t g = 0; g < members.size(); ++g) {
