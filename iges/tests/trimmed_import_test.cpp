@@ -1,10 +1,12 @@
 // Trimmed (144) and bounded (143) surfaces on a flat 10 x 10 B-surface whose parameters are x and y.
 #include "entities/curves.h"
+#include "export_driver.h"
 #include "import/boundary_curves.h"
 #include "import/converter_seams.h"
 #include "import/import_state.h"
 #include "import/sheet_bodies.h"
 #include "import_fixture.h"
+#include "temp_dir.h"
 
 #include <modeller/pk.h>
 
@@ -313,6 +315,8 @@ TEST_F(TrimmedImport, AFaceOnAWholeTurnIsCutWhereverItsBoundaryMeetsTheSeam) {
 // top of the generatrix at angle 0, and the generatrix. The line runs up to 0.02 mm inside the cone
 // and crosses its narrow end beside the axis: on one side its curve on the cone comes back over the
 // top to angle 0, on the other it goes on round to a whole turn, and the top circle closes the loop.
+// The cone is spun from a line, or a B-surface closed round but not periodic, whose seam the loop
+// runs along; each face is exported and imported back.
 // The body's faces as trimmed surfaces have (u, v) curves that a reader embeds in their surface: the
 // face's conversion re-fits curves whose parameters change, and a curve winding round a narrow end
 // came out leaving its surface's box.
@@ -340,6 +344,23 @@ void ExpectOutputCurvesWithinTheirSurface(PK_BODY_t body) {
     PK_MEMORY_free(faces);
 }
 
+// The body's one face written as a trimmed surface and imported back by our reader, in metres.
+PK_BODY_t ExportedAndImportedBack(PK_BODY_t body) {
+    const testing::TempDir dir;
+    const std::string path = dir.file("face.igs");
+    IGES_OPTIONS options;
+    options.unitsCode = 2;
+    EXPECT_EQ(ExportIges(std::u16string(path.begin(), path.end()), 1, &body, &options), 0);
+    DeleteAllEntities(GetEntityCount());
+    EXPECT_EQ(ReadGlobalSection(path), 1);
+    EXPECT_GT(ReadIgesFile(path), 0) << GetReadError();
+    UnitScale = 0.001;
+    for (int32_t de = 1; de < GetEntityCount(); de += 2)
+        if (cIGES000* e = GetEntity(de); e && e->GetType() == 144)
+            return ImportTrimmedSurface(e);
+    return PK_ENTITY_null;
+}
+
 TEST_F(TrimmedImport, ALineAcrossAConesNarrowEndBoundsItsSector) {
     IgesText t;
     const double r0 = 50, r1 = 0.01, height = 100;
@@ -348,6 +369,22 @@ TEST_F(TrimmedImport, ALineAcrossAConesNarrowEndBoundsItsSector) {
         t.Entity(110, "110," + Real(r0) + "0.,0.," + Real(r1) + "0.," + Real(height) + ";");
     const int cone = t.Entity(120, "120," + std::to_string(axis) + "," + std::to_string(generatrix) +
                                        ",0.,6.283185307179586;");
+    // The same cone as a B-surface closed round, not periodic: four rational quarter arcs by a line.
+    const int bcone = [&] {
+        const double a = kPi / 2, w = std::sqrt(0.5);
+        std::string record = "128,8,1,2,1,1,0,0,0,0,0.,0.,0.," + Real(a) + Real(a) + Real(2 * a) +
+                             Real(2 * a) + Real(3 * a) + Real(3 * a) + Real(4 * a) + Real(4 * a) +
+                             Real(4 * a) + "0.,0.,1.,1.,";
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i <= 8; ++i)
+                record += i % 2 ? Real(w) : "1.,";
+        for (double z : {0.0, height})
+            for (int i = 0; i <= 8; ++i) {
+                const double r = (z == 0 ? r0 : r1) * (i % 2 ? std::sqrt(2.0) : 1.0), angle = i * kPi / 4;
+                record += Real(r * std::cos(angle)) + Real(r * std::sin(angle)) + Real(z);
+            }
+        return t.Entity(128, record + "0.," + Real(4 * a) + "0.,1.;");
+    }();
     const auto line = [&](std::array<double, 3> a, std::array<double, 3> b) {
         return t.Entity(110, "110," + Real(a[0]) + Real(a[1]) + Real(a[2]) + Real(b[0]) + Real(b[1]) +
                                  std::to_string(b[2]) + ";");
@@ -363,7 +400,9 @@ TEST_F(TrimmedImport, ALineAcrossAConesNarrowEndBoundsItsSector) {
         return t.Entity(126, "126,4,2,1,0,0,0,0.,0.,0.,0.5,0.5,1.,1.,1.,1.," + Real(c) + "1.," + Real(c) +
                                  "1.," + poles + "0.,1.,0.,0.,1.;");
     };
-    const auto sector = [&](double angle, bool backwards) {
+    const double lateral = kPi * (r0 + r1) * std::hypot(height, r0 - r1) * 1e-6; // square metres
+    const double narrow = kPi - 0.1, wide = kPi + 0.1;
+    const auto sector = [&](int surface, double angle, bool backwards) {
         const std::array<double, 3> foot{r0, 0, 0}, end{r0 * std::cos(angle), r0 * std::sin(angle), 0},
             tip{r1, 0, height};
         const std::vector<int> members =
@@ -372,26 +411,31 @@ TEST_F(TrimmedImport, ALineAcrossAConesNarrowEndBoundsItsSector) {
         std::string record = "102," + std::to_string(members.size());
         for (int de : members)
             record += "," + std::to_string(de);
-        return Trimmed(t, cone, OnSurface(t, cone, 0, t.Entity(102, record + ";"), 2), {});
+        return Trimmed(t, surface, OnSurface(t, surface, 0, t.Entity(102, record + ";"), 2), {});
     };
-    const double lateral = kPi * (r0 + r1) * std::hypot(height, r0 - r1) * 1e-6; // square metres
-    const double narrow = kPi - 0.1, wide = kPi + 0.1;
-    const struct {
-        const char* name;
+    struct Case {
+        std::string name;
         int entity;
         double area, yLow, yHigh; // metres
-    } cases[] = {
-        {"the line's curve comes back to angle 0", sector(narrow, false), lateral * narrow / (2 * kPi), 0,
-         r0 * 1e-3},
-        // Closed by the top circle: the sector on the loop's left.
-        {"the line's curve goes on round", sector(wide, false), lateral * wide / (2 * kPi),
-         r0 * std::sin(wide) * 1e-3, r0 * 1e-3},
+        bool readsBack = true;    // exported as a trimmed surface, our reader imports it back
+    };
+    std::vector<Case> cases;
+    for (const auto& [surfaceName, surface] : {std::pair{"spun: ", cone}, std::pair{"B-surface: ", bcone}}) {
+        const std::string on = surfaceName;
+        const bool spun = surface == cone;
+        cases.push_back({on + "the line's curve comes back to angle 0", sector(surface, narrow, false),
+                         lateral * narrow / (2 * kPi), 0, r0 * 1e-3});
+        // Closed by the top circle: the sector on the loop's left. The spun cone's face exported has
+        // the line's curve re-fitted round the narrow end, which the projection back cannot follow.
+        cases.push_back({on + "the line's curve goes on round", sector(surface, wide, false),
+                         lateral * wide / (2 * kPi), r0 * std::sin(wide) * 1e-3, r0 * 1e-3, !spun});
         // Run the other way, the loop has the rest of the cone on its left, up to the foot circle
         // (and the arc, along which the face meets itself).
-        {"round and backwards", sector(wide, true), lateral * (2 * kPi - wide) / (2 * kPi), -r0 * 1e-3,
-         r0 * 1e-3},
-    };
+        cases.push_back({on + "round and backwards", sector(surface, wide, true),
+                         lateral * (2 * kPi - wide) / (2 * kPi), -r0 * 1e-3, r0 * 1e-3});
+    }
     Load(t);
+    std::vector<std::pair<PK_BODY_t, double>> bodies;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const PK_BODY_t body = ImportTrimmedSurface(GetEntity(c.entity));
@@ -404,6 +448,17 @@ TEST_F(TrimmedImport, ALineAcrossAConesNarrowEndBoundsItsSector) {
         EXPECT_NEAR(box.coord[1], c.yLow, 1e-5);
         EXPECT_NEAR(box.coord[4], c.yHigh, 1e-5);
         ExpectOutputCurvesWithinTheirSurface(body);
+        bodies.push_back({body, got->area});
+    }
+    // Reading a file empties the store, so each body is exported once all are made.
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        if (!cases[i].readsBack)
+            continue;
+        SCOPED_TRACE("exported and read back: " + cases[i].name);
+        const std::optional<Measured> back = Measure(ExportedAndImportedBack(bodies[i].first));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->faces, 1);
+        EXPECT_NEAR(back->area, bodies[i].second, 1e-3 * bodies[i].second);
     }
 }
 

@@ -75,9 +75,11 @@ PK_ERROR_code_t embed(Session& s, PK_CURVE_t curve, PK_SURF_t surf, std::optiona
         uv = Geom2dConvert::SplitBSplineCurve(uv, interval->value[0], interval->value[1],
                                               Precision::PConfusion());
     }
-    if (!within_surface(uv, surface))
+    // A surface closed round comes back to itself there: a curve on it may cross its seam.
+    const Handle(Geom_Surface) round = periodic_where_closed(surface);
+    if (!within_surface(uv, round))
         return PK_ERROR_uvbox_outside_surf;
-    Adaptor3d_CurveOnSurface on_surface(new Geom2dAdaptor_Curve(uv), new GeomAdaptor_Surface(surface));
+    Adaptor3d_CurveOnSurface on_surface(new Geom2dAdaptor_Curve(uv), new GeomAdaptor_Surface(round));
     Handle(Geom_Curve) image;
     double max_deviation = 0.0, average_deviation = 0.0;
     GeomLib::BuildCurve3d(image_tolerance, on_surface, uv->FirstParameter(), uv->LastParameter(), image,

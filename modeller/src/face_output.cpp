@@ -72,10 +72,33 @@ Handle(Geom2d_BSplineCurve)
     return uv;
 }
 
+// The curve with its poles brought into the surface's box where it does not run on round, when that
+// moves its image by no more than `tolerance` (an edge lying off its surface projects a hair outside
+// the box); none otherwise. The curve keeps within the hull of its poles, so it then keeps within.
+Handle(Geom2d_BSplineCurve) poles_within(const Handle(Geom2d_BSplineCurve) & uv,
+                                         const Handle(Geom_Surface) & surface, double tolerance) {
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    surface->Bounds(u0, u1, v0, v1);
+    const Handle(Geom2d_BSplineCurve) moved = Handle(Geom2d_BSplineCurve)::DownCast(uv->Copy());
+    for (int i = 1; i <= moved->NbPoles(); ++i) {
+        const gp_Pnt2d p = moved->Pole(i);
+        moved->SetPole(i, gp_Pnt2d(surface->IsUPeriodic() ? p.X() : std::clamp(p.X(), u0, u1),
+                                   surface->IsVPeriodic() ? p.Y() : std::clamp(p.Y(), v0, v1)));
+    }
+    constexpr int samples = 256;
+    for (int i = 0; i <= samples; ++i) {
+        const double t = uv->FirstParameter() + (uv->LastParameter() - uv->FirstParameter()) * i / samples;
+        const gp_Pnt2d a = uv->Value(t), b = moved->Value(t);
+        if (surface->Value(a.X(), a.Y()).Distance(surface->Value(b.X(), b.Y())) > tolerance)
+            return {};
+    }
+    return moved;
+}
+
 // The loop's (u, v) curves in the order and sense that keep the face's inside on their left. The
 // conversion re-fits a curve whose parameters it changes (round a surface of revolution), and the fit
 // of one that winds fast (round a cone's narrow end) may leave the surface's box, where readers refuse
-// it: such a curve is projected afresh from its edge.
+// it: such a curve is projected afresh from its edge, or, where that leaves the box too, brought in.
 bool loop_pieces(const TopoDS_Face& face, const TopoDS_Wire& wire, std::vector<Piece>& out) {
     const bool reversed_face = face.Orientation() == TopAbs_REVERSED;
     std::vector<Piece> pieces;
@@ -90,10 +113,14 @@ bool loop_pieces(const TopoDS_Face& face, const TopoDS_Wire& wire, std::vector<P
         if (uv.IsNull())
             return false;
         const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
-        if (!within_surface(uv, surface))
+        if (!within_surface(uv, surface)) {
             if (Handle(Geom2d_BSplineCurve) again = projected(edge, surface, uv->StartPoint());
                 !again.IsNull() && within_surface(again, surface))
                 uv = again;
+            else if (Handle(Geom2d_BSplineCurve) inside =
+                         poles_within(uv, surface, BRep_Tool::Tolerance(edge)))
+                uv = inside;
+        }
         // An edge used backwards runs against its curve; a reversed face turns every loop round.
         if ((edge.Orientation() == TopAbs_REVERSED) != reversed_face)
             uv->Reverse();

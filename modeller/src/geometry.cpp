@@ -4,6 +4,7 @@
 
 #include <modeller/pk_geom.h>
 
+#include <Geom_BSplineSurface.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Ellipse.hxx>
@@ -276,6 +277,22 @@ std::vector<double> g1_breaks(const Handle(Geom_BSplineCurve) & curve, double an
             found.push_back(u);
     }
     return found;
+}
+
+Handle(Geom_Surface) periodic_where_closed(const Handle(Geom_Surface) & surface) {
+    const Handle(Geom_BSplineSurface) bsurface = Handle(Geom_BSplineSurface)::DownCast(surface);
+    if (bsurface.IsNull())
+        return surface;
+    const bool in_u = bsurface->IsUClosed() && !bsurface->IsUPeriodic();
+    const bool in_v = bsurface->IsVClosed() && !bsurface->IsVPeriodic();
+    if (!in_u && !in_v)
+        return surface;
+    const Handle(Geom_BSplineSurface) periodic = Handle(Geom_BSplineSurface)::DownCast(bsurface->Copy());
+    if (in_u)
+        periodic->SetUPeriodic();
+    if (in_v)
+        periodic->SetVPeriodic();
+    return Handle(Geom_Surface)(periodic);
 }
 
 } // namespace pk

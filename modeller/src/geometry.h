@@ -57,6 +57,10 @@ bool uvbox_is_valid(const Handle(Geom_Surface) & surf, const PK_UVBOX_t& uvbox);
 // an SP-curve's image tolerance in model space: the rule SP-curves are embedded by.
 bool within_surface(const Handle(Geom2d_BSplineCurve) & uv, const Handle(Geom_Surface) & surf);
 
+// A B-surface closed in a direction but not periodic there, made periodic (the same surface, its
+// seam at both ends of its range, so curves on it may cross the seam); any other surface as it is.
+Handle(Geom_Surface) periodic_where_closed(const Handle(Geom_Surface) & surface);
+
 // The inner knots where the curve's direction turns by more than the angle.
 std::vector<double> g1_breaks(const Handle(Geom_BSplineCurve) & curve, double angle);
 

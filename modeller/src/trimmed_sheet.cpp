@@ -66,15 +66,14 @@ bool loop_edges(const std::vector<Span>& spans, double tolerance, std::vector<To
 }
 
 // Whole periods that bring [low, high] into [from, to], if any do; a range a period wide or more
-// takes anything.
+// takes anything, moved into it where it fits (a periodic B-surface's face measures soundly only
+// within the surface's own range).
 std::optional<double> shift_into(double low, double high, double from, double to, double period,
                                  double slack) {
-    if (period > 0 && to - from >= period - slack)
-        return 0.0;
     const double k = period > 0 ? std::ceil((from - slack - low) / period) : 0.0;
     const double shift = k * period;
     if (low + shift < from - slack || high + shift > to + slack)
-        return std::nullopt;
+        return period > 0 && to - from >= period - slack ? std::optional(0.0) : std::nullopt;
     return shift;
 }
 
@@ -136,7 +135,7 @@ PK_ERROR_code_t trim_sheet(Session& s, PK_BODY_t body, int n_loops, const int* l
     std::vector<TopoDS_Edge> edges;
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     BRepTools::UVBounds(sheet_face, u0, u1, v0, v1);
-    FaceDraft draft{BRep_Tool::Surface(sheet_face),
+    FaceDraft draft{periodic_where_closed(BRep_Tool::Surface(sheet_face)),
                     sheet_face.Orientation() != TopAbs_REVERSED,
                     {},
                     gp_Pnt2d((u0 + u1) / 2, (v0 + v1) / 2)};
