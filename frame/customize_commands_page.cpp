@@ -151,7 +151,7 @@ void CZRCustomizeCommandsPage::ShowCategory(int index) {
     const ui::CommandBar& controls = *m_list[index].controls;
     for (int i = 0; i < controls.controlCount(); ++i) {
         const ui::Control* c = controls.control(i);
-        auto* line = new QListWidgetItem(c->action()->icon(), PlainText(c->caption()), m_commands);
+        auto* line = new QListWidgetItem(c->icon(), PlainText(c->caption()), m_commands);
         line->setData(Qt::UserRole, c->id());
     }
 }

@@ -255,7 +255,7 @@ bool CZRCustomizeSheet::Run() {
 }
 
 void CZRCustomizeSheet::OnButtonImageCommand(ui::Control& control, unsigned command) {
-    const bool hadIcon = !control.action()->icon().isNull();
+    const bool hadIcon = !control.icon().isNull();
     const unsigned before = control.iconId();
     ApplyButtonImageCommand(m_bars, control, command, this);
     const unsigned after = control.iconId();

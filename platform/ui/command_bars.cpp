@@ -65,17 +65,42 @@ void WatchDoubleClicks(Control& control, QToolButton& button) {
 
 // ---- Control
 
-Control::Control(CommandBar* parent, ControlType type, unsigned id)
-    : Control(parent, type, id, new QAction) {}
+Control::Control(CommandBar* parent, ControlType type, unsigned id) : Control(parent, type, id, nullptr) {}
 
 Control::Control(CommandBar* parent, ControlType type, unsigned id, QAction* action)
     : parent_(parent), type_(type), id_(id), action_(action) {
     if (type == ControlType::Popup || type == ControlType::SplitButtonPopup) {
         popup_ = std::make_unique<CommandBar>(parent->owner(), CommandBar::Kind::Popup, 0);
         popup_->parentControl_ = this;
-        action_->setMenu(popup_->menu());
     }
-    if (type == ControlType::Button || type == ControlType::SplitButtonPopup)
+    if (action_)
+        wireAction();
+}
+
+Control::~Control() {
+    delete separator_;
+    delete action_;
+}
+
+QAction* Control::action() const {
+    if (!action_) {
+        action_ = new QAction;
+        action_->setText(caption_);
+        action_->setToolTip(tooltip_);
+        action_->setIcon(icon_);
+        action_->setEnabled(enabled_);
+        action_->setCheckable(checkable_);
+        action_->setChecked(checked_);
+        action_->setVisible(shown());
+        const_cast<Control*>(this)->wireAction();
+    }
+    return action_;
+}
+
+void Control::wireAction() {
+    if (popup_)
+        action_->setMenu(popup_->menu());
+    if (type_ == ControlType::Button || type_ == ControlType::SplitButtonPopup)
         QObject::connect(action_, &QAction::triggered, [this] { onExecute(); });
     QObject::connect(action_, &QAction::hovered, [this] {
         CommandBars* bars = parent_->owner();
@@ -84,25 +109,29 @@ Control::Control(CommandBar* parent, ControlType type, unsigned id, QAction* act
     });
 }
 
-Control::~Control() {
-    delete separator_;
-    delete action_;
-}
-
 void Control::setId(unsigned id) {
     id_ = id;
 }
 QString Control::caption() const {
-    return action_->text();
+    return action_ ? action_->text() : caption_;
 }
 void Control::setCaption(const QString& caption) {
-    action_->setText(caption);
+    if (action_)
+        action_->setText(caption);
+    else
+        caption_ = caption;
 }
 QString Control::tooltip() const {
-    return action_->toolTip();
+    if (!action_ && (!tooltip_.isEmpty() || caption_.isEmpty()))
+        return tooltip_;
+    // Without a tooltip of its own an action shows its caption, stripped of its mnemonic.
+    return action()->toolTip();
 }
 void Control::setTooltip(const QString& tooltip) {
-    action_->setToolTip(tooltip);
+    if (action_)
+        action_->setToolTip(tooltip);
+    else
+        tooltip_ = tooltip;
 }
 
 void Control::setBeginGroup(bool on) {
@@ -110,7 +139,7 @@ void Control::setBeginGroup(bool on) {
         return;
     beginGroup_ = on;
     if (separator_)
-        separator_->setVisible(on && action_->isVisible());
+        separator_->setVisible(on && shown());
     else if (on && parent_)
         parent_->placeSeparator(this);
 }
@@ -120,10 +149,10 @@ bool Control::isVisible() const {
 }
 void Control::setVisible(bool visible) {
     visible_ = visible;
-    const bool shown = visible_ && !collapsed_ && !outOfCategory_;
-    action_->setVisible(shown);
+    if (action_)
+        action_->setVisible(shown());
     if (separator_)
-        separator_->setVisible(beginGroup_ && shown);
+        separator_->setVisible(beginGroup_ && shown());
 }
 void Control::setCollapsed(bool collapsed) {
     collapsed_ = collapsed;
@@ -147,26 +176,40 @@ void Control::setHeight(int pixels) {
         parent_->applyStyle(this);
 }
 bool Control::isEnabled() const {
-    return action_->isEnabled();
+    return action_ ? action_->isEnabled() : enabled_;
 }
 void Control::setEnabled(bool enabled) {
-    action_->setEnabled(enabled);
+    if (action_)
+        action_->setEnabled(enabled);
+    else
+        enabled_ = enabled;
 }
 bool Control::isChecked() const {
-    return action_->isChecked();
+    return action_ ? action_->isChecked() : checked_;
 }
 void Control::setChecked(bool checked) {
-    action_->setCheckable(true);
-    action_->setChecked(checked);
+    if (action_) {
+        action_->setCheckable(true);
+        action_->setChecked(checked);
+    } else {
+        checkable_ = true;
+        checked_ = checked;
+    }
+}
+QIcon Control::icon() const {
+    return action_ ? action_->icon() : icon_;
 }
 void Control::setIcon(const QIcon& icon) {
-    action_->setIcon(icon);
+    if (action_)
+        action_->setIcon(icon);
+    else
+        icon_ = icon;
 }
 
 void Control::setIconId(unsigned iconId) {
     iconId_ = iconId == id_ ? 0 : iconId;
     CommandBars* bars = parent_ ? parent_->owner() : nullptr;
-    action_->setIcon(bars ? bars->images().icon(iconId) : QIcon());
+    setIcon(bars ? bars->images().icon(iconId) : QIcon());
 }
 
 void Control::copyFrom(const Control& from) {
@@ -177,8 +220,8 @@ void Control::copyFrom(const Control& from) {
     setStyle(from.style());
     if (from.iconId() != from.id())
         setIconId(from.iconId());
-    else if (!from.action()->icon().isNull())
-        setIcon(from.action()->icon());
+    else if (!from.icon().isNull())
+        setIcon(from.icon());
 }
 
 void Control::onExecute() {
@@ -317,7 +360,7 @@ void CommandBar::placeAction(Control* control, int index) {
             before = next->separator_ ? next->separator_ : next->action_;
             break;
         }
-    w->insertAction(before, control->action_);
+    w->insertAction(before, control->action());
     control->placed_ = true;
     placeSeparator(control);
     applyStyle(control);
@@ -344,13 +387,15 @@ void CommandBar::placeSeparator(Control* control) {
         return;
     control->separator_ = new QAction;
     control->separator_->setSeparator(true);
-    control->separator_->setVisible(control->action_->isVisible());
+    control->separator_->setVisible(control->shown());
     w->insertAction(control->action_, control->separator_);
 }
 
 void CommandBar::applyStyle(Control* control) {
     auto* host = qobject_cast<QToolBar*>(controlHost());
-    auto* button = host ? qobject_cast<QToolButton*>(host->widgetForAction(control->action_)) : nullptr;
+    auto* button = host && control->placed_
+                       ? qobject_cast<QToolButton*>(host->widgetForAction(control->action_))
+                       : nullptr;
     if (!button)
         return;
     WatchDoubleClicks(*control, *button);
@@ -532,7 +577,7 @@ void CommandBar::updateControls() {
 void CommandBar::tidySeparators() {
     // A group with nothing to show gets no separator, and neither does the first group that has.
     fill();
-    const auto showsSomething = [](const Control& c) { return c.action_->isVisible(); };
+    const auto showsSomething = [](const Control& c) { return c.shown(); };
     bool shownBefore = false;
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         Control& c = *controls_[i];

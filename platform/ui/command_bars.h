@@ -94,6 +94,7 @@ public:
     void setEnabled(bool enabled);
     bool isChecked() const;
     void setChecked(bool checked);
+    QIcon icon() const;
     void setIcon(const QIcon& icon);
     // The image manager's id of its icon: its command id until the user gives it another image.
     unsigned iconId() const { return iconId_ ? iconId_ : id_; }
@@ -116,7 +117,10 @@ public:
     // What the control keeps of its own with its bar's layout, stored and loaded.
     virtual void doPropExchange(PropExchange&) {}
 
-    QAction* action() const { return action_; }
+    // Made when first needed (a bar's widget shows the control, or someone reads it): most
+    // controls of a start-up stand on tabs and in popups never shown, and until then the control
+    // keeps what its action would show.
+    QAction* action() const;
 
 protected:
     // For controls that show a widget: the action (a QWidgetAction) is theirs to make.
@@ -124,6 +128,8 @@ protected:
 
 private:
     friend class CommandBar;
+    void wireAction();
+    bool shown() const { return visible_ && !collapsed_ && !outOfCategory_; }
     CommandBar* parent_;
     ControlType type_;
     unsigned id_;
@@ -140,7 +146,14 @@ private:
     QString category_;
     ButtonStyle style_ = ButtonStyle::Automatic;
     int height_ = 0;
-    QAction* action_;
+    // What the action shows, while there is none.
+    QString caption_;
+    QString tooltip_;
+    QIcon icon_;
+    bool enabled_ = true;
+    bool checkable_ = false;
+    bool checked_ = false;
+    mutable QAction* action_ = nullptr;
     QAction* separator_ = nullptr;
     std::unique_ptr<CommandBar> popup_;
 };

@@ -8,6 +8,10 @@
 #include "platform/ui/tab_tool_bar.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPixmap>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -127,6 +131,87 @@ TEST(TabToolBar, AHiddenTabsControlsAreUpdatedWhenTheirTabShows) {
     bar->selectTab(1);
     EXPECT_EQ(asked[20], 1);
     EXPECT_FALSE(bar->findControl(20)->isEnabled());
+}
+
+// A hidden tab's control keeps what it is given until its tab shows: then its button shows it,
+// carries out its command and opens its popup.
+TEST(TabToolBar, AHiddenTabsButtonShowsWhatItWasGivenAndWorks) {
+    std::vector<unsigned> executed;
+    struct Frame : ui::FrameWindow {
+        explicit Frame(std::vector<unsigned>& executed) {
+            messageMap().onCommand(20, 29, [&executed](unsigned id) { executed.push_back(id); });
+        }
+    } frame(executed);
+    ASSERT_TRUE(frame.createFrame("Frame"));
+    ui::CommandBars* bars = frame.initCommandBars(nullptr);
+    auto* bar = static_cast<ui::TabToolBar*>(bars->addToolBar(std::make_unique<ui::TabToolBar>(bars, 200)));
+    bar->insertCategory(-1, "Draw", {10});
+    bar->insertCategory(-1, "Edit", {20, 21, 22, 23});
+    bar->selectTab(0);
+    bar->setBarVisible(true);
+    frame.mainWidget()->show();
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+
+    ui::Control* plain = bar->findControl(20);
+    plain->setCaption("&Line");
+    ui::Control* given = bar->findControl(21);
+    given->setCaption("Circle");
+    given->setTooltip("Draws a circle");
+    given->setIcon(QIcon(red));
+    given->setChecked(true);
+    ui::Control* disabled = bar->findControl(22);
+    disabled->setCaption("Arc");
+    disabled->setFlags(ui::controlflag::ManualUpdate); // else the update pass enables it
+    disabled->setEnabled(false);
+    bar->findControl(23)->setVisible(false);
+    auto popup = bar->makeControl(ui::ControlType::Popup, 24);
+    popup->setCategory("Edit");
+    popup->setOutOfCategory(true);
+    popup->popupBar()->addControl(ui::ControlType::Button, 25)->setCaption("Inner");
+    ASSERT_NE(bar->insertControl(popup), nullptr);
+
+    // What its readers see before the tab shows.
+    EXPECT_EQ(plain->tooltip(), "Line") << "no tooltip of its own: its caption without the mnemonic";
+    EXPECT_EQ(given->tooltip(), "Draws a circle");
+    EXPECT_TRUE(given->isChecked());
+    EXPECT_FALSE(disabled->isEnabled());
+    EXPECT_FALSE(given->icon().isNull());
+
+    bar->selectTab(1);
+    QApplication::processEvents(); // the bar lays its new buttons out
+    auto* host = qobject_cast<QToolBar*>(bar->controlHost());
+    const auto buttonOf = [host](const ui::Control* c) {
+        return qobject_cast<QToolButton*>(host->widgetForAction(c->action()));
+    };
+    const struct {
+        const ui::Control* control;
+        const char* text;
+        const char* tooltip;
+        bool enabled, checked, icon;
+    } shown[] = {
+        {plain, "&Line", "Line", true, false, false},
+        {given, "Circle", "Draws a circle", true, true, true},
+        {disabled, "Arc", "Arc", false, false, false},
+    };
+    for (const auto& s : shown) {
+        QToolButton* button = buttonOf(s.control);
+        ASSERT_NE(button, nullptr) << s.text;
+        EXPECT_EQ(button->defaultAction()->text(), s.text);
+        EXPECT_EQ(button->toolTip(), s.tooltip);
+        EXPECT_EQ(button->isEnabled(), s.enabled) << s.text;
+        EXPECT_EQ(button->isChecked(), s.checked) << s.text;
+        EXPECT_TRUE(button->isVisibleTo(host)) << s.text;
+        EXPECT_EQ(!button->icon().isNull(), s.icon) << s.text;
+    }
+    ASSERT_NE(buttonOf(bar->findControl(23)), nullptr);
+    EXPECT_FALSE(buttonOf(bar->findControl(23))->isVisibleTo(host)) << "hidden before its tab showed";
+    buttonOf(plain)->click();
+    buttonOf(disabled)->click();
+    EXPECT_EQ(executed, std::vector<unsigned>{20}) << "the disabled one does nothing";
+    ASSERT_NE(buttonOf(popup.get()), nullptr);
+    EXPECT_EQ(buttonOf(popup.get())->defaultAction()->menu(), popup->popupBar()->menu());
+    EXPECT_EQ(buttonOf(popup.get())->popupMode(), QToolButton::InstantPopup);
 }
 
 } // namespace
