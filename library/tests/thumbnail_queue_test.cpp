@@ -12,36 +12,47 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 
 namespace {
 
 using namespace std::chrono_literals;
 
+// Qt's global pool at one thread, as at the program's start, until the test ends.
+struct OneQtPoolThread {
+    OneQtPoolThread() { pool.setMaxThreadCount(1); }
+    ~OneQtPoolThread() { pool.setMaxThreadCount(threads); }
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+};
+
 // Qt's raster engine splits a large fill over its global pool and waits for the parts on the
 // painting thread. The program starts with that pool at one thread: a picture being made there
 // would hold the window's paint until the picture is done.
 TEST(ThumbnailQueue, APaintDoesNotWaitForAPictureBeingMade) {
-    QThreadPool& qtPool = *QThreadPool::globalInstance();
-    const int qtThreads = qtPool.maxThreadCount();
-    qtPool.setMaxThreadCount(1);
-
+    const OneQtPoolThread oneThread;
+    // The picture is held in the making until `finish` is set (or goes, on an early return).
     std::promise<void> finish;
-    const std::shared_future<void> finished = finish.get_future().share();
-    std::atomic<bool> making{false};
+    struct Picture {
+        std::atomic<bool> making{false};
+        std::shared_future<void> finished;
+    };
+    const auto picture = std::make_shared<Picture>();
+    picture->finished = finish.get_future().share();
     QObject context;
     ThumbnailQueue queue(
         &context, 32, [](const std::vector<ThumbnailQueue::Answer>&) {},
-        [&](const QString& path, int) {
-            making = true;
-            finished.wait();
+        [picture](const QString& path, int) {
+            picture->making = true;
+            picture->finished.wait();
             return ThumbnailQueue::Answer{path};
         });
     queue.Request(QStringLiteral("slow.grb"));
     QElapsedTimer clock;
     clock.start();
-    while (!making && clock.elapsed() < 5000)
+    while (!picture->making && clock.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(making) << "the picture never started";
+    ASSERT_TRUE(picture->making) << "the picture never started";
 
     // Should the paint wait for the picture after all, the picture is let go after a while, so
     // the fault shows as a failure rather than a hang.
@@ -60,9 +71,7 @@ TEST(ThumbnailQueue, APaintDoesNotWaitForAPictureBeingMade) {
     }
     paint.set_value();
     EXPECT_TRUE(watchdog.get()) << "the paint waited for the picture";
-
     platform::BackgroundPool().waitForDone();
-    qtPool.setMaxThreadCount(qtThreads);
 }
 
 } // namespace
