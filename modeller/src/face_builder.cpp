@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace pk {
 
@@ -306,21 +307,59 @@ const Handle(ShapeAnalysis_Surface) & FaceBuilder::analysis() {
     return analysis_;
 }
 
-// The point on the surface nearest `point`: sought from the last one placed on this face (the curves
-// of a loop run on from one another), or from where the face roughly lies, by a local search; a full
-// search, which on a swept surface costs as much as the rest of the face, where that finds nothing.
-gp_Pnt2d FaceBuilder::place(const gp_Pnt& point) {
-    const std::optional<gp_Pnt2d> from = last_placed_ ? last_placed_ : draft_.near;
-    if (from) {
-        Extrema_GenLocateExtPS local(adaptor_);
-        local.Perform(point, from->X(), from->Y());
-        if (local.IsDone() && local.SquareDistance() <= base_tolerance * base_tolerance) {
-            double u = 0, v = 0;
-            local.Point().Parameter(u, v);
-            return gp_Pnt2d(u, v);
-        }
+// The point on the surface nearest `point`, sought by a local search from the last one placed on this
+// face (the curves of a loop run on from one another), then from the places where the face roughly
+// lies; a full search, which on a swept surface costs as much as the rest of the face, where none
+// finds it. From a quarter of a circle away the local search takes no step: `halfway`, a point
+// between the last one placed and this one, leads it there.
+gp_Pnt2d FaceBuilder::place(const gp_Pnt& point, const std::function<gp_Pnt()>& halfway) {
+    if (last_placed_) {
+        if (const std::optional<gp_Pnt2d> uv = locate(point, *last_placed_))
+            return *uv;
+        if (halfway)
+            if (const std::optional<gp_Pnt2d> between = locate(halfway(), *last_placed_))
+                if (const std::optional<gp_Pnt2d> uv = locate(point, *between))
+                    return *uv;
     }
+    for (const gp_Pnt2d& from : draft_.near)
+        if (const std::optional<gp_Pnt2d> uv = locate(point, from))
+            return *uv;
     return analysis()->ValueOfUV(point, base_tolerance);
+}
+
+// The point on the surface within tolerance of `point` that a local search from `from` finds, if any.
+std::optional<gp_Pnt2d> FaceBuilder::locate(const gp_Pnt& point, const gp_Pnt2d& from) {
+    Extrema_GenLocateExtPS local(search_around(from));
+    local.Perform(point, from.X(), from.Y());
+    if (!local.IsDone() || local.SquareDistance() > base_tolerance * base_tolerance)
+        return std::nullopt;
+    double u = 0, v = 0;
+    local.Point().Parameter(u, v);
+    return gp_Pnt2d(u, v);
+}
+
+// The surface as the local search sees it: the search keeps within its surface's bounds, so on a
+// periodic surface they are moved to keep the start a quarter of a period or more inside them, and
+// a point just across the seam from the start is found there rather than on the far side.
+const GeomAdaptor_Surface& FaceBuilder::search_around(const gp_Pnt2d& start) {
+    if (!u_period_ && !v_period_)
+        return adaptor_;
+    const auto inside = [](double at, double first, double last, double period) {
+        return !period || (at >= first + period / 4 && at <= last - period / 4);
+    };
+    if (search_.Surface().IsNull() ||
+        !inside(start.X(), search_.FirstUParameter(), search_.LastUParameter(), u_period_) ||
+        !inside(start.Y(), search_.FirstVParameter(), search_.LastVParameter(), v_period_)) {
+        const auto around = [](double at, double period, double first, double last) {
+            return period ? std::pair{at - period / 2, at + period / 2} : std::pair{first, last};
+        };
+        const auto [u0, u1] =
+            around(start.X(), u_period_, adaptor_.FirstUParameter(), adaptor_.LastUParameter());
+        const auto [v0, v1] =
+            around(start.Y(), v_period_, adaptor_.FirstVParameter(), adaptor_.LastVParameter());
+        search_.Load(draft_.surface, u0, u1, v0, v1);
+    }
+    return search_;
 }
 
 // A straight line on the surface that follows the curve at its pace (a meridian or parallel of a
@@ -336,7 +375,9 @@ Handle(Geom2d_Curve) FaceBuilder::line_on_surface(const Handle(Geom_Curve) & cur
     for (int i = 0; i < samples; ++i) {
         const double t = first + (last - first) * i / (samples - 1);
         const gp_Pnt point = curve->Value(t);
-        gp_Pnt2d uv = place(point);
+        const double halfway_t = first + (last - first) * (i - 0.5) / (samples - 1);
+        gp_Pnt2d uv =
+            place(point, i > 0 ? [&] { return curve->Value(halfway_t); } : std::function<gp_Pnt()>());
         if (draft_.surface->Value(uv.X(), uv.Y()).Distance(point) > base_tolerance)
             return {};
         gp_Pnt at;

@@ -16,6 +16,7 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Vertex.hxx>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -32,7 +33,7 @@ struct FaceDraft {
     Handle(Geom_Surface) surface;
     bool sense; // the face looks the way its surface does
     std::vector<std::vector<FinDraft>> loops;
-    std::optional<gp_Pnt2d> near = std::nullopt; // where on the surface the face roughly lies
+    std::vector<gp_Pnt2d> near = {}; // where on the surface the face roughly lies, the likeliest first
 };
 
 // The curves on a face of an edge used forwards and backwards (a seam has both).
@@ -61,7 +62,9 @@ private:
     Handle(Geom2d_Curve) project(const Handle(Geom_Curve) & curve, double first, double last);
     Handle(Geom2d_Curve) line_on_surface(const Handle(Geom_Curve) & curve, double first, double last);
     const Handle(ShapeAnalysis_Surface) & analysis();
-    gp_Pnt2d place(const gp_Pnt& point);
+    gp_Pnt2d place(const gp_Pnt& point, const std::function<gp_Pnt()>& halfway);
+    std::optional<gp_Pnt2d> locate(const gp_Pnt& point, const gp_Pnt2d& from);
+    const GeomAdaptor_Surface& search_around(const gp_Pnt2d& start);
     bool join(std::vector<Piece>& loop, const gp_Pnt2d& to, const TopoDS_Vertex& at);
     bool close_round(std::vector<Piece>& loop);
     bool fold_past_pole(std::vector<Piece>& loop, const TopoDS_Vertex& start);
@@ -71,7 +74,7 @@ private:
 
     const FaceDraft& draft_;
     const std::vector<TopoDS_Edge>& edges_;
-    GeomAdaptor_Surface adaptor_;
+    GeomAdaptor_Surface adaptor_, search_;
     TopoDS_Face face_;
     double u_period_ = 0, v_period_ = 0;
     bool flipped_ = false;

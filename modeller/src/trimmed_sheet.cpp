@@ -135,10 +135,12 @@ PK_ERROR_code_t trim_sheet(Session& s, PK_BODY_t body, int n_loops, const int* l
     std::vector<TopoDS_Edge> edges;
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     BRepTools::UVBounds(sheet_face, u0, u1, v0, v1);
+    // Boundaries often start at a corner of the sheet, too far from its middle for a local search.
     FaceDraft draft{periodic_where_closed(BRep_Tool::Surface(sheet_face)),
                     sheet_face.Orientation() != TopAbs_REVERSED,
                     {},
-                    gp_Pnt2d((u0 + u1) / 2, (v0 + v1) / 2)};
+                    {gp_Pnt2d((u0 + u1) / 2, (v0 + v1) / 2), gp_Pnt2d(u0, v0), gp_Pnt2d(u1, v0),
+                     gp_Pnt2d(u1, v1), gp_Pnt2d(u0, v1)}};
     int next = 0;
     for (int loop = 0; loop < n_loops; ++loop) {
         if (loop_lengths[loop] < 1)
