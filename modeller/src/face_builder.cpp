@@ -62,6 +62,20 @@ double distance_to_surface(const Handle(Geom_Curve) & curve, const Handle(Geom2d
     return curve->Value(t).Distance(surface->Value(uv.X(), uv.Y()));
 }
 
+// How far the curve runs from its curve on the surface over [first, last], at the checker's points
+// and halfway between them (a curve on the surface interpolated at evenly spaced points meets its
+// edge there and strays most halfway); the first distance past `limit` where one is.
+double deviation_over(const Handle(Geom_Curve) & curve, const Handle(Geom2d_Curve) & pcurve,
+                      const Handle(Geom_Surface) & surface, double first, double last,
+                      double limit = Precision::Infinite()) {
+    const int points = 2 * control_points - 1;
+    double deviation = 0;
+    for (int i = 0; i < points && deviation <= limit; ++i)
+        deviation = std::max(deviation, distance_to_surface(curve, pcurve, surface,
+                                                            first + (last - first) * i / (points - 1)));
+    return deviation;
+}
+
 } // namespace
 
 // A curve on a face: a fin's edge over the edge's range, or a degenerated edge where the surface
@@ -73,6 +87,8 @@ struct FaceBuilder::Piece {
     double first = 0, last = 0;
     TopoDS_Vertex pole;
     TopoDS_Edge border; // an edge of the sheet's border the loop is closed by
+    // How far the edge runs from `pcurve`, where measured; moving it whole periods along keeps that.
+    double deviation = -1;
 
     gp_Pnt2d start() const { return pcurve->Value(positive ? first : last); }
     gp_Pnt2d end() const { return pcurve->Value(positive ? last : first); }
@@ -143,7 +159,7 @@ std::optional<std::vector<FaceBuilder::Piece>> FaceBuilder::lay_out(const std::v
     for (const FinDraft& fin : *fins) {
         Piece piece{fin.edge, fin.positive, {}, 0, 0, {}};
         const Handle(Geom_Curve) curve = BRep_Tool::Curve(edges_[fin.edge], piece.first, piece.last);
-        piece.pcurve = project(curve, piece.first, piece.last);
+        piece.pcurve = project(curve, piece.first, piece.last, piece.deviation);
         if (piece.pcurve.IsNull())
             return std::nullopt;
         if (!loop.empty()) {
@@ -168,7 +184,8 @@ std::optional<std::vector<FaceBuilder::Piece>> FaceBuilder::lay_out(const std::v
 // The curve on the surface: the exact projection on a plane, cylinder, cone, sphere or torus; on a
 // swept surface a line of constant parameter where the curve is one; else the shape healer's, which
 // finds such lines too (at far greater cost) and approximates only the rest.
-Handle(Geom2d_Curve) FaceBuilder::project(const Handle(Geom_Curve) & curve, double first, double last) {
+Handle(Geom2d_Curve) FaceBuilder::project(const Handle(Geom_Curve) & curve, double first, double last,
+                                          double& deviation) {
     Handle(Geom2d_Curve) pcurve;
     if (draft_.surface->IsKind(STANDARD_TYPE(Geom_ElementarySurface))) {
         double reached = 0;
@@ -177,7 +194,7 @@ Handle(Geom2d_Curve) FaceBuilder::project(const Handle(Geom_Curve) & curve, doub
             return pcurve;
     }
     if (draft_.surface->IsKind(STANDARD_TYPE(Geom_SweptSurface))) {
-        pcurve = line_on_surface(curve, first, last);
+        pcurve = line_on_surface(curve, first, last, deviation);
         if (!pcurve.IsNull())
             return pcurve;
     }
@@ -278,6 +295,7 @@ bool FaceBuilder::fold_past_pole(std::vector<Piece>& loop, const TopoDS_Vertex& 
         for (size_t k = i + 1; k < folded.size(); ++k) {
             Piece& piece = folded[k];
             piece.pcurve = Handle(Geom2d_Curve)::DownCast(piece.pcurve->Transformed(map));
+            piece.deviation = -1;
             for (int n = 0; n <= area_points; ++n) {
                 const double t = piece.first + (piece.last - piece.first) * n / area_points;
                 const gp_Pnt2d was = loop[k].pcurve->Value(t), now = piece.pcurve->Value(t);
@@ -366,8 +384,8 @@ const GeomAdaptor_Surface& FaceBuilder::search_around(const gp_Pnt2d& start) {
 // surface of revolution), placed through a few of its points and checked where the edge is measured;
 // none when the curve is no such line. A point where the surface shrinks to a pole tells no angle:
 // the line takes it from the curve's other points.
-Handle(Geom2d_Curve) FaceBuilder::line_on_surface(const Handle(Geom_Curve) & curve, double first,
-                                                  double last) {
+Handle(Geom2d_Curve) FaceBuilder::line_on_surface(const Handle(Geom_Curve) & curve, double first, double last,
+                                                  double& deviation) {
     // Steps of a quarter of the curve place a whole circle's points each within half a period of the last.
     constexpr int samples = 5;
     constexpr double pole_speed = 1e-9;
@@ -418,11 +436,10 @@ Handle(Geom2d_Curve) FaceBuilder::line_on_surface(const Handle(Geom_Curve) & cur
         multiplicities.Init(2);
         line = new Geom2d_BSplineCurve(poles, knots, multiplicities, 1);
     }
-    const int points = 2 * control_points - 1;
-    for (int i = 0; i < points; ++i)
-        if (distance_to_surface(curve, line, draft_.surface, first + (last - first) * i / (points - 1)) >
-            base_tolerance)
-            return {};
+    const double off = deviation_over(curve, line, draft_.surface, first, last, base_tolerance);
+    if (off > base_tolerance)
+        return {};
+    deviation = off;
     return line;
 }
 
@@ -484,6 +501,7 @@ bool FaceBuilder::record_curves(const std::vector<std::vector<Piece>>& loops) {
             if (!slot.IsNull())
                 return false;
             slot = piece.pcurve;
+            on.deviation = on.forward.IsNull() || on.reversed.IsNull() ? piece.deviation : -1;
         }
     BRep_Builder builder;
     for (const auto& [index, on] : on_face_) {
@@ -517,18 +535,15 @@ TopoDS_Edge FaceBuilder::degenerated(const Piece& piece) const {
 
 bool settle_edge(const TopoDS_Edge& edge,
                  const std::vector<std::pair<Handle(Geom2d_Curve), Handle(Geom_Surface)>>& on_faces,
-                 double max_tolerance) {
+                 double max_tolerance, double measured) {
     BRep_Builder builder;
     double first = 0, last = 0;
     const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
-    double deviation = 0;
-    // Between the checker's points too: a curve on the surface interpolated at evenly spaced points
-    // meets its edge there and strays most halfway.
-    const int points = 2 * control_points - 1;
-    for (const auto& [pcurve, surface] : on_faces)
-        for (int i = 0; i < points; ++i)
-            deviation = std::max(deviation, distance_to_surface(curve, pcurve, surface,
-                                                                first + (last - first) * i / (points - 1)));
+    const bool known = measured >= 0 && on_faces.size() == 1;
+    double deviation = known ? measured : 0;
+    if (!known)
+        for (const auto& [pcurve, surface] : on_faces)
+            deviation = std::max(deviation, deviation_over(curve, pcurve, surface, first, last));
     if (deviation > max_tolerance) {
         // Curves on faces made by approximation may run at another pace; the edge is measured again.
         builder.SameParameter(edge, Standard_False);

@@ -39,6 +39,7 @@ struct FaceDraft {
 // The curves on a face of an edge used forwards and backwards (a seam has both).
 struct EdgeOnFace {
     Handle(Geom2d_Curve) forward, reversed;
+    double deviation = -1; // how far the edge runs from its one curve on the face, where measured
 };
 
 // An edge further than this from its faces is left to the healer.
@@ -59,8 +60,10 @@ public:
 private:
     struct Piece;
     std::optional<std::vector<Piece>> lay_out(const std::vector<FinDraft>& given);
-    Handle(Geom2d_Curve) project(const Handle(Geom_Curve) & curve, double first, double last);
-    Handle(Geom2d_Curve) line_on_surface(const Handle(Geom_Curve) & curve, double first, double last);
+    Handle(Geom2d_Curve)
+        project(const Handle(Geom_Curve) & curve, double first, double last, double& deviation);
+    Handle(Geom2d_Curve)
+        line_on_surface(const Handle(Geom_Curve) & curve, double first, double last, double& deviation);
     const Handle(ShapeAnalysis_Surface) & analysis();
     gp_Pnt2d place(const gp_Pnt& point, const std::function<gp_Pnt()>& halfway);
     std::optional<gp_Pnt2d> locate(const gp_Pnt& point, const gp_Pnt2d& from);
@@ -85,9 +88,10 @@ private:
 };
 
 // An edge's tolerance and its vertices' set from how far it runs from its curves on faces; false when
-// that is more than `max_tolerance` even after the edge is measured again.
+// that is more than `max_tolerance` even after the edge is measured again. `measured`, where not
+// negative, is how far it was already found to run from its one curve on a face.
 bool settle_edge(const TopoDS_Edge& edge,
                  const std::vector<std::pair<Handle(Geom2d_Curve), Handle(Geom_Surface)>>& on_faces,
-                 double max_tolerance = kMaxSoundTolerance);
+                 double max_tolerance = kMaxSoundTolerance, double measured = -1);
 
 } // namespace pk

@@ -168,7 +168,7 @@ PK_ERROR_code_t trim_sheet(Session& s, PK_BODY_t body, int n_loops, const int* l
     const TopoDS_Face face = builder.face();
     for (const auto& [index, on] : builder.curves())
         if (!settle_edge(edges[index], {{on.forward.IsNull() ? on.reversed : on.forward, draft.surface}},
-                         off_surface))
+                         off_surface, on.deviation))
             return PK_ERROR_not_on_surf;
     if (!place_within(face, sheet_face, GeomAdaptor_Surface(draft.surface), tolerance) ||
         (n_loops > 1 && !loops_nest(face)))
