@@ -112,7 +112,7 @@ void FillPopupOnDemand(ui::CommandBar& popup, std::vector<unsigned> ids,
                 frame->SetControlCreationOverride(true);
             // An icon given to a command since keeps off controls made before it.
             for (int i = 0; i < bar.controlCount() && i < int(icons.size()); ++i)
-                if (ui::Control* c = bar.control(i); c->action()->icon().cacheKey() != icons[i].cacheKey())
+                if (ui::Control* c = bar.control(i); c->icon().cacheKey() != icons[i].cacheKey())
                     c->setIcon(icons[i]);
         });
 }

@@ -352,7 +352,7 @@ QWidget* CommandBar::controlHost() const {
 
 void CommandBar::placeAction(Control* control, int index) {
     QWidget* w = controlHost();
-    if (!w || control->placed_ || control->outOfCategory_)
+    if (!w || control->placed_ || control->outOfCategory_ || holdsBackActions())
         return;
     QAction* before = expander_;
     for (std::size_t i = index + 1; i < controls_.size(); ++i)
@@ -597,6 +597,11 @@ void CommandBar::tidySeparators() {
 
 void CommandBar::onMenuAboutToShow() {
     fill();
+    if (!opened_) {
+        opened_ = true;
+        for (std::size_t i = 0; i < controls_.size(); ++i)
+            placeAction(controls_[i].get(), int(i));
+    }
     const std::vector<std::shared_ptr<Control>> laidOut = controls_;
     for (const auto& c : laidOut)
         c->onBarLayout();

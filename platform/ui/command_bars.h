@@ -262,8 +262,10 @@ protected:
 private:
     friend class Control;
     // A toolbar makes a button for every action it holds, shown or not: a control out of the
-    // shown category stays off the bar's widget until its category shows.
+    // shown category stays off the bar's widget until its category shows. A popup's menu gets its
+    // actions when it first opens, as most popups of a session never do.
     void placeAction(Control* control, int index);
+    bool holdsBackActions() const { return kind_ == Kind::Popup && !opened_; }
     void liftAction(Control* control);
     void updatePlacement(Control* control);
     // A control that begins a group gets its separator action; others have none, as most never
@@ -297,6 +299,7 @@ private:
     int barWidth_ = 0;
     bool expanded_ = false;
     bool customized_ = false;
+    bool opened_ = false; // a popup's menu has been about to show
 };
 
 // One entry of a frame's key-to-command table.

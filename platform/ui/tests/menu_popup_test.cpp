@@ -116,3 +116,30 @@ TEST_F(MenuFixture, TheExpanderOpensTheMenuAgainWithItsHiddenCommands) {
     }
     EXPECT_EQ(frame.chosen, (std::vector<unsigned>{12, 12}));
 }
+
+// A popup's entries reach its menu when it first opens: as they stood then, in their order and
+// groups, after its tear-off handle; one added later goes to its place at once.
+TEST_F(MenuFixture, APopupShowsItsEntriesAsTheyStandWhenItFirstOpens) {
+    const auto shown = [this] {
+        QStringList texts;
+        for (const QAction* action : file->menu()->actions())
+            if (action->isVisible())
+                texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+        return texts.join(QLatin1Char(',')).toStdString();
+    };
+    file->setTearOff({"File", 300, 0});
+    file->addControl(ui::ControlType::Button, 13, 0)->setCaption("First");
+    file->findControl(11)->setBeginGroup(true);
+    file->addControl(ui::ControlType::Button, 14)->setCaption("Gone");
+    file->removeControl(file->indexOf(file->findControl(14)));
+    EXPECT_EQ(file->menu()->actions().size(), 1) << "a popup never opened holds its tear-off handle only";
+
+    openFile();
+    ASSERT_TRUE(file->menu()->isVisible());
+    EXPECT_EQ(shown(), "- - - - - - - -,First,|,Eleven,&More,\u00BB");
+    click(file->menu(), file->findControl(13)->action());
+    EXPECT_EQ(frame.chosen, std::vector<unsigned>{13});
+
+    file->addControl(ui::ControlType::Button, 11, 1)->setCaption("Late");
+    EXPECT_EQ(shown(), "- - - - - - - -,First,Late,|,Eleven,&More,\u00BB");
+}
