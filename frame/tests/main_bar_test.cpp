@@ -336,6 +336,36 @@ TEST_F(MainBarFixture, TheViewRulesChooseTheSet) {
     EXPECT_EQ(CZRTabToolBar::DefaultCommandSet(2), commandset::ThreeD());
 }
 
+// A hidden tab's buttons are made when its tab first shows: its shortcut chooses it, and then
+// each of its shown controls stands on the bar as a button in the state its update gives.
+TEST_F(MainBarFixture, AHiddenTabsShortcutShowsItsButtonsUpToDate) {
+    Make(8);
+    ASSERT_NE(OpenDrawing(), nullptr);
+    Idle();
+    ASSERT_EQ(Selected(), commandset::TwoD());
+    const ui::Message ctrl3{ui::msg::KeyDown, '3', 0, ui::KeyInput{0, int(Qt::ControlModifier)}};
+    EXPECT_TRUE(frame->PreTranslateMessage(ctrl3));
+    Idle();
+    ASSERT_EQ(Selected(), commandset::ThreeD());
+    auto* host = qobject_cast<QToolBar*>(Bar()->controlHost());
+    const QString shown = Bar()->tab(Bar()->selectedTab()).caption;
+    int buttons = 0;
+    for (int i = 0; i < Bar()->controlCount(); ++i) {
+        ui::Control* c = Bar()->control(i);
+        if (c->category() != shown || !c->isVisible())
+            continue;
+        SCOPED_TRACE(c->id());
+        QWidget* button = host->widgetForAction(c->action());
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisibleTo(host));
+        if (c->id() != 0 && c->type() != ui::ControlType::Popup &&
+            !(c->flags() & ui::controlflag::ManualUpdate))
+            EXPECT_EQ(button->isEnabled(), Update(c->id()).enabled());
+        ++buttons;
+    }
+    EXPECT_GT(buttons, 1);
+}
+
 TEST_F(MainBarFixture, TabsOfOneSetAndTheTabStripOff) {
     Make(8);
     const QUuid weld = QUuid::fromString(QLatin1String("{D1874427-7B71-42E1-A091-012CCE14C70E}"));
