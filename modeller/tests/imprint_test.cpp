@@ -238,8 +238,9 @@ TEST_F(ImprintTest, ASheetSpunToAPoleIsTrimmedThroughThePole) {
 
 // An octant of a sphere as a writer spins it: a circle through the axis, its parameter from the
 // pole at -pi/2 to the equator at 0, spun about an axis pointing down, the sheet against the surface's
-// seam. A meridian run from the pole can be placed past it, on the surface's second cover of the
-// sphere; the loop still cuts the octant, whichever of its curves comes first.
+// seam. A meridian run from the pole can be placed past it, and a loop whose first point is sought
+// from the sheet's middle placed whole, on the surface's second cover of the sphere; the loop still
+// cuts the octant, whichever of its curves comes first.
 TEST_F(ImprintTest, AnOctantSpunPastItsPoleIsTrimmedThroughThePole) {
     constexpr double pi = std::numbers::pi;
     PK_SURF_t spun = PK_ENTITY_null;
@@ -256,6 +257,7 @@ TEST_F(ImprintTest, AnOctantSpunPastItsPoleIsTrimmedThroughThePole) {
     } cases[] = {
         {"into the pole first", {down, up, equator}},
         {"from the pole", {up, equator, down}},
+        {"along the equator first", {equator, down, up}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
