@@ -154,9 +154,11 @@ QIcon IconFromText(const QString& text) {
     return QIcon(pixmap);
 }
 
-// Gives every control once its new id: saved id -> id in this run.
+// Gives every control once its new id: saved id -> id in this run. A popup without a saved id
+// is passed over, so a palette not yet opened stays unmade.
 void RenumberControls(ui::CommandBar& bar, const std::map<unsigned, unsigned>& renumbered,
                       std::set<const ui::Control*>& done) {
+    const auto saved = [&renumbered](unsigned id) { return renumbered.count(id) != 0; };
     for (int i = 0; i < bar.controlCount(); ++i) {
         ui::Control* control = bar.control(i);
         if (!done.insert(control).second)
@@ -164,7 +166,7 @@ void RenumberControls(ui::CommandBar& bar, const std::map<unsigned, unsigned>& r
         if (const auto it = renumbered.find(control->id());
             it != renumbered.end() && it->second != control->id())
             control->setId(it->second);
-        if (ui::CommandBar* popup = control->popupBar())
+        if (ui::CommandBar* popup = control->popupBar(); popup && popup->holdsControl(saved))
             RenumberControls(*popup, renumbered, done);
     }
 }

@@ -70,21 +70,21 @@ std::unique_ptr<ui::Control> MakePalette(ui::CommandBar* toolBar, ui::ControlTyp
                                          bool oneRow) {
     auto palette = std::make_unique<CZRControlButton>(toolBar, type, id);
     ui::CommandBar& popup = *palette->popupBar();
-    // Most palettes are never opened: their buttons are made when first needed.
+    // Most palettes are never opened: their buttons are made when needed.
     std::vector<unsigned> ids(buttons.begin(), buttons.end());
     if (spacer)
         ids.push_back(kPaletteSpacer);
-    FillPopupOnDemand(
-        popup, std::move(ids),
-        [made = std::vector<unsigned>(buttons.begin(), buttons.end()), spacer](ui::CommandBar& bar) {
-            AddButtons(bar, made);
-            if (spacer)
-                bar.addControl(ui::ControlType::Button, kPaletteSpacer)->setCaption({});
-        });
-    // Without a text of its own the palette is called by its first command.
+    FillPopupOnDemand(popup, ids, [ids, spacer](ui::CommandBar& bar, int index) {
+        if (spacer && index + 1 == int(ids.size()))
+            bar.addControl(ui::ControlType::Button, kPaletteSpacer)->setCaption({});
+        else
+            AddButtons(bar, std::span(ids).subspan(index, 1));
+    });
+    // Without a text of its own the palette is called by its first command, whose button takes
+    // the command's caption.
     QString caption = PaletteCaption(captionId);
-    if (caption.isEmpty() && popup.controlCount() > 0)
-        caption = GetStrWithoutCommandLetters(popup.control(0)->caption());
+    if (caption.isEmpty() && !buttons.empty())
+        caption = PaletteCaption(buttons.front());
     popup.setTitle(caption);
     popup.setTearOff({caption, id, kTearOffWidth});
     if (oneRow)

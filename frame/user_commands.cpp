@@ -32,12 +32,21 @@ QString SubKey(const QString& sectionKey, int index) {
     return sectionKey + QStringLiteral("\\Command%1").arg(index);
 }
 
-void ForEachControl(ui::CommandBar& bar, const std::function<void(ui::CommandBar&, int)>& visit) {
+// Visits the controls of the ids `wanted` takes, last first, inside popups at any depth; a popup
+// without one is passed over, so a palette not yet opened stays unmade.
+void ForEachControl(ui::CommandBar& bar, const std::function<bool(unsigned)>& wanted,
+                    const std::function<void(ui::CommandBar&, int)>& visit) {
     for (int i = bar.controlCount() - 1; i >= 0; --i) {
-        if (ui::CommandBar* popup = bar.control(i)->popupBar())
-            ForEachControl(*popup, visit);
-        visit(bar, i);
+        ui::Control* control = bar.control(i);
+        if (ui::CommandBar* popup = control->popupBar(); popup && popup->holdsControl(wanted))
+            ForEachControl(*popup, wanted, visit);
+        if (wanted(control->id()))
+            visit(bar, i);
     }
+}
+
+std::function<bool(unsigned)> IdIs(unsigned id) {
+    return [id](unsigned other) { return other == id; };
 }
 
 bool IsUserCommandId(unsigned id) {
@@ -188,10 +197,8 @@ void CZRUserCommand::LoadIcon() const {
             QPixmap::fromImage(image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     bars->images().setIcon(m_id, icon);
     for (ui::CommandBar* bar : bars->bars())
-        ForEachControl(*bar, [&](ui::CommandBar& owner, int index) {
-            if (owner.control(index)->id() == m_id)
-                owner.control(index)->setIcon(icon);
-        });
+        ForEachControl(*bar, IdIs(m_id),
+                       [&](ui::CommandBar& owner, int index) { owner.control(index)->setIcon(icon); });
 }
 
 std::shared_ptr<ui::Control> CZRUserCommand::CreateControl(ui::CommandBar* parent) const {
@@ -346,10 +353,8 @@ void CZRUserCommands::ShowOnBars(ui::CommandBars& bars) const {
     for (const auto& [id, command] : m_commands)
         command->LoadIcon();
     for (ui::CommandBar* bar : bars.bars())
-        ForEachControl(*bar, [&](ui::CommandBar& owner, int index) {
+        ForEachControl(*bar, IsUserCommandId, [&](ui::CommandBar& owner, int index) {
             ui::Control* control = owner.control(index);
-            if (!IsUserCommandId(control->id()))
-                return;
             if (const CZRUserCommand* command = Find(control->id())) {
                 control->setCaption(command->m_prompt);
                 control->setTooltip(command->m_prompt);
@@ -363,10 +368,7 @@ void CZRUserCommands::ShowOnBars(ui::CommandBars& bars) const {
 
 void RemoveControlsWithId(ui::CommandBars& bars, unsigned id) {
     for (ui::CommandBar* bar : bars.bars())
-        ForEachControl(*bar, [id](ui::CommandBar& owner, int index) {
-            if (owner.control(index)->id() == id)
-                owner.removeControl(index);
-        });
+        ForEachControl(*bar, IdIs(id), [](ui::CommandBar& owner, int index) { owner.removeControl(index); });
     bars.redraw();
 }
 

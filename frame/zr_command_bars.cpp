@@ -89,11 +89,12 @@ QString CommandCaption(unsigned id) {
 }
 
 void FillPopupOnDemand(ui::CommandBar& popup, std::vector<unsigned> ids,
-                       std::function<void(ui::CommandBar&)> fill) {
+                       std::function<void(ui::CommandBar&, int index)> make) {
     ui::CommandBars* bars = popup.owner();
     auto* frame = dynamic_cast<CMainFrame*>(bars ? bars->site() : nullptr);
     if (!bars || (frame && frame->IsControlCreationOverride())) {
-        fill(popup);
+        for (int i = 0; i < int(ids.size()); ++i)
+            make(popup, i);
         return;
     }
     std::vector<QIcon> icons;
@@ -101,19 +102,18 @@ void FillPopupOnDemand(ui::CommandBar& popup, std::vector<unsigned> ids,
     for (unsigned id : ids)
         icons.push_back(bars->images().icon(id));
     popup.fillOnDemand(
-        std::move(ids), [fill = std::move(fill), icons = std::move(icons)](ui::CommandBar& bar) {
+        std::move(ids), [make = std::move(make), icons = std::move(icons)](ui::CommandBar& bar, int index) {
             // A context menu may be up when a reader first looks: the override is its, not ours.
             auto* frame = dynamic_cast<CMainFrame*>(bar.owner()->site());
             const bool override = frame && frame->IsControlCreationOverride();
             if (override)
                 frame->SetControlCreationOverride(false);
-            fill(bar);
+            make(bar, index);
             if (override)
                 frame->SetControlCreationOverride(true);
             // An icon given to a command since keeps off controls made before it.
-            for (int i = 0; i < bar.controlCount() && i < int(icons.size()); ++i)
-                if (ui::Control* c = bar.control(i); c->icon().cacheKey() != icons[i].cacheKey())
-                    c->setIcon(icons[i]);
+            if (ui::Control* c = bar.control(index); c->icon().cacheKey() != icons[index].cacheKey())
+                c->setIcon(icons[index]);
         });
 }
 

@@ -97,12 +97,12 @@ bool IsUserToolBar(const ui::CommandBar& bar);
 // A command's caption on the bars: its tip text, else the kernel's name of it.
 QString CommandCaption(unsigned id);
 
-// Makes the popup's controls only when first needed (see ui::CommandBar::fillOnDemand): `fill`
-// adds controls of the ids, in order. They come out as if made now: with the icons the image
+// Makes the popup's buttons only when needed (see ui::CommandBar::fillOnDemand): `make` adds the
+// button of the index's id at the end. They come out as if made now: with the icons the image
 // manager holds now and without the frame's creation override, as it is off now (while it is on,
 // they are made now).
 void FillPopupOnDemand(ui::CommandBar& popup, std::vector<unsigned> ids,
-                       std::function<void(ui::CommandBar&)> fill);
+                       std::function<void(ui::CommandBar&, int index)> make);
 
 // The command bars of a frame, for toggling and lookups by bar id.
 CZRCommandBars* GetFrameCommandBars(ui::Window* frame);

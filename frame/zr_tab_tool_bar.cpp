@@ -558,9 +558,8 @@ std::unique_ptr<ui::Control> CreateModePopup(ui::CommandBar* toolBar) {
         ids.push_back(mainbar::TabCommandFirst + unsigned(ids.size()));
         names.push_back(group.Name());
     }
-    FillPopupOnDemand(*mode->popupBar(), ids, [ids, names](ui::CommandBar& popup) {
-        for (qsizetype i = 0; i < names.size(); ++i)
-            popup.addControl(ui::ControlType::Button, ids[i])->setCaption(names[i]);
+    FillPopupOnDemand(*mode->popupBar(), ids, [ids, names](ui::CommandBar& popup, int index) {
+        popup.addControl(ui::ControlType::Button, ids[index])->setCaption(names[index]);
     });
     return mode;
 }

@@ -9,6 +9,7 @@
 #include "frame/zr_command_bars.h"
 #include "kernel_api/app_command.h"
 #include "kernel_api/global_container.h"
+#include "kernel_api/messages.h"
 #include "kernel_api/ostrel_server_app_proxy.h"
 #include "platform/core/texts.h"
 #include "platform/ui/bar_customize.h"
@@ -74,6 +75,9 @@ TEST(PaletteGroups, EachIdFindsItsGroupAndASkippedHeadStartsNone) {
 }
 
 TEST_F(MadeControlsTest, PalettesHoldTheirCommandsAndEndWithTheSpacerWhereTheyShould) {
+    // Two first buttons of palettes without a text of their own get a name from the kernel.
+    GlobalContainer::Instance().RegisterCmd(1236, 163);
+    GlobalContainer::Instance().RegisterCmd(1658, 163);
     const struct {
         unsigned id;
         ui::ControlType type;
@@ -101,6 +105,11 @@ TEST_F(MadeControlsTest, PalettesHoldTheirCommandsAndEndWithTheSpacerWhereTheySh
         EXPECT_EQ(popup.tearOff()->barId, c.id);
         EXPECT_EQ(popup.tearOff()->width, 400);
         EXPECT_FALSE(popup.tearOff()->caption.contains(u'&'));
+        // Without a text of its own it is called by its first button.
+        const unsigned head = FindPaletteGroup(c.id) ? FindPaletteGroup(c.id)->head : c.id;
+        if (GetStrWithoutCommandLetters(CommandCaption(head)).isEmpty())
+            EXPECT_EQ(popup.tearOff()->caption.toStdString(),
+                      GetStrWithoutCommandLetters(popup.control(0)->caption()).toStdString());
         for (int i = 0; i < popup.controlCount(); ++i)
             EXPECT_FALSE(popup.control(i)->tooltip().contains(u'&'));
     }
@@ -192,14 +201,27 @@ QString Described(const ui::CommandBar& popup) {
                      .arg(int(c.type()))
                      .arg(c.id())
                      .arg(c.caption(), c.tooltip(), c.description())
-                     .arg(c.action()->icon().cacheKey())
+                     .arg(c.icon().cacheKey())
                      .arg(c.isVisible())
                      .arg(c.flags());
     }
     return lines.join(u'\n');
 }
 
-// Popups whose buttons are made when first needed answer every reader as one made at once did,
+// What the popup shows when opened: its entries with their icons, and its size.
+QString Opened(ui::CommandBar& popup) {
+    QMenu* menu = popup.menu();
+    menu->popup(QPoint(10, 10));
+    QString shown;
+    for (const QAction* a : menu->actions())
+        if (a->isVisible())
+            shown += QStringLiteral("[%1 %2] ").arg(a->text()).arg(a->icon().cacheKey());
+    shown += QStringLiteral("%1x%2").arg(menu->width()).arg(menu->height());
+    menu->close();
+    return shown;
+}
+
+// Popups whose buttons are made when needed answer every reader as one made at once did,
 // whatever changed in between, and open showing the same entries.
 TEST_F(MadeControlsTest, APopupFilledOnDemandAnswersItsReadersAsAFilledOneDid) {
     GetFrameHost().EditionCode = [] { return 8u; };
@@ -258,19 +280,10 @@ TEST_F(MadeControlsTest, APopupFilledOnDemandAnswersItsReadersAsAFilledOneDid) {
              frame->SetControlCreationOverride(false);
              return seen;
          }},
-        {"opened",
+        {"opened", {}, [](ui::Control& c) { return Opened(*c.popupBar()); }},
+        {"first button, then opened",
          {},
-         [](ui::Control& c) {
-             QMenu* menu = c.popupBar()->menu();
-             menu->popup(QPoint(10, 10));
-             QString shown;
-             for (const QAction* a : menu->actions())
-                 if (a->isVisible())
-                     shown += QStringLiteral("[%1 %2] ").arg(a->text()).arg(a->icon().cacheKey());
-             shown += QStringLiteral("%1x%2").arg(menu->width()).arg(menu->height());
-             menu->close();
-             return shown;
-         }},
+         [](ui::Control& c) { return c.popupBar()->control(0)->caption() + Opened(*c.popupBar()); }},
     };
     const QIcon icon = bars->images().icon(1027);
     for (const auto& c : cases)

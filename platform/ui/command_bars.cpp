@@ -300,27 +300,32 @@ int CommandBar::controlCount() const {
 }
 
 Control* CommandBar::control(int index) const {
-    fill();
+    fill(index);
     return controls_[index].get();
 }
 
-void CommandBar::fillOnDemand(std::vector<unsigned> ids, std::function<void(CommandBar&)> fill) {
+void CommandBar::fillOnDemand(std::vector<unsigned> ids, std::function<void(CommandBar&, int)> make) {
     removeAllControls();
-    pending_ = std::make_unique<PendingFill>(PendingFill{std::move(ids), std::move(fill)});
+    if (!ids.empty())
+        pending_ = std::make_unique<PendingFill>(PendingFill{std::move(ids), std::move(make)});
 }
 
-void CommandBar::fill() const {
+void CommandBar::fill(int upTo) const {
     if (!pending_)
         return;
-    // Taken first, as the filling adds its controls through the bar's own calls. No bar is made
-    // const, so the filling may change it.
-    const std::unique_ptr<PendingFill> pending = std::move(pending_);
-    pending->fill(const_cast<CommandBar&>(*this));
+    // Set aside while making, as the maker adds its controls through the bar's own calls. No bar
+    // is made const, so the maker may change it.
+    std::unique_ptr<PendingFill> pending = std::move(pending_);
+    const int end = upTo < 0 ? int(pending->ids.size()) : std::min(upTo + 1, int(pending->ids.size()));
+    while (pending->made < end)
+        pending->make(const_cast<CommandBar&>(*this), pending->made++);
+    if (pending->made < int(pending->ids.size()))
+        pending_ = std::move(pending);
 }
 
 Control* CommandBar::findControl(unsigned id, bool recursive) const {
-    // Only an id the bar will hold makes its controls; a search inside popups needs them all.
-    if (pending_ && !recursive && std::ranges::find(pending_->ids, id) == pending_->ids.end())
+    // Only an id the bar will hold makes its controls (buttons, without popups of their own).
+    if (pending_ && std::ranges::find(pending_->ids, id) == pending_->ids.end())
         return nullptr;
     fill();
     for (const auto& c : controls_) {
@@ -331,6 +336,14 @@ Control* CommandBar::findControl(unsigned id, bool recursive) const {
                 return inner;
     }
     return nullptr;
+}
+
+bool CommandBar::holdsControl(const std::function<bool(unsigned)>& test) const {
+    if (pending_)
+        return std::ranges::any_of(pending_->ids, test);
+    return std::ranges::any_of(controls_, [&test](const auto& c) {
+        return test(c->id()) || (c->popupBar() && c->popupBar()->holdsControl(test));
+    });
 }
 
 std::shared_ptr<Control> CommandBar::makeControl(ControlType type, unsigned id) {

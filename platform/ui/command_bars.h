@@ -206,10 +206,13 @@ public:
     int controlCount() const;
     Control* control(int index) const;
     Control* findControl(unsigned id, bool recursive = false) const;
-    // The bar makes its controls only when someone first needs them (opens it, reads or changes
-    // its controls): the ids `fill` will add, in order, answer the count and a search by id until
-    // then. Replacing all the controls first makes none of them.
-    void fillOnDemand(std::vector<unsigned> ids, std::function<void(CommandBar&)> fill);
+    // Whether a control of the bar, or of its popups at any depth, has an id the test takes.
+    bool holdsControl(const std::function<bool(unsigned)>& test) const;
+    // The bar makes its controls only when someone needs them: `make` adds the button of the
+    // index's id at the end. Until all are made the ids answer the count and the searches by id;
+    // reading a control makes those up to it, opening the bar or changing its controls makes all.
+    // Replacing all the controls first makes none of them.
+    void fillOnDemand(std::vector<unsigned> ids, std::function<void(CommandBar&, int index)> make);
     // Adds a control at index (-1: at the end), made by the owner's control factory.
     Control* addControl(ControlType type, unsigned id, int index = -1);
     // Puts a control made for this bar at index (-1: at the end); null when it is not this
@@ -273,8 +276,8 @@ private:
     void placeSeparator(Control* control);
     void applyStyle(Control* control);
     void onMenuAboutToShow();
-    // Makes the controls left to be made on demand.
-    void fill() const;
+    // Makes the controls left to be made on demand, up to the index (all when -1).
+    void fill(int upTo = -1) const;
 
     CommandBars* owner_;
     Control* parentControl_ = nullptr;
@@ -289,7 +292,8 @@ private:
     std::vector<std::shared_ptr<Control>> controls_;
     struct PendingFill {
         std::vector<unsigned> ids;
-        std::function<void(CommandBar&)> fill;
+        std::function<void(CommandBar&, int)> make;
+        int made = 0;
     };
     mutable std::unique_ptr<PendingFill> pending_; // taken by the first reader
     std::function<void()> beforeShow_;
