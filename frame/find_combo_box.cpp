@@ -35,12 +35,15 @@ void Beep() {
 
 } // namespace
 
-CFindComboBox::CFindComboBox(ui::CommandBar* parent) : ui::ComboBoxControl(parent, kId, kWidth, true) {
-    QComboBox* box = comboBox();
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->lineEdit()->installEventFilter(new FocusWatch(box, *this));
-    QObject::connect(box->lineEdit(), &QLineEdit::returnPressed, box, [this] { Search(); });
-}
+CFindComboBox::CFindComboBox(ui::CommandBar* parent)
+    : ui::ComboBoxControl(parent, kId, kWidth, true, [this] {
+          auto* box = new QComboBox;
+          box->setEditable(true);
+          box->setInsertPolicy(QComboBox::NoInsert);
+          box->lineEdit()->installEventFilter(new FocusWatch(box, *this));
+          QObject::connect(box->lineEdit(), &QLineEdit::returnPressed, box, [this] { Search(); });
+          return box;
+      }) {}
 
 void CFindComboBox::OnSetFocus() {
     QComboBox* box = comboBox();

@@ -19,16 +19,17 @@ constexpr int kTextIndent = 3;
 } // namespace
 
 CProfileComboBox::CProfileComboBox(ui::CommandBar* parent)
-    : ui::ComboBoxControl(parent, kId, kWidth, true, new ui::OwnerDrawComboBox) {
-    auto* combo = static_cast<ui::OwnerDrawComboBox*>(comboBox());
-    combo->setItemPainter([this, combo](QPainter& painter, const QRect& rect, int entry) {
-        if (const int colour = Colour(entry); colour != kNoColour)
-            painter.fillRect(QRect(rect.left(), rect.top(), kSwatchWidth, rect.height()),
-                             ColourOfValue(colour));
-        const QRect text = rect.adjusted(kTextLeft + kTextIndent, 0, 0, 0);
-        painter.drawText(text, Qt::AlignVCenter | Qt::TextSingleLine, combo->itemText(entry));
-    });
-}
+    : ui::ComboBoxControl(parent, kId, kWidth, true, [this] {
+          auto* combo = new ui::OwnerDrawComboBox;
+          combo->setItemPainter([this, combo](QPainter& painter, const QRect& rect, int entry) {
+              if (const int colour = Colour(entry); colour != kNoColour)
+                  painter.fillRect(QRect(rect.left(), rect.top(), kSwatchWidth, rect.height()),
+                                   ColourOfValue(colour));
+              const QRect text = rect.adjusted(kTextLeft + kTextIndent, 0, 0, 0);
+              painter.drawText(text, Qt::AlignVCenter | Qt::TextSingleLine, combo->itemText(entry));
+          });
+          return combo;
+      }) {}
 
 void CProfileComboBox::AddEntry(const QString& text, int colour) {
     comboBox()->addItem(text, colour);

@@ -36,8 +36,9 @@ CVek32Doc* ActiveDocument() {
 
 // ---- the base
 
-CNameComboBox::CNameComboBox(ui::CommandBar* parent, unsigned id, int width, bool editable, QComboBox* combo)
-    : ui::ComboBoxControl(parent, id, width, editable, combo) {}
+CNameComboBox::CNameComboBox(ui::CommandBar* parent, unsigned id, int width, bool editable,
+                             MakeComboBox makeCombo)
+    : ui::ComboBoxControl(parent, id, width, editable, std::move(makeCombo)) {}
 
 void CNameComboBox::Reset() {
     m_name.clear();
@@ -61,7 +62,7 @@ void CNameComboBox::onSelectionChanged() {
 // ---- materials
 
 CMaterialComboBox::CMaterialComboBox(ui::CommandBar* parent)
-    : CNameComboBox(parent, syspanel::CtlMaterial, 145, false, new QComboBox) {}
+    : CNameComboBox(parent, syspanel::CtlMaterial, 145, false) {}
 
 bool CMaterialComboBox::SetData(ZRDocument*, const PanelData& data) {
     const QString* name = std::get_if<QString>(&data);
@@ -182,7 +183,7 @@ QStringList ShxFontNames(const QString& folder) {
 }
 
 CFontComboBox::CFontComboBox(ui::CommandBar* parent)
-    : CNameComboBox(parent, syspanel::CtlFont, 265, true, new ui::OwnerDrawComboBox),
+    : CNameComboBox(parent, syspanel::CtlFont, 265, true, [] { return new ui::OwnerDrawComboBox; }),
       m_edit(std::make_unique<CFontComboBoxEditCtrl>(*this)) {
     static_cast<ui::OwnerDrawComboBox*>(comboBox())->setList(new CFontComboBoxList);
     AddFonts();

@@ -12,7 +12,8 @@ class CFontComboBoxEditCtrl;
 
 class CNameComboBox : public ui::ComboBoxControl, public IDataExchange {
 public:
-    CNameComboBox(ui::CommandBar* parent, unsigned id, int width, bool editable, QComboBox* combo);
+    CNameComboBox(ui::CommandBar* parent, unsigned id, int width, bool editable,
+                  MakeComboBox makeCombo = nullptr);
     void Reset() override;
     bool SetData(ZRDocument* document, const PanelData& data) override;
     PanelData GetData() override { return m_name; }

@@ -19,7 +19,7 @@ template <class List> List* ListOf(const CIndexComboBox& box) {
 // ---- the base
 
 CIndexComboBox::CIndexComboBox(ui::CommandBar* parent, unsigned id, int width, QStringList items)
-    : ui::ComboBoxControl(parent, id, width, false, new ui::OwnerDrawComboBox) {
+    : ui::ComboBoxControl(parent, id, width, false, [] { return new ui::OwnerDrawComboBox; }) {
     comboBox()->addItems(items);
     comboBox()->setCurrentIndex(-1);
 }

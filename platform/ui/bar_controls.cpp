@@ -178,16 +178,24 @@ bool EditControl::isSelected() const {
 
 // ---- ComboBoxControl
 
-ComboBoxControl::ComboBoxControl(CommandBar* parent, unsigned id, int width, bool editable)
-    : ComboBoxControl(parent, id, width, editable, new QComboBox) {}
+ComboBoxControl::ComboBoxControl(CommandBar* parent, unsigned id, int width, bool editable,
+                                 MakeComboBox makeCombo)
+    : Control(parent, ControlType::ComboBox, id), makeCombo_(std::move(makeCombo)), width_(width),
+      editable_(editable) {}
 
-ComboBoxControl::ComboBoxControl(CommandBar* parent, unsigned id, int width, bool editable, QComboBox* combo)
-    : Control(parent, ControlType::ComboBox, id, widgetAction(combo)) {
-    combo_ = static_cast<QComboBox*>(static_cast<QWidgetAction*>(action())->defaultWidget());
-    combo_->setEditable(editable);
-    if (width > 0)
-        combo_->setFixedWidth(width);
+QComboBox* ComboBoxControl::comboBox() const {
+    action();
+    return combo_;
+}
+
+QAction* ComboBoxControl::makeAction() {
+    combo_ = makeCombo_ ? makeCombo_() : new QComboBox;
+    makeCombo_ = nullptr;
+    combo_->setEditable(editable_);
+    if (width_ > 0)
+        combo_->setFixedWidth(width_);
     QObject::connect(combo_, &QComboBox::activated, combo_, [this] { onSelectionChanged(); });
+    return widgetAction(combo_);
 }
 
 void ComboBoxControl::copyFrom(const Control& from) {
@@ -196,17 +204,18 @@ void ComboBoxControl::copyFrom(const Control& from) {
     if (!other)
         return;
     const QComboBox* box = other->comboBox();
-    const QSignalBlocker block(combo_);
-    combo_->setEditable(box->isEditable());
+    QComboBox* combo = comboBox();
+    const QSignalBlocker block(combo);
+    combo->setEditable(box->isEditable());
     if (box->minimumWidth() == box->maximumWidth())
-        combo_->setFixedWidth(box->maximumWidth());
-    combo_->clear();
+        combo->setFixedWidth(box->maximumWidth());
+    combo->clear();
     for (int i = 0; i < box->count(); ++i)
-        combo_->addItem(box->itemText(i), box->itemData(i));
-    if (combo_->isEditable())
-        combo_->setEditText(box->currentText());
+        combo->addItem(box->itemText(i), box->itemData(i));
+    if (combo->isEditable())
+        combo->setEditText(box->currentText());
     else
-        combo_->setCurrentIndex(box->currentIndex());
+        combo->setCurrentIndex(box->currentIndex());
 }
 
 // ---- CheckBoxControl

@@ -4,6 +4,7 @@
 
 #include "platform/ui/command_bars.h"
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -75,21 +76,29 @@ private:
     int width_;
 };
 
+// Its combo box is made when first needed (placed on a shown bar, or read): the main bar's
+// hidden tabs hold combo boxes most sessions never show.
 class ComboBoxControl : public Control {
 public:
-    ComboBoxControl(CommandBar* parent, unsigned id, int width, bool editable = false);
-    // The control takes the combo box (an owner-drawn one, say).
-    ComboBoxControl(CommandBar* parent, unsigned id, int width, bool editable, QComboBox* combo);
-    QComboBox* comboBox() const { return combo_; }
+    using MakeComboBox = std::function<QComboBox*()>;
+    // The control makes its combo box with the factory (an owner-drawn one, say), a plain one
+    // without.
+    ComboBoxControl(CommandBar* parent, unsigned id, int width, bool editable = false,
+                    MakeComboBox makeCombo = nullptr);
+    QComboBox* comboBox() const;
     // Also its width, whether it takes typing, its entries and its text.
     void copyFrom(const Control& from) override;
 
 protected:
     // The user picked an entry; by default the control executes (WM_COMMAND with its id).
     virtual void onSelectionChanged() { onExecute(); }
+    QAction* makeAction() override;
 
 private:
-    QComboBox* combo_;
+    MakeComboBox makeCombo_;
+    int width_;
+    bool editable_;
+    QComboBox* combo_ = nullptr; // the action owns it
 };
 
 class CheckBoxControl : public Control {

@@ -84,7 +84,7 @@ Control::~Control() {
 
 QAction* Control::action() const {
     if (!action_) {
-        action_ = new QAction;
+        action_ = const_cast<Control*>(this)->makeAction();
         action_->setText(caption_);
         action_->setToolTip(tooltip_);
         action_->setIcon(icon_);
@@ -95,6 +95,10 @@ QAction* Control::action() const {
         const_cast<Control*>(this)->wireAction();
     }
     return action_;
+}
+
+QAction* Control::makeAction() {
+    return new QAction;
 }
 
 void Control::wireAction() {

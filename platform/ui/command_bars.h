@@ -125,6 +125,8 @@ public:
 protected:
     // For controls that show a widget: the action (a QWidgetAction) is theirs to make.
     Control(CommandBar* parent, ControlType type, unsigned id, QAction* action);
+    // The action a control makes when first needed; one that shows a widget makes it here.
+    virtual QAction* makeAction();
 
 private:
     friend class CommandBar;

@@ -2,6 +2,7 @@
 // group began before or after the control was placed; on a tab toolbar only the shown tab's
 // controls, as buttons in their order, with their groups, styles and up-to-date states.
 
+#include "platform/ui/bar_controls.h"
 #include "platform/ui/command_bars.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/frame_window.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
@@ -212,6 +214,72 @@ TEST(TabToolBar, AHiddenTabsButtonShowsWhatItWasGivenAndWorks) {
     ASSERT_NE(buttonOf(popup.get()), nullptr);
     EXPECT_EQ(buttonOf(popup.get())->defaultAction()->menu(), popup->popupBar()->menu());
     EXPECT_EQ(buttonOf(popup.get())->popupMode(), QToolButton::InstantPopup);
+}
+
+// A hidden tab's combo box is made when its tab shows or someone reads it: either way it stands
+// on the bar as given (its kind, width, typing, entries, enabled state) and a pick executes it.
+TEST(TabToolBar, AHiddenTabsComboBoxShowsAsGivenAndWorks) {
+    for (const bool readBefore : {false, true}) {
+        SCOPED_TRACE(readBefore ? "read before its tab shows" : "untouched until its tab shows");
+        std::vector<unsigned> executed;
+        struct Frame : ui::FrameWindow {
+            explicit Frame(std::vector<unsigned>& executed) {
+                messageMap().onCommand(30, 31, [&executed](unsigned id) { executed.push_back(id); });
+                messageMap().onUpdate(31, [](ui::CommandUpdate& u) { u.enable(false); });
+            }
+        } frame(executed);
+        ASSERT_TRUE(frame.createFrame("Frame"));
+        ui::CommandBars* bars = frame.initCommandBars(nullptr);
+        auto* bar =
+            static_cast<ui::TabToolBar*>(bars->addToolBar(std::make_unique<ui::TabToolBar>(bars, 200)));
+        bar->insertCategory(-1, "Draw", {10});
+        bar->insertCategory(-1, "Edit", {});
+        bar->selectTab(0);
+        bar->setBarVisible(true);
+        frame.mainWidget()->show();
+
+        struct Kind : QComboBox {};
+        int made = 0;
+        const auto add = [&](unsigned id, int width, bool editable) {
+            auto combo = std::make_shared<ui::ComboBoxControl>(bar, id, width, editable, [&made] {
+                ++made;
+                return new Kind;
+            });
+            combo->setCategory("Edit");
+            combo->setOutOfCategory(true);
+            return static_cast<ui::ComboBoxControl*>(bar->insertControl(combo));
+        };
+        ui::ComboBoxControl* typed = add(30, 90, true);
+        ui::ComboBoxControl* disabled = add(31, 0, false);
+        bar->updateControls();
+        EXPECT_EQ(made, 0) << "made with no one to see it";
+        if (readBefore) {
+            typed->comboBox()->addItems({"A", "B"});
+            disabled->comboBox()->addItem("C");
+        }
+
+        bar->selectTab(1);
+        QApplication::processEvents();
+        EXPECT_EQ(made, 2);
+        auto* host = qobject_cast<QToolBar*>(bar->controlHost());
+        for (ui::ComboBoxControl* c : {typed, disabled}) {
+            ASSERT_NE(dynamic_cast<Kind*>(c->comboBox()), nullptr) << c->id();
+            EXPECT_EQ(host->widgetForAction(c->action()), c->comboBox()) << c->id();
+            EXPECT_TRUE(c->comboBox()->isVisibleTo(host)) << c->id();
+        }
+        EXPECT_TRUE(typed->comboBox()->isEditable());
+        EXPECT_EQ(typed->comboBox()->maximumWidth(), 90);
+        EXPECT_EQ(typed->comboBox()->minimumWidth(), 90);
+        EXPECT_FALSE(disabled->comboBox()->isEditable());
+        EXPECT_TRUE(typed->comboBox()->isEnabled());
+        EXPECT_FALSE(disabled->comboBox()->isEnabled()) << "its update said so";
+        EXPECT_EQ(typed->comboBox()->count(), readBefore ? 2 : 0);
+
+        typed->comboBox()->addItem("D");
+        typed->comboBox()->setCurrentIndex(0);
+        emit typed->comboBox()->activated(0);
+        EXPECT_EQ(executed, std::vector<unsigned>{30});
+    }
 }
 
 } // namespace
