@@ -7,6 +7,7 @@
 #include "corpus_files.h"
 #include "entity.h"
 #include "iges_reader.h"
+#include "seconds_in_child.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,9 +22,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -78,15 +76,9 @@ const Reader kOpenCascade{[](const fs::path& file) {
                               openCascadeReader = nullptr;
                           }};
 
-// The seconds the reads take in a forked child, each file's model released untimed before the next;
-// the child ends without tearing anything else down.
+// The seconds the reads take in a forked child, each file's model released untimed before the next.
 double TimeInChild(const Reader& reader, const std::vector<fs::path>& files) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
+    return bench::SecondsInChild([&] {
         Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
         double seconds = 0;
         for (std::size_t i = 0; i < files.size(); ++i) {
@@ -96,18 +88,8 @@ double TimeInChild(const Reader& reader, const std::vector<fs::path>& files) {
             reader.read(files[i]);
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
-        const ssize_t written = ::write(pipeEnds[1], &seconds, sizeof seconds);
-        ::_exit(written == sizeof seconds ? 0 : 1);
-    }
-    ::close(pipeEnds[1]);
-    double seconds = -1;
-    if (child < 0 || ::read(pipeEnds[0], &seconds, sizeof seconds) != sizeof seconds)
-        seconds = -1;
-    ::close(pipeEnds[0]);
-    int status = 0;
-    if (child > 0)
-        ::waitpid(child, &status, 0);
-    return seconds;
+        return seconds;
+    });
 }
 
 void ReadFresh(benchmark::State& state, const Reader& reader, const std::vector<fs::path>& files) {

@@ -1,12 +1,14 @@
 // The import of a 5,400-face file of trimmed surfaces (read, convert, sew into parts, write the
-// transmit files), with Open CASCADE's read and transfer of the same file in the same run. The file
-// is made by Open CASCADE's writer: 200 filleted, drilled blocks in faces mode. Where its writer makes
-// a 144 a dependent member of a block's group (402), which our import skips as such, the file timed
-// has it marked independent, the one change; both readers read that file.
+// transmit files), with Open CASCADE's read and transfer of the same file in the same run, each
+// iteration of either in a fresh forked process (what one import leaves in a process slowed the
+// next reader by half). The file is made by Open CASCADE's writer: 200 filleted, drilled blocks in faces
+// mode. Where its writer makes a 144 a dependent member of a block's group (402), which our import skips as
+// such, the file timed has it marked independent, the one change; both readers read that file.
 #include "blocks_file.h"
 #include "import_driver.h"
 #include "import_results.h"
 #include "parasolid_session.h"
+#include "seconds_in_child.h"
 
 #include <modeller/pk.h>
 
@@ -18,9 +20,11 @@
 #include <Message_Messenger.hxx>
 #include <Message_Printer.hxx>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -56,53 +60,68 @@ const fs::path& FacesFile() {
     return file;
 }
 
-void DeleteBodies(const IgesPartArray& parts) {
-    for (const IGES_PART& part : parts)
-        if (!part.bodies.empty())
-            PK_ENTITY_delete(static_cast<int>(part.bodies.size()), part.bodies.data());
+// A child's answer when the import made no part.
+constexpr double kNoPart = -2;
+
+double Seconds(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration's seconds from a child; a child that failed ends the benchmark with `failure`.
+void TimeEachInChild(benchmark::State& state, const std::function<double()>& work, const char* failure) {
+    for (auto _ : state) {
+        const double seconds = bench::SecondsInChild(work);
+        if (seconds < 0) {
+            state.SkipWithError(seconds == kNoPart ? "the import made no part" : failure);
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
 }
 
 void OurImport(benchmark::State& state) {
-    static const bool started = (iges::StartParasolidSession(), true);
-    (void)started;
     const fs::path& file = FacesFile();
     const fs::path results = fs::path(IGES_BENCH_WORK_DIR) / "trimmed-import";
     fs::create_directories(results);
     const std::string folder = results.string() + "/";
     const std::string path = file.string();
-    for (auto _ : state) {
-        IGES_OPTIONS options;
-        options.sewBodies = 1;
-        IgesPartArray first, second;
-        // The driver's messages are not part of the timing.
-        std::streambuf* kept = std::cerr.rdbuf();
-        std::ostringstream quiet;
-        std::cerr.rdbuf(quiet.rdbuf());
-        const int imported =
-            iges::ImportIges(std::u16string(path.begin(), path.end()), &options, first, second);
-        const bool written = iges::TransmitImportResults(folder, first, second);
-        std::cerr.rdbuf(kept);
-        state.PauseTiming();
-        if (!imported || !written || first.size() < 2)
-            state.SkipWithError("the import made no part");
-        DeleteBodies(first);
-        DeleteBodies(second);
-        iges::RemoveImportResults(folder);
-        state.ResumeTiming();
-    }
+    TimeEachInChild(
+        state,
+        [&] {
+            iges::StartParasolidSession();
+            IGES_OPTIONS options;
+            options.sewBodies = 1;
+            IgesPartArray first, second;
+            // The driver's messages are not part of the timing.
+            std::ostringstream quiet;
+            std::cerr.rdbuf(quiet.rdbuf());
+            const auto start = std::chrono::steady_clock::now();
+            const int imported =
+                iges::ImportIges(std::u16string(path.begin(), path.end()), &options, first, second);
+            const bool written = iges::TransmitImportResults(folder, first, second);
+            const double seconds = Seconds(start);
+            iges::RemoveImportResults(folder);
+            return imported && written && first.size() >= 2 ? seconds : kNoPart;
+        },
+        "the import's process failed");
 }
-BENCHMARK(OurImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(OurImport)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void OpenCascadeReadAndTransfer(benchmark::State& state) {
     const fs::path& file = FacesFile();
-    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
-    for (auto _ : state) {
-        IGESControl_Reader reader;
-        Interface_Static::SetCVal("xstep.cascade.unit", "M");
-        reader.ReadFile(file.string().c_str());
-        benchmark::DoNotOptimize(reader.TransferRoots());
-    }
+    TimeEachInChild(
+        state,
+        [&] {
+            Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
+            const auto start = std::chrono::steady_clock::now();
+            IGESControl_Reader reader;
+            Interface_Static::SetCVal("xstep.cascade.unit", "M");
+            reader.ReadFile(file.string().c_str());
+            benchmark::DoNotOptimize(reader.TransferRoots());
+            return Seconds(start);
+        },
+        "the reading process failed");
 }
-BENCHMARK(OpenCascadeReadAndTransfer)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenCascadeReadAndTransfer)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
