@@ -94,12 +94,13 @@ void OurImport(benchmark::State& state) {
             IgesPartArray first, second;
             // The driver's messages are not part of the timing.
             std::ostringstream quiet;
-            std::cerr.rdbuf(quiet.rdbuf());
+            std::streambuf* const kept = std::cerr.rdbuf(quiet.rdbuf());
             const auto start = std::chrono::steady_clock::now();
             const int imported =
                 iges::ImportIges(std::u16string(path.begin(), path.end()), &options, first, second);
             const bool written = iges::TransmitImportResults(folder, first, second);
             const double seconds = Seconds(start);
+            std::cerr.rdbuf(kept);
             iges::RemoveImportResults(folder);
             return imported && written && first.size() >= 2 ? seconds : kNoPart;
         },
