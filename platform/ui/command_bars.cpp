@@ -253,19 +253,27 @@ CommandBar::CommandBar(CommandBars* owner, Kind kind, unsigned barId)
     case Kind::MenuBar:
         attachWidget(new QMenuBar, QStringLiteral("MenuBar"));
         break;
-    case Kind::Popup: {
-        auto* menu = new QMenu;
-        attachWidget(menu, QStringLiteral("Popup"));
-        QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { onMenuAboutToShow(); });
-        QObject::connect(menu, &QMenu::aboutToHide, menu, [this] {
-            if (owner_ && owner_->site()) {
-                owner_->site()->endMenuPrompt();
-                owner_->site()->send(msg::BarsPopupClosed, 0, 0, this);
-            }
-        });
+    case Kind::Popup:
+        // Most popups of a session never open: their menu is made when first needed.
+        attachWidgetOnDemand([this] { makeMenu(); });
         break;
     }
-    }
+}
+
+void CommandBar::makeMenu() {
+    auto* menu = new QMenu;
+    attachWidget(menu, QStringLiteral("Popup"));
+    menu->setWindowTitle(title_);
+    menu->setTitle(title_);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { onMenuAboutToShow(); });
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [this] {
+        if (owner_ && owner_->site()) {
+            owner_->site()->endMenuPrompt();
+            owner_->site()->send(msg::BarsPopupClosed, 0, 0, this);
+        }
+    });
+    if (tearOff_)
+        addTearOffHandle();
 }
 
 CommandBar::~CommandBar() {
@@ -273,16 +281,22 @@ CommandBar::~CommandBar() {
 }
 
 QString CommandBar::title() const {
+    if (isWidgetPending())
+        return title_;
     return widget() ? widget()->windowTitle() : QString();
 }
 void CommandBar::setTitle(const QString& title) {
+    title_ = title;
+    if (isWidgetPending())
+        return;
     if (widget())
         widget()->setWindowTitle(title);
     if (QMenu* m = menu())
         m->setTitle(title);
 }
 bool CommandBar::isBarVisible() const {
-    return widget() && !widget()->isHidden();
+    // A menu not made yet has never shown.
+    return !isWidgetPending() && widget() && !widget()->isHidden();
 }
 void CommandBar::setBarVisible(bool visible) {
     if (widget())
@@ -368,8 +382,10 @@ QWidget* CommandBar::controlHost() const {
 }
 
 void CommandBar::placeAction(Control* control, int index) {
+    if (control->placed_ || control->outOfCategory_ || holdsBackActions())
+        return;
     QWidget* w = controlHost();
-    if (!w || control->placed_ || control->outOfCategory_ || holdsBackActions())
+    if (!w)
         return;
     QAction* before = expander_;
     for (std::size_t i = index + 1; i < controls_.size(); ++i)
@@ -399,8 +415,10 @@ void CommandBar::updatePlacement(Control* control) {
 }
 
 void CommandBar::placeSeparator(Control* control) {
+    if (!control->placed_ || control->separator_ || !control->beginGroup_)
+        return;
     QWidget* w = controlHost();
-    if (!w || !control->placed_ || control->separator_ || !control->beginGroup_)
+    if (!w)
         return;
     control->separator_ = new QAction;
     control->separator_->setSeparator(true);
@@ -409,10 +427,9 @@ void CommandBar::placeSeparator(Control* control) {
 }
 
 void CommandBar::applyStyle(Control* control) {
-    auto* host = qobject_cast<QToolBar*>(controlHost());
-    auto* button = host && control->placed_
-                       ? qobject_cast<QToolButton*>(host->widgetForAction(control->action_))
-                       : nullptr;
+    auto* host =
+        kind_ == Kind::ToolBar && control->placed_ ? qobject_cast<QToolBar*>(controlHost()) : nullptr;
+    auto* button = host ? qobject_cast<QToolButton*>(host->widgetForAction(control->action_)) : nullptr;
     if (!button)
         return;
     WatchDoubleClicks(*control, *button);
@@ -566,7 +583,7 @@ void CommandBar::setButtons(const std::vector<unsigned>& ids) {
 }
 
 void CommandBar::setIconSize(int pixels) {
-    if (auto* host = qobject_cast<QToolBar*>(controlHost()))
+    if (auto* host = kind_ == Kind::ToolBar ? qobject_cast<QToolBar*>(controlHost()) : nullptr)
         host->setIconSize({pixels, pixels});
 }
 
@@ -664,11 +681,16 @@ void CommandBar::onMenuAboutToShow() {
 
 void CommandBar::setTearOff(const TearOff& tearOff) {
     tearOff_ = tearOff;
+    if (!isWidgetPending())
+        addTearOffHandle();
+}
+
+void CommandBar::addTearOffHandle() {
     QMenu* popup = menu();
     if (!popup || tearOffHandle_)
         return;
     tearOffHandle_ = new QAction(QStringLiteral("- - - - - - - -"), popup);
-    tearOffHandle_->setToolTip(tearOff.caption);
+    tearOffHandle_->setToolTip(tearOff_->caption);
     popup->insertAction(popup->actions().value(0), tearOffHandle_);
     // The menu closes first: the new bar must not be made while the menu is being torn down.
     // The bar floats where the menu stood.

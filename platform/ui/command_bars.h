@@ -278,6 +278,8 @@ private:
     void placeSeparator(Control* control);
     void applyStyle(Control* control);
     void onMenuAboutToShow();
+    void makeMenu();
+    void addTearOffHandle();
     // Makes the controls left to be made on demand, up to the index (all when -1).
     void fill(int upTo = -1) const;
 
@@ -285,6 +287,7 @@ private:
     Control* parentControl_ = nullptr;
     Kind kind_;
     unsigned barId_;
+    QString title_; // what a menu not made yet takes
     bool closeable_ = false;
     bool contextMenu_ = true;
     unsigned barFlags_ = 0;

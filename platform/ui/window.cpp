@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <unordered_map>
+#include <utility>
 
 namespace ui {
 
@@ -103,10 +104,12 @@ Window::~Window() {
 }
 
 QWidget* Window::widget() const {
+    if (makeWidget_)
+        std::exchange(makeWidget_, nullptr)();
     return widget_;
 }
 bool Window::isWindow() const {
-    return !widget_.isNull();
+    return !widget_.isNull() || bool(makeWidget_);
 }
 
 Window* Window::fromHandle(WindowHandle handle) {
@@ -123,7 +126,8 @@ Window* Window::fromWidget(const QWidget* widget) {
 }
 
 Window* Window::parent() const {
-    return widget_ && widget_->parentWidget() ? fromWidget(widget_->parentWidget()) : nullptr;
+    QWidget* w = widget();
+    return w && w->parentWidget() ? fromWidget(w->parentWidget()) : nullptr;
 }
 
 void Window::attachWidget(QWidget* widget, const QString& className) {
@@ -141,6 +145,10 @@ void Window::attachWidget(QWidget* widget, const QString& className) {
     installMessageLoop();
 }
 
+void Window::attachWidgetOnDemand(std::function<void()> make) {
+    makeWidget_ = std::move(make);
+}
+
 void Window::widgetGone() {
     widget_.clear();
     filter_ = nullptr;
@@ -149,7 +157,7 @@ void Window::widgetGone() {
 }
 
 bool Window::createChild(Window* parent, unsigned controlId, const QString& className, bool visible) {
-    if (widget_ || !parent || !parent->widget())
+    if (isWindow() || !parent || !parent->widget())
         return false;
     auto* w = new QWidget(parent->widget());
     w->setObjectName(className);
@@ -160,7 +168,7 @@ bool Window::createChild(Window* parent, unsigned controlId, const QString& clas
 }
 
 void Window::destroyWindow() {
-    if (!widget_)
+    if (!widget())
         return;
     send(msg::Destroy);
     QWidget* w = widget_;
@@ -268,33 +276,35 @@ void Window::killTimer(unsigned id) {
 }
 
 bool Window::isVisible() const {
-    return widget_ && widget_->isVisible();
+    return widget_ && widget_->isVisible(); // a widget not made yet is not shown
 }
 void Window::show(bool visible) {
-    if (widget_)
-        widget_->setVisible(visible);
+    if (QWidget* w = widget())
+        w->setVisible(visible);
 }
 bool Window::isEnabled() const {
-    return widget_ && widget_->isEnabled();
+    QWidget* w = widget();
+    return w && w->isEnabled();
 }
 void Window::enable(bool on) {
-    if (widget_)
-        widget_->setEnabled(on);
+    if (QWidget* w = widget())
+        w->setEnabled(on);
 }
 void Window::setFocus() {
-    if (widget_)
-        widget_->setFocus();
+    if (QWidget* w = widget())
+        w->setFocus();
 }
 void Window::setRedraw(bool on) {
-    if (widget_)
-        widget_->setUpdatesEnabled(on);
+    if (QWidget* w = widget())
+        w->setUpdatesEnabled(on);
 }
 QString Window::text() const {
-    return widget_ ? widget_->windowTitle() : QString();
+    QWidget* w = widget();
+    return w ? w->windowTitle() : QString();
 }
 void Window::setText(const QString& text) {
-    if (widget_)
-        widget_->setWindowTitle(text);
+    if (QWidget* w = widget())
+        w->setWindowTitle(text);
 }
 
 Window* mainWindow() {

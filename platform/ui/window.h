@@ -72,6 +72,10 @@ public:
 protected:
     // Takes the widget as this window's; the window deletes it when destroyed.
     void attachWidget(QWidget* widget, const QString& className);
+    // The widget is made when first needed (someone reads it, or the window shows): `make`
+    // attaches it. Until then the window is one, neither shown nor anyone's parent.
+    void attachWidgetOnDemand(std::function<void()> make);
+    bool isWidgetPending() const { return bool(makeWidget_); }
     // Called when the widget is gone (destroyed by us or by Qt's parent).
     virtual void onWidgetDestroyed() {}
 
@@ -83,6 +87,7 @@ private:
     unsigned controlId_ = 0;
     QString className_;
     QPointer<QWidget> widget_;
+    mutable std::function<void()> makeWidget_;
     std::map<unsigned, std::unique_ptr<QTimer>> timers_;
     QMetaObject::Connection widgetConnection_;
     QObject* filter_ = nullptr; // turns the widget's events into messages; a child of the widget
