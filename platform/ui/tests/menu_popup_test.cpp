@@ -3,12 +3,16 @@
 
 #include "platform/ui/command_bars.h"
 #include "platform/ui/frame_window.h"
+#include "platform/ui/tab_tool_bar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +59,14 @@ struct MenuFixture : ::testing::Test {
     void openFile() {
         QTest::mouseClick(menuBar(), Qt::LeftButton, {}, menuBar()->actionGeometry(fileTitle).center());
         QTest::qWait(20);
+    }
+    // The entries a menu shows, "|" for a separator.
+    static std::string shownIn(const QMenu* menu) {
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            if (action->isVisible())
+                texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+        return texts.join(QLatin1Char(',')).toStdString();
     }
     static void click(QMenu* menu, QAction* action) {
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
@@ -120,13 +132,7 @@ TEST_F(MenuFixture, TheExpanderOpensTheMenuAgainWithItsHiddenCommands) {
 // A popup's entries reach its menu when it first opens: as they stood then, in their order and
 // groups, after its tear-off handle; one added later goes to its place at once.
 TEST_F(MenuFixture, APopupShowsItsEntriesAsTheyStandWhenItFirstOpens) {
-    const auto shown = [this] {
-        QStringList texts;
-        for (const QAction* action : file->menu()->actions())
-            if (action->isVisible())
-                texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
-        return texts.join(QLatin1Char(',')).toStdString();
-    };
+    const auto shown = [this] { return shownIn(file->menu()); };
     file->setTearOff({"File", 300, 0});
     file->addControl(ui::ControlType::Button, 13, 0)->setCaption("First");
     file->findControl(11)->setBeginGroup(true);
@@ -142,4 +148,64 @@ TEST_F(MenuFixture, APopupShowsItsEntriesAsTheyStandWhenItFirstOpens) {
 
     file->addControl(ui::ControlType::Button, 11, 1)->setCaption("Late");
     EXPECT_EQ(shown(), "- - - - - - - -,First,Late,|,Eleven,&More,\u00BB");
+}
+
+// A popup's menu is made when first needed. Its title, tear-off handle and entries are the same
+// whether they were given before its menu existed or after: on a tab shown later its button
+// holds the menu, which opens with them all, runs its entries and tears off.
+TEST_F(MenuFixture, APopupGivenAllBeforeItsMenuIsMadeOpensWithIt) {
+    for (const bool menuFirst : {false, true}) {
+        SCOPED_TRACE(menuFirst ? "its menu read first" : "its menu made when its button shows");
+        ui::CommandBars* bars = frame.commandBars();
+        const unsigned barId = menuFirst ? 201 : 200;
+        auto* bar =
+            static_cast<ui::TabToolBar*>(bars->addToolBar(std::make_unique<ui::TabToolBar>(bars, barId)));
+        bar->insertCategory(-1, "Draw", {});
+        bar->insertCategory(-1, "Edit", {});
+        bar->selectTab(0);
+        bar->setBarVisible(true);
+        auto control = bar->makeControl(ui::ControlType::Popup, 0);
+        control->setCategory("Edit");
+        control->setOutOfCategory(true);
+        ui::CommandBar* palette = control->popupBar();
+        if (menuFirst)
+            ASSERT_NE(palette->menu(), nullptr);
+        palette->setTitle("Palette");
+        palette->setTearOff({"Torn", barId + 100, 0});
+        palette->addControl(ui::ControlType::Button, 11)->setCaption("Eleven");
+        palette->addControl(ui::ControlType::Button, 13)->setCaption("Thirteen");
+        palette->findControl(13)->setBeginGroup(true);
+        ASSERT_NE(bar->insertControl(control), nullptr);
+        EXPECT_EQ(palette->title(), "Palette");
+        EXPECT_FALSE(palette->isBarVisible());
+        EXPECT_TRUE(palette->isWindow());
+
+        bar->selectTab(1);
+        QApplication::processEvents();
+        auto* host = qobject_cast<QToolBar*>(bar->controlHost());
+        auto* button = qobject_cast<QToolButton*>(host->widgetForAction(control->action()));
+        ASSERT_NE(button, nullptr);
+        QMenu* menu = palette->menu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(button->defaultAction()->menu(), menu);
+        EXPECT_EQ(menu->windowTitle(), "Palette");
+
+        menu->popup(frame.mainWidget()->mapToGlobal(QPoint(100, 100)));
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000));
+        EXPECT_TRUE(palette->isBarVisible());
+        EXPECT_EQ(shownIn(menu), "- - - - - - - -,Eleven,|,Thirteen");
+        EXPECT_EQ(menu->actions().value(0)->toolTip(), "Torn");
+        click(menu, palette->findControl(13)->action());
+        EXPECT_FALSE(menu->isVisible());
+
+        menu->popup(frame.mainWidget()->mapToGlobal(QPoint(100, 100)));
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000));
+        click(menu, menu->actions().value(0));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bars->findBar(barId + 100) != nullptr; }, 1000));
+        ui::CommandBar* torn = bars->findBar(barId + 100);
+        ASSERT_EQ(torn->controlCount(), 2);
+        EXPECT_EQ(torn->control(1)->caption(), "Thirteen");
+        EXPECT_EQ(torn->title(), "Torn");
+    }
+    EXPECT_EQ(frame.chosen, (std::vector<unsigned>{13, 13}));
 }
