@@ -6,12 +6,14 @@
 #include "platform/ui/window.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QThreadPool>
 #include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <future>
 
 namespace {
 
@@ -108,6 +110,12 @@ int main(int argc, char* argv[]) {
     if (BatchMode() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     GuardedApplication qt(argc, argv);
+    // The font database reads the description of every installed font when the first text is
+    // measured: a sixth of the window thread's start. The start has other work before its first
+    // text, so the reading runs beside it; the database is thread-safe, and a text measured
+    // sooner waits for the reading to end. Joined before the application object goes.
+    const std::future<void> fontsRead =
+        std::async(std::launch::async, [] { (void)QFontDatabase::families(); });
     if (BatchMode())
         platform::InstallUserInteraction(std::make_unique<platform::BatchUserInteraction>());
     else
