@@ -19,13 +19,10 @@ std::optional<PK_ERROR_code_t> take_injected_error(const char* call);
 
 enum class Needs { nothing, running_session };
 
-template <class Body> PK_ERROR_code_t run(const char* call, Needs needs, Body&& body) {
-    if (auto injected = take_injected_error(call))
-        return *injected;
-    if (needs == Needs::running_session && !session().running)
-        return PK_ERROR_not_started;
+// The body's answer, or the error that an exception out of it stands for.
+template <class Body> PK_ERROR_code_t guarded(Body&& body) {
     try {
-        return body(session());
+        return body();
     } catch (const std::bad_alloc&) {
         return PK_ERROR_memory_full;
     } catch (const Standard_Failure&) {
@@ -33,6 +30,14 @@ template <class Body> PK_ERROR_code_t run(const char* call, Needs needs, Body&& 
     } catch (const std::exception&) {
         return PK_ERROR_modeller_failure;
     }
+}
+
+template <class Body> PK_ERROR_code_t run(const char* call, Needs needs, Body&& body) {
+    if (auto injected = take_injected_error(call))
+        return *injected;
+    if (needs == Needs::running_session && !session().running)
+        return PK_ERROR_not_started;
+    return guarded([&] { return body(session()); });
 }
 
 // A call that needs the session running.

@@ -1,7 +1,9 @@
 #include "session_fixture.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -269,6 +271,151 @@ TEST_F(ImprintTest, AnOctantSpunPastItsPoleIsTrimmedThroughThePole) {
                   PK_ERROR_no_errors);
         EXPECT_EQ(test_bodies::counts(sheet).faces, 1);
         EXPECT_NEAR(area_of(sheet), 25 * pi / 2, 1e-6 * 25 * pi / 2);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A loop of lines through the corners in turn, closed back to the first.
+struct Loop {
+    std::vector<PK_CURVE_t> curves;
+    std::vector<PK_INTERVAL_t> intervals;
+};
+
+Loop polygon(const std::vector<std::array<double, 2>>& corners) {
+    Loop loop;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const auto& [x0, y0] = corners[i];
+        const auto& [x1, y1] = corners[(i + 1) % corners.size()];
+        const double length = std::hypot(x1 - x0, y1 - y0);
+        loop.curves.push_back(line({{x0, y0, 0}}, {{(x1 - x0) / length, (y1 - y0) / length, 0}}));
+        loop.intervals.push_back({{0, length}});
+    }
+    return loop;
+}
+
+// Sheets cut in one call, their faces built at once, each answer its own: every sheet comes out as
+// the single trim makes it from a sheet of its own, or is left whole with the single trim's error.
+// The sheets share their plane and some of their curves, and the table runs several times over so
+// that many sheets are cut at the same time.
+TEST_F(ImprintTest, SheetsTrimmedAtOnceAreEachTrimmedAsAlone) {
+    PK_PLANE_sf_t plane_sf{};
+    plane_sf.basis_set = {{{0, 0, 0}}, {{0, 0, 1}}, {{1, 0, 0}}};
+    PK_PLANE_t plane = PK_ENTITY_null;
+    check(PK_PLANE_create(&plane_sf, &plane));
+    const auto sheet = [&] {
+        PK_BODY_t body = PK_ENTITY_null;
+        check(PK_SURF_make_sheet_body(plane, {{0, 0, 10, 10}}, &body));
+        return body;
+    };
+    const PK_INTERVAL_t turn{{0, 2 * std::numbers::pi}};
+    const Loop square = polygon({{1, 1}, {9, 1}, {9, 9}, {1, 9}});
+    // A hole runs clockwise.
+    const Loop hole = [&] {
+        PK_CIRCLE_sf_t sf{};
+        sf.basis_set = {{{5, 5, 0}}, {{0, 0, -1}}, {{1, 0, 0}}};
+        sf.radius = 2;
+        PK_CIRCLE_t c = PK_ENTITY_null;
+        check(PK_CIRCLE_create(&sf, &c));
+        return Loop{{c}, {turn}};
+    }();
+    const Loop open = [&] {
+        Loop l = polygon({{1, 1}, {9, 1}, {9, 9}, {1, 9}});
+        l.intervals.back().value[1] -= 0.5;
+        return l;
+    }();
+    const Loop short_side = polygon({{1, 1}, {9, 1}, {9, 9}, {1, 9}, {1, 1 + 1e-7}});
+    const Loop outside_hole{{circle(20, 20, 0, 1)}, {turn}};
+    const Loop not_a_curve{{PK_ENTITY_null}, {turn}};
+    const struct {
+        const char* name;
+        std::vector<Loop> loops;
+        PK_ERROR_code_t error;
+        double area; // of the sheet after the call
+    } cases[] = {
+        {"a square", {square}, PK_ERROR_no_errors, 64},
+        {"a square round a hole", {square, hole}, PK_ERROR_no_errors, 64 - 4 * std::numbers::pi},
+        {"a loop that does not close", {open}, PK_ERROR_discontinuous, 100},
+        {"a side too short", {short_side}, PK_ERROR_curve_too_short, 100},
+        {"a hole outside the face", {square, outside_hole}, PK_ERROR_bad_topology, 100},
+        {"a hole that is no curve", {square, not_a_curve}, PK_ERROR_not_an_entity, 100},
+        {"a loop of no curves", {square, {}}, PK_ERROR_bad_value, 100},
+        {"the hole alone", {hole}, PK_ERROR_no_errors, 4 * std::numbers::pi},
+    };
+    constexpr int rounds = 6;
+    std::vector<PK_BODY_t> sheets;
+    std::vector<int> n_loops, lengths;
+    std::vector<PK_CURVE_t> curves;
+    std::vector<PK_INTERVAL_t> intervals;
+    std::vector<test_bodies::Picture> alone;
+    for (int round = 0; round < rounds; ++round)
+        for (const auto& c : cases) {
+            sheets.push_back(sheet());
+            n_loops.push_back(static_cast<int>(c.loops.size()));
+            std::vector<int> own_lengths;
+            std::vector<PK_CURVE_t> own_curves;
+            std::vector<PK_INTERVAL_t> own_intervals;
+            for (const Loop& loop : c.loops) {
+                own_lengths.push_back(static_cast<int>(loop.curves.size()));
+                own_curves.insert(own_curves.end(), loop.curves.begin(), loop.curves.end());
+                own_intervals.insert(own_intervals.end(), loop.intervals.begin(), loop.intervals.end());
+            }
+            lengths.insert(lengths.end(), own_lengths.begin(), own_lengths.end());
+            curves.insert(curves.end(), own_curves.begin(), own_curves.end());
+            intervals.insert(intervals.end(), own_intervals.begin(), own_intervals.end());
+            if (round > 0)
+                continue;
+            const PK_BODY_t single = sheet();
+            EXPECT_EQ(PK_BODY_trim_sheet(single, n_loops.back(), own_lengths.data(), own_curves.data(),
+                                         own_intervals.data(), 1e-6, 1e-7),
+                      c.error)
+                << c.name;
+            alone.push_back(test_bodies::picture(single));
+        }
+    std::vector<PK_ERROR_code_t> errors(sheets.size(), -1);
+    ASSERT_EQ(PK_BODY_trim_sheets(static_cast<int>(sheets.size()), sheets.data(), n_loops.data(),
+                                  lengths.data(), curves.data(), intervals.data(), 1e-6, 1e-7, errors.data()),
+              PK_ERROR_no_errors);
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        const auto& c = cases[i % std::size(cases)];
+        SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(i / std::size(cases)));
+        EXPECT_EQ(errors[i], c.error);
+        EXPECT_EQ(test_bodies::counts(sheets[i]).faces, 1);
+        EXPECT_NEAR(area_of(sheets[i]), c.area, 1e-6);
+        EXPECT_TRUE(test_bodies::same(test_bodies::picture(sheets[i]), alone[i % std::size(cases)]));
+    }
+}
+
+// A call whose counts cannot be followed, or that names a sheet twice, changes no sheet.
+TEST_F(ImprintTest, SheetsTrimmedAtOnceAreLeftWholeByAMalformedCall) {
+    const Loop square = polygon({{1, 1}, {9, 1}, {9, 9}, {1, 9}});
+    const std::vector<int> four(2, 4);
+    std::vector<PK_CURVE_t> curves = square.curves;
+    curves.insert(curves.end(), square.curves.begin(), square.curves.end());
+    std::vector<PK_INTERVAL_t> intervals = square.intervals;
+    intervals.insert(intervals.end(), square.intervals.begin(), square.intervals.end());
+    const PK_BODY_t a = test_bodies::sheet(10.0, 0.0), b = test_bodies::sheet(10.0, 0.0);
+    const struct {
+        const char* name;
+        std::vector<PK_BODY_t> sheets;
+        std::vector<int> n_loops, lengths;
+        double tolerance;
+    } cases[] = {
+        {"a sheet given twice", {a, a}, {1, 1}, four, 1e-6},
+        {"a negative loop count", {a, b}, {1, -1}, four, 1e-6},
+        {"a negative loop length", {a, b}, {1, 1}, {4, -4}, 1e-6},
+        {"no tolerance", {a, b}, {1, 1}, four, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PK_ERROR_code_t> errors(2, -1);
+        EXPECT_EQ(PK_BODY_trim_sheets(2, c.sheets.data(), c.n_loops.data(), c.lengths.data(), curves.data(),
+                                      intervals.data(), c.tolerance, 1e-7, errors.data()),
+                  PK_ERROR_bad_value);
+        EXPECT_NEAR(area_of(a), 100, 1e-9);
+        EXPECT_NEAR(area_of(b), 100, 1e-9);
     }
 }
 

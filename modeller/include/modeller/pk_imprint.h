@@ -59,6 +59,16 @@ PK_ERROR_code_t PK_BODY_trim_sheet(PK_BODY_t body, int n_loops, const int* loop_
                                    const PK_CURVE_t* curves, const PK_INTERVAL_t* intervals, double tolerance,
                                    double off_surface);
 
+// Cuts each sheet as PK_BODY_trim_sheet does, the sheets' faces built at once on several threads:
+// sheet i takes the next n_loops[i] loop lengths, and its loops the next curves and intervals.
+// errors[i] (the caller's array) is sheet i's answer, as PK_BODY_trim_sheet's would be, and a sheet is
+// left as it was on its own error. PK_ERROR_bad_value, with no sheet changed, when a count is negative,
+// a sheet is given twice or an array or tolerance is missing.
+PK_ERROR_code_t PK_BODY_trim_sheets(int n_sheets, const PK_BODY_t* sheets, const int* n_loops,
+                                    const int* loop_lengths, const PK_CURVE_t* curves,
+                                    const PK_INTERVAL_t* intervals, double tolerance, double off_surface,
+                                    PK_ERROR_code_t* errors);
+
 // The vertices of the given edges where a trim loop stays open (an end no other edge meets), with
 // their positions. The arrays are the caller's.
 PK_ERROR_code_t PK_BODY_trim_gap_analysis(PK_BODY_t body, int n_edges, const PK_EDGE_t* edges, double value,
