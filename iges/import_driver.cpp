@@ -51,7 +51,35 @@ struct LoopState {
     bool partMade = false;
 };
 
-// Converts one top-level entity into the lists or parts.
+// An entity's body onto its list with its colour; counted as failed when there is none.
+void Keep(cIGES000* entity, bool blanked, PK_BODY_t body, LoopState& state) {
+    if (body == PK_ENTITY_null) {
+        ++state.failed;
+        return;
+    }
+    // Wires go with the curves whatever their blank status.
+    BodyList& list = ImportHandlerOf(entity->GetType()) == ImportHandler::CurveToWire ? CurveBodyList
+                     : blanked                                                        ? BlankedBodyList
+                                                                                      : VisibleBodyList;
+    AttachColourAttribute(*entity, body, list);
+}
+
+// Trimmed surfaces met one after another, converted together when something else comes.
+struct TrimmedRun {
+    std::vector<cIGES000*> entities;
+    std::vector<bool> blanked;
+};
+
+void ConvertRun(const ImportConverters& converters, TrimmedRun& run, LoopState& state) {
+    if (run.entities.empty())
+        return;
+    const std::vector<PK_BODY_t> bodies = converters.trimmedSurfaces(run.entities);
+    for (size_t i = 0; i < run.entities.size(); ++i)
+        Keep(run.entities[i], run.blanked[i], i < bodies.size() ? bodies[i] : PK_ENTITY_null, state);
+    run = {};
+}
+
+// Converts one top-level entity other than a trimmed surface into the lists or parts.
 void ImportEntity(const ImportConverters& converters, cIGES000* entity, bool blanked, IGES_OPTIONS* options,
                   IgesPartArray& first, LoopState& state) {
     const int32_t type = entity->GetType();
@@ -76,9 +104,9 @@ void ImportEntity(const ImportConverters& converters, cIGES000* entity, bool bla
     case ImportHandler::BoundedSurface:
         body = converters.boundedSurface(entity);
         break;
-    case ImportHandler::TrimmedSurface:
-        body = converters.trimmedSurface(entity);
-        break;
+    case ImportHandler::TrimmedSurface: // converted in runs, by ConvertRun
+    case ImportHandler::Ignored:
+        return;
     case ImportHandler::ManifoldSolid:
         converters.manifoldSolid(entity, options);
         if (!SolidGroupList.empty()) {
@@ -87,18 +115,8 @@ void ImportEntity(const ImportConverters& converters, cIGES000* entity, bool bla
         }
         SolidGroupList.clear();
         return;
-    case ImportHandler::Ignored:
-        return;
     }
-    if (body == PK_ENTITY_null) {
-        ++state.failed;
-        return;
-    }
-    // Wires go with the curves whatever their blank status.
-    BodyList& list = ImportHandlerOf(type) == ImportHandler::CurveToWire ? CurveBodyList
-                     : blanked                                           ? BlankedBodyList
-                                                                         : VisibleBodyList;
-    AttachColourAttribute(*entity, body, list);
+    Keep(entity, blanked, body, state);
 }
 
 bool IsSubordinate(const cIGES000& entity) {
@@ -118,7 +136,7 @@ void ClearBodyLists() {
 ImportConverters DefaultImportConverters() {
     return {ImportCurveAsWireBody,  [](cIGES000* entity) { return MakeSheetFromSurface(entity, nullptr); },
             ApplyTransformMatrix,   [](cIGES000* entity) { return ImportBoundedSurfaceWithRetries(entity); },
-            ImportTrimmedSurface,   ImportManifoldSolid,
+            ImportTrimmedSurfaces,  ImportManifoldSolid,
             ImportSubfigureInstance};
 }
 
@@ -157,6 +175,7 @@ int ImportIgesWith(const ImportConverters& converters, const std::u16string& ige
 
     RunProgress().SetEntityRange(count);
     LoopState state;
+    TrimmedRun run;
     for (int32_t de = 1; de < count; de += 2) {
         RunProgress().SetEntityPos(de);
         cIGES000* entity = GetEntity(de);
@@ -168,10 +187,20 @@ int ImportIgesWith(const ImportConverters& converters, const std::u16string& ige
                 continue;
             blanked = entity->blankStatus == kBlanked;
         }
-        if (entity->GetType() > kSubfigureInstanceType)
+        const int32_t type = entity->GetType();
+        if (type > kSubfigureInstanceType)
             continue;
+        // Trimmed surfaces in a row are converted together, in their order, before anything after them.
+        if (type != kSubfigureInstanceType && ImportHandlerOf(type) == ImportHandler::TrimmedSurface) {
+            run.entities.push_back(entity);
+            run.blanked.push_back(blanked);
+            continue;
+        }
+        if (type == kSubfigureInstanceType || ImportHandlerOf(type) != ImportHandler::Ignored)
+            ConvertRun(converters, run, state);
         ImportEntity(converters, entity, blanked, options, first, state);
     }
+    ConvertRun(converters, run, state);
     PK_SESSION_set_check_self_int(checkSelfInt);
 
     // A file that could not be read has been reported as such; it holds nothing only for that.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace iges {
 
@@ -19,7 +20,8 @@ struct ImportConverters {
     // False when the body could not be placed.
     std::function<bool(int32_t matrixDe, PK_BODY_t)> applyTransform;
     std::function<PK_BODY_t(cIGES000*)> boundedSurface; // with its retries
-    std::function<PK_BODY_t(cIGES000*)> trimmedSurface;
+    // A run of trimmed surfaces in file order: a body or 0 for each, in the same order.
+    std::function<std::vector<PK_BODY_t>(const std::vector<cIGES000*>&)> trimmedSurfaces;
     // Leaves the bodies it makes in SolidGroupList.
     std::function<void(cIGES000*, IGES_OPTIONS*)> manifoldSolid;
     std::function<void(cIGES000*, IGES_OPTIONS*, IgesPartArray&, PK_TRANSF_t)> subfigureInstance;

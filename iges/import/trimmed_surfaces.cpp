@@ -17,6 +17,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace iges {
@@ -341,21 +342,35 @@ BoundaryCurves CuttingHoles(const std::vector<BoundaryCurves>& holes, PK_BODY_t 
 // loops are left to the imprint.
 constexpr double kSameFaceDeviation = 1e-7;
 
+// A trim's loops as the modeller takes them: the outer boundary, then each hole.
+struct TrimLoops {
+    std::vector<int> lengths;
+    std::vector<PK_CURVE_t> curves;
+    std::vector<PK_INTERVAL_t> intervals;
+};
+
+void AppendLoops(const BoundaryCurves& outer, const std::vector<BoundaryCurves>& holes, TrimLoops& loops) {
+    const auto append = [&](const BoundaryCurves& loop) {
+        loops.lengths.push_back(loop.Count());
+        loops.curves.insert(loops.curves.end(), loop.curves.begin(), loop.curves.end());
+        loops.intervals.insert(loops.intervals.end(), loop.intervals.begin(), loop.intervals.end());
+    };
+    append(outer);
+    for (const BoundaryCurves& hole : holes)
+        append(hole);
+}
+
 // The sheet cut to its outer boundary and holes at once, where they close on its surface, nest
 // within its face and lie within `offSurface` of it, and turned as the repair chain turns a sheet of
 // faces against their surface. The face is built sound, so nothing is left for the rest of the
 // chain; false leaves the sheet as it was.
 bool TrimAtOnce(PK_BODY_t sheet, const BoundaryCurves& outer, const std::vector<BoundaryCurves>& holes,
                 double offSurface) {
-    BoundaryCurves all = outer;
-    std::vector<int> lengths{outer.Count()};
-    for (const BoundaryCurves& hole : holes) {
-        for (int i = 0; i < hole.Count(); ++i)
-            all.Append(hole.curves[i], hole.intervals[i]);
-        lengths.push_back(hole.Count());
-    }
-    if (PK_BODY_trim_sheet(sheet, static_cast<int>(lengths.size()), lengths.data(), all.curves.data(),
-                           all.intervals.data(), GeometryTolerance, offSurface) != PK_ERROR_no_errors)
+    TrimLoops loops;
+    AppendLoops(outer, holes, loops);
+    if (PK_BODY_trim_sheet(sheet, static_cast<int>(loops.lengths.size()), loops.lengths.data(),
+                           loops.curves.data(), loops.intervals.data(), GeometryTolerance,
+                           offSurface) != PK_ERROR_no_errors)
         return false;
     CheckAndReverseFace(sheet);
     return true;
@@ -546,33 +561,105 @@ bool FitSurface(PK_FACE_t face) {
 
 } // namespace
 
-PK_BODY_t ImportTrimmedSurface(cIGES000* entity) {
-    if (!IsOfType(entity, 144))
-        return PK_ENTITY_null;
-    auto& trimmed = *static_cast<cIGES144*>(entity);
-    cIGES000* base = GetEntity(trimmed.PTS);
-    cIGES000* outer = trimmed.PTO ? GetEntity(trimmed.PTO) : nullptr;
+namespace {
+
+// A 144 on its way through the passes: what the first made of it, whether the direct trim cut it.
+struct TrimmedSurfaceWork {
+    cIGES000* base = nullptr;
+    cIGES000* outer = nullptr;
     std::vector<cIGES000*> holes;
-    for (int32_t de : AggrInts(trimmed.PTI))
-        holes.push_back(GetEntity(de));
-    if (!base || (trimmed.PTO && !IsOfType(outer, 142)) ||
-        std::any_of(holes.begin(), holes.end(), [](cIGES000* h) { return !IsOfType(h, 142); }))
-        return PK_ENTITY_null;
     PK_SURF_t surface = PK_ENTITY_null;
+    PK_BODY_t sheet = PK_ENTITY_null; // none: the 144 gives no body
+    BoundaryCurves curves;            // of the outer boundary
+    std::vector<BoundaryCurves> holeBoundaries;
+    bool trimmed = false;
+};
+
+// The 144's boundaries, where it has them.
+std::vector<cIGES000*> BoundariesOf(cIGES000* entity) {
+    if (!IsOfType(entity, 144))
+        return {};
+    const auto& trimmed = *static_cast<cIGES144*>(entity);
+    std::vector<cIGES000*> boundaries;
+    if (trimmed.PTO)
+        boundaries.push_back(GetEntity(trimmed.PTO));
+    for (int32_t de : AggrInts(trimmed.PTI))
+        boundaries.push_back(GetEntity(de));
+    std::erase(boundaries, nullptr);
+    return boundaries;
+}
+
+// The sheet over the 144's surface and, with an outer boundary, the boundaries' curves.
+TrimmedSurfaceWork PrepareTrimmedSurface(cIGES000* entity) {
+    TrimmedSurfaceWork work;
+    if (!IsOfType(entity, 144))
+        return work;
+    auto& trimmed = *static_cast<cIGES144*>(entity);
+    work.base = GetEntity(trimmed.PTS);
+    work.outer = trimmed.PTO ? GetEntity(trimmed.PTO) : nullptr;
+    for (int32_t de : AggrInts(trimmed.PTI))
+        work.holes.push_back(GetEntity(de));
+    if (!work.base || (trimmed.PTO && !IsOfType(work.outer, 142)) ||
+        std::any_of(work.holes.begin(), work.holes.end(), [](cIGES000* h) { return !IsOfType(h, 142); }))
+        return work;
     // The direct trim checks the face it cuts; the rest of the road needs the sheet checked.
-    PK_BODY_t sheet = MakeSheetFromSurface(base, &surface, outer ? SheetCheck::Later : SheetCheck::Now);
+    const PK_BODY_t sheet =
+        MakeSheetFromSurface(work.base, &work.surface, work.outer ? SheetCheck::Later : SheetCheck::Now);
+    if (sheet == PK_ENTITY_null)
+        return work;
+    if (work.outer &&
+        (!CollectInSurfaceSpace(work.outer, work.surface, work.base->transformMatrix, work.curves) ||
+         !CollectHoles(work.holes, work.surface, work.base->transformMatrix, work.holeBoundaries)))
+        return work;
+    work.sheet = sheet;
+    return work;
+}
+
+// The sheets with an outer boundary cut to their boundaries by the direct trim, all at once.
+void TrimAllAtOnce(std::vector<TrimmedSurfaceWork>& works) {
+    std::vector<TrimmedSurfaceWork*> cut;
+    std::vector<PK_BODY_t> sheets;
+    std::vector<int> loopCounts;
+    TrimLoops loops;
+    for (TrimmedSurfaceWork& work : works) {
+        if (work.sheet == PK_ENTITY_null || !work.outer)
+            continue;
+        const size_t before = loops.lengths.size();
+        AppendLoops(work.curves, work.holeBoundaries, loops);
+        cut.push_back(&work);
+        sheets.push_back(work.sheet);
+        loopCounts.push_back(static_cast<int>(loops.lengths.size() - before));
+    }
+    std::vector<PK_ERROR_code_t> errors(cut.size(), PK_ERROR_no_errors);
+    if (cut.empty() ||
+        PK_BODY_trim_sheets(static_cast<int>(cut.size()), sheets.data(), loopCounts.data(),
+                            loops.lengths.data(), loops.curves.data(), loops.intervals.data(),
+                            GeometryTolerance, kSameFaceDeviation, errors.data()) != PK_ERROR_no_errors)
+        return;
+    for (size_t i = 0; i < cut.size(); ++i)
+        cut[i]->trimmed = errors[i] == PK_ERROR_no_errors;
+}
+
+// The rest of the 144's road once the direct trim has cut it or not: the sheet placed, or the
+// boundaries imprinted and the faces inside kept.
+PK_BODY_t FinishTrimmedSurface(TrimmedSurfaceWork& work) {
+    PK_BODY_t sheet = work.sheet;
     if (sheet == PK_ENTITY_null)
         return PK_ENTITY_null;
+    cIGES000* const base = work.base;
+    cIGES000* const outer = work.outer;
+    const PK_SURF_t surface = work.surface;
+    BoundaryCurves& curves = work.curves;
+    const std::vector<cIGES000*>& holes = work.holes;
+    std::vector<BoundaryCurves>& holeBoundaries = work.holeBoundaries;
     // Without an outer boundary the surface's own boundary is the outer one.
-    BoundaryCurves curves, collected;
+    BoundaryCurves collected;
     Tracking tracking;
-    std::vector<BoundaryCurves> holeBoundaries;
     if (outer) {
-        if (!CollectInSurfaceSpace(outer, surface, base->transformMatrix, curves) ||
-            !CollectHoles(holes, surface, base->transformMatrix, holeBoundaries))
-            return PK_ENTITY_null;
-        bool trimmed = TrimAtOnce(sheet, curves, holeBoundaries, kSameFaceDeviation);
-        if (!trimmed) {
+        bool trimmed = work.trimmed;
+        if (trimmed) {
+            CheckAndReverseFace(sheet);
+        } else {
             bool same = false;
             sheet = CheckSheet(base, sheet, same);
             if (sheet == PK_ENTITY_null)
@@ -629,6 +716,36 @@ PK_BODY_t ImportTrimmedSurface(cIGES000* entity) {
     if (result == PK_ENTITY_null || !ApplyTransformMatrix(base->transformMatrix, result))
         return PK_ENTITY_null;
     return result;
+}
+
+} // namespace
+
+std::vector<PK_BODY_t> ImportTrimmedSurfaces(const std::vector<cIGES000*>& entities) {
+    std::vector<PK_BODY_t> bodies;
+    for (size_t first = 0; first < entities.size();) {
+        // A run of 144s sharing no boundary: the road of one may switch its boundary's representation,
+        // which a later one must then see as it would on its own.
+        std::set<cIGES000*> boundaries;
+        size_t end = first;
+        for (; end < entities.size(); ++end) {
+            const std::vector<cIGES000*> own = BoundariesOf(entities[end]);
+            if (std::any_of(own.begin(), own.end(), [&](cIGES000* b) { return boundaries.count(b) > 0; }))
+                break;
+            boundaries.insert(own.begin(), own.end());
+        }
+        std::vector<TrimmedSurfaceWork> works;
+        for (size_t i = first; i < end; ++i)
+            works.push_back(PrepareTrimmedSurface(entities[i]));
+        TrimAllAtOnce(works);
+        for (TrimmedSurfaceWork& work : works)
+            bodies.push_back(FinishTrimmedSurface(work));
+        first = end;
+    }
+    return bodies;
+}
+
+PK_BODY_t ImportTrimmedSurface(cIGES000* entity) {
+    return ImportTrimmedSurfaces({entity})[0];
 }
 
 PK_BODY_t ImportBoundedSurface(cIGES000* entity) {

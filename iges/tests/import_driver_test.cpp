@@ -195,7 +195,12 @@ struct StandIns {
         ImportConverters c = DefaultImportConverters();
         c.surfaceToSheet = sheet;
         c.boundedSurface = sheet;
-        c.trimmedSurface = sheet;
+        c.trimmedSurfaces = [sheet](const std::vector<cIGES000*>& entities) {
+            std::vector<PK_BODY_t> bodies;
+            for (cIGES000* entity : entities)
+                bodies.push_back(sheet(entity));
+            return bodies;
+        };
         c.applyTransform = [this](int32_t matrixDe, PK_BODY_t) {
             matrices.push_back(matrixDe);
             return !placingFails;

@@ -100,15 +100,17 @@ std::optional<Measured> Measure(PK_BODY_t body) {
     return m;
 }
 
-TEST_F(TrimmedImport, TrimmedSurfacesKeepTheirInsideAndLoseTheirHoles) {
-    IgesText t;
-    struct Case {
-        const char* name;
-        int entity;
-        std::optional<double> area; // none: no body
-        int outer = 0;              // a 142 whose PREF is asked afterwards
-        int prefAfter = 0;
-    };
+struct TrimmedCase {
+    const char* name;
+    int entity;
+    std::optional<double> area; // none: no body
+    int outer = 0;              // a 142 whose PREF is asked afterwards
+    int prefAfter = 0;
+};
+
+// 144s on flat surfaces, each taking its own road through the import, in the file in this order.
+std::vector<TrimmedCase> TrimmedCases(IgesText& t) {
+    using Case = TrimmedCase;
     std::vector<Case> cases;
     {
         const int s = FlatSurface(t);
@@ -149,6 +151,8 @@ TEST_F(TrimmedImport, TrimmedSurfacesKeepTheirInsideAndLoseTheirHoles) {
                               std::to_string(t.Entity(110, "110,9.,9.,0.,1.,9.,0.;")) + ";");
         const int outer = OnSurface(t, s, pieces, Polyline(t, Rectangle(2, 2, 8, 8), true), 1);
         cases.push_back({"imprinted after switching to model space", Trimmed(t, s, outer, {}), 36, outer, 2});
+        // The switch holds for a later 144 of the same boundary, which goes straight to model space.
+        cases.push_back({"the switched boundary again", Trimmed(t, s, outer, {}), 36, outer, 2});
     }
     {
         const int s = FlatSurface(t);
@@ -182,18 +186,42 @@ TEST_F(TrimmedImport, TrimmedSurfacesKeepTheirInsideAndLoseTheirHoles) {
         cases.push_back({"an outer boundary that is a line", Trimmed(t, s, line, {}), std::nullopt});
         cases.push_back({"a surface that is a line", Trimmed(t, line, 0, {}), std::nullopt});
     }
+    return cases;
+}
+
+void ExpectConverted(const TrimmedCase& c, PK_BODY_t body) {
+    SCOPED_TRACE(c.name);
+    const std::optional<Measured> got = Measure(body);
+    ASSERT_EQ(got.has_value(), c.area.has_value());
+    if (!got)
+        return;
+    EXPECT_EQ(got->faces, 1);
+    EXPECT_NEAR(got->area, *c.area, 1e-6 * *c.area);
+    if (c.outer)
+        EXPECT_EQ(static_cast<cIGES142*>(GetEntity(c.outer))->PREF, c.prefAfter);
+}
+
+TEST_F(TrimmedImport, TrimmedSurfacesKeepTheirInsideAndLoseTheirHoles) {
+    IgesText t;
+    const std::vector<TrimmedCase> cases = TrimmedCases(t);
     Load(t, 1.0);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::optional<Measured> got = Measure(ImportTrimmedSurface(GetEntity(c.entity)));
-        ASSERT_EQ(got.has_value(), c.area.has_value());
-        if (!got)
-            continue;
-        EXPECT_EQ(got->faces, 1);
-        EXPECT_NEAR(got->area, *c.area, 1e-6 * *c.area);
-        if (c.outer)
-            EXPECT_EQ(static_cast<cIGES142*>(GetEntity(c.outer))->PREF, c.prefAfter);
-    }
+    for (const TrimmedCase& c : cases)
+        ExpectConverted(c, ImportTrimmedSurface(GetEntity(c.entity)));
+}
+
+// The same 144s converted together, as the import converts a run of them: the direct trims of all
+// come first, yet each 144, whether trimmed at once or taking the road after, comes out as alone.
+TEST_F(TrimmedImport, TrimmedSurfacesConvertedTogetherComeOutAsAlone) {
+    IgesText t;
+    const std::vector<TrimmedCase> cases = TrimmedCases(t);
+    Load(t, 1.0);
+    std::vector<cIGES000*> entities;
+    for (const TrimmedCase& c : cases)
+        entities.push_back(GetEntity(c.entity));
+    const std::vector<PK_BODY_t> bodies = ImportTrimmedSurfaces(entities);
+    ASSERT_EQ(bodies.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i)
+        ExpectConverted(cases[i], bodies[i]);
 }
 
 int Boundary(IgesText& t, int surface, int curve) {
