@@ -401,6 +401,58 @@ bool SamePoint(PK_SURF_t surface, PK_UV_t a, PK_UV_t b, double size) {
     return std::sqrt(squared) <= kSamePoint * std::max(size, 1.0);
 }
 
+// Where the face's surface shrinks to a point: the vertices of its edges that have no curve.
+std::vector<PK_VECTOR_t> Poles(PK_FACE_t face) {
+    std::vector<PK_VECTOR_t> poles;
+    int n = 0;
+    PK_EDGE_t* edges = nullptr;
+    if (PK_FACE_ask_edges(face, &n, &edges) != PK_ERROR_no_errors)
+        return poles;
+    for (int i = 0; i < n; ++i) {
+        PK_CURVE_t curve = PK_ENTITY_null;
+        PK_VERTEX_t ends[2] = {PK_ENTITY_null, PK_ENTITY_null};
+        PK_POINT_t point = PK_ENTITY_null;
+        PK_POINT_sf_t sf;
+        if (PK_EDGE_ask_curve(edges[i], &curve) == PK_ERROR_no_errors && curve == PK_ENTITY_null &&
+            PK_EDGE_ask_vertices(edges[i], ends) == PK_ERROR_no_errors && ends[0] &&
+            PK_VERTEX_ask_point(ends[0], &point) == PK_ERROR_no_errors &&
+            PK_POINT_ask(point, &sf) == PK_ERROR_no_errors)
+            poles.push_back(sf.position);
+    }
+    PK_MEMORY_free(edges);
+    return poles;
+}
+
+// Whether the point lies within the geometry tolerance of one of the points.
+bool IsAtAny(const std::vector<PK_VECTOR_t>& points, const PK_VECTOR_t& p) {
+    return std::any_of(points.begin(), points.end(), [&](const PK_VECTOR_t& q) {
+        double squared = 0.0;
+        for (int i = 0; i < 3; ++i)
+            squared += (p.coord[i] - q.coord[i]) * (p.coord[i] - q.coord[i]);
+        return std::sqrt(squared) <= GeometryTolerance;
+    });
+}
+
+// The parameters on the face of a point the surface puts at `uv`. A surface spun from a curve that
+// runs on past its axis covers itself twice: a point put past an end e of the face's other parameter
+// o, where the curve meets the axis, is (u + half a turn, 2 e - v) on the face, when the surface
+// agrees. Any other point stays where it was put.
+PK_UV_t OnFace(PK_SURF_t surface, const PK_UVBOX_t& box, int d, PK_UV_t uv) {
+    const int o = 1 - d;
+    const double low = box.param[o], high = box.param[o + 2];
+    const double size = std::abs(box.param[2] - box.param[0]) + std::abs(box.param[3] - box.param[1]);
+    if (uv.param[o] >= low && uv.param[o] <= high)
+        return uv;
+    for (double end : {low, high}) {
+        PK_UV_t mirrored;
+        mirrored.param[d] = uv.param[d] + (box.param[d + 2] - box.param[d]) / 2;
+        mirrored.param[o] = 2 * end - uv.param[o];
+        if (mirrored.param[o] >= low && mirrored.param[o] <= high && SamePoint(surface, uv, mirrored, size))
+            return mirrored;
+    }
+    return uv;
+}
+
 // The parameter (0 u, 1 v) in which the face's box goes once round its surface; -1 for none.
 int ClosedDirection(PK_SURF_t surface, const PK_UVBOX_t& box) {
     const double size = std::abs(box.param[2] - box.param[0]) + std::abs(box.param[3] - box.param[1]);
@@ -500,7 +552,10 @@ void MoveSeamClearOfBoundary(PK_BODY_t& sheet, PK_SURF_t surface, const Boundary
     if (d < 0)
         return;
     const double start = box.param[d], turn = box.param[d + 2] - box.param[d];
-    // The boundary's places round the turn, from the seam.
+    // The boundary's places round the turn, from the seam, on the face. At a pole every place round
+    // the turn meets (and the surface may give it none): a boundary through one (along a sphere's
+    // meridians) is placed by its other points.
+    const std::vector<PK_VECTOR_t> poles = Poles(face);
     std::vector<double> around;
     for (int i = 0; i < boundary.Count(); ++i) {
         const double t0 = boundary.intervals[i].value[0], t1 = boundary.intervals[i].value[1];
@@ -508,9 +563,13 @@ void MoveSeamClearOfBoundary(PK_BODY_t& sheet, PK_SURF_t surface, const Boundary
             PK_VECTOR_t p;
             PK_UV_t uv;
             if (PK_CURVE_eval(boundary.curves[i], t0 + (t1 - t0) * k / kTurnSamples, 0, &p) !=
-                    PK_ERROR_no_errors ||
-                PK_SURF_parameterise_vector(surface, p, &uv) != PK_ERROR_no_errors)
+                PK_ERROR_no_errors)
                 return;
+            if (IsAtAny(poles, p))
+                continue;
+            if (PK_SURF_parameterise_vector(surface, p, &uv) != PK_ERROR_no_errors)
+                return;
+            uv = OnFace(surface, box, d, uv);
             const double share = (uv.param[d] - start) / turn;
             around.push_back(share - std::floor(share));
         }

@@ -55,11 +55,13 @@ constexpr Difference kDifferences[] = {
      "closes the loop with the whole top circle, so its parameter box spans a whole turn, and the box "
      "is measured over that"},
     {"sw2006_sphere_standard__internal_cuts2.IGS", false, false, false,
-     "28 faces against 34: four 144s (one outer loop, two holes) on spheres spun once round from a half "
-     "circle between the poles; in DE 193 the outer loop is small and lies, on the sphere, inside the region "
-     "of its second hole, so the only part bounded by all three loops is that region less the two small "
-     "ones (Open CASCADE's largest face), and those two (mirror images) run opposite ways; three of the "
-     "four keep nearly their whole sphere, one gives none"},
+     "Open CASCADE's is the doubtful read: four 144s on two spheres (one outer loop, two small holes "
+     "each) give it three faces each, every loop a face on its own: the holes' discs, and the outside of "
+     "the large loop, so the two 144s of a sphere have more area than the sphere (0.0364 against 0.0314 "
+     "m2 at radius 50 mm, 0.0350 against 0.0302 at 49). Ours: 387 and 451 one face each, inside the outer "
+     "loop less the holes; 193 and 257 are the file's fault, their outer boundary a small loop lying "
+     "inside their large \"hole\", and give that region less the small loops as a face beside the rest of "
+     "the sphere (193) or nothing (257)"},
 };
 
 struct Received {

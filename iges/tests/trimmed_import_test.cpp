@@ -82,6 +82,12 @@ int Trimmed(IgesText& t, int surface, int outer, const std::vector<int>& holes) 
     return t.Entity(144, record + ";");
 }
 
+// A whole turn of the generatrix (an entity of the type, by its record) about the axis line.
+int WholeTurn(IgesText& t, const std::string& axis, int type, const std::string& generatrix) {
+    return t.Entity(120, "120," + std::to_string(t.Entity(110, axis)) + "," +
+                             std::to_string(t.Entity(type, generatrix)) + ",0.,6.283185307179586;");
+}
+
 struct Measured {
     int faces = 0;
     double area = 0.0;
@@ -338,6 +344,43 @@ TEST_F(TrimmedImport, AFaceOnAWholeTurnIsCutWhereverItsBoundaryMeetsTheSeam) {
     }
 }
 
+// A sphere of radius 5 spun about x from a half circle between its poles, and a boundary along the
+// meridians at angles 0 (the sheet's seam) and 2, through both poles, as model-space curves. At the
+// poles the surface gives no parameters, and points of the second meridian may be put on the spun
+// circle's second sheet, half a turn round: the seam must still move to the middle of the stretch the
+// boundary leaves free, or a sheet cut along the second meridian only keeps the whole sphere.
+TEST_F(TrimmedImport, TheSeamMovesClearOfMeridiansThroughBothPoles) {
+    IgesText t;
+    const int sphere = WholeTurn(t, "110,0.,0.,0.,1.,0.,0.;", 100, "100,0.,0.,0.,5.,0.,-5.,0.;");
+    // The meridian at the angle, away from the pole at x = 5 or back to it: the half circle turned about x.
+    const auto meridian = [&](double angle, bool back) {
+        const double turn = back ? angle + kPi : angle, c = std::cos(turn), s = std::sin(turn);
+        const int matrix =
+            t.Entity(124, "124,1.,0.,0.,0.,0.," + Real(c) + Real(-s) + "0.,0.," + Real(s) + Real(c) + "0.;");
+        return t.Entity(100, back ? "100,0.,0.,0.,-5.,0.,5.,0.;" : "100,0.,0.,0.,5.,0.,-5.,0.;", 0, matrix);
+    };
+    const int lune = OnSurface(t, sphere, 0,
+                               t.Entity(102, "102,2," + std::to_string(meridian(0, true)) + "," +
+                                                 std::to_string(meridian(2, false)) + ";"),
+                               2);
+    Load(t, 1.0);
+    PK_SURF_t surface = PK_ENTITY_null;
+    PK_BODY_t sheet = MakeSheetFromSurface(GetEntity(sphere), &surface);
+    ASSERT_NE(sheet, PK_ENTITY_null);
+    BoundaryCurves curves;
+    ASSERT_TRUE(CollectBoundaryCurves(GetEntity(lune), surface, curves));
+    MoveSeamClearOfBoundary(sheet, surface, curves);
+    int n = 0;
+    PK_FACE_t* faces = nullptr;
+    ASSERT_EQ(PK_BODY_ask_faces(sheet, &n, &faces), PK_ERROR_no_errors);
+    ASSERT_EQ(n, 1);
+    PK_UVBOX_t box;
+    ASSERT_EQ(PK_FACE_find_uvbox(faces[0], &box), PK_ERROR_no_errors);
+    PK_MEMORY_free(faces);
+    const double seam = std::remainder(box.param[0] - (1 + kPi), 2 * kPi);
+    EXPECT_NEAR(seam, 0, 0.2) << "seam at " << box.param[0];
+}
+
 // A cone (millimetres) narrowing from radius 50 at its foot to 0.01 at its top, 100 up, bounded as one
 // writer bounds a sector of it: the foot's arc from angle 0, a straight line from the arc's end to the
 // top of the generatrix at angle 0, and the generatrix. The line runs up to 0.02 mm inside the cone
@@ -494,10 +537,7 @@ TEST_F(TrimmedImport, ALineAcrossAConesNarrowEndBoundsItsSector) {
 // generatrix from 0 to 1, then round by angle.
 TEST_F(TrimmedImport, FacesOnASpunSurfaceTakeTheirBoundariesInTheFilesParameters) {
     IgesText t;
-    const int axis = t.Entity(110, "110,0.,0.,0.,0.,0.,1.;");
-    const int generatrix = t.Entity(110, "110,5.,0.,0.,5.,0.,10.;");
-    const int cylinder = t.Entity(120, "120," + std::to_string(axis) + "," + std::to_string(generatrix) +
-                                           ",0.,6.283185307179586;");
+    const int cylinder = WholeTurn(t, "110,0.,0.,0.,0.,0.,1.;", 110, "110,5.,0.,0.,5.,0.,10.;");
     const auto line = [&](double t0, double a0, double t1, double a1) {
         return t.Entity(126, "126,1,1,1,0,1,0,0.,0.,1.,1.,1.,1.," + Real(t0) + Real(a0) + "0.," + Real(t1) +
                                  Real(a1) + "0.,0.,1.,0.,0.,1.;");
