@@ -40,7 +40,7 @@ CUndoListPopup::CUndoListPopup(ui::CommandBar* parent, unsigned id)
     m_list =
         static_cast<ui::ListBoxControl*>(popup->insertControl(std::make_shared<CUndoList>(popup, *this)));
     auto label = std::make_shared<ui::StaticControl>(popup, id, 0);
-    label->label()->setFixedWidth(kLabelWidth);
+    label->setWidth(kLabelWidth);
     m_label = static_cast<ui::StaticControl*>(popup->insertControl(std::move(label)));
     popup->setBeforeShow([this] { OnListOpened(); });
 }

@@ -225,8 +225,8 @@ TEST_F(UndoListTest, TheListsAreMadeOnlyOnToolbarsAndOpeningEmptiesThem) {
     EXPECT_NE(undo->CountLabel()->label()->text().indexOf("0"), -1);
 }
 
-// The list is made when its popup first opens; it shows there as high as its lines, and a popup
-// opened with no drawing still shows one empty line.
+// The list and its count are made when their popup first opens; the list shows there as high as
+// its lines, and a popup opened with no drawing still shows one empty line.
 TEST_F(UndoListTest, TheOpenedPopupShowsTheListAsHighAsItsLines) {
     struct Case {
         const char* label;
@@ -248,6 +248,11 @@ TEST_F(UndoListTest, TheOpenedPopupShowsTheListAsHighAsItsLines) {
         EXPECT_EQ(list->height(), c.lines * row + 2 * list->frameWidth());
         EXPECT_EQ(list->width(), CUndoListPopup::kListWidth);
         EXPECT_GE(menu->actionGeometry(button->List()->action()).height(), list->height());
+        // The count below it, made with its popup, keeps its own width.
+        QLabel* count = button->CountLabel()->label();
+        EXPECT_TRUE(count->isVisible());
+        EXPECT_EQ(count->width(), CUndoListPopup::kLabelWidth);
+        EXPECT_EQ(count->text().contains('0'), c.withDocument);
         menu->close();
     }
 }

@@ -229,14 +229,34 @@ CheckBoxControl::CheckBoxControl(CommandBar* parent, unsigned id)
 // ---- StaticControl
 
 StaticControl::StaticControl(CommandBar* parent, unsigned id, unsigned iconId)
-    : Control(parent, ControlType::Static, id, widgetAction(new QLabel)), iconId_(iconId) {
-    label_ = static_cast<QLabel*>(static_cast<QWidgetAction*>(action())->defaultWidget());
-    label_->setAlignment(Qt::AlignCenter);
-    label_->setFixedSize(24, 24);
+    : Control(parent, ControlType::Static, id), iconId_(iconId) {}
+
+QLabel* StaticControl::label() const {
+    action();
+    return label_;
+}
+
+void StaticControl::setWidth(int pixels) {
+    width_ = pixels;
+    if (label_)
+        label_->setFixedWidth(pixels);
 }
 
 void StaticControl::setIcon(const QIcon& icon) {
-    label_->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(16, 16));
+    pixmap_ = icon.isNull() ? QPixmap() : icon.pixmap(16, 16);
+    if (label_)
+        label_->setPixmap(*pixmap_);
+}
+
+QAction* StaticControl::makeAction() {
+    label_ = new QLabel;
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setFixedSize(24, 24);
+    if (width_ > 0)
+        label_->setFixedWidth(width_);
+    if (pixmap_)
+        label_->setPixmap(*pixmap_);
+    return widgetAction(label_);
 }
 
 // ---- ListBoxControl
@@ -268,13 +288,17 @@ private:
 };
 
 ListBoxControl::ListBoxControl(CommandBar* parent, unsigned id, int width)
-    : Control(parent, ControlType::Static, id, widgetAction(new Box(*this))), width_(width) {
-    box_ = static_cast<QWidgetAction*>(action())->defaultWidget();
+    : Control(parent, ControlType::Static, id), width_(width) {}
+
+QAction* ListBoxControl::makeAction() {
+    box_ = new Box(*this);
+    return widgetAction(box_);
 }
 
 QListWidget* ListBoxControl::listBox() const {
     if (list_)
         return list_;
+    action();
     list_ = new QListWidget(box_);
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
     list_->setMouseTracking(true);
@@ -315,7 +339,7 @@ void ListBoxControl::selectThrough(int row) {
 }
 
 void ListBoxControl::closeMenu() {
-    for (QWidget* w = box_->parentWidget(); w; w = w->parentWidget())
+    for (QWidget* w = box_ ? box_->parentWidget() : nullptr; w; w = w->parentWidget())
         if (auto* menu = qobject_cast<QMenu*>(w)) {
             menu->close();
             return;

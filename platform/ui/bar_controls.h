@@ -4,8 +4,11 @@
 
 #include "platform/ui/command_bars.h"
 
+#include <QPixmap>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QCheckBox;
@@ -113,23 +116,31 @@ private:
     QCheckBox* box_;
 };
 
-// A label that shows an icon and takes no input.
+// A label that shows an icon and takes no input. Its label is made when first needed (placed on
+// a shown bar, or read): most stand in popups never opened.
 class StaticControl : public Control {
 public:
     StaticControl(CommandBar* parent, unsigned id, unsigned iconId);
     unsigned iconId() const { return iconId_; }
-    QLabel* label() const { return label_; }
+    QLabel* label() const;
+    // Its width in pixels (0: the width of an icon).
+    void setWidth(int pixels);
     // Shows the icon (a null icon shows nothing).
     void setIcon(const QIcon& icon);
 
+protected:
+    QAction* makeAction() override;
+
 private:
     unsigned iconId_;
-    QLabel* label_;
+    int width_ = 0;
+    std::optional<QPixmap> pixmap_; // what the label shows, once given
+    QLabel* label_ = nullptr;       // the action owns it
 };
 
 // A list of texts in a bar or a popup: pointing at a line and clicking it reach the owner. Its
-// list widget is made when first needed (sized, shown, filled or read): until then the control
-// costs its popup a plain widget, as most popups are never opened.
+// widget is made when first needed (placed on a shown bar, or read), and its list widget when
+// that is sized, shown, filled or read, as most popups are never opened.
 class ListBoxControl : public Control {
 public:
     ListBoxControl(CommandBar* parent, unsigned id, int width);
@@ -146,11 +157,12 @@ public:
 protected:
     virtual void onRowPointed(int) {}
     virtual void onRowClicked(int) { onExecute(); }
+    QAction* makeAction() override;
 
 private:
     class Box;
     void fitHeight();
-    QWidget* box_;
+    QWidget* box_ = nullptr; // the action owns it
     mutable QListWidget* list_ = nullptr;
     int width_;
     int minLines_ = 1;

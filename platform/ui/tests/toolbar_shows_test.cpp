@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
@@ -279,6 +280,53 @@ TEST(TabToolBar, AHiddenTabsComboBoxShowsAsGivenAndWorks) {
         typed->comboBox()->setCurrentIndex(0);
         emit typed->comboBox()->activated(0);
         EXPECT_EQ(executed, std::vector<unsigned>{30});
+    }
+}
+
+// A hidden tab's label is made when its tab shows: with the icon and width it was given.
+TEST(TabToolBar, AHiddenTabsLabelShowsItsIconAndWidth) {
+    ui::FrameWindow frame;
+    ASSERT_TRUE(frame.createFrame("Frame"));
+    ui::CommandBars* bars = frame.initCommandBars(nullptr);
+    auto* bar = static_cast<ui::TabToolBar*>(bars->addToolBar(std::make_unique<ui::TabToolBar>(bars, 200)));
+    bar->insertCategory(-1, "Draw", {10});
+    bar->insertCategory(-1, "Edit", {});
+    bar->selectTab(0);
+    bar->setBarVisible(true);
+    frame.mainWidget()->resize(800, 400); // room for every label on the bar
+    frame.mainWidget()->show();
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+
+    const struct {
+        unsigned id;
+        bool icon;
+        int width, shownWidth;
+    } cases[] = {{40, true, 0, 24}, {41, false, 60, 60}, {42, true, 90, 90}};
+    std::vector<ui::StaticControl*> labels;
+    for (const auto& c : cases) {
+        auto label = std::make_shared<ui::StaticControl>(bar, c.id, 0);
+        label->setCategory("Edit");
+        label->setOutOfCategory(true);
+        if (c.icon)
+            label->setIcon(QIcon(red));
+        label->setWidth(c.width);
+        labels.push_back(static_cast<ui::StaticControl*>(bar->insertControl(label)));
+    }
+
+    bar->selectTab(1);
+    QApplication::processEvents();
+    auto* host = qobject_cast<QToolBar*>(bar->controlHost());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].id);
+        QLabel* label = labels[i]->label();
+        EXPECT_EQ(host->widgetForAction(labels[i]->action()), label);
+        EXPECT_TRUE(label->isVisibleTo(host));
+        EXPECT_EQ(label->width(), cases[i].shownWidth);
+        EXPECT_EQ(label->height(), 24);
+        EXPECT_EQ(label->pixmap().isNull(), !cases[i].icon);
+        if (cases[i].icon)
+            EXPECT_EQ(label->pixmap().toImage(), red.toImage());
     }
 }
 
