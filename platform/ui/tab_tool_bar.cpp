@@ -10,6 +10,36 @@
 
 namespace ui {
 
+namespace {
+
+// Qt lays every tab out again on each insert. A strip not shown yet measures nothing while a tab
+// goes in, and lays its tabs out with their real sizes once, when it is next read or shown.
+class CategoryStrip : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+    void insertCategoryTab(int index, const QString& caption) {
+        if (isVisible()) {
+            insertTab(index, caption);
+            return;
+        }
+        measuring_ = false;
+        insertTab(index, caption);
+        measuring_ = true;
+        setTabText(index, caption); // the layout made without sizes is stale now
+    }
+
+protected:
+    QSize tabSizeHint(int index) const override { return measuring_ ? QTabBar::tabSizeHint(index) : QSize(); }
+    QSize minimumTabSizeHint(int index) const override {
+        return measuring_ ? QTabBar::minimumTabSizeHint(index) : QSize();
+    }
+
+private:
+    bool measuring_ = true;
+};
+
+} // namespace
+
 TabToolBar::TabToolBar(CommandBars* owner, unsigned barId) : CommandBar(owner, Kind::ToolBar, barId) {
     QToolBar* outer = toolBar();
     // The strip stands over a toolbar of its own that holds the controls; the outer bar docks.
@@ -17,7 +47,7 @@ TabToolBar::TabToolBar(CommandBars* owner, unsigned barId) : CommandBar(owner, K
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    tabBar_ = new QTabBar(panel);
+    tabBar_ = new CategoryStrip(panel);
     tabBar_->setDrawBase(false);
     tabBar_->setExpanding(false);
     tabBar_->setDocumentMode(true);
@@ -73,7 +103,7 @@ int TabToolBar::insertCategory(int index, const QString& caption, const std::vec
     tabs_.insert(tabs_.begin() + index, Tab{caption, data, true});
     {
         const QSignalBlocker block(tabBar_);
-        tabBar_->insertTab(index, caption);
+        static_cast<CategoryStrip*>(tabBar_)->insertCategoryTab(index, caption);
     }
     if (selected_ >= index)
         ++selected_;
@@ -85,7 +115,7 @@ int TabToolBar::addTab(const QString& caption, int data) {
     tabs_.push_back(Tab{caption, data, true});
     {
         const QSignalBlocker block(tabBar_);
-        tabBar_->addTab(caption);
+        static_cast<CategoryStrip*>(tabBar_)->insertCategoryTab(tabCount() - 1, caption);
     }
     syncStrip();
     return tabCount() - 1;
@@ -175,7 +205,9 @@ void TabToolBar::syncStrip() {
     const QSignalBlocker block(tabBar_);
     bool any = false;
     for (int i = 0; i < tabCount(); ++i) {
-        tabBar_->setTabVisible(i, tabs_[i].visible);
+        // Qt takes a tab made visible again as a layout made: one due after a change is lost.
+        if (tabBar_->isTabVisible(i) != tabs_[i].visible)
+            tabBar_->setTabVisible(i, tabs_[i].visible);
         any = any || tabs_[i].visible;
     }
     // The selected tab may be hidden: the strip then marks none.

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
+#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -328,6 +329,60 @@ TEST(TabToolBar, AHiddenTabsLabelShowsItsIconAndWidth) {
         if (cases[i].icon)
             EXPECT_EQ(label->pixmap().toImage(), red.toImage());
     }
+}
+
+// Tabs put in before the strip shows stand where Qt's own tab bar puts them: the same texts,
+// rects and sizes, hidden and shown, and a click on one shows its category.
+TEST(TabToolBar, TabsPutInBeforeItShowsStandAsInAPlainTabBar) {
+    ui::FrameWindow frame;
+    ASSERT_TRUE(frame.createFrame("Frame"));
+    ui::CommandBars* bars = frame.initCommandBars(nullptr);
+    auto* bar = static_cast<ui::TabToolBar*>(bars->addToolBar(std::make_unique<ui::TabToolBar>(bars, 200)));
+    QTabBar plain;
+    plain.setDrawBase(false);
+    plain.setExpanding(false);
+    plain.setDocumentMode(true);
+    const QStringList captions = {"Startup", "2D", "&Sketch", "3D", "Assembly", "W", "Workplane (Sketch)"};
+    for (int i = 0; i < captions.size(); ++i) {
+        // In the middle too, as a tab of an add-on comes in before the last ones.
+        const int at = i == 3 ? 1 : -1;
+        bar->insertCategory(at, captions[i], {static_cast<unsigned>(100 + i)});
+        plain.insertTab(at, captions[i]);
+    }
+    bar->addTab("Last", 0);
+    plain.addTab("Last");
+    bar->selectTab(0);
+    plain.setCurrentIndex(0);
+    const auto expectSameTabs = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const QTabBar* strip = bar->tabBar();
+        ASSERT_EQ(strip->count(), plain.count());
+        for (int i = 0; i < plain.count(); ++i) {
+            EXPECT_EQ(strip->tabText(i), plain.tabText(i)) << i;
+            EXPECT_EQ(strip->tabRect(i), plain.tabRect(i)) << i;
+        }
+        EXPECT_EQ(strip->sizeHint(), plain.sizeHint());
+        EXPECT_EQ(strip->minimumSizeHint(), plain.minimumSizeHint());
+    };
+    expectSameTabs("hidden");
+
+    bar->setBarVisible(true);
+    frame.mainWidget()->resize(900, 300);
+    frame.mainWidget()->show();
+    QApplication::processEvents();
+    expectSameTabs("shown");
+    bar->insertCategory(2, "Late", {120});
+    plain.insertTab(2, "Late");
+    expectSameTabs("a tab put in while shown");
+
+    // A click on the second tab, put in before the first ones, shows its category.
+    QTabBar* strip = bar->tabBar();
+    ASSERT_EQ(strip->tabText(1), "3D");
+    emit strip->tabBarClicked(1);
+    EXPECT_EQ(bar->selectedTab(), 1);
+    EXPECT_EQ(strip->currentIndex(), 1);
+    EXPECT_TRUE(bar->findControl(103)->action()->isVisible());
+    EXPECT_FALSE(bar->findControl(100)->action()->isVisible());
 }
 
 } // namespace
