@@ -344,14 +344,20 @@ TEST_F(TrimmedImport, AFaceOnAWholeTurnIsCutWhereverItsBoundaryMeetsTheSeam) {
     }
 }
 
-// A sphere of radius 5 spun about x from a half circle between its poles, and a boundary along the
-// meridians at angles 0 (the sheet's seam) and 2, through both poles, as model-space curves. At the
-// poles the surface gives no parameters, and points of the second meridian may be put on the spun
-// circle's second sheet, half a turn round: the seam must still move to the middle of the stretch the
-// boundary leaves free, or a sheet cut along the second meridian only keeps the whole sphere.
-TEST_F(TrimmedImport, TheSeamMovesClearOfMeridiansThroughBothPoles) {
+// A sphere of radius 5 mm spun about x from a half circle between its poles, and a lune between the
+// meridians at angles 0 (the sheet's seam) and 2, bounded as one writer bounds it: in the file's
+// parameters (t along the half circle, the angle round) down the seam to the pole at t = 0, up the
+// other meridian and back along the pole at t = pi; in model space by the two meridians. At the poles
+// the surface gives no parameters, and points of the second meridian may be put on the spun circle's
+// second sheet, half a turn round: the seam must still move to the middle of the stretch the boundary
+// leaves free, or the sheet, cut along the second meridian only, keeps the whole sphere.
+TEST_F(TrimmedImport, ALuneThroughBothPolesAlongTheSeamKeepsTheLune) {
     IgesText t;
     const int sphere = WholeTurn(t, "110,0.,0.,0.,1.,0.,0.;", 100, "100,0.,0.,0.,5.,0.,-5.,0.;");
+    const auto line = [&](double t0, double a0, double t1, double a1) {
+        return t.Entity(126, "126,1,1,1,0,1,0,0.,0.,1.,1.,1.,1.," + Real(t0) + Real(a0) + "0.," + Real(t1) +
+                                 Real(a1) + "0.,0.,1.,0.,0.,1.;");
+    };
     // The meridian at the angle, away from the pole at x = 5 or back to it: the half circle turned about x.
     const auto meridian = [&](double angle, bool back) {
         const double turn = back ? angle + kPi : angle, c = std::cos(turn), s = std::sin(turn);
@@ -359,16 +365,21 @@ TEST_F(TrimmedImport, TheSeamMovesClearOfMeridiansThroughBothPoles) {
             t.Entity(124, "124,1.,0.,0.,0.,0.," + Real(c) + Real(-s) + "0.,0.," + Real(s) + Real(c) + "0.;");
         return t.Entity(100, back ? "100,0.,0.,0.,-5.,0.,5.,0.;" : "100,0.,0.,0.,5.,0.,-5.,0.;", 0, matrix);
     };
-    const int lune = OnSurface(t, sphere, 0,
-                               t.Entity(102, "102,2," + std::to_string(meridian(0, true)) + "," +
-                                                 std::to_string(meridian(2, false)) + ";"),
-                               2);
-    Load(t, 1.0);
+    const int inParameters = t.Entity(102, "102,3," + std::to_string(line(kPi, 0, 0, 0)) + "," +
+                                               std::to_string(line(0, 2, kPi, 2)) + "," +
+                                               std::to_string(line(kPi, 2, kPi, 0)) + ";");
+    const int inModel = t.Entity(102, "102,2," + std::to_string(meridian(0, true)) + "," +
+                                          std::to_string(meridian(2, false)) + ";");
+    const int modelBoundary = OnSurface(t, sphere, inParameters, inModel, 2);
+    const int lunes[] = {Trimmed(t, sphere, OnSurface(t, sphere, inParameters, inModel, 1), {}),
+                         Trimmed(t, sphere, modelBoundary, {})};
+    Load(t);
+
     PK_SURF_t surface = PK_ENTITY_null;
     PK_BODY_t sheet = MakeSheetFromSurface(GetEntity(sphere), &surface);
     ASSERT_NE(sheet, PK_ENTITY_null);
     BoundaryCurves curves;
-    ASSERT_TRUE(CollectBoundaryCurves(GetEntity(lune), surface, curves));
+    ASSERT_TRUE(CollectBoundaryCurves(GetEntity(modelBoundary), surface, curves));
     MoveSeamClearOfBoundary(sheet, surface, curves);
     int n = 0;
     PK_FACE_t* faces = nullptr;
@@ -377,8 +388,15 @@ TEST_F(TrimmedImport, TheSeamMovesClearOfMeridiansThroughBothPoles) {
     PK_UVBOX_t box;
     ASSERT_EQ(PK_FACE_find_uvbox(faces[0], &box), PK_ERROR_no_errors);
     PK_MEMORY_free(faces);
-    const double seam = std::remainder(box.param[0] - (1 + kPi), 2 * kPi);
-    EXPECT_NEAR(seam, 0, 0.2) << "seam at " << box.param[0];
+    EXPECT_NEAR(std::remainder(box.param[0] - (1 + kPi), 2 * kPi), 0, 0.2) << "seam at " << box.param[0];
+
+    for (int lune : lunes) {
+        SCOPED_TRACE(lune);
+        const std::optional<Measured> got = Measure(ImportTrimmedSurface(GetEntity(lune)));
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(got->faces, 1);
+        EXPECT_NEAR(got->area, 2 * 2 * 25e-6, 1e-4 * 2 * 2 * 25e-6);
+    }
 }
 
 // A cone (millimetres) narrowing from radius 50 at its foot to 0.01 at its top, 100 up, bounded as one
