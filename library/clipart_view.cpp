@@ -166,8 +166,7 @@ bool CClipartView::CreateThumbnailList(ui::DockingPane* pane) {
         layout->addWidget(listCtrl->widget());
     }
     RegisterListStyleCommands(*this);
-    for (QAbstractItemView* view : listCtrl->views())
-        RegisterDropTarget(*this, view->viewport());
+    listCtrl->forEachView([this](QAbstractItemView& view) { RegisterDropTarget(*this, view.viewport()); });
     FillFolder(*this, CurrentFolder());
     UpdatePaneTitle(pane);
     return true;

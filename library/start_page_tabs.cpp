@@ -166,16 +166,17 @@ CNewTabItemsList::CNewTabItemsList(QString folder, QIcon drawingIcon)
 CNewTabItemsList::~CNewTabItemsList() = default;
 
 bool CNewTabItemsList::Create(CStartPageTabCtrl& tabs, unsigned controlId) {
+    // The style first, so that no view of the default style is made.
+    setStyle(ui::ListCtrl::Style::LargeIcons);
     if (!create(&tabs, controlId))
         return false;
-    setStyle(ui::ListCtrl::Style::LargeIcons);
     addImage(m_drawingIcon.pixmap(16, 16).toImage(), m_drawingIcon.pixmap(32, 32).toImage());
-    for (QAbstractItemView* view : views()) {
-        QPalette colours = view->palette();
+    forEachView([](QAbstractItemView& view) {
+        QPalette colours = view.palette();
         colours.setColor(QPalette::Base, Qt::white);
         colours.setColor(QPalette::Text, Qt::black);
-        view->setPalette(colours);
-    }
+        view.setPalette(colours);
+    });
     m_thumbnails = std::make_unique<ThumbnailQueue>(
         widget(), kImageSize,
         [this](const std::vector<ThumbnailQueue::Answer>& answers) { OnImages(answers); },

@@ -338,12 +338,12 @@ void CStartPageView::OnInitialUpdate() {
 
     // The recent documents.
     CRecentDocumentsList& list = *m_recentList;
-    for (QAbstractItemView* view : list.views()) {
-        QPalette colours = view->palette();
+    list.forEachView([](QAbstractItemView& view) {
+        QPalette colours = view.palette();
         colours.setColor(QPalette::Base, Qt::white);
         colours.setColor(QPalette::Text, Qt::black);
-        view->setPalette(colours);
-    }
+        view.setPalette(colours);
+    });
     list.setStyle(ui::ListCtrl::Style::Details);
     // One click opens a row: the row under the pointer shows it.
     list.setHotTracking(true);

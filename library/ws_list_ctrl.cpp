@@ -97,8 +97,7 @@ void CWSGListCtrl::InitControl() {
     LoadStandardLibIcons(icons);
     for (const QIcon& icon : icons)
         AddImage(icon);
-    for (QAbstractItemView* view : views())
-        RegisterDropTarget(*this, view->viewport());
+    forEachView([this](QAbstractItemView& view) { RegisterDropTarget(*this, view.viewport()); });
 }
 
 int CWSGListCtrl::AddImage(const QIcon& icon) {

@@ -1,7 +1,5 @@
 #include "platform/ui/list_ctrl.h"
 
-#include "platform/ui/label_edit_delegate.h"
-
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -9,6 +7,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -294,62 +293,87 @@ bool ListCtrl::create(Window* parent, unsigned controlId) {
     stack_ = new QStackedWidget(parent->widget());
     model_ = new ListModel(*this, stack_);
     model_->setTitle(0, QString());
-    auto* icons = new ListInputView<QListView>(*this);
-    auto* details = new ListInputView<QTreeView>(*this);
-    details->setRootIsDecorated(false);
-    details->setUniformRowHeights(true);
-    details->setItemsExpandable(false);
-    details->header()->setSectionsClickable(false);
-    details->header()->setStretchLastSection(false);
-    icons->setUniformItemSizes(true);
-    // Thousands of rows are laid out a share at a time, so the window keeps answering.
-    icons->setLayoutMode(QListView::Batched);
-    icons->setBatchSize(500);
-    icons->setResizeMode(QListView::Adjust);
-    icons->setMovement(QListView::Static);
-    icons_ = icons;
-    details_ = details;
-    const LabelEditDelegate::Started started = [this](const QModelIndex& index) {
-        editingRow_ = index.row();
-    };
-    const LabelEditDelegate::Finished finished = [this](const QModelIndex& index, const QString& text) {
-        allowEdit_ = false;
-        editingRow_ = -1;
-        if (index.isValid())
-            OnEndLabelEdit(index.row(), text);
-    };
-    icons_->setItemDelegate(new ListItemDelegate(*this, icons_, started, finished));
-    details_->setItemDelegate(new LabelEditDelegate(details_, started, finished));
-    for (QAbstractItemView* view : {icons_.data(), details_.data()}) {
-        view->setModel(model_);
-        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setDragEnabled(true);
-        view->setDragDropMode(QAbstractItemView::DragOnly);
-        stack_->addWidget(view);
-    }
-    // One selection for both styles.
-    QItemSelectionModel* selection = details_->selectionModel();
-    icons_->setSelectionModel(selection);
-    QObject::connect(selection, &QItemSelectionModel::currentChanged, stack_,
+    selection_ = new QItemSelectionModel(model_, stack_);
+    QObject::connect(selection_, &QItemSelectionModel::currentChanged, stack_,
                      [this](const QModelIndex& current, const QModelIndex& previous) {
                          if (previous.isValid())
                              OnItemChanged(previous.row());
                          if (current.isValid())
                              OnItemChanged(current.row());
                      });
-    QObject::connect(selection, &QItemSelectionModel::selectionChanged, stack_,
+    QObject::connect(selection_, &QItemSelectionModel::selectionChanged, stack_,
                      [this](const QItemSelection& selected, const QItemSelection&) {
                          for (const QModelIndex& index : selected.indexes())
                              if (index.column() == 0)
                                  OnItemChanged(index.row());
                      });
-    QObject::connect(details->header(), &QHeaderView::sectionResized, stack_,
-                     [this](int column, int, int width) { OnColumnResized(column, width); });
     setControlId(controlId);
     attachWidget(stack_, QStringLiteral("SysListView32"));
     ApplyStyle();
     return true;
+}
+
+QAbstractItemView* ListCtrl::MakeIcons() {
+    auto* icons = new ListInputView<QListView>(*this);
+    icons->setUniformItemSizes(true);
+    // Thousands of rows are laid out a share at a time, so the window keeps answering.
+    icons->setLayoutMode(QListView::Batched);
+    icons->setBatchSize(500);
+    icons->setResizeMode(QListView::Adjust);
+    icons->setMovement(QListView::Static);
+    AddView(icons, new ListItemDelegate(*this, icons, LabelEditStarted(), LabelEditFinished()));
+    return icons;
+}
+
+QAbstractItemView* ListCtrl::MakeDetails() {
+    auto* details = new ListInputView<QTreeView>(*this);
+    details->setRootIsDecorated(false);
+    details->setUniformRowHeights(true);
+    details->setItemsExpandable(false);
+    details->header()->setSectionsClickable(false);
+    details->header()->setStretchLastSection(false);
+    AddView(details, new LabelEditDelegate(details, LabelEditStarted(), LabelEditFinished()));
+    // The widths given before the view was made are no one's resizing.
+    for (const auto& [column, width] : columnWidths_)
+        details->setColumnWidth(column, width);
+    columnWidths_.clear();
+    QObject::connect(details->header(), &QHeaderView::sectionResized, stack_,
+                     [this](int column, int, int width) { OnColumnResized(column, width); });
+    return details;
+}
+
+void ListCtrl::AddView(QAbstractItemView* view, QAbstractItemDelegate* delegate) {
+    view->setItemDelegate(delegate);
+    view->setModel(model_);
+    view->setSelectionModel(selection_);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setDragEnabled(true);
+    view->setDragDropMode(QAbstractItemView::DragOnly);
+    view->viewport()->setMouseTracking(hotTracking_);
+    stack_->addWidget(view);
+    for (const auto& setup : viewSetups_)
+        setup(*view);
+}
+
+LabelEditDelegate::Started ListCtrl::LabelEditStarted() {
+    return [this](const QModelIndex& index) { editingRow_ = index.row(); };
+}
+
+LabelEditDelegate::Finished ListCtrl::LabelEditFinished() {
+    return [this](const QModelIndex& index, const QString& text) {
+        allowEdit_ = false;
+        editingRow_ = -1;
+        if (index.isValid())
+            OnEndLabelEdit(index.row(), text);
+    };
+}
+
+void ListCtrl::forEachView(const std::function<void(QAbstractItemView&)>& setup) {
+    viewSetups_.push_back(setup);
+    for (QAbstractItemView* made : {icons_.data(), details_.data()})
+        if (made)
+            setup(*made);
 }
 
 QAbstractItemView* ListCtrl::view() const {
@@ -362,13 +386,21 @@ void ListCtrl::setStyle(Style style) {
 }
 
 void ListCtrl::ApplyStyle() {
-    if (!stack_ || !icons_ || !details_)
+    if (!stack_)
         return;
+    if (style_ == Style::Details) {
+        if (!details_)
+            details_ = MakeDetails();
+        details_->setIconSize(QSize(16, 16));
+        stack_->setCurrentWidget(details_);
+        return;
+    }
+    if (!icons_)
+        icons_ = MakeIcons();
     auto* icons = static_cast<QListView*>(icons_.data());
     // The list view's modes switch its own dragging and drops off; the control runs both itself.
     const bool drops = icons->viewport()->acceptDrops();
-    switch (style_) {
-    case Style::LargeIcons:
+    if (style_ == Style::LargeIcons) {
         icons->setViewMode(QListView::IconMode);
         icons->setIconSize(QSize(largeIconSize_, largeIconSize_));
         // Room for the picture and two lines of label.
@@ -376,25 +408,19 @@ void ListCtrl::ApplyStyle() {
             QSize(std::max(96, largeIconSize_ + 32),
                   largeIconSize_ + ListItemDelegate::kIconLabelLines * icons->fontMetrics().height() + 12));
         icons->setWordWrap(true);
-        break;
-    case Style::SmallIcons:
-    case Style::List:
+    } else {
         icons->setViewMode(QListView::ListMode);
         icons->setIconSize(QSize(16, 16));
         icons->setGridSize(QSize());
         icons->setWordWrap(false);
         icons->setFlow(style_ == Style::List ? QListView::TopToBottom : QListView::LeftToRight);
         icons->setWrapping(true);
-        break;
-    case Style::Details:
-        details_->setIconSize(QSize(16, 16));
-        break;
     }
     icons->setMovement(QListView::Static);
     icons->setDragEnabled(true);
     icons->setDragDropMode(QAbstractItemView::DragOnly);
     icons->viewport()->setAcceptDrops(drops);
-    stack_->setCurrentWidget(view());
+    stack_->setCurrentWidget(icons);
 }
 
 QPixmap ListCtrl::itemPixmap(int row) const {
@@ -422,12 +448,17 @@ void ListCtrl::insertColumn(int column, const QString& title, int width) {
 }
 
 int ListCtrl::columnWidth(int column) const {
-    return details_ ? static_cast<QTreeView*>(details_.data())->columnWidth(column) : 0;
+    if (details_)
+        return static_cast<QTreeView*>(details_.data())->columnWidth(column);
+    const auto given = columnWidths_.find(column);
+    return given != columnWidths_.end() ? given->second : 0;
 }
 
 void ListCtrl::setColumnWidth(int column, int width) {
     if (details_)
         static_cast<QTreeView*>(details_.data())->setColumnWidth(column, width);
+    else if (stack_)
+        columnWidths_[column] = width;
 }
 
 int ListCtrl::addImage(const QImage& small, const QImage& large) {
@@ -549,15 +580,15 @@ int ListCtrl::count() const {
 
 bool ListCtrl::isSelected(int row) const {
     // The icon styles select the name alone, the details style the whole row.
-    return model_ && row >= 0 && details_->selectionModel()->isSelected(model_->index(row, 0));
+    return model_ && row >= 0 && selection_->isSelected(model_->index(row, 0));
 }
 
 void ListCtrl::select(int row, bool selected) {
     if (!model_ || row < 0 || row >= count())
         return;
-    details_->selectionModel()->select(
-        model_->index(row, 0),
-        (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
+    selection_->select(model_->index(row, 0),
+                       (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                           QItemSelectionModel::Rows);
 }
 
 std::vector<int> ListCtrl::selectedRows() const {
@@ -571,13 +602,13 @@ std::vector<int> ListCtrl::selectedRows() const {
 }
 
 int ListCtrl::focusedRow() const {
-    return model_ ? details_->selectionModel()->currentIndex().row() : -1;
+    return model_ ? selection_->currentIndex().row() : -1;
 }
 
 void ListCtrl::setFocusedRow(int row) {
     if (model_)
-        details_->selectionModel()->setCurrentIndex(row >= 0 ? model_->index(row, 0) : QModelIndex(),
-                                                    QItemSelectionModel::NoUpdate);
+        selection_->setCurrentIndex(row >= 0 ? model_->index(row, 0) : QModelIndex(),
+                                    QItemSelectionModel::NoUpdate);
 }
 
 int ListCtrl::hitTest(const QPoint& point) const {
@@ -604,9 +635,9 @@ bool ListCtrl::isEditingLabel() const {
 
 void ListCtrl::setHotTracking(bool on) {
     hotTracking_ = on;
-    for (QAbstractItemView* v : views())
-        if (v)
-            v->viewport()->setMouseTracking(on);
+    for (QAbstractItemView* made : {icons_.data(), details_.data()})
+        if (made)
+            made->viewport()->setMouseTracking(on);
     if (!on)
         SetHotRow(-1);
 }

@@ -4,6 +4,7 @@
 // data pointer; multiple selection, a focused row, in-place label editing. The owner sees the
 // input first through the virtual handlers and decides what the control does.
 
+#include "platform/ui/label_edit_delegate.h"
 #include "platform/ui/window.h"
 
 #include <QAbstractItemView>
@@ -15,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace ui {
@@ -28,13 +31,16 @@ public:
     ListCtrl();
     ~ListCtrl() override;
 
+    // Makes the view of the current style only: a style's view is made when it first shows, so
+    // a style set before creating costs no view of the default one.
     bool create(Window* parent, unsigned controlId);
     void setStyle(Style style);
     Style style() const { return style_; }
     // The view showing the rows in the current style.
     QAbstractItemView* view() const;
-    // Both views: drops are taken on each one's viewport.
-    std::vector<QAbstractItemView*> views() const { return {icons_.data(), details_.data()}; }
+    // Runs the setup on each view made, and on each one made later (drops are taken on each
+    // one's viewport, colours set on each).
+    void forEachView(const std::function<void(QAbstractItemView&)>& setup);
     // The row's picture at the size of the current style (the drag image).
     QPixmap itemPixmap(int row) const;
 
@@ -125,12 +131,21 @@ private:
     bool ShowsWidestLabel() const { return style_ == Style::SmallIcons || style_ == Style::List; }
     void ApplyStyle();
     void SetHotRow(int row);
+    QAbstractItemView* MakeIcons();
+    QAbstractItemView* MakeDetails();
+    void AddView(QAbstractItemView* view, QAbstractItemDelegate* delegate);
+    // What every view's label editor tells the control.
+    LabelEditDelegate::Started LabelEditStarted();
+    LabelEditDelegate::Finished LabelEditFinished();
 
     // Qt deletes them with the window's widget.
     QPointer<QStackedWidget> stack_;
-    QPointer<ListModel> model_;           // the rows, answered to the views on demand
-    QPointer<QAbstractItemView> icons_;   // the QListView of the three icon and list styles
-    QPointer<QAbstractItemView> details_; // the QTreeView of the details style
+    QPointer<ListModel> model_;               // the rows, answered to the views on demand
+    QPointer<QItemSelectionModel> selection_; // one selection for every style
+    QPointer<QAbstractItemView> icons_;       // the QListView of the three icon and list styles
+    QPointer<QAbstractItemView> details_;     // the QTreeView of the details style
+    std::vector<std::function<void(QAbstractItemView&)>> viewSetups_;
+    std::map<int, int> columnWidths_; // column -> width, until the details view is made
     std::vector<QIcon> images_;
     int imageCount_ = 0;
     int largeIconSize_ = 32;

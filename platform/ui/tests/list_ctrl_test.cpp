@@ -239,3 +239,72 @@ TEST_F(ListCtrlTest, TheRowsFollowTheLongestLabelAsRowsComeAndGo) {
     ASSERT_GT(widthOf(narrowLetters), widthOf(wideLetters));
     EXPECT_GE(rowWidth(), widthOf(narrowLetters)) << "in the fixed-width font";
 }
+
+namespace {
+
+// Notes the columns the user resized.
+class ResizeNoting : public ui::ListCtrl {
+public:
+    std::vector<std::pair<int, int>> resized;
+
+protected:
+    void OnColumnResized(int column, int width) override { resized.emplace_back(column, width); }
+};
+
+} // namespace
+
+// A style's view is made when the style first shows: what the control was told before holds in
+// it as in the first one (setups, column widths, the pointer tracking, the selection and focus),
+// and input on either reaches the control.
+TEST(ListCtrlViews, AViewMadeWhenItsStyleFirstShowsHoldsWhatTheControlWasToldBefore) {
+    using Style = ui::ListCtrl::Style;
+    const struct {
+        Style first, later;
+    } cases[] = {
+        {Style::LargeIcons, Style::Details}, {Style::Details, Style::List}, {Style::List, Style::Details}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.first));
+        Plain owner;
+        ResizeNoting list;
+        list.setStyle(c.first);
+        ASSERT_TRUE(list.create(&owner, 5));
+        QAbstractItemView* first = list.view();
+        ASSERT_NE(first, nullptr);
+        std::vector<QAbstractItemView*> setUp;
+        list.forEachView([&setUp](QAbstractItemView& view) {
+            QPalette colours = view.palette();
+            colours.setColor(QPalette::Base, Qt::yellow);
+            view.setPalette(colours);
+            setUp.push_back(&view);
+        });
+        list.insertColumn(0, "Name", 140);
+        list.insertColumn(1, "Comment", 70);
+        const std::vector<std::pair<int, int>> resizedBefore = list.resized;
+        list.setHotTracking(true);
+        list.appendItems({{{"a"}}, {{"b"}}, {{"c"}}});
+        list.select(1, true);
+        list.setFocusedRow(2);
+
+        list.setStyle(c.later);
+        QAbstractItemView* later = list.view();
+        ASSERT_NE(later, nullptr);
+        EXPECT_NE(later, first);
+        EXPECT_EQ(setUp, (std::vector<QAbstractItemView*>{first, later})) << "each view set up once";
+        EXPECT_EQ(later->palette().color(QPalette::Base), QColor(Qt::yellow));
+        EXPECT_TRUE(later->viewport()->hasMouseTracking());
+        EXPECT_EQ(list.columnWidth(0), 140);
+        EXPECT_EQ(list.columnWidth(1), 70);
+        EXPECT_EQ(list.resized, resizedBefore) << "widths given before are no one's resizing";
+        EXPECT_EQ(later->model(), first->model());
+        EXPECT_TRUE(later->selectionModel()->isSelected(later->model()->index(1, 0)));
+        EXPECT_EQ(later->selectionModel()->currentIndex().row(), 2);
+        // A selection made in the later view is the control's, in every style.
+        later->selectionModel()->select(later->model()->index(0, 0),
+                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        EXPECT_EQ(list.selectedRows(), std::vector<int>{0});
+        list.setStyle(c.first);
+        EXPECT_EQ(list.view(), first);
+        EXPECT_TRUE(first->selectionModel()->isSelected(first->model()->index(0, 0)));
+        EXPECT_EQ(setUp.size(), 2u);
+    }
+}
