@@ -1,4 +1,5 @@
 #include "face_builder.h"
+#include "surface_points.h"
 
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
@@ -57,9 +58,9 @@ std::optional<std::vector<FinDraft>> chained(std::vector<FinDraft> fins,
 }
 
 double distance_to_surface(const Handle(Geom_Curve) & curve, const Handle(Geom2d_Curve) & pcurve,
-                           const Handle(Geom_Surface) & surface, double t) {
+                           SurfacePoints& surface, double t) {
     const gp_Pnt2d uv = pcurve->Value(t);
-    return curve->Value(t).Distance(surface->Value(uv.X(), uv.Y()));
+    return curve->Value(t).Distance(surface.value(uv.X(), uv.Y()));
 }
 
 // How far the curve runs from its curve on the surface over [first, last], at the checker's points
@@ -69,9 +70,10 @@ double deviation_over(const Handle(Geom_Curve) & curve, const Handle(Geom2d_Curv
                       const Handle(Geom_Surface) & surface, double first, double last,
                       double limit = Precision::Infinite()) {
     const int points = 2 * control_points - 1;
+    SurfacePoints on_surface(surface);
     double deviation = 0;
     for (int i = 0; i < points && deviation <= limit; ++i)
-        deviation = std::max(deviation, distance_to_surface(curve, pcurve, surface,
+        deviation = std::max(deviation, distance_to_surface(curve, pcurve, on_surface,
                                                             first + (last - first) * i / (points - 1)));
     return deviation;
 }
