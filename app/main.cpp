@@ -2,6 +2,7 @@
 #include "app/ready_report.h"
 #include "platform/core/user_interaction.h"
 #include "platform/dialogs/qt_user_interaction.h"
+#include "platform/ui/kept_icons_style.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/window.h"
 
@@ -110,6 +111,7 @@ int main(int argc, char* argv[]) {
     if (BatchMode() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     GuardedApplication qt(argc, argv);
+    QApplication::setStyle(new ui::KeptIconsStyle);
     // The font database reads the description of every installed font when the first text is
     // measured: a sixth of the window thread's start. The start has other work before its first
     // text, so the reading runs beside it; the database is thread-safe, and a text measured
