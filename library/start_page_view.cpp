@@ -74,6 +74,14 @@ unsigned StartPageBitmapId() {
     return unsigned(proxy ? proxy->GetStartPageBitmapId() : 476);
 }
 
+// The frames' pictures, read without windows so that it may run off the window's thread.
+CFrameDecorator::Pieces LoadFramePictures() {
+    CFrameDecorator::Pieces pieces;
+    for (unsigned i = 0; i < pieces.size(); ++i)
+        pieces[i] = LoadResourceImage(kFirstFrameBitmap + i);
+    return pieces;
+}
+
 // The page widget: its background is the start page's painting.
 class PageWidget : public QWidget {
 public:
@@ -311,9 +319,11 @@ void CStartPageView::OnInitialUpdate() {
     if (!page)
         return;
     // The shipped header picture takes as long to decode as the form's controls to make; the
-    // prototype tabs' pictures are drawn beside them too.
+    // frames' pictures are read and the prototype tabs' pictures drawn beside them too.
     if (!m_headerLoaded && !m_shippedHeader.valid())
         m_shippedHeader = std::async(std::launch::async, LoadResourceImage, StartPageBitmapId());
+    if (!m_frameBitmapsLoaded && !m_shippedFrames.valid())
+        m_shippedFrames = std::async(std::launch::async, LoadFramePictures);
     const std::vector<QString> folders = PrototypeFolders(GetOptions().GetTemplateFolder(0));
     auto tabPictures = std::async(std::launch::async, PrototypeTabPictures, folders);
     // The form's controls.
@@ -409,8 +419,7 @@ void CStartPageView::OnInitialUpdate() {
 void CStartPageView::AddFrame(unsigned caption, const std::vector<ui::Window*>& group,
                               const std::vector<ui::Window*>& right, const std::vector<ui::Window*>& below) {
     if (!m_frameBitmapsLoaded) {
-        for (unsigned i = 0; i < m_frameBitmaps.size(); ++i)
-            m_frameBitmaps[i] = LoadResourceBitmap(kFirstFrameBitmap + i).toImage();
+        m_frameBitmaps = m_shippedFrames.valid() ? m_shippedFrames.get() : LoadFramePictures();
         m_frameBitmapsLoaded = true;
     }
     auto frame = std::make_unique<CFrameDecorator>(m_form.get(), kFrameMargins);

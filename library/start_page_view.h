@@ -131,6 +131,7 @@ private:
     std::map<int, int> m_iconMap; // application icon index -> recent list image
     CFrameDecorator::Pieces m_frameBitmaps;
     bool m_frameBitmapsLoaded = false;
+    std::future<CFrameDecorator::Pieces> m_shippedFrames; // read beside the page's build
     QImage m_header;
     bool m_headerLoaded = false;
     std::future<QImage> m_shippedHeader; // decoded beside the page's build

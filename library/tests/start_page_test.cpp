@@ -496,6 +496,37 @@ TEST_F(StartPage, TheHeaderHoldsTheShippedPictureAsWideAsThePageAndGrowsWithIt) 
     EXPECT_EQ(ColumnsLikeTheResource(page.HeaderBitmap(), shipped), kHeaderResourceWidth);
 }
 
+// Each frame is drawn with the shipped frame pictures, stretched to its pieces: here the top-left
+// corner of each of the three, where the pictures' transparent colour leaves the page showing.
+TEST_F(StartPage, TheFramesAreDrawnWithTheShippedPictures) {
+    const QImage corner = LoadResourceImage(468).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(corner.isNull());
+    const QRgb transparent = qRgb(0, 128, 128);
+    CStartPageView& page = Show();
+    QImage painted(page.Form().widget()->size(), QImage::Format_ARGB32);
+    painted.fill(Qt::black);
+    {
+        QPainter painter(&painted);
+        page.PaintPage(painter, painted.width());
+    }
+    ASSERT_EQ(page.Decorations().size(), 3u);
+    for (const auto& frame : page.Decorations()) {
+        const QRect rect = CFrameDecorator::PieceRects(*frame->GroupRect(), frame->GetMargins())[0];
+        const QImage expected = corner.scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        int drawn = 0, wrong = 0;
+        for (int y = 0; y < rect.height(); ++y)
+            for (int x = 0; x < rect.width(); ++x) {
+                const QRgb want = expected.pixel(x, y);
+                if ((want & RGB_MASK) == (transparent & RGB_MASK))
+                    continue;
+                ++drawn;
+                wrong += painted.pixel(rect.topLeft() + QPoint(x, y)) != want;
+            }
+        EXPECT_GT(drawn, rect.width() * rect.height() / 4) << frame->Caption().toStdString();
+        EXPECT_EQ(wrong, 0) << frame->Caption().toStdString();
+    }
+}
+
 TEST(StartPageHeader, WidthsForTheClient) {
     const struct {
         int current, client, width;
