@@ -1,6 +1,7 @@
 #include "attributes.h"
 #include "bodies.h"
 #include "call.h"
+#include "moved_face.h"
 #include "transf.h"
 
 #include <modeller/pk_topol.h>
@@ -10,6 +11,7 @@
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 
 #include <cmath>
+#include <optional>
 
 using pk::Session;
 
@@ -23,7 +25,10 @@ PK_ERROR_code_t PK_BODY_transform(PK_BODY_t body, PK_TRANSF_t transf, double tol
         gp_Trsf trsf;
         if (PK_ERROR_code_t error = pk::get_transf(s, transf, &trsf))
             return error;
-        pk::reshape_body(s, body, BRepBuilderAPI_Transform(data->shape, trsf, Standard_True).Shape());
+        // A lone face (a trimmed sheet) is copied without the general transformation's bookkeeping.
+        const std::optional<TopoDS_Shape> moved = pk::moved_face(data->shape, trsf);
+        pk::reshape_body(s, body,
+                         moved ? *moved : BRepBuilderAPI_Transform(data->shape, trsf, Standard_True).Shape());
         return PK_ERROR_no_errors;
     });
 }

@@ -203,19 +203,31 @@ PK_CURVE_t circle_from(PK_VECTOR_t ref, PK_VECTOR_t axis) {
     return c;
 }
 
+// A sheet spun about z from a quarter circle that rises from the equator to the pole, and the loop
+// between longitudes a and b: the equator, up from it at b, down to it at a.
+struct SpunToPole {
+    PK_SURF_t spun;
+    PK_CURVE_t equator, up, down;
+};
+
+SpunToPole spun_to_pole(double a, double b) {
+    constexpr double pi = std::numbers::pi;
+    SpunToPole made{};
+    PK_CURVE_spin_2_o_t spin;
+    check(PK_CURVE_spin_2(circle_from({{1, 0, 0}}, {{0, -1, 0}}), {{{0, 0, 0}}, {{0, 0, 1}}}, {{0, pi / 2}},
+                          &spin, &made.spun));
+    made.equator = circle_from({{1, 0, 0}}, {{0, 0, 1}});
+    made.up = circle_from({{std::cos(b), std::sin(b), 0}}, {{std::sin(b), -std::cos(b), 0}});
+    made.down = circle_from({{0, 0, 1}}, {{-std::sin(a), std::cos(a), 0}});
+    return made;
+}
+
 // A sheet spun about z from a quarter circle that rises from the equator to the pole: its face cut at
 // once to the part between longitudes a and b, bounded by the equator and the two meridians that meet
 // at the pole, in each order round the loop.
 TEST_F(ImprintTest, ASheetSpunToAPoleIsTrimmedThroughThePole) {
     constexpr double pi = std::numbers::pi, a = pi / 4, b = 3 * pi / 4;
-    PK_SURF_t spun = PK_ENTITY_null;
-    PK_CURVE_spin_2_o_t spin;
-    check(PK_CURVE_spin_2(circle_from({{1, 0, 0}}, {{0, -1, 0}}), {{{0, 0, 0}}, {{0, 0, 1}}}, {{0, pi / 2}},
-                          &spin, &spun));
-    const PK_CURVE_t equator = circle_from({{1, 0, 0}}, {{0, 0, 1}});
-    // Up from the equator at b; down to it at a.
-    const PK_CURVE_t up = circle_from({{std::cos(b), std::sin(b), 0}}, {{std::sin(b), -std::cos(b), 0}});
-    const PK_CURVE_t down = circle_from({{0, 0, 1}}, {{-std::sin(a), std::cos(a), 0}});
+    const auto [spun, equator, up, down] = spun_to_pole(a, b);
     const PK_INTERVAL_t along_equator{{a, b}}, quarter{{0, pi / 2}};
     const struct {
         const char* name;
@@ -296,6 +308,16 @@ Loop polygon(const std::vector<std::array<double, 2>>& corners) {
     return loop;
 }
 
+// A circle of radius 2 round the middle of the 10 x 10 sheet, clockwise as a hole runs.
+Loop round_hole() {
+    PK_CIRCLE_sf_t sf{};
+    sf.basis_set = {{{5, 5, 0}}, {{0, 0, -1}}, {{1, 0, 0}}};
+    sf.radius = 2;
+    PK_CIRCLE_t c = PK_ENTITY_null;
+    check(PK_CIRCLE_create(&sf, &c));
+    return Loop{{c}, {{{0, 2 * std::numbers::pi}}}};
+}
+
 // Sheets cut in one call, their faces built at once, each answer its own: every sheet comes out as
 // the single trim makes it from a sheet of its own, or is left whole with the single trim's error.
 // The sheets share their plane and some of their curves, and the table runs several times over so
@@ -312,15 +334,7 @@ TEST_F(ImprintTest, SheetsTrimmedAtOnceAreEachTrimmedAsAlone) {
     };
     const PK_INTERVAL_t turn{{0, 2 * std::numbers::pi}};
     const Loop square = polygon({{1, 1}, {9, 1}, {9, 9}, {1, 9}});
-    // A hole runs clockwise.
-    const Loop hole = [&] {
-        PK_CIRCLE_sf_t sf{};
-        sf.basis_set = {{{5, 5, 0}}, {{0, 0, -1}}, {{1, 0, 0}}};
-        sf.radius = 2;
-        PK_CIRCLE_t c = PK_ENTITY_null;
-        check(PK_CIRCLE_create(&sf, &c));
-        return Loop{{c}, {turn}};
-    }();
+    const Loop hole = round_hole();
     const Loop open = [&] {
         Loop l = polygon({{1, 1}, {9, 1}, {9, 9}, {1, 9}});
         l.intervals.back().value[1] -= 0.5;
@@ -417,6 +431,103 @@ TEST_F(ImprintTest, SheetsTrimmedAtOnceAreLeftWholeByAMalformedCall) {
         EXPECT_NEAR(area_of(a), 100, 1e-9);
         EXPECT_NEAR(area_of(b), 100, 1e-9);
     }
+}
+
+std::vector<std::array<double, 3>> vertex_positions(PK_BODY_t body) {
+    int n = 0;
+    PK_VERTEX_t* vertices = nullptr;
+    check(PK_BODY_ask_vertices(body, &n, &vertices));
+    std::vector<std::array<double, 3>> positions;
+    for (PK_VERTEX_t vertex : take(n, vertices)) {
+        PK_POINT_t point = PK_ENTITY_null;
+        PK_POINT_sf_t sf;
+        check(PK_VERTEX_ask_point(vertex, &point));
+        check(PK_POINT_ask(point, &sf));
+        positions.push_back({sf.position.coord[0], sf.position.coord[1], sf.position.coord[2]});
+    }
+    return positions;
+}
+
+// A trimmed sheet moved rigidly, as a file's matrix places a trimmed surface (a mirror with a move, a
+// turn, a move): its face moves whole and stays sound, and the curves it was cut with, whose geometry
+// its edges were made from, stay where they were.
+TEST_F(ImprintTest, ATrimmedSheetMovedRigidlyMovesWholeAndLeavesItsCurves) {
+    constexpr double pi = std::numbers::pi, a = pi / 4, b = 3 * pi / 4;
+    const Loop square = polygon({{1, 1}, {9, 1}, {9, 9}, {1, 9}}), hole = round_hole();
+    const auto [spun, equator, up, down] = spun_to_pole(a, b);
+    const struct {
+        const char* name;
+        std::vector<int> lengths;
+        std::vector<PK_CURVE_t> curves;
+        std::vector<PK_INTERVAL_t> intervals;
+        double area;
+        bool spun;
+    } sheets[] = {
+        {"a plane square round a hole",
+         {4, 1},
+         {square.curves[0], square.curves[1], square.curves[2], square.curves[3], hole.curves[0]},
+         {square.intervals[0], square.intervals[1], square.intervals[2], square.intervals[3],
+          hole.intervals[0]},
+         64 - 4 * pi,
+         false},
+        {"a spun sheet cut through its pole",
+         {3},
+         {equator, up, down},
+         {{{a, b}}, {{0, pi / 2}}, {{0, pi / 2}}},
+         25 * (b - a),
+         true},
+    };
+    const PK_TRANSF_sf_t mirror_sf{{{1, 0, 0, 2}, {0, -1, 0, 3}, {0, 0, 1, 1}, {0, 0, 0, 1}}};
+    PK_TRANSF_t mirror = PK_ENTITY_null, turned = PK_ENTITY_null, moved = PK_ENTITY_null;
+    check(PK_TRANSF_create(&mirror_sf, &mirror));
+    check(PK_TRANSF_create_rotation({{1, 2, 3}}, {{1, 0, 0}}, 0.7, &turned));
+    check(PK_TRANSF_create_translation({{1, -2, 3}}, &moved));
+    const struct {
+        const char* name;
+        PK_TRANSF_t transf;
+    } moves[] = {{"mirrored", mirror}, {"turned", turned}, {"moved", moved}};
+    const auto points_of = [](const std::vector<PK_CURVE_t>& curves) {
+        std::vector<double> points;
+        for (PK_CURVE_t curve : curves) {
+            PK_VECTOR_t point;
+            check(PK_CURVE_eval(curve, 0.5, 0, &point));
+            points.insert(points.end(), point.coord, point.coord + 3);
+        }
+        return points;
+    };
+    for (const auto& sheet : sheets)
+        for (const auto& move : moves) {
+            SCOPED_TRACE(std::string(sheet.name) + ", " + move.name);
+            PK_BODY_t body = PK_ENTITY_null;
+            if (sheet.spun)
+                check(PK_SURF_make_sheet_body(spun, {{0, 0, 2 * pi, pi / 2}}, &body));
+            else
+                body = test_bodies::sheet(10.0, 0.0);
+            ASSERT_EQ(PK_BODY_trim_sheet(body, static_cast<int>(sheet.lengths.size()), sheet.lengths.data(),
+                                         sheet.curves.data(), sheet.intervals.data(), 1e-6, 1e-7),
+                      PK_ERROR_no_errors);
+            const auto before = vertex_positions(body);
+            const std::vector<double> curves_before = points_of(sheet.curves);
+            check(PK_BODY_transform(body, move.transf, 1e-8));
+            EXPECT_EQ(test_bodies::counts(body).faces, 1);
+            EXPECT_NEAR(area_of(body), sheet.area, 1e-6 * sheet.area);
+            PK_BODY_check_o_t options;
+            int n_faults = -1;
+            PK_check_fault_t* faults = nullptr;
+            check(PK_BODY_check(body, &options, &n_faults, &faults));
+            EXPECT_EQ(n_faults, 0);
+            PK_MEMORY_free(faults);
+            const auto after = vertex_positions(body);
+            ASSERT_EQ(after.size(), before.size());
+            for (size_t i = 0; i < before.size(); ++i) {
+                PK_VECTOR_t expected;
+                check(PK_VECTOR_transform({{before[i][0], before[i][1], before[i][2]}}, move.transf,
+                                          &expected));
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_NEAR(after[i][k], expected.coord[k], 1e-12) << "vertex " << i;
+            }
+            EXPECT_EQ(points_of(sheet.curves), curves_before);
+        }
 }
 
 } // namespace
