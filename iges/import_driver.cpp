@@ -134,9 +134,15 @@ void ClearBodyLists() {
 } // namespace
 
 ImportConverters DefaultImportConverters() {
-    return {ImportCurveAsWireBody,  [](cIGES000* entity) { return MakeSheetFromSurface(entity, nullptr); },
-            ApplyTransformMatrix,   [](cIGES000* entity) { return ImportBoundedSurfaceWithRetries(entity); },
-            ImportTrimmedSurfaces,  ImportManifoldSolid,
+    return {ImportCurveAsWireBody,
+            [](cIGES000* entity) { return MakeSheetFromSurface(entity, nullptr); },
+            ApplyTransformMatrix,
+            [](cIGES000* entity) { return ImportBoundedSurfaceWithRetries(entity); },
+            [](const std::vector<cIGES000*>& entities) {
+                return ImportTrimmedSurfaces(
+                    entities, [](cIGES000* entity) { RunProgress().SetEntityPos(entity->deNumber); });
+            },
+            ImportManifoldSolid,
             ImportSubfigureInstance};
 }
 
@@ -177,7 +183,9 @@ int ImportIgesWith(const ImportConverters& converters, const std::u16string& ige
     LoopState state;
     TrimmedRun run;
     for (int32_t de = 1; de < count; de += 2) {
-        RunProgress().SetEntityPos(de);
+        // The bar waits at a run of trimmed surfaces' start; their conversion moves it along the run.
+        if (run.entities.empty())
+            RunProgress().SetEntityPos(de);
         cIGES000* entity = GetEntity(de);
         if (!entity)
             continue;
@@ -196,8 +204,12 @@ int ImportIgesWith(const ImportConverters& converters, const std::u16string& ige
             run.blanked.push_back(blanked);
             continue;
         }
-        if (type == kSubfigureInstanceType || ImportHandlerOf(type) != ImportHandler::Ignored)
+        const bool converts =
+            type == kSubfigureInstanceType || ImportHandlerOf(type) != ImportHandler::Ignored;
+        if (converts && !run.entities.empty()) {
             ConvertRun(converters, run, state);
+            RunProgress().SetEntityPos(de);
+        }
         ImportEntity(converters, entity, blanked, options, first, state);
     }
     ConvertRun(converters, run, state);

@@ -8,6 +8,7 @@
 #include <modeller/pk_types.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace iges {
@@ -18,7 +19,9 @@ PK_BODY_t ImportBoundedSurface(cIGES000* entity);
 PK_BODY_t ImportBoundedSurfaceByImprint(cIGES000* entity);
 PK_BODY_t ImportBoundedSurfaceByAttach(cIGES000* entity);
 PK_BODY_t ImportTrimmedSurface(cIGES000* entity);
-// The 144s' bodies in their order, each as ImportTrimmedSurface makes it; their direct trims run at once.
-std::vector<PK_BODY_t> ImportTrimmedSurfaces(const std::vector<cIGES000*>& entities);
+// The 144s' bodies in their order, each as ImportTrimmedSurface makes it; their direct trims run at
+// once. `finished` is told of each 144 as its body is done, in their order.
+std::vector<PK_BODY_t> ImportTrimmedSurfaces(const std::vector<cIGES000*>& entities,
+                                             const std::function<void(cIGES000*)>& finished = {});
 
 } // namespace iges

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -720,7 +721,8 @@ PK_BODY_t FinishTrimmedSurface(TrimmedSurfaceWork& work) {
 
 } // namespace
 
-std::vector<PK_BODY_t> ImportTrimmedSurfaces(const std::vector<cIGES000*>& entities) {
+std::vector<PK_BODY_t> ImportTrimmedSurfaces(const std::vector<cIGES000*>& entities,
+                                             const std::function<void(cIGES000*)>& finished) {
     std::vector<PK_BODY_t> bodies;
     for (size_t first = 0; first < entities.size();) {
         // A run of 144s sharing no boundary: the road of one may switch its boundary's representation,
@@ -737,8 +739,11 @@ std::vector<PK_BODY_t> ImportTrimmedSurfaces(const std::vector<cIGES000*>& entit
         for (size_t i = first; i < end; ++i)
             works.push_back(PrepareTrimmedSurface(entities[i]));
         TrimAllAtOnce(works);
-        for (TrimmedSurfaceWork& work : works)
-            bodies.push_back(FinishTrimmedSurface(work));
+        for (size_t i = first; i < end; ++i) {
+            bodies.push_back(FinishTrimmedSurface(works[i - first]));
+            if (finished)
+                finished(entities[i]);
+        }
         first = end;
     }
     return bodies;

@@ -9,6 +9,7 @@
 #include "import_driver.h"
 #include "import_fixture.h"
 #include "parasolid_session.h"
+#include "progress.h"
 #include "temp_dir.h"
 
 #include <modeller/pk.h>
@@ -115,6 +116,40 @@ TEST_F(ImportDriver, BadCurvesAreSkippedAndTheRestImports) {
     const Imported r = Import(t);
     ASSERT_EQ(r.first.size(), 1u);
     EXPECT_EQ(r.first[0].bodies.size(), 1u);
+}
+
+struct EntityPositions : Progress {
+    std::vector<int> positions;
+    void SetFileRange(int) override {}
+    void SetEntityRange(int) override {}
+    void SetFilePos(int) override {}
+    void SetEntityPos(int position) override { positions.push_back(position); }
+};
+
+// Trimmed surfaces in a row are converted together: the bar waits at the run's first one until the
+// run is converted, moves along it as each is finished, and then on past it.
+TEST_F(ImportDriver, TheBarFollowsARunOfTrimmedSurfacesAsItIsConverted) {
+    IgesText t;
+    t.Entity(110, "110,0.,0.,0.,1.,0.,0.;");
+    const int first = t.Entity(144, "144,0,1,0,0;"); // no surface: no body, but finished all the same
+    const int line = t.Entity(110, "110,0.,0.,0.,0.,1.,0.;");
+    SetStatus(t, line, 0, 1); // a subordinate line does not end the run
+    const int last = t.Entity(144, "144,0,1,0,0;");
+    const int after = t.Entity(110, "110,0.,1.,0.,1.,1.,0.;");
+    EntityPositions progress;
+    SetRunProgress(&progress);
+    std::vector<int> atConversion;
+    ImportConverters c = DefaultImportConverters();
+    c.trimmedSurfaces = [&, convert = c.trimmedSurfaces](const std::vector<cIGES000*>& entities) {
+        atConversion.push_back(progress.positions.back());
+        return convert(entities);
+    };
+    const Imported r = Import(t, {}, c);
+    SetRunProgress(nullptr);
+    EXPECT_EQ(atConversion, std::vector<int>{first});
+    EXPECT_EQ(progress.positions, (std::vector<int>{1, first, first, last, after}));
+    ASSERT_EQ(r.first.size(), 1u);
+    EXPECT_EQ(r.first[0].bodies.size(), 2u);
 }
 
 TEST_F(ImportDriver, LengthsAreScaledByTheFilesUnit) {
