@@ -74,7 +74,7 @@ TEST_F(SelectionControlsTest, TheLayerListShowsTheDocumentsLayersInOrderAndKeeps
     EXPECT_EQ(layers.comboBox()->itemData(2).toInt(), 2);
     EXPECT_EQ(layers.comboBox()->currentText(), "Dimensions");
     EXPECT_EQ(std::get<int>(layers.GetData()), 3);
-    EXPECT_EQ(layers.comboBox()->view()->minimumWidth(), layers.List()->MaxItemLength() + 130);
+    EXPECT_EQ(layers.List()->minimumWidth(), layers.List()->MaxItemLength() + 130);
     EXPECT_EQ(layers.List()->MaxItemLength(), layers.List()->fontMetrics().horizontalAdvance("Dimensions"));
 
     ASSERT_TRUE(layers.SetData(&doc, 9)); // no such layer
@@ -362,7 +362,7 @@ TEST_F(SelectionControlsTest, TheLayerListsWidthTravelsWithTheLayoutAndACopyShow
     EXPECT_EQ(layers.comboBox()->count(), 4);
     const int widest = layers.List()->fontMetrics().horizontalAdvance("Construction lines and hidden edges");
     EXPECT_EQ(layers.List()->MaxItemLength(), widest);
-    EXPECT_EQ(layers.comboBox()->view()->minimumWidth(), widest + 130);
+    EXPECT_EQ(layers.List()->minimumWidth(), widest + 130);
 
     // A copy shows the same drawing's layers, measured alike, with the same layer chosen.
     layers.SetData(&doc, 3);

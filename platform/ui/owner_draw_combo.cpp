@@ -5,6 +5,8 @@
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -72,15 +74,38 @@ void ComboBoxList::prepareItem(QPainter& painter, const QRect& rect, const QPale
 
 OwnerDrawComboBox::OwnerDrawComboBox(QWidget* parent) : QComboBox(parent) {}
 
+bool OwnerDrawComboBox::hasPopup() const {
+    // Qt makes the popup, a frame of the combo's own, when its view is first read or dropped.
+    const QList<QFrame*> frames = findChildren<QFrame*>(Qt::FindDirectChildrenOnly);
+    return std::ranges::any_of(frames, [this](const QFrame* frame) { return frame != list_; });
+}
+
 void OwnerDrawComboBox::setList(ComboBoxList* list) {
     clear();
-    setView(list); // deletes the list the combo had
+    if (hasPopup()) {
+        setView(list); // deletes the list the combo had
+    } else {
+        // The popup that holds a list costs a combo more than all else: it is made when it first
+        // drops down. Until then the list waits hidden inside the combo, so that it finds it.
+        delete list_;
+        list->setParent(this);
+        list->hide();
+    }
+    list_ = list;
     list->fillItems();
     setCurrentIndex(-1);
 }
 
 ComboBoxList* OwnerDrawComboBox::list() const {
-    return dynamic_cast<ComboBoxList*>(view());
+    return list_;
+}
+
+void OwnerDrawComboBox::showPopup() {
+    if (list_ && view() != list_) {
+        setView(list_);
+        list_->show(); // with its popup
+    }
+    QComboBox::showPopup();
 }
 
 void OwnerDrawComboBox::setItemPainter(ItemPainter painter, int itemHeight) {

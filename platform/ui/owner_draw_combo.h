@@ -46,13 +46,20 @@ public:
     // Takes the list in place of the one it had, which is deleted with the items it showed; the
     // new list brings its own.
     void setList(ComboBoxList* list);
-    // The owner-drawn list, null while the combo drops Qt's own.
+    // The owner-drawn list, null while the combo drops Qt's own. It stands in the combo's view
+    // from the first drop down (or from the list given after the view was read).
     ComboBoxList* list() const;
     // An owner-drawn list that paints with the function.
     void setItemPainter(ItemPainter painter, int itemHeight = 18);
 
+    void showPopup() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool hasPopup() const;
+    ComboBoxList* list_ = nullptr;
 };
 
 } // namespace ui

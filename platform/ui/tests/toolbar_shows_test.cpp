@@ -6,6 +6,7 @@
 #include "platform/ui/command_bars.h"
 #include "platform/ui/command_update.h"
 #include "platform/ui/frame_window.h"
+#include "platform/ui/owner_draw_combo.h"
 #include "platform/ui/tab_tool_bar.h"
 
 #include <QAction>
@@ -15,7 +16,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QTabBar>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -383,6 +386,39 @@ TEST(TabToolBar, TabsPutInBeforeItShowsStandAsInAPlainTabBar) {
     EXPECT_EQ(strip->currentIndex(), 1);
     EXPECT_TRUE(bar->findControl(103)->action()->isVisible());
     EXPECT_FALSE(bar->findControl(100)->action()->isVisible());
+}
+
+// An owner-drawn combo's list waits inside it until the combo first drops down: then it stands in
+// the popup with the combo's items, drawn by it, and a click on an item picks it.
+TEST(OwnerDrawComboBox, ItsListStandsInThePopupWhenItFirstDropsDown) {
+    QWidget window;
+    window.resize(300, 200);
+    auto* combo = new ui::OwnerDrawComboBox(&window);
+    std::vector<int> drawn;
+    combo->setItemPainter([&drawn](QPainter&, const QRect&, int item) { drawn.push_back(item); });
+    combo->addItems({"A", "B", "C"});
+    ui::ComboBoxList* list = combo->list();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->combo(), combo);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(list->isVisible()) << "shown before the combo dropped down";
+
+    combo->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 1000));
+    EXPECT_EQ(combo->view(), list);
+    EXPECT_EQ(list->model()->rowCount(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&drawn] { return drawn.size() >= 3; }, 1000)) << "the list draws its items";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(1, 0)).center());
+    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }, 1000));
+    EXPECT_EQ(combo->currentIndex(), 1);
+
+    // A list given after it dropped down goes in at once, in place of the one it had.
+    QPointer<ui::ComboBoxList> before = list;
+    combo->setItemPainter([](QPainter&, const QRect&, int) {});
+    EXPECT_TRUE(before.isNull());
+    EXPECT_EQ(combo->view(), combo->list());
 }
 
 } // namespace
