@@ -88,6 +88,12 @@ int WholeTurn(IgesText& t, const std::string& axis, int type, const std::string&
                              std::to_string(t.Entity(type, generatrix)) + ",0.,6.283185307179586;");
 }
 
+// A straight line in a surface's parameters, from (t0, a0) to (t1, a1), as a degree-1 126.
+int ParameterLine(IgesText& t, double t0, double a0, double t1, double a1) {
+    return t.Entity(126, "126,1,1,1,0,1,0,0.,0.,1.,1.,1.,1.," + Real(t0) + Real(a0) + "0.," + Real(t1) +
+                             Real(a1) + "0.,0.,1.,0.,0.,1.;");
+}
+
 struct Measured {
     int faces = 0;
     double area = 0.0;
@@ -355,8 +361,7 @@ TEST_F(TrimmedImport, ALuneThroughBothPolesAlongTheSeamKeepsTheLune) {
     IgesText t;
     const int sphere = WholeTurn(t, "110,0.,0.,0.,1.,0.,0.;", 100, "100,0.,0.,0.,5.,0.,-5.,0.;");
     const auto line = [&](double t0, double a0, double t1, double a1) {
-        return t.Entity(126, "126,1,1,1,0,1,0,0.,0.,1.,1.,1.,1.," + Real(t0) + Real(a0) + "0.," + Real(t1) +
-                                 Real(a1) + "0.,0.,1.,0.,0.,1.;");
+        return ParameterLine(t, t0, a0, t1, a1);
     };
     // The meridian at the angle, away from the pole at x = 5 or back to it: the half circle turned about x.
     const auto meridian = [&](double angle, bool back) {
@@ -557,8 +562,7 @@ TEST_F(TrimmedImport, FacesOnASpunSurfaceTakeTheirBoundariesInTheFilesParameters
     IgesText t;
     const int cylinder = WholeTurn(t, "110,0.,0.,0.,0.,0.,1.;", 110, "110,5.,0.,0.,5.,0.,10.;");
     const auto line = [&](double t0, double a0, double t1, double a1) {
-        return t.Entity(126, "126,1,1,1,0,1,0,0.,0.,1.,1.,1.,1.," + Real(t0) + Real(a0) + "0.," + Real(t1) +
-                                 Real(a1) + "0.,0.,1.,0.,0.,1.;");
+        return ParameterLine(t, t0, a0, t1, a1);
     };
     const auto composite = [&](const std::vector<int>& members) {
         std::string record = "102," + std::to_string(members.size());
