@@ -8,10 +8,12 @@
 #include "platform/core/program_folder.h"
 #include "platform/ui/resource_icons.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPixmap>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -83,6 +85,30 @@ TEST(IconList, AResourceIconDrawsAsTheFileItCameFrom) {
     EXPECT_EQ(grown.pixmap(8).toImage(), red.toImage());
     EXPECT_EQ(deferred.availableSizes(), direct.availableSizes());
     EXPECT_TRUE(LoadResourceIcon(999999).isNull());
+}
+
+// An icon or picture is found by its number exactly where the resources hold its file: each file
+// listed, and none of the numbers beside them that have none.
+TEST(IconList, AResourcePictureIsFoundExactlyWhereItsFileIs) {
+    const struct {
+        QString folder;
+        std::function<bool(unsigned)> found;
+    } kinds[] = {
+        {QStringLiteral(":/icons"), [](unsigned id) { return !LoadResourceIcon(id).isNull(); }},
+        {QStringLiteral(":/bitmaps"), [](unsigned id) { return !LoadResourceBitmap(id).isNull(); }},
+        {QStringLiteral(":/bitmaps"), [](unsigned id) { return !LoadResourceImage(id).isNull(); }},
+    };
+    for (const auto& kind : kinds) {
+        std::set<unsigned> ids{0, 999999};
+        for (const QString& name : QDir(kind.folder).entryList({QStringLiteral("*.png")}, QDir::Files)) {
+            const unsigned id = name.chopped(4).toUInt();
+            ids.insert({id - 1, id, id + 1});
+        }
+        ASSERT_GT(ids.size(), 10u) << kind.folder.toStdString();
+        for (unsigned id : ids)
+            EXPECT_EQ(kind.found(id), QFile::exists(QStringLiteral("%1/%2.png").arg(kind.folder).arg(id)))
+                << kind.folder.toStdString() << '/' << id;
+    }
 }
 
 class DocumentIcons : public ::testing::Test {

@@ -1,13 +1,51 @@
 #include "platform/ui/resource_icons.h"
 
-#include <QFile>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
+#include <QSet>
 
 #include <optional>
 
 namespace {
+
+// The resources are built in and never change: a folder's names are read once, and asking for
+// one is a lookup (start-up asks for some 800 icons by number, more than half of them not there).
+class ResourceFolder {
+    // QResource lists a folder's names to its subclasses only; QDir would make a file entry for each.
+    struct Listing : QResource {
+        using QResource::children;
+        using QResource::QResource;
+    };
+
+public:
+    explicit ResourceFolder(const QString& folder) : m_folder(folder + u'/') {
+        const QStringList names = Listing(folder).children();
+        m_names = QSet<QString>(names.begin(), names.end());
+    }
+    // The picture's path, or nothing when the resources hold no such file.
+    std::optional<QString> path(unsigned id) const {
+        const QString name = QStringLiteral("%1.png").arg(id);
+        if (!m_names.contains(name))
+            return std::nullopt;
+        return m_folder + name;
+    }
+
+private:
+    QString m_folder;
+    QSet<QString> m_names;
+};
+
+const ResourceFolder& Icons() {
+    static const ResourceFolder icons(QStringLiteral(":/icons"));
+    return icons;
+}
+
+const ResourceFolder& Bitmaps() {
+    static const ResourceFolder bitmaps(QStringLiteral(":/bitmaps"));
+    return bitmaps;
+}
 
 // A resource icon decoded on first use: start-up makes hundreds of them, and most are never drawn.
 // Once read it answers as the icon Qt makes from the file would.
@@ -58,24 +96,18 @@ private:
 } // namespace
 
 QIcon LoadResourceIcon(unsigned id) {
-    QString path = QStringLiteral(":/icons/%1.png").arg(id);
-    return QFile::exists(path) ? QIcon(new DeferredFileIconEngine(std::move(path))) : QIcon();
+    std::optional<QString> path = Icons().path(id);
+    return path ? QIcon(new DeferredFileIconEngine(std::move(*path))) : QIcon();
 }
-
-namespace {
-QString BitmapPath(unsigned id) {
-    return QStringLiteral(":/bitmaps/%1.png").arg(id);
-}
-} // namespace
 
 QPixmap LoadResourceBitmap(unsigned id) {
-    const QString path = BitmapPath(id);
-    return QFile::exists(path) ? QPixmap(path) : QPixmap();
+    const std::optional<QString> path = Bitmaps().path(id);
+    return path ? QPixmap(*path) : QPixmap();
 }
 
 QImage LoadResourceImage(unsigned id) {
-    const QString path = BitmapPath(id);
-    return QFile::exists(path) ? QImage(path) : QImage();
+    const std::optional<QString> path = Bitmaps().path(id);
+    return path ? QImage(*path) : QImage();
 }
 
 std::vector<QIcon> SplitBitmap(const QPixmap& strip, int width) {
