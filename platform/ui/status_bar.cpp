@@ -52,6 +52,10 @@ int StatusBar::commandToIndex(unsigned id) const {
     return -1;
 }
 
+int StatusBar::StretchOf(const Pane& pane) {
+    return (pane.style & panestyle::Stretch) ? std::max(pane.width, 1) : 0;
+}
+
 void StatusBar::layoutPane(Pane& pane) {
     QStatusBar* bar = statusWidget();
     if (!bar || !pane.label)
@@ -68,11 +72,14 @@ void StatusBar::layoutPane(Pane& pane) {
     }
     pane.label->setFrameShape(QFrame::StyledPanel);
     pane.label->setFrameShadow(pane.style & panestyle::PopOut ? QFrame::Raised : QFrame::Sunken);
-    bar->removeWidget(pane.label);
-    // Qt keeps permanent widgets in insertion order: re-adding in pane order keeps the order.
+    // Qt takes a widget's stretch only as it is added, and keeps permanent widgets in insertion
+    // order: a new stretch re-adds every pane in pane order.
+    if (pane.stretch == StretchOf(pane))
+        return;
     for (Pane& p : panes_) {
         bar->removeWidget(p.label);
-        bar->addPermanentWidget(p.label, (p.style & panestyle::Stretch) ? std::max(p.width, 1) : 0);
+        p.stretch = StretchOf(p);
+        bar->addPermanentWidget(p.label, p.stretch);
         p.label->show();
     }
 }

@@ -51,7 +51,9 @@ private:
         unsigned style = 0;
         int width = 0;
         QLabel* label = nullptr;
+        int stretch = 0; // the one the bar holds it with
     };
+    static int StretchOf(const Pane& pane);
     void layoutPane(Pane& pane);
     std::vector<Pane> panes_;
 };

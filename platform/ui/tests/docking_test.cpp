@@ -2,6 +2,7 @@
 #include "platform/ui/frame_window.h"
 #include "platform/ui/status_bar.h"
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QMainWindow>
 
@@ -73,6 +74,41 @@ TEST(Docking, PanesDockTabAndTellTheSiteWhatHappens) {
     EXPECT_TRUE(first->isAutoHidden());
     panes.destroyPane(second);
     EXPECT_EQ(panes.findPane(2), nullptr);
+}
+
+// Panes stand in pane order; stretching ones share the free width by their widths, however often
+// their styles and widths change, and fixed ones keep theirs.
+TEST(StatusBar, StretchingPanesShareTheWidthByTheirLatestWidths) {
+    ui::FrameWindow frame;
+    ASSERT_TRUE(frame.createFrame("Frame"));
+    ui::StatusBar bar;
+    ASSERT_TRUE(bar.create(&frame, 0xE801));
+    ASSERT_TRUE(bar.setIndicators({0, 100, 101}));
+    frame.mainWidget()->resize(800, 300);
+    frame.mainWidget()->show();
+    const struct {
+        int pane;
+        unsigned style;
+        int width;
+        double ratio; // the first pane's width over the second's
+    } steps[] = {
+        {2, 0, 50, 0},
+        {0, ui::panestyle::Stretch, 1, 0},
+        {1, ui::panestyle::Stretch, 3, 1.0 / 3},
+        {0, ui::panestyle::Stretch, 3, 1},
+        {1, ui::panestyle::Stretch | ui::panestyle::PopOut, 3, 1},
+        {0, ui::panestyle::Stretch, 1, 1.0 / 3},
+    };
+    for (const auto& step : steps) {
+        bar.setPaneInfo(step.pane, bar.paneId(step.pane), step.style, step.width);
+        QApplication::processEvents();
+        SCOPED_TRACE(step.pane);
+        EXPECT_LT(bar.paneRect(0).x(), bar.paneRect(1).x());
+        EXPECT_LT(bar.paneRect(1).x(), bar.paneRect(2).x());
+        EXPECT_EQ(bar.paneRect(2).width(), 50);
+        if (step.ratio > 0)
+            EXPECT_NEAR(double(bar.paneRect(0).width()) / bar.paneRect(1).width(), step.ratio, 0.05);
+    }
 }
 
 TEST(StatusBar, PanesByIndicatorWithWidthStyleAndText) {
