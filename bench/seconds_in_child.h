@@ -20,7 +20,13 @@ inline double SecondsInChild(const std::function<double()>& work) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeEnds[0]);
-        const double seconds = work();
+        // An exception must end the child here: left to escape, it would run the rest of the benchmarks.
+        double seconds = -1;
+        try {
+            seconds = work();
+        } catch (...) {
+            ::_exit(1);
+        }
         const ssize_t written = ::write(pipeEnds[1], &seconds, sizeof seconds);
         ::_exit(written == sizeof seconds ? 0 : 1);
     }

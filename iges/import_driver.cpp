@@ -199,7 +199,7 @@ int ImportIgesWith(const ImportConverters& converters, const std::u16string& ige
         if (type > kSubfigureInstanceType)
             continue;
         // Trimmed surfaces in a row are converted together, in their order, before anything after them.
-        if (type != kSubfigureInstanceType && ImportHandlerOf(type) == ImportHandler::TrimmedSurface) {
+        if (ImportHandlerOf(type) == ImportHandler::TrimmedSurface) {
             run.entities.push_back(entity);
             run.blanked.push_back(blanked);
             continue;

@@ -120,9 +120,6 @@ private:
             for (TopoDS_Iterator it(edge.Oriented(along)); it.More(); it.Next())
                 place_vertex(TopoDS::Vertex(it.Value()), edge, along, moved);
         }
-        moved.Orientable(edge.Orientable());
-        moved.Closed(edge.Closed());
-        moved.Infinite(edge.Infinite());
         moved.Orientation(TopAbs_FORWARD);
         copy_flags(edge, moved);
         moved_.Bind(edge, moved);
@@ -149,10 +146,6 @@ private:
         moved.Orientation(TopAbs_FORWARD);
         for (TopoDS_Iterator it(wire, Standard_False); it.More(); it.Next())
             add_moved(moved, it.Value(), moved_(it.Value()));
-        moved.Orientable(wire.Orientable());
-        moved.Closed(wire.Closed());
-        moved.Infinite(wire.Infinite());
-        moved.Orientation(TopAbs_FORWARD);
         copy_flags(wire, moved);
         return moved;
     }
@@ -178,9 +171,6 @@ private:
             builder_.Add(moved, wires[i].Oriented(orientation));
         }
         give_curves_on_face(face, moved, reverse_wires);
-        moved.Orientable(face.Orientable());
-        moved.Closed(face.Closed());
-        moved.Infinite(face.Infinite());
         moved.Orientation(reverse_face ? TopAbs_REVERSED : TopAbs_FORWARD);
         copy_flags(face, moved);
         return moved;
