@@ -83,7 +83,9 @@ bool OwnerDrawComboBox::hasPopup() const {
 void OwnerDrawComboBox::setList(ComboBoxList* list) {
     clear();
     if (hasPopup()) {
-        setView(list); // deletes the list the combo had
+        if (list_ != view())
+            delete list_; // still waiting inside the combo: the popup holds Qt's own list
+        setView(list);    // deletes the list the popup had
     } else {
         // The popup that holds a list costs a combo more than all else: it is made when it first
         // drops down. Until then the list waits hidden inside the combo, so that it finds it.
